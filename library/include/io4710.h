@@ -1,0 +1,16 @@
+/* io4710 — the device-link library: channels, frames, the command runner,
+ * device identity, measurement decoding and time conversions.
+ * Every function returns 1 on success and 0 on failure unless its comment
+ * says otherwise. */
+#ifndef IO4710_H
+#define IO4710_H
+
+#include "io4710/api.h"
+#include "io4710/channels.h"
+#include "io4710/frames.h"
+#include "io4710/commands.h"
+#include "io4710/identity.h"
+#include "io4710/decode.h"
+#include "io4710/timeconv.h"
+
+#endif
