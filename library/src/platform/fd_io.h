@@ -1,0 +1,22 @@
+#pragma once
+// Reads and writes on a non-blocking descriptor against a total deadline.
+#include <cstddef>
+#include <cstdint>
+
+namespace io4710::platform {
+
+struct FdResult {
+  size_t count = 0;
+  bool hangup = false;  // the peer went away or the descriptor failed
+};
+
+// Returns once `length` bytes were read, or when the deadline passes.
+FdResult readFor(int fd, uint8_t* buffer, size_t length, int32_t timeoutMs);
+// Returns once `length` bytes were written, or when the deadline passes.
+FdResult writeFor(int fd, const uint8_t* data, size_t length, int32_t timeoutMs);
+
+// Translates errno of a failed open into the codes the texts expect:
+// 2 not found, 5 busy or denied.
+int32_t openErrorCode(int err);
+
+}  // namespace io4710::platform
