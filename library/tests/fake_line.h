@@ -1,0 +1,127 @@
+#pragma once
+// Test doubles for the link layer: a transport that records what is written
+// and plays back scripted input, a clock that records pauses instead of
+// sleeping them, a response builder, and a pseudo-terminal peer.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "channel_table.h"
+#include "platform/clock.h"
+#include "platform/transport.h"
+
+namespace io4710::testing {
+
+using Bytes = std::vector<uint8_t>;
+
+// One thing that happened on a fake line, in order.
+struct LineEvent {
+  enum Kind { Write, Sleep, Purge } kind;
+  Bytes bytes;  // Write
+  int32_t ms = 0;  // Sleep
+};
+
+class EventLog {
+ public:
+  void add(LineEvent e) {
+    std::lock_guard lock(mutex_);
+    events_.push_back(std::move(e));
+  }
+  void clear() {
+    std::lock_guard lock(mutex_);
+    events_.clear();
+  }
+  std::vector<LineEvent> events() const {
+    std::lock_guard lock(mutex_);
+    return events_;
+  }
+  // A compact picture: "W8 S35 W7 S35 S35" (W = write of a frame with that command).
+  std::string summary() const;
+  std::vector<Bytes> writes() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<LineEvent> events_;
+};
+
+class FakeTransport final : public platform::Transport {
+ public:
+  explicit FakeTransport(EventLog& log) : log_(log) {}
+  size_t write(const uint8_t* data, size_t length) override;
+  size_t read(uint8_t* buffer, size_t length) override;
+  void purge() override { log_.add({LineEvent::Purge, {}, 0}); }
+  bool setSpeed(uint32_t s) override { speed_ = s; return true; }
+  uint32_t speed() const override { return speed_; }
+
+  // Bytes the "device" sends next; `failWrites` makes every write fail.
+  void feed(const Bytes& bytes) {
+    std::lock_guard lock(mutex_);
+    input_.insert(input_.end(), bytes.begin(), bytes.end());
+  }
+  bool failWrites = false;
+  size_t readCalls = 0;
+
+ private:
+  EventLog& log_;
+  std::mutex mutex_;
+  std::deque<uint8_t> input_;
+  uint32_t speed_ = 9600;
+};
+
+class RecordingClock final : public platform::Clock {
+ public:
+  explicit RecordingClock(EventLog& log) : log_(log) {}
+  void sleepMs(int32_t ms) override { log_.add({LineEvent::Sleep, {}, ms}); }
+
+ private:
+  EventLog& log_;
+};
+
+// Builds a device's response with `data`; `length` overrides the length byte;
+// `corrupt` flips a CRC byte: 'h' header, 'd' first data packet, 'e' end packet.
+Bytes makeResponse(uint16_t address, const Bytes& data, int length = -1, char corrupt = 0);
+
+// A request frame as the library sends it.
+Bytes makeRequest(uint16_t address, uint8_t command, const Bytes& params = {});
+
+// Resets the library's settings and installs a fake channel with a recording
+// clock; closes it and restores the real clock at the end.
+class FakeLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  EventLog log;
+  std::shared_ptr<FakeTransport> transport;
+  RecordingClock clock{log};
+  int32_t handle = -1;
+};
+
+// A pseudo-terminal whose slave is mapped to COM `port` for the library; the
+// test plays the device on the master side.
+class PtyPeer {
+ public:
+  explicit PtyPeer(int32_t port);
+  ~PtyPeer();
+  const std::string& path() const { return path_; }
+  // Reads a request frame written by the library (within `ms`).
+  bool readRequest(Bytes& frame, int ms = 2000) { return readBytes(frame, 18, ms); }
+  bool readBytes(Bytes& out, size_t count, int ms = 2000);
+  void write(const Bytes& bytes);
+  int master() const { return master_; }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;  // kept open so the line survives the library's close
+  std::string path_;
+};
+
+// Maps the given COM numbers to paths ("n=path;...") through the library.
+void mapPorts(const std::string& text);
+
+}  // namespace io4710::testing

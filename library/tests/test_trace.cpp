@@ -1,0 +1,91 @@
+// The trace file: record format, hidden secrets, the 1 MiB restart.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "fake_line.h"
+#include "io4710.h"
+#include "trace.h"
+
+using namespace io4710;
+using namespace io4710::testing;
+
+class Trace : public FakeLineTest {
+ protected:
+  void SetUp() override {
+    FakeLineTest::SetUp();
+    path = std::filesystem::temp_directory_path() / ("io4710-trace-" + std::to_string(::getpid()) + ".log");
+    std::filesystem::remove(path);
+    std::string p = path.string();
+    xSetDLLConfig(IO_CFG_TRACE_PATH, p.data());
+    int32_t on = 1;
+    xSetDLLConfig(IO_CFG_TRACE, &on);
+  }
+  void TearDown() override {
+    std::filesystem::remove(path);
+    FakeLineTest::TearDown();
+  }
+  std::string contents() {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::filesystem::path path;
+};
+
+TEST_F(Trace, FramesAndFailures) {
+  Bytes data(25);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i);
+  transport->feed(makeResponse(0x21, data, -1, 'e'));
+  uint8_t out[25];
+  EXPECT_EQ(ipcCmdRun(handle, 0x21, 7, nullptr, out, 25, 0, 0), 0);
+  std::istringstream lines(contents());
+  std::string request, header, packet, end;
+  std::getline(lines, request);
+  std::getline(lines, header);
+  std::getline(lines, packet);
+  std::getline(lines, end);
+  EXPECT_EQ(request, "  05 64 00 00 21 00 07 00 00 00 00 00 00 00 00 00 " +
+                         [] {
+                           char crc[8];
+                           const Bytes f = makeRequest(0x21, 7);
+                           std::snprintf(crc, sizeof crc, "%02x %02x ", f[16], f[17]);
+                           return std::string(crc);
+                         }() + "\r");
+  EXPECT_EQ(header.substr(0, 20), "        1d 00 21 00 ");
+  EXPECT_EQ(packet.substr(0, 17), "           0a 0b ");
+  EXPECT_EQ(end.substr(0, 30), "    ErrorCRCEndPocket  0 : 18 ");
+}
+
+TEST_F(Trace, SecretsAreNeverWritten) {
+  EXPECT_EQ(ipcCmdRun(handle, 3, 46, nullptr, nullptr, 0, 0x05, 0x11223344), 1);
+  const std::string text = contents();
+  EXPECT_EQ(text.find("44 33 22 11"), std::string::npos);
+  EXPECT_EQ(text.find("a5"), std::string::npos);  // the write-enable code
+  EXPECT_NE(text.find("  05 64 00 00 03 00 06 ** ** ** ** 00 00 00 00 00 ** ** \r\n"), std::string::npos);
+  EXPECT_NE(text.find("  05 64 00 00 03 00 01 ** 00"), std::string::npos);
+}
+
+TEST_F(Trace, SilenceAndWriteFailure) {
+  uint8_t out[10];
+  EXPECT_EQ(ipcCmdRun(handle, 1, 8, nullptr, out, 10, 0, 0), 0);
+  transport->failWrites = true;
+  EXPECT_EQ(ipcCmdRun(handle, 1, 8, nullptr, out, 10, 0, 0), 0);
+  const std::string text = contents();
+  EXPECT_NE(text.find("    ErrorPoketHeadNotRead  0 : 00 00 \r\n"), std::string::npos);
+  EXPECT_NE(text.find("    ErrorCOMSend: f0 f0 \r\n"), std::string::npos);
+}
+
+TEST_F(Trace, LargeFileStartsAnew) {
+  {
+    std::ofstream big(path, std::ios::binary);
+    big << std::string(kTraceLimit + 1, 'x');
+  }
+  EXPECT_EQ(ipcCmdRun(handle, 1, 22, nullptr, nullptr, 0, 0, 0), 1);
+  const std::string text = contents();
+  EXPECT_EQ(text.rfind("  05 64 00 00 01 00 16 ", 0), 0u);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
+}
