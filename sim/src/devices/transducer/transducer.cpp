@@ -1,0 +1,298 @@
+#include "devices/transducer/transducer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "line/values.h"
+
+namespace morvell::sim::transducer {
+namespace {
+
+constexpr uint8_t kIdentityWriteKind = 0xA0;
+
+template <typename T>
+bool setInt(std::string_view value, uint64_t max, T& field, std::string& error, std::string_view key) {
+  auto v = parseUnsigned(value);
+  if (!v || *v > max) {
+    error = std::string(key) + " takes a number up to " + std::to_string(max);
+    return false;
+  }
+  field = static_cast<T>(*v);
+  return true;
+}
+
+bool setReal(std::string_view value, double lo, double hi, double& field, std::string& error, std::string_view key) {
+  auto v = parseReal(value);
+  if (!v || *v < lo || *v > hi) {
+    error = std::string(key) + " takes a number from " + std::to_string(lo) + " to " + std::to_string(hi);
+    return false;
+  }
+  field = *v;
+  return true;
+}
+
+std::optional<Bytes> hexBytes(std::string_view s) {
+  Bytes out;
+  std::string digits;
+  for (char c : s)
+    if (std::isxdigit(static_cast<unsigned char>(c))) digits += c;
+    else if (c != ' ' && c != ',') return std::nullopt;
+  if (digits.size() % 2) return std::nullopt;
+  for (size_t i = 0; i < digits.size(); i += 2) out.push_back(static_cast<uint8_t>(std::stoul(digits.substr(i, 2), nullptr, 16)));
+  return out;
+}
+
+}  // namespace
+
+uint32_t baudFromSpeedCode(uint8_t code) {
+  switch (code) {
+    case 5: return 1200;
+    case 4: return 2400;
+    case 3: return 4800;
+    case 2: return 9600;
+    case 1: return 19200;
+    case 0x11: return 38400;
+    case 0x12: return 57600;
+    case 0x13: return 115200;
+    default: return 0;
+  }
+}
+
+Transducer::Transducer() : measurements_(ModelTraits(identity_).nominal(), WorkingPoint{}) {
+  setpoints_.assign(traits().setpointSize(), 0);
+}
+
+void Transducer::setIdentity(const Identity& id) {
+  identity_ = id;
+  Measurements moved(traits().nominal(), measurements_.point());
+  moved.energies() = measurements_.energies();
+  measurements_ = moved;
+  setpoints_.resize(traits().setpointSize(), 0);
+}
+
+bool Transducer::configure(std::string_view key, std::string_view value, std::string& error) {
+  Identity id = identity_;
+  bool identityKey = true;
+  bool ok = true;
+  if (key == "model") ok = setInt(value, 0xFFFF, id.model, error, key);
+  else if (key == "variant") ok = setInt(value, 0xFF, id.variant, error, key);
+  else if (key == "version") ok = setInt(value, 0xFF, id.version, error, key);
+  else if (key == "input") ok = setInt(value, 0x0F, id.inputType, error, key);
+  else if (key == "supply") ok = setInt(value, 0x0F, id.supplyKind, error, key);
+  else if (key == "analog_kind") ok = setInt(value, 7, id.analogKind, error, key);
+  else if (key == "curve") ok = setInt(value, 1, id.curve, error, key);
+  else if (key == "sub_model") ok = setInt(value, 0x0F, id.subModel, error, key);
+  else if (key == "serial") ok = setInt(value, 0xFFFFFF, id.serial, error, key);
+  else identityKey = false;
+  if (identityKey) {
+    if (ok) setIdentity(id);
+    return ok;
+  }
+
+  WorkingPoint& p = measurements_.point();
+  if (key == "load") return setReal(value, 0, 2, p.load, error, key);
+  if (key == "power_factor") return setReal(value, -1, 1, p.powerFactor, error, key);
+  if (key == "frequency") return setReal(value, 40, 70, p.frequency, error, key);
+  if (key == "analog1_ma") return setReal(value, 0, 30, p.analog[0], error, key);
+  if (key == "analog2_ma") return setReal(value, 0, 30, p.analog[1], error, key);
+  if (key == "energy_wh") return setReal(value, 0, 4e9, measurements_.energies().activeConsumed, error, key);
+  if (key == "moving") {
+    auto v = parseSwitch(value);
+    if (!v) return error = "moving takes on or off", false;
+    p.moving = *v;
+    return true;
+  }
+  if (key == "clock_offset") {
+    auto v = parseSigned(value);
+    if (!v) return error = "clock_offset takes seconds", false;
+    clock_.setOffset(std::chrono::seconds(*v));
+    return true;
+  }
+  if (key == "telecontrol") return setInt(value, 0xFF, status_.telecontrol, error, key);
+  if (key == "telesignal") return setInt(value, 0xFF, status_.telesignal, error, key);
+  if (key == "tu_latch") return setInt(value, 0xFF, status_.telecontrolLatch, error, key);
+  if (key == "error_byte") return setInt(value, 0xFF, status_.errorByte, error, key);
+  if (key == "active_setpoints") return setInt(value, 0xFFFF, status_.activeSetpoints, error, key);
+  if (key == "setpoints" || key == "config" || key == "season") {
+    auto b = hexBytes(value);
+    const size_t size = key == "setpoints" ? traits().setpointSize() : key == "config" ? config_.size() : season_.size();
+    if (!b || b->size() != size) return error = std::string(key) + " takes " + std::to_string(size) + " hex bytes", false;
+    if (key == "setpoints") setpoints_ = *b;
+    else if (key == "config") std::copy(b->begin(), b->end(), config_.begin());
+    else std::copy(b->begin(), b->end(), season_.begin());
+    return true;
+  }
+  return Device::configure(key, value, error);
+}
+
+std::string Transducer::describe() const {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, " (model %04X variant %02X version %u serial %u)", identity_.model, identity_.variant,
+                identity_.version, identity_.serial);
+  return Device::describe() + buf;
+}
+
+bool Transducer::isHidden(const Request& r, const FirmwareConstants& fw) const { return r.u16(0) == fw.hiddenPrefix; }
+
+uint8_t Transducer::needs(const Request& r, const FirmwareConstants& fw) const {
+  switch (r.command) {
+    case 2: case 21: case 25: case 27: case 29: case 32: case 39: case 42: case 43: case 45: case 255:
+    case 17:
+      return need::WriteEnable;
+    case 4:
+      return r.u8(0) == kIdentityWriteKind ? need::WriteEnable | need::FactoryUnlock : need::WriteEnable;
+    case 14: case 15: case 16:
+      return need::WriteEnable | need::FactoryUnlock;
+    case 18: case 46: case 130:
+      return need::WriteEnable | need::Password0;
+    case 48:
+      return need::WriteEnable | need::Password1;
+    case 24:
+      return isHidden(r, fw) ? need::WriteEnable : 0;
+    default:
+      return 0;
+  }
+}
+
+bool Transducer::isWrite(const Request& r, const FirmwareConstants& fw) const {
+  switch (r.command) {
+    case 2: case 4: case 5: case 14: case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 25:
+    case 27: case 29: case 32: case 38: case 39: case 42: case 43: case 45: case 46: case 48: case 130: case 255:
+      return true;
+    case 23:
+      return !isHidden(r, fw);  // setting the clock
+    case 24:
+      return isHidden(r, fw);  // clearing the passwords
+    default:
+      return false;
+  }
+}
+
+DataSnapshot Transducer::snapshot(std::chrono::system_clock::time_point host, Measurements::Clock::time_point t) {
+  const ModelTraits tr = traits();
+  DataSnapshot s;
+  s.instant = measurements_.phases(t);
+  s.integrated = measurements_.integratedPhases();
+  s.energies = measurements_.advance(t);
+  s.frequencyWord = tr.frequencyWord(measurements_.frequency(t));
+  s.analogWords = {tr.analogWord(measurements_.point().analog[0]), tr.analogWord(measurements_.point().analog[1])};
+  s.status = status_;
+  s.fixed = fixed_;
+  s.setpoints = setpoints_;
+  s.stamp = clock_.stamp2000(host);
+  s.fraction = clock_.fraction(host);
+  return s;
+}
+
+std::optional<Bytes> Transducer::readData(const Request& r, const DeviceContext& ctx) {
+  Bytes data = transducer::readData(r.u32(0), snapshot(ctx.now, Measurements::Clock::now()), traits());
+  if (r.u8(8) & 0x01) status_.telecontrolLatch = 0;
+  if (r.u8(8) & 0x02) status_.errorByte = 0;
+  return data;
+}
+
+void Transducer::fixData(uint32_t time, const DeviceContext& ctx) {
+  const DataSnapshot s = snapshot(ctx.now, Measurements::Clock::now());
+  fixed_.time = time ? time : s.stamp;
+  fixed_.phases = s.instant;
+  fixed_.energies = {static_cast<uint32_t>(s.energies.activeConsumed), static_cast<uint32_t>(s.energies.activeReturned),
+                     static_cast<uint32_t>(s.energies.reactiveInductive),
+                     static_cast<uint32_t>(s.energies.reactiveCapacitive)};
+  fixed_.frequencyWord = s.frequencyWord;
+  fixed_.telecontrol = status_.telecontrol;
+  fixed_.telesignal = status_.telesignal;
+}
+
+void Transducer::writeSetpointPart(const Request& r) {
+  const auto parts = traits().setpointParts();
+  const size_t index = r.u8(0);
+  if (index >= parts.size()) return;
+  size_t offset = 0;
+  for (size_t i = 0; i < index; ++i) offset += parts[i];
+  setpoints_.resize(traits().setpointSize(), 0);
+  std::copy_n(r.params.begin() + 1, parts[index], setpoints_.begin() + static_cast<std::ptrdiff_t>(offset));
+}
+
+std::optional<Bytes> Transducer::handle(const Request& r, const DeviceContext& ctx) {
+  switch (r.command) {
+    case cmd::Identify:
+      return identity_.answer();
+    case cmd::ReadAddress: {
+      Bytes b;
+      putU16(b, address());
+      b.resize(10, 0);
+      return b;
+    }
+    case cmd::SetAddress: {
+      const uint16_t current = r.u16(0), next = r.u16(2);
+      if ((current == address() || current == kBroadcastAddress) && next != kBroadcastAddress) setAddress(next);
+      return std::nullopt;
+    }
+    case cmd::SetPassword: {
+      const int kind = r.u8(0) == 1 ? 0 : r.u8(0) == 2 ? 1 : -1;
+      if (kind >= 0 && password(kind) == r.u32(1)) setPassword(kind, r.u32(5));
+      return std::nullopt;
+    }
+    case cmd::SetTelecontrol: {
+      if (r.u16(5) != ctx.firmware.telecontrolGuard) return std::nullopt;
+      uint8_t outputs = 0;
+      for (int i = 0; i < 4; ++i)
+        if (r.u8(static_cast<size_t>(i))) outputs |= static_cast<uint8_t>(1 << i);
+      status_.telecontrolLatch |= static_cast<uint8_t>(outputs ^ (status_.telecontrol & 0x0F));
+      status_.telecontrol = static_cast<uint8_t>((status_.telecontrol & 0xF0) | outputs);
+      return std::nullopt;
+    }
+    case cmd::ReadData:
+      return readData(r, ctx);
+    case cmd::WriteSetpoints:
+      writeSetpointPart(r);
+      return std::nullopt;
+    case cmd::SetLineSpeed:
+      // The new speed holds from the next request on.
+      if (const uint32_t baud = baudFromSpeedCode(r.u8(0))) {
+        setSpeed(baud);
+        speedFlag_ = r.u8(1);
+      }
+      return std::nullopt;
+    case cmd::FixData:
+      fixData(r.u32(0), ctx);
+      return std::nullopt;
+    case cmd::SetClock:
+      if (isHidden(r, ctx.firmware)) {
+        // Inside data: the two selector bytes echoed, then firmware details.
+        return Bytes{r.u8(2), r.u8(3), identity_.variant, identity_.version, status_.processors[0],
+                     status_.processors[1], status_.errorByte, 0};
+      }
+      clock_.set(r.params.data(), ctx.now);
+      return std::nullopt;
+    case cmd::ReadClock: {
+      if (isHidden(r, ctx.firmware)) {
+        if (r.u16(2) == ctx.firmware.hiddenClearCode) {
+          setPassword(0, 0);
+          setPassword(1, 0);
+        }
+        return std::nullopt;
+      }
+      DeviceTime t = r.u8(0) == 1 ? clock_.powerOn() : r.u8(0) == 2 ? clock_.powerOff() : clock_.timeAt(ctx.now);
+      Bytes b(t.begin(), t.end());
+      b.push_back(0);
+      return b;
+    }
+    case cmd::SetSeason:
+      std::copy_n(r.params.begin(), season_.size(), season_.begin());
+      return std::nullopt;
+    case cmd::ReadSeason:
+      return Bytes(season_.begin(), season_.end());
+    case cmd::WriteConfig:
+      std::copy(r.params.begin() + 1, r.params.end(), config_.begin() + 1);
+      return std::nullopt;
+    case cmd::ReadConfig:
+      return Bytes(config_.begin(), config_.end());
+    default:
+      return std::nullopt;  // commands this model does not know go unanswered
+  }
+}
+
+}  // namespace morvell::sim::transducer

@@ -1,0 +1,72 @@
+#pragma once
+// The three-phase measuring transducer (model codes 0x4710 and 0x0517):
+// identity, address, line speed, data read with every mask bit, fixation,
+// clock, setpoints, configuration and season, with the pre-commands each
+// write needs.
+#include <memory>
+
+#include "devices/transducer/data_blocks.h"
+#include "devices/transducer/device_clock.h"
+#include "devices/transducer/measurements.h"
+#include "devices/transducer/transducer_model.h"
+#include "line/device.h"
+
+namespace morvell::sim::transducer {
+
+// Command codes this model knows.
+namespace cmd {
+inline constexpr uint8_t SetAddress = 2, ReadAddress = 3, SetPassword = 4, SetTelecontrol = 5, ReadData = 7,
+                         Identify = 8, WriteSetpoints = 18, SetLineSpeed = 21, FixData = 22, SetClock = 23,
+                         ReadClock = 24, SetSeason = 25, ReadSeason = 26, WriteConfig = 43, ReadConfig = 44;
+}
+
+// Line speed codes of command 21; 0 for a rate the firmware does not know.
+uint32_t baudFromSpeedCode(uint8_t code);
+
+class Transducer : public Device {
+ public:
+  Transducer();
+
+  std::string_view kind() const override { return "transducer"; }
+  bool configure(std::string_view key, std::string_view value, std::string& error) override;
+  std::string describe() const override;
+
+  const Identity& identity() const { return identity_; }
+  void setIdentity(const Identity& id);
+  ModelTraits traits() const { return ModelTraits(identity_); }
+  Measurements& measurements() { return measurements_; }
+  StatusRegisters& status() { return status_; }
+  const FixedData& fixed() const { return fixed_; }
+  DeviceClock& clock() { return clock_; }
+  Bytes& setpoints() { return setpoints_; }
+  const std::array<uint8_t, 9>& config() const { return config_; }
+  const std::array<uint8_t, 6>& season() const { return season_; }
+  // Byte 1 of the last accepted command 21.
+  uint8_t speedFlag() const { return speedFlag_; }
+
+  // The state command 7 reads, as of `host` time.
+  DataSnapshot snapshot(std::chrono::system_clock::time_point host, Measurements::Clock::time_point t);
+
+ protected:
+  uint8_t needs(const Request& r, const FirmwareConstants& fw) const override;
+  bool isWrite(const Request& r, const FirmwareConstants& fw) const override;
+  std::optional<Bytes> handle(const Request& r, const DeviceContext& ctx) override;
+
+ private:
+  bool isHidden(const Request& r, const FirmwareConstants& fw) const;
+  std::optional<Bytes> readData(const Request& r, const DeviceContext& ctx);
+  void fixData(uint32_t time, const DeviceContext& ctx);
+  void writeSetpointPart(const Request& r);
+
+  Identity identity_;
+  Measurements measurements_;
+  StatusRegisters status_;
+  FixedData fixed_;
+  DeviceClock clock_;
+  Bytes setpoints_;
+  std::array<uint8_t, 9> config_{};
+  std::array<uint8_t, 6> season_{3, 5, 2, 10, 5, 3};
+  uint8_t speedFlag_ = 0;
+};
+
+}  // namespace morvell::sim::transducer

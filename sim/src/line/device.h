@@ -1,0 +1,75 @@
+#pragma once
+// A device on a simulated line. The line hands it each request addressed to
+// it (or broadcast) that arrives at its speed; the device keeps its
+// pre-command state, applies its faults and answers with data bytes or not at
+// all. Device kinds derive from this class, one file (or folder) per kind.
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "line/bytes.h"
+#include "line/faults.h"
+#include "line/firmware.h"
+#include "line/pre_commands.h"
+#include "line/request.h"
+
+namespace morvell::sim {
+
+struct DeviceContext {
+  const FirmwareConstants& firmware;
+  std::chrono::system_clock::time_point now;
+};
+
+// What became of one request at one device.
+enum class Outcome { Handled, PreCommand, Refused, WriteIgnored };
+
+class Device {
+ public:
+  virtual ~Device() = default;
+
+  virtual std::string_view kind() const = 0;
+
+  uint16_t address() const { return address_; }
+  void setAddress(uint16_t a) { address_ = a; }
+  uint32_t speed() const { return speed_; }
+  void setSpeed(uint32_t baud) { speed_ = baud; }
+  std::chrono::microseconds turnaround() const { return turnaround_; }
+  void setTurnaround(std::chrono::microseconds t) { turnaround_ = t; }
+
+  FaultSet& faults() { return faults_; }
+  const FaultSet& faults() const { return faults_; }
+  const PreCommandState& preCommands() const { return pre_; }
+  uint32_t password(int kind) const { return passwords_.at(static_cast<size_t>(kind)); }
+  void setPassword(int kind, uint32_t value) { passwords_.at(static_cast<size_t>(kind)) = value; }
+
+  // One request this device hears. Returns the answer's data bytes, or
+  // nothing when the device stays silent; `outcome` tells why.
+  std::optional<Bytes> receive(const Request& request, const DeviceContext& ctx, Outcome& outcome);
+
+  // Sets one option of the seed file or the control interface. The base
+  // knows address, speed, turnaround_ms, password0 and password1.
+  virtual bool configure(std::string_view key, std::string_view value, std::string& error);
+
+  // One line of text for listings.
+  virtual std::string describe() const;
+
+ protected:
+  // The pre-commands a request needs (flags of namespace need).
+  virtual uint8_t needs(const Request& request, const FirmwareConstants& fw) const = 0;
+  // True for requests that change the device's state.
+  virtual bool isWrite(const Request& request, const FirmwareConstants& fw) const = 0;
+  virtual std::optional<Bytes> handle(const Request& request, const DeviceContext& ctx) = 0;
+
+ private:
+  uint16_t address_ = 1;
+  uint32_t speed_ = 9600;
+  std::chrono::microseconds turnaround_{0};
+  FaultSet faults_;
+  PreCommandState pre_;
+  std::array<uint32_t, 2> passwords_{};
+};
+
+}  // namespace morvell::sim

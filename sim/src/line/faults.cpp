@@ -1,0 +1,154 @@
+#include "line/faults.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <sstream>
+
+namespace morvell::sim {
+namespace {
+
+struct NamedKind {
+  FaultKind kind;
+  std::string_view name;
+};
+
+constexpr NamedKind kKinds[] = {
+    {FaultKind::Silence, "silence"},     {FaultKind::Garbage, "garbage"},
+    {FaultKind::CrcHeader, "crc-header"}, {FaultKind::CrcPacket, "crc-packet"},
+    {FaultKind::CrcEnd, "crc-end"},       {FaultKind::ShortAnswer, "short"},
+    {FaultKind::WrongLength, "wrong-length"}, {FaultKind::Stall, "stall"},
+    {FaultKind::Disconnect, "disconnect"}, {FaultKind::IgnoreWrites, "ignore-writes"},
+};
+
+std::optional<uint32_t> parseNumber(std::string_view s) {
+  int base = 10;
+  if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+    s.remove_prefix(2);
+    base = 16;
+  }
+  uint32_t v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v, base);
+  if (ec != std::errc() || p != s.data() + s.size() || s.empty()) return std::nullopt;
+  return v;
+}
+
+std::optional<Bytes> parseHexList(std::string_view s) {
+  Bytes out;
+  while (!s.empty()) {
+    const size_t comma = s.find(',');
+    std::string_view item = s.substr(0, comma);
+    uint8_t v = 0;
+    auto [p, ec] = std::from_chars(item.data(), item.data() + item.size(), v, 16);
+    if (item.empty() || ec != std::errc() || p != item.data() + item.size()) return std::nullopt;
+    out.push_back(v);
+    if (comma == std::string_view::npos) break;
+    s.remove_prefix(comma + 1);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string_view faultName(FaultKind kind) {
+  for (const auto& k : kKinds)
+    if (k.kind == kind) return k.name;
+  return "?";
+}
+
+std::optional<FaultKind> faultKindFromName(std::string_view name) {
+  for (const auto& k : kKinds)
+    if (k.name == name) return k.kind;
+  return std::nullopt;
+}
+
+std::optional<FaultSpec> parseFault(std::string_view text, std::string& error) {
+  std::istringstream in{std::string(text)};
+  std::string word;
+  if (!(in >> word)) {
+    error = "fault kind missing";
+    return std::nullopt;
+  }
+  auto kind = faultKindFromName(word);
+  if (!kind) {
+    error = "unknown fault kind '" + word + "'";
+    return std::nullopt;
+  }
+  FaultSpec spec;
+  spec.kind = *kind;
+  while (in >> word) {
+    if (word == "once") {
+      spec.mode = FaultMode::Once;
+      continue;
+    }
+    if (word == "always") {
+      spec.mode = FaultMode::Always;
+      continue;
+    }
+    const size_t eq = word.find('=');
+    if (eq == std::string::npos) {
+      error = "unexpected '" + word + "' in fault";
+      return std::nullopt;
+    }
+    const std::string key = word.substr(0, eq);
+    const std::string value = word.substr(eq + 1);
+    if (key == "bytes") {
+      auto b = parseHexList(value);
+      if (!b) {
+        error = "bytes= takes hex bytes separated by commas";
+        return std::nullopt;
+      }
+      spec.garbage = *b;
+    } else if (key == "ms" || key == "cut" || key == "length") {
+      auto n = parseNumber(value);
+      if (!n || (key == "length" && *n > 0xFF)) {
+        error = "bad number in '" + word + "'";
+        return std::nullopt;
+      }
+      if (key == "ms") spec.duration = std::chrono::milliseconds(*n);
+      if (key == "cut") spec.cut = *n;
+      if (key == "length") spec.length = static_cast<uint8_t>(*n);
+    } else {
+      error = "unknown fault option '" + key + "'";
+      return std::nullopt;
+    }
+  }
+  return spec;
+}
+
+std::string describeFault(const FaultSpec& spec) {
+  std::string s(faultName(spec.kind));
+  s += spec.mode == FaultMode::Always ? " always" : " once";
+  if (spec.kind == FaultKind::Garbage) {
+    s += " bytes=";
+    for (size_t i = 0; i < spec.garbage.size(); ++i) {
+      char b[4];
+      std::snprintf(b, sizeof b, i ? ",%02X" : "%02X", spec.garbage[i]);
+      s += b;
+    }
+  }
+  if (spec.duration.count()) s += " ms=" + std::to_string(spec.duration.count());
+  if (spec.cut) s += " cut=" + std::to_string(*spec.cut);
+  if (spec.length) s += " length=" + std::to_string(*spec.length);
+  return s;
+}
+
+void FaultSet::add(const FaultSpec& spec) {
+  remove(spec.kind);
+  faults_.push_back(spec);
+}
+
+void FaultSet::remove(FaultKind kind) {
+  std::erase_if(faults_, [kind](const FaultSpec& f) { return f.kind == kind; });
+}
+
+const FaultSpec* FaultSet::find(FaultKind kind) const {
+  auto it = std::find_if(faults_.begin(), faults_.end(), [kind](const FaultSpec& f) { return f.kind == kind; });
+  return it == faults_.end() ? nullptr : &*it;
+}
+
+void FaultSet::used(FaultKind kind) {
+  if (const auto* f = find(kind); f && f->mode == FaultMode::Once) remove(kind);
+}
+
+}  // namespace morvell::sim

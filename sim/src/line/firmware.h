@@ -1,0 +1,34 @@
+#pragma once
+// Fixed values of the device firmware that requests must carry. The defaults
+// are the same placeholders the library uses; a seed may override each one,
+// and both sides must then agree or the devices refuse the request.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace morvell::sim {
+
+struct FirmwareConstants {
+  uint8_t writeEnableCode = 0xA5;         // command 1, byte 0
+  uint32_t factoryUnlockWord = 0x4D6F7276;  // command 9, bytes 0..3
+  uint16_t telecontrolGuard = 0x5AA5;     // command 5, bytes 5..6
+  uint16_t tableEndGuard = 0xFFEE;        // closes an analog calibration table
+  uint16_t hiddenPrefix = 0xC3D2;         // commands 23 and 24, bytes 0..1
+  uint16_t hiddenClearCode = 0x7E81;      // command 24 after the prefix, bytes 2..3
+  uint8_t converterUnlock = 0x3C;         // interface converter
+  uint16_t protocolGuard = 0x1234;        // protocol selection
+
+  // Sets one constant by its seed name; false for an unknown name or a value that does not fit.
+  bool set(std::string_view name, uint32_t value);
+  // The value of a constant by its seed name.
+  std::optional<uint32_t> get(std::string_view name) const;
+};
+
+// The seed names of the constants, in the order of the library's firmware table ids.
+inline constexpr std::string_view kFirmwareNames[] = {
+    "write_enable", "factory_unlock", "tu_guard", "table_end_guard",
+    "hidden_prefix", "hidden_clear", "converter_unlock", "protocol_guard",
+};
+
+}  // namespace morvell::sim

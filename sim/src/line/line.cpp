@@ -1,0 +1,214 @@
+#include "line/line.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+#include "line/request_assembler.h"
+
+namespace morvell::sim {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+std::chrono::nanoseconds wireTimeOf(size_t bytes, uint32_t speed) {
+  if (speed == 0) return {};
+  return std::chrono::nanoseconds(static_cast<int64_t>(bytes) * 10 * 1'000'000'000LL / speed);
+}
+
+}  // namespace
+
+Line::Line(LineOptions options, FirmwareConstants firmware)
+    : options_(options), port_(options.initialSpeed), firmware_(firmware), wireTime_(options.wireTime) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) throw std::system_error(errno, std::generic_category(), "pipe2");
+  wakeRead_.reset(fds[0]);
+  wakeWrite_.reset(fds[1]);
+}
+
+Line::~Line() { stop(); }
+
+void Line::addDevice(std::unique_ptr<Device> device) {
+  std::lock_guard lock(mutex_);
+  slots_.push_back(Slot{std::move(device), {}});
+}
+
+void Line::start() {
+  if (thread_.joinable()) return;
+  {
+    std::lock_guard lock(stopMutex_);
+    stopping_ = false;
+  }
+  thread_ = std::thread([this] { run(); });
+}
+
+void Line::stop() {
+  if (!thread_.joinable()) return;
+  {
+    std::lock_guard lock(stopMutex_);
+    stopping_ = true;
+  }
+  stopCv_.notify_all();
+  const uint8_t b = 1;
+  [[maybe_unused]] auto n = ::write(wakeWrite_.get(), &b, 1);
+  thread_.join();
+}
+
+void Line::setFirmware(const FirmwareConstants& fw) {
+  std::lock_guard lock(mutex_);
+  firmware_ = fw;
+}
+
+FirmwareConstants Line::firmware() const {
+  std::lock_guard lock(mutex_);
+  return firmware_;
+}
+
+Line::Slot* Line::find(uint16_t address) {
+  for (auto& s : slots_)
+    if (s.device->address() == address) return &s;
+  return nullptr;
+}
+
+bool Line::withDevice(uint16_t address, const std::function<void(Device&)>& f) {
+  std::lock_guard lock(mutex_);
+  Slot* s = find(address);
+  if (!s) return false;
+  f(*s->device);
+  return true;
+}
+
+bool Line::injectFault(uint16_t address, const FaultSpec& fault) {
+  return withDevice(address, [&](Device& d) { d.faults().add(fault); });
+}
+
+bool Line::clearFaults(uint16_t address) {
+  std::lock_guard lock(mutex_);
+  Slot* s = find(address);
+  if (!s) return false;
+  s->device->faults().clear();
+  s->offlineUntil = {};
+  return true;
+}
+
+bool Line::configureDevice(uint16_t address, std::string_view key, std::string_view value, std::string& error) {
+  std::lock_guard lock(mutex_);
+  Slot* s = find(address);
+  if (!s) {
+    error = "no device at that address";
+    return false;
+  }
+  return s->device->configure(key, value, error);
+}
+
+std::vector<std::string> Line::describeDevices() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> out;
+  for (const auto& s : slots_) out.push_back(s.device->describe());
+  return out;
+}
+
+bool Line::waitUntil(SteadyClock::time_point t) {
+  std::unique_lock lock(stopMutex_);
+  return !stopCv_.wait_until(lock, t, [this] { return stopping_; });
+}
+
+void Line::run() {
+  RequestAssembler assembler;
+  uint8_t buffer[512];
+  while (true) {
+    pollfd fds[2] = {{port_.master(), POLLIN, 0}, {wakeRead_.get(), POLLIN, 0}};
+    const int r = ::poll(fds, 2, 200);
+    {
+      std::lock_guard lock(stopMutex_);
+      if (stopping_) return;
+    }
+    if (r <= 0) continue;
+    if (fds[0].revents & POLLIN) {
+      const ssize_t n = port_.readSome(buffer, sizeof buffer);
+      if (n > 0) {
+        const auto now = SteadyClock::now();
+        const auto before = assembler.rejectedFrames();
+        for (const auto& request : assembler.feed({buffer, static_cast<size_t>(n)}, now)) serve(request, now);
+        rejected_ += assembler.rejectedFrames() - before;
+        continue;
+      }
+      if (n < 0 && errno == EAGAIN) continue;
+    }
+    if (fds[0].revents & (POLLHUP | POLLERR | POLLIN)) {
+      // Nobody holds the port (EIO / hang-up): wait for a client.
+      if (!waitUntil(SteadyClock::now() + std::chrono::milliseconds(20))) return;
+    }
+  }
+}
+
+void Line::serve(const Request& request, SteadyClock::time_point arrived) {
+  LoggedRequest entry;
+  entry.when = std::chrono::system_clock::now();
+  entry.at = arrived;
+  entry.line = options_.number;
+  entry.address = request.address;
+  entry.command = request.command;
+  entry.params = request.params;
+  entry.speed = port_.clientSpeed();
+
+  std::vector<Transmission> answers;
+  {
+    std::lock_guard lock(mutex_);
+    const DeviceContext ctx{firmware_, entry.when};
+    for (auto& slot : slots_) {
+      Device& d = *slot.device;
+      if (request.address != d.address() && !request.isBroadcast()) continue;
+      if (slot.offlineUntil > arrived) continue;
+      if (d.speed() != entry.speed) continue;  // at another speed the request is noise
+      if (d.faults().find(FaultKind::Silence)) {
+        d.faults().used(FaultKind::Silence);
+        continue;
+      }
+      ++entry.heardBy;
+      Outcome outcome = Outcome::Handled;
+      auto data = d.receive(request, ctx, outcome);
+      if (outcome == Outcome::Refused) ++entry.refusedBy;
+      if (outcome == Outcome::WriteIgnored) ++entry.writesIgnored;
+      if (!data) continue;
+      ShapedAnswer shaped = shapeAnswer(buildAnswer(d.address(), *data), d.faults());
+      shaped.transmission.turnaround = d.turnaround();
+      if (shaped.offlineFor) slot.offlineUntil = arrived + *shaped.offlineFor;
+      answers.push_back(std::move(shaped.transmission));
+    }
+  }
+  entry.answers = static_cast<int>(answers.size());
+  if (!answers.empty()) transmit(collide(answers), entry.speed, arrived);
+  log_.add(entry);
+}
+
+void Line::transmit(const Transmission& t, uint32_t speed, SteadyClock::time_point arrived) {
+  const bool paced = wireTime_ && speed > 0;
+  auto start = arrived + t.turnaround;
+  if (paced) start += wireTimeOf(kRequestSize, speed);
+  if (start > SteadyClock::now() && !waitUntil(start)) return;
+
+  for (const auto& segment : t.segments) {
+    if (!paced) {
+      port_.writeAll(segment.bytes.data(), segment.bytes.size());
+    } else {
+      // Bytes leave in chunks of about a millisecond, each at its wire time.
+      const auto perByte = wireTimeOf(1, speed);
+      const size_t chunk = std::max<size_t>(1, static_cast<size_t>(std::chrono::milliseconds(1) / perByte));
+      auto due = SteadyClock::now();
+      for (size_t pos = 0; pos < segment.bytes.size(); pos += chunk) {
+        const size_t n = std::min(chunk, segment.bytes.size() - pos);
+        port_.writeAll(segment.bytes.data() + pos, n);
+        due += perByte * static_cast<int64_t>(n);
+        if (!waitUntil(std::chrono::time_point_cast<SteadyClock::duration>(due))) return;
+      }
+    }
+    if (segment.pauseAfter.count() > 0 && !waitUntil(SteadyClock::now() + segment.pauseAfter)) return;
+  }
+}
+
+}  // namespace morvell::sim

@@ -1,0 +1,49 @@
+#pragma once
+// Every valid request a line received, with what the devices made of it.
+// Entries appear once the line has finished with the request (its answer, if
+// any, is then written), so a test can wait for an entry and then look at
+// what came back without sleeping.
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "line/request.h"
+
+namespace morvell::sim {
+
+struct LoggedRequest {
+  std::chrono::system_clock::time_point when;   // wall clock at arrival
+  std::chrono::steady_clock::time_point at;     // monotonic clock at arrival
+  int line = 0;
+  uint16_t address = 0;
+  uint8_t command = 0;
+  std::array<uint8_t, kParamCount> params{};
+  uint32_t speed = 0;     // line speed the client had set
+  int heardBy = 0;        // devices at that speed that took the request
+  int answers = 0;        // devices that answered (more than one: collision)
+  int refusedBy = 0;      // devices that ignored it for a missing pre-command
+  int writesIgnored = 0;  // devices that dropped it under the ignore-writes fault
+
+  std::string text() const;
+};
+
+class RequestLog {
+ public:
+  void add(const LoggedRequest& entry);
+  std::vector<LoggedRequest> entries() const;
+  size_t size() const;
+  void clear();
+  // Waits until at least `count` entries are there; false on timeout.
+  bool waitFor(size_t count, std::chrono::milliseconds timeout) const;
+
+ private:
+  mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
+  std::vector<LoggedRequest> entries_;
+};
+
+}  // namespace morvell::sim

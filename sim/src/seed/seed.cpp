@@ -1,0 +1,86 @@
+#include "seed/seed.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "devices/device_kinds.h"
+#include "line/values.h"
+#include "seed/seed_file.h"
+
+namespace morvell::sim {
+namespace {
+
+int lineNumber(const SeedSection& s, std::string_view text) {
+  auto v = parseUnsigned(text);
+  if (!v || *v < 1 || *v > 255) throw SeedError(s.line, "line numbers are 1..255");
+  return static_cast<int>(*v);
+}
+
+void readFirmware(const SeedSection& s, FirmwareConstants& fw) {
+  for (const auto& e : s.entries) {
+    auto v = parseUnsigned(e.value);
+    if (!v || *v > 0xFFFFFFFF || !fw.set(e.key, static_cast<uint32_t>(*v)))
+      throw SeedError(e.line, "unknown firmware constant or value out of range: " + e.key);
+  }
+}
+
+void readLine(const SeedSection& s, LinePlan& plan) {
+  for (const auto& e : s.entries) {
+    if (e.key == "wire_time") {
+      auto v = parseSwitch(e.value);
+      if (!v) throw SeedError(e.line, "wire_time takes on or off");
+      plan.wireTime = *v;
+    } else if (e.key == "speed") {
+      auto v = parseUnsigned(e.value);
+      if (!v || *v == 0 || *v > 4000000) throw SeedError(e.line, "speed takes a baud rate");
+      plan.initialSpeed = static_cast<uint32_t>(*v);
+    } else {
+      throw SeedError(e.line, "unknown line option '" + e.key + "'");
+    }
+  }
+}
+
+}  // namespace
+
+SetupPlan loadSeed(std::string_view text) {
+  SetupPlan plan;
+  for (const auto& s : parseSeedSections(text)) {
+    if (s.kind == "firmware") {
+      readFirmware(s, plan.firmware);
+      continue;
+    }
+    if (s.kind == "line") {
+      readLine(s, plan.lines[lineNumber(s, s.label)]);
+      continue;
+    }
+    auto device = makeDevice(s.kind);
+    if (!device) throw SeedError(s.line, "unknown section or device kind '" + s.kind + "'");
+    int line = 1;
+    std::vector<FaultSpec> faults;
+    for (const auto& e : s.entries) {
+      std::string error;
+      if (e.key == "line") {
+        line = lineNumber(s, e.value);
+      } else if (e.key == "fault") {
+        auto f = parseFault(e.value, error);
+        if (!f) throw SeedError(e.line, error);
+        faults.push_back(*f);
+      } else if (!device->configure(e.key, e.value, error)) {
+        throw SeedError(e.line, error);
+      }
+    }
+    for (const auto& f : faults) device->faults().add(f);
+    plan.lines[line].devices.push_back(std::move(device));
+  }
+  return plan;
+}
+
+SetupPlan loadSeedFile(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw SeedError(0, "cannot read " + path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return loadSeed(text.str());
+}
+
+}  // namespace morvell::sim

@@ -1,0 +1,72 @@
+#include "sim_line.h"
+
+#include <io4710.h>
+
+namespace morvell::sim::testing {
+namespace {
+
+void setPortMap(const std::string& text) {
+  std::string copy = text;  // the library takes a non-const pointer
+  xSetDLLConfig(IO_CFG_PORT_MAP, copy.data());
+}
+
+void setLibraryFirmware(const FirmwareConstants& fw) {
+  for (uint32_t id = 0; id < IO_FW_COUNT; ++id) {
+    TFirmwareConst c{id, *fw.get(kFirmwareNames[id])};
+    xSetDLLConfig(IO_CFG_FIRMWARE, &c);
+  }
+}
+
+bool sameFirmware(const FirmwareConstants& a, const FirmwareConstants& b) {
+  for (auto name : kFirmwareNames)
+    if (a.get(name) != b.get(name)) return false;
+  return true;
+}
+
+}  // namespace
+
+SimLine::SimLine(std::string_view seedText, SimLineOptions options) : options_(options) {
+  sim_ = std::make_unique<Simulator>(loadSeed(seedText), SimulatorOptions{options.wireTime});
+  sim_->start();
+  if (options_.mapPorts) {
+    for (Line* l : sim_->lines()) {
+      if (!portMap_.empty()) portMap_ += ';';
+      portMap_ += std::to_string(comPort(l->number())) + "=" + l->path();
+    }
+    setPortMap(portMap_);
+  }
+  // The library starts with the same defaults; only a seed that changes them needs telling.
+  if (options_.shareFirmware && !sameFirmware(sim_->firmware(), FirmwareConstants{})) {
+    setLibraryFirmware(sim_->firmware());
+    firmwareShared_ = true;
+  }
+}
+
+SimLine::~SimLine() { stop(); }
+
+void SimLine::stop() {
+  if (!sim_) return;
+  sim_->stop();
+  if (options_.mapPorts) setPortMap("");
+  if (firmwareShared_) setLibraryFirmware(FirmwareConstants{});
+  sim_.reset();
+}
+
+Line& SimLine::line(int number) {
+  Line* l = sim_ ? sim_->line(number) : nullptr;
+  if (!l) throw std::invalid_argument("no line " + std::to_string(number));
+  return *l;
+}
+
+void SimLine::injectFault(uint16_t address, std::string_view fault, int line) {
+  std::string error;
+  auto spec = parseFault(fault, error);
+  if (!spec) throw std::invalid_argument(error);
+  if (!this->line(line).injectFault(address, *spec)) throw std::invalid_argument("no device at that address");
+}
+
+void SimLine::clearFaults(uint16_t address, int line) {
+  if (!this->line(line).clearFaults(address)) throw std::invalid_argument("no device at that address");
+}
+
+}  // namespace morvell::sim::testing

@@ -1,0 +1,64 @@
+// The fixture against the real library: identity read through the command runner.
+#include <gtest/gtest.h>
+#include <io4710.h>
+
+#include <cstring>
+
+#include "sim_line.h"
+
+namespace morvell::sim::testing {
+namespace {
+
+class LibraryOnSimLine : public SimLineTest {
+ protected:
+  std::string seed() const override {
+    return "[transducer]\naddress = 5\nmodel = 0x4710\nvariant = 0x17\nversion = 11\ninput = 5\nsupply = 3\n"
+           "analog_kind = 1\ncurve = 1\nsub_model = 1\nserial = 12345\n";
+  }
+};
+
+TEST_F(LibraryOnSimLine, ReadsIdentityThroughTheCommandRunner) {
+  const io_handle_t h = comOpenDevice(sim().comPort(), 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
+  ASSERT_NE(h, IO4710_NO_CHANNEL) << "port map: " << sim().portMap();
+  uint8_t params[9] = {};
+  uint8_t answer[10] = {};
+  EXPECT_EQ(ipcCmdRun(h, 5, 8, params, answer, sizeof answer, 0, 0), 1);
+  comCloseDevice(h);
+
+  const uint8_t expected[10] = {0x47, 0x10, 0x17, 0x53, 0x19, 0x0B, 0x00, 0x00, 0x39, 0x30};
+  EXPECT_EQ(0, std::memcmp(answer, expected, sizeof expected));
+  ASSERT_TRUE(sim().waitForRequests(1));
+  const auto log = sim().requests();
+  EXPECT_EQ(log.back().command, 8);
+  EXPECT_EQ(log.back().address, 5);
+  EXPECT_EQ(log.back().answers, 1);
+}
+
+TEST_F(LibraryOnSimLine, WriteWithPreCommandsReachesTheDevice) {
+  const io_handle_t h = comOpenDevice(sim().comPort(), 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
+  ASSERT_NE(h, IO4710_NO_CHANNEL);
+  uint8_t params[9] = {5, 0, 6, 0};  // set address 5 -> 6, write enable first
+  EXPECT_EQ(ipcCmdRun(h, 5, 2, params, nullptr, 0, 0x01, 0), 1);
+  comCloseDevice(h);
+  ASSERT_TRUE(sim().waitForRequests(2));
+  EXPECT_NO_THROW(sim().withTransducer(6, [](transducer::Transducer&) {}));
+}
+
+TEST(SimLineRaii, MapsAndUnmapsThePort) {
+  std::string path;
+  {
+    SimLine sim("[transducer]\naddress = 1\n", SimLineOptions{.comPort = 7});
+    path = sim.path();
+    EXPECT_EQ(sim.portMap(), "7=" + path);
+    const io_handle_t h = comOpenDevice(7, 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
+    ASSERT_NE(h, IO4710_NO_CHANNEL);
+    uint8_t params[9] = {};
+    uint8_t answer[10] = {};
+    EXPECT_EQ(ipcCmdRun(h, 1, 8, params, answer, sizeof answer, 0, 0), 1);
+    comCloseDevice(h);
+  }
+  EXPECT_FALSE(path.empty());
+}
+
+}  // namespace
+}  // namespace morvell::sim::testing
