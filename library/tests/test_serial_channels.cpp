@@ -189,3 +189,24 @@ TEST_F(SerialChannels, ExchangeWithADeviceOnTheLine) {
   ASSERT_TRUE(peer.readBytes(text, 3));
   EXPECT_EQ(text, (Bytes{'A', 'T', '\r'}));
 }
+
+TEST_F(SerialChannels, AnswerArrivingInPiecesIsAssembled) {
+  PtyPeer peer(1);
+  const int32_t h = open(1);
+  ASSERT_NE(h, -1);
+  Bytes data(25);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(3 * i);
+  std::thread device([&] {
+    Bytes request;
+    if (!peer.readRequest(request)) return;
+    const Bytes response = makeResponse(0x07, data);
+    for (size_t at = 0; at < response.size(); at += 5) {  // as a slow line delivers it
+      peer.write(Bytes(response.begin() + at, response.begin() + std::min(at + 5, response.size())));
+      std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+  });
+  uint8_t out[25] = {};
+  EXPECT_EQ(ipcCmdRun(h, 0x07, 7, nullptr, out, 25, 0, 0), 1);
+  device.join();
+  EXPECT_EQ(Bytes(out, out + 25), data);
+}

@@ -33,7 +33,7 @@ bool waitFor(int fd, short events, int64_t deadline, bool& hangup) {
 
 }  // namespace
 
-FdResult readFor(int fd, uint8_t* buffer, size_t length, int32_t timeoutMs) {
+FdResult readFor(int fd, uint8_t* buffer, size_t length, int32_t timeoutMs, bool stream) {
   FdResult result;
   const int64_t deadline = monotonicMs() + (timeoutMs > 0 ? timeoutMs : 0);
   while (result.count < length) {
@@ -42,12 +42,12 @@ FdResult readFor(int fd, uint8_t* buffer, size_t length, int32_t timeoutMs) {
       result.count += static_cast<size_t>(n);
       continue;
     }
-    if (n == 0) {  // end of stream: the peer closed
+    if (n == 0 && stream) {  // the peer closed
       result.hangup = true;
       break;
     }
-    if (errno == EINTR) continue;
-    if (errno != EAGAIN && errno != EWOULDBLOCK) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
       result.hangup = true;
       break;
     }

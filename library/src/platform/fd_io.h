@@ -10,8 +10,9 @@ struct FdResult {
   bool hangup = false;  // the peer went away or the descriptor failed
 };
 
-// Returns once `length` bytes were read, or when the deadline passes.
-FdResult readFor(int fd, uint8_t* buffer, size_t length, int32_t timeoutMs);
+// Returns once `length` bytes were read, or when the deadline passes. On a
+// stream a read of 0 is its end; on a terminal it only means "nothing yet".
+FdResult readFor(int fd, uint8_t* buffer, size_t length, int32_t timeoutMs, bool stream);
 // Returns once `length` bytes were written, or when the deadline passes.
 FdResult writeFor(int fd, const uint8_t* data, size_t length, int32_t timeoutMs);
 

@@ -67,7 +67,7 @@ bool SerialPort::configure(uint32_t speed) {
   t.c_cflag &= ~(CSTOPB | PARENB | CSIZE | CRTSCTS | HUPCL);
   t.c_cflag |= CS8 | CREAD | CLOCAL;
   t.c_iflag &= ~(IXON | IXOFF | IXANY);
-  t.c_cc[VMIN] = 0;
+  t.c_cc[VMIN] = 1;  // with O_NONBLOCK an empty read then says EAGAIN, not 0
   t.c_cc[VTIME] = 0;
   speed_t constant;
   const bool standard = rateConstant(speed, constant);
@@ -148,7 +148,7 @@ size_t SerialPort::write(const uint8_t* data, size_t length) {
 }
 
 size_t SerialPort::read(uint8_t* buffer, size_t length) {
-  return readFor(fd_, buffer, length, readTimeoutMs(length)).count;
+  return readFor(fd_, buffer, length, readTimeoutMs(length), false).count;
 }
 
 void SerialPort::purge() { tcflush(fd_, TCIOFLUSH); }

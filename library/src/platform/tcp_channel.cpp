@@ -101,11 +101,11 @@ size_t TcpChannel::write(const uint8_t* data, size_t length) {
 }
 
 size_t TcpChannel::read(uint8_t* buffer, size_t length) {
-  return readFor(fd_, buffer, length, readTimeoutMs(length)).count;
+  return readFor(fd_, buffer, length, readTimeoutMs(length), true).count;
 }
 
 size_t TcpChannel::readWithin(uint8_t* buffer, size_t length, int32_t timeoutMs) {
-  return readFor(fd_, buffer, length, timeoutMs).count;
+  return readFor(fd_, buffer, length, timeoutMs, true).count;
 }
 
 }  // namespace io4710::platform
