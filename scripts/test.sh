@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-MORVELL_WITH_APP=${MORVELL_WITH_APP:-0} scripts/ensure-packages.sh
+MORVELL_WITH_APP=${MORVELL_WITH_APP:-1} scripts/ensure-packages.sh
 
 build=${MORVELL_TEST_BUILD:-build-test}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVELL_SANITIZE=ON -DMORVELL_BUILD_BENCH=OFF
