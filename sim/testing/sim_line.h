@@ -31,7 +31,7 @@ inline constexpr std::string_view kDefaultSeed = "[transducer]\naddress = 1\n";
 
 struct SimLineOptions {
   int comPort = 1;          // COM number of line 1
-  bool wireTime = false;    // pace bytes at the line speed
+  std::optional<bool> wireTime = false;  // pace bytes at the line speed; nullopt: as the seed says
   bool mapPorts = true;     // hand the port map to the library
   bool shareFirmware = true;  // hand the seed's firmware constants to the library
 };

@@ -3,6 +3,8 @@
 #include <io4710.h>
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "sim_line.h"
 
@@ -58,6 +60,23 @@ TEST(SimLineRaii, MapsAndUnmapsThePort) {
     comCloseDevice(h);
   }
   EXPECT_FALSE(path.empty());
+}
+
+TEST(SimLineDemo, LibraryReadsEveryTransducerOfTheDemonstrationSeed) {
+  std::ifstream in(MORVELL_SIM_SEEDS "/demo.seed");
+  std::stringstream text;
+  text << in.rdbuf();
+  SimLine sim(text.str(), SimLineOptions{.wireTime = std::nullopt});  // with the seed's wire time
+  ASSERT_TRUE(sim.line().wireTime());
+  const io_handle_t h = comOpenDevice(sim.comPort(), 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
+  ASSERT_NE(h, IO4710_NO_CHANNEL);
+  for (int address : {1, 2, 5}) {
+    uint8_t params[9] = {};
+    uint8_t answer[10] = {};
+    EXPECT_EQ(ipcCmdRun(h, address, 8, params, answer, sizeof answer, 0, 0), 1) << "address " << address;
+    EXPECT_TRUE(answer[0] == 0x47 || answer[0] == 0x05) << "address " << address;
+  }
+  comCloseDevice(h);
 }
 
 }  // namespace

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+
+#include <thread>
+
 #include "devices/transducer/transducer.h"
 #include "harness.h"
 
@@ -136,6 +141,26 @@ TEST(Line, SurvivesClientsClosingAndReopeningThePort) {
     auto c = h.client();
     EXPECT_TRUE(parseAnswer(h.exchange(c, 1, kIdentify)).valid) << "round " << i;
   }
+}
+
+TEST(Line, ExclusiveOpenEndsWithTheClient) {
+  Harness h("[transducer]\naddress = 1\n");
+  {
+    UniqueFd fd(::open(h.line().path().c_str(), O_RDWR | O_NOCTTY));
+    ASSERT_TRUE(fd);
+    ASSERT_EQ(::ioctl(fd.get(), TIOCEXCL), 0);
+  }
+  UniqueFd probe(::open(h.line().path().c_str(), O_RDWR | O_NOCTTY));
+  if (!probe) GTEST_SKIP() << "cannot open an exclusive port here (not privileged)";
+  // The line lifts the flag when it sees the close; wait for that, bounded.
+  int exclusive = 1;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < deadline) {
+    ASSERT_EQ(::ioctl(probe.get(), TIOCGEXCL, &exclusive), 0);
+    if (!exclusive) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(exclusive, 0);
 }
 
 }  // namespace

@@ -121,12 +121,13 @@ void Line::run() {
   RequestAssembler assembler;
   uint8_t buffer[512];
   while (true) {
-    pollfd fds[2] = {{port_.master(), POLLIN, 0}, {wakeRead_.get(), POLLIN, 0}};
-    const int r = ::poll(fds, 2, 200);
+    pollfd fds[3] = {{port_.master(), POLLIN, 0}, {wakeRead_.get(), POLLIN, 0}, {port_.closeEvents(), POLLIN, 0}};
+    const int r = ::poll(fds, port_.closeEvents() >= 0 ? 3 : 2, 200);
     {
       std::lock_guard lock(stopMutex_);
       if (stopping_) return;
     }
+    if (r <= 0 || fds[2].revents) port_.releaseExclusive();
     if (r <= 0) continue;
     if (fds[0].revents & POLLIN) {
       const ssize_t n = port_.readSome(buffer, sizeof buffer);

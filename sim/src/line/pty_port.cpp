@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -42,6 +44,19 @@ PtyPort::PtyPort(uint32_t initialSpeed) {
   if (!slave_) fail("open pty slave");
   if (!makeRaw(slave_.get())) fail("tcsetattr");
   setTerminalSpeed(slave_.get(), initialSpeed);
+  closeWatch_.reset(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+  if (closeWatch_ && ::inotify_add_watch(closeWatch_.get(), name, IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) < 0)
+    closeWatch_.reset();
+}
+
+void PtyPort::releaseExclusive() {
+  if (closeWatch_) {
+    alignas(inotify_event) char events[1024];
+    while (::read(closeWatch_.get(), events, sizeof events) > 0) {
+    }
+  }
+  int exclusive = 0;
+  if (::ioctl(slave_.get(), TIOCGEXCL, &exclusive) == 0 && exclusive) ::ioctl(slave_.get(), TIOCNXCL);
 }
 
 uint32_t PtyPort::clientSpeed() const { return terminalSpeed(master_.get()); }

@@ -24,6 +24,13 @@ class PtyPort {
 
   // Reads what is there without waiting; -1 with errno on error (EAGAIN: nothing).
   ssize_t readSome(uint8_t* buffer, size_t size);
+  // A descriptor that becomes readable when a client closes the port (inotify).
+  int closeEvents() const { return closeWatch_.get(); }
+  // Drains the close events and lifts the exclusive-open flag a client may
+  // have set: since the line keeps the slave open, the flag would otherwise
+  // outlive the client and lock every later open out.
+  void releaseExclusive();
+
   // Writes all bytes it can without blocking; bytes the port cannot take are
   // dropped (nobody reads a line without a client). Returns bytes written.
   size_t writeAll(const uint8_t* data, size_t size);
@@ -31,6 +38,7 @@ class PtyPort {
  private:
   UniqueFd master_;
   UniqueFd slave_;
+  UniqueFd closeWatch_;
   std::string path_;
 };
 
