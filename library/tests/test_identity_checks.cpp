@@ -107,7 +107,8 @@ TEST(SetpointShape, PartSizesAddUpToTheBlock) {
       {2, 13, 3}, {2, 14, 0}, {3, 9, 2},  {3, 10, 3}, {3, 13, 3}, {3, 14, 8}, {3, 15, 8}, {3, 16, 0},
       {0, 1, 0}, {4, 1, 0},  {3, -1, 0},
   };
-  for (const Boundary& b : boundaries) EXPECT_EQ(xStatusSizeFromNumber(b.type, b.number), b.size) << b.type << "/" << b.number;
+  for (const Boundary& b : boundaries)
+    EXPECT_EQ(xStatusSizeFromNumber(b.type, b.number), b.size) << b.type << "/" << b.number;
   for (int type = 1; type <= 3; ++type) {
     int total = 0;
     for (int n = 1; n <= xStatusCountFromType(type); ++n) total += xStatusSizeFromNumber(type, n);

@@ -12,7 +12,8 @@ using morvell::sim::testing::SimLine;
 using morvell::sim::testing::SimLineOptions;
 
 struct OpenChannel {
-  explicit OpenChannel(SimLine& sim) : handle(comOpenDevice(sim.comPort(), 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr)) {}
+  explicit OpenChannel(SimLine& sim)
+      : handle(comOpenDevice(sim.comPort(), 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr)) {}
   ~OpenChannel() { comCloseDevice(handle); }
   io_handle_t handle;
 };
