@@ -126,8 +126,10 @@ IO4710_API int32_t _datGetTrueIntegrZeroData(TRealZeroData* out, const uint8_t* 
 
 /* Decodes the raw answer of a mask into `out`: phase, status, fixed data,
  * analog current and zero data blocks decoded, energies copied, one after
- * another; blocks left to the program are skipped and not written. `out`
- * must hold datGetRealDataSize(mask) bytes. */
+ * another; blocks left to the program are skipped by the size the device of
+ * `identity` sends and are not written. `raw` holds that answer
+ * (_datGetDataSize(mask, identity) bytes); `out` must hold
+ * datGetRealDataSize(mask) bytes. 0 for a null argument (last error 6). */
 IO4710_API int32_t datGetTrueData(void* out, const uint8_t* raw, uint32_t mask, const TSensorType* identity);
 
 /* Reads the raw answer of a mask (datGetDataSize(mask) bytes). A `size`
