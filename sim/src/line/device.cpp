@@ -58,7 +58,7 @@ bool Device::configure(std::string_view key, std::string_view value, std::string
 std::string Device::describe() const {
   char buf[96];
   std::snprintf(buf, sizeof buf, "%s at 0x%02X, %u baud", std::string(kind()).c_str(), address_, speed_);
-  std::string s = buf;
+  std::string s = buf + details();
   for (const auto& f : faults_.list()) s += ", fault " + describeFault(f);
   return s;
 }

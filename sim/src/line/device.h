@@ -53,8 +53,8 @@ class Device {
   // knows address, speed, turnaround_ms, password0 and password1.
   virtual bool configure(std::string_view key, std::string_view value, std::string& error);
 
-  // One line of text for listings.
-  virtual std::string describe() const;
+  // One line of text for listings: kind, address, speed, details, faults.
+  std::string describe() const;
 
  protected:
   // The pre-commands a request needs (flags of namespace need).
@@ -62,6 +62,8 @@ class Device {
   // True for requests that change the device's state.
   virtual bool isWrite(const Request& request, const FirmwareConstants& fw) const = 0;
   virtual std::optional<Bytes> handle(const Request& request, const DeviceContext& ctx) = 0;
+  // What the listing adds about this kind (model, version...).
+  virtual std::string details() const { return {}; }
 
  private:
   uint16_t address_ = 1;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <system_error>
 
 #include "line/request_assembler.h"
@@ -172,10 +173,22 @@ void Line::serve(const Request& request, SteadyClock::time_point arrived) {
       }
       ++entry.heardBy;
       Outcome outcome = Outcome::Handled;
-      auto data = d.receive(request, ctx, outcome);
+      std::optional<Bytes> data;
+      try {
+        data = d.receive(request, ctx, outcome);
+      } catch (const std::exception& e) {
+        // A device model that cannot answer stays silent; the line goes on.
+        std::fprintf(stderr, "morvell-sim: line %d, device 0x%02X, command %u: %s\n", options_.number, d.address(),
+                     request.command, e.what());
+      }
       if (outcome == Outcome::Refused) ++entry.refusedBy;
       if (outcome == Outcome::WriteIgnored) ++entry.writesIgnored;
       if (!data) continue;
+      if (data->size() > kMaxAnswerData) {
+        std::fprintf(stderr, "morvell-sim: line %d, device 0x%02X, command %u: answer of %zu bytes cut to %zu\n",
+                     options_.number, d.address(), request.command, data->size(), kMaxAnswerData);
+        data->resize(kMaxAnswerData);
+      }
       ShapedAnswer shaped = shapeAnswer(buildAnswer(d.address(), *data), d.faults());
       shaped.transmission.turnaround = d.turnaround();
       if (shaped.offlineFor) slot.offlineUntil = arrived + *shaped.offlineFor;

@@ -127,11 +127,11 @@ bool Transducer::configure(std::string_view key, std::string_view value, std::st
   return Device::configure(key, value, error);
 }
 
-std::string Transducer::describe() const {
+std::string Transducer::details() const {
   char buf[96];
-  std::snprintf(buf, sizeof buf, " (model %04X variant %02X version %u serial %u)", identity_.model, identity_.variant,
+  std::snprintf(buf, sizeof buf, ", model %04X variant %02X version %u serial %u", identity_.model, identity_.variant,
                 identity_.version, identity_.serial);
-  return Device::describe() + buf;
+  return buf;
 }
 
 bool Transducer::isHidden(const Request& r, const FirmwareConstants& fw) const { return r.u16(0) == fw.hiddenPrefix; }

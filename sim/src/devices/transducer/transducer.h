@@ -29,7 +29,6 @@ class Transducer : public Device {
 
   std::string_view kind() const override { return "transducer"; }
   bool configure(std::string_view key, std::string_view value, std::string& error) override;
-  std::string describe() const override;
 
   const Identity& identity() const { return identity_; }
   void setIdentity(const Identity& id);
@@ -51,6 +50,7 @@ class Transducer : public Device {
   uint8_t needs(const Request& r, const FirmwareConstants& fw) const override;
   bool isWrite(const Request& r, const FirmwareConstants& fw) const override;
   std::optional<Bytes> handle(const Request& r, const DeviceContext& ctx) override;
+  std::string details() const override;
 
  private:
   bool isHidden(const Request& r, const FirmwareConstants& fw) const;
