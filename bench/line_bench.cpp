@@ -1,0 +1,69 @@
+// One pass over N simulated transducers with real wire time, against the
+// line's limits. "sum" adds up request and answer bytes at 10 bits each, the
+// two request pauses the runner must keep, and the devices' turn-around. The
+// runner's first pause starts when the request is handed to the port, so the
+// request, the turn-around and the answer overlap it: the tight limit per
+// exchange is max(pause, request + turn-around + answer) + pause.
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "io4710.h"
+#include "machine.h"
+#include "sim_line.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kTurnaroundMs = 2;
+constexpr int kPauseMs = 35;  // the runner's default request pause
+
+double cpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+std::string seed(int devices, unsigned baud) {
+  std::string s = "[line 1]\nspeed = " + std::to_string(baud) + "\n";
+  for (int a = 1; a <= devices; ++a)
+    s += "[transducer]\naddress = " + std::to_string(a) + "\nspeed = " + std::to_string(baud) +
+         "\nturnaround_ms = " + std::to_string(kTurnaroundMs) + "\n";
+  return s;
+}
+
+}  // namespace
+
+int main() {
+  std::printf("Identity pass (command 8, 10-byte answers) on %s\n\n", morvell::bench::machineDescription().c_str());
+  std::printf("%8s %8s %10s %10s %10s %8s %8s %12s\n", "baud", "devices", "pass ms", "sum ms", "tight ms",
+              "/sum", "/tight", "CPU ms/pass");
+  for (unsigned baud : {9600u, 19200u, 115200u}) {
+    for (int devices : {1, 8, 32}) {
+      morvell::sim::testing::SimLineOptions options;
+      options.wireTime = true;
+      morvell::sim::testing::SimLine sim(seed(devices, baud), options);
+      const io_handle_t h = comOpenDevice(sim.comPort(), baud, IO_CANAL_DIRECT, IO_RTS_OFF, "");
+      if (h == IO4710_NO_CHANNEL) return 1;
+      const int passes = devices >= 32 ? 2 : 5;
+      uint8_t id[10];
+      int answered = 0;
+      const double cpu0 = cpuSeconds();
+      const auto t0 = Clock::now();
+      for (int p = 0; p < passes; ++p)
+        for (int a = 1; a <= devices; ++a) answered += ipcCmdRun(h, a, 8, nullptr, id, sizeof id, 0, 0);
+      const double passMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / passes;
+      const double cpuMs = (cpuSeconds() - cpu0) * 1000 / passes;
+      const double wire = (18 + 18) * 10.0 * 1000 / baud;
+      const double sum = (wire + 2 * kPauseMs + kTurnaroundMs) * devices;
+      const double tight = (std::max<double>(kPauseMs, wire + kTurnaroundMs) + kPauseMs) * devices;
+      std::printf("%8u %8d %10.1f %10.1f %10.1f %8.3f %8.3f %12.2f%s\n", baud, devices, passMs, sum, tight,
+                  passMs / sum, passMs / tight, cpuMs, answered == passes * devices ? "" : "  (some did not answer)");
+      comCloseDevice(h);
+    }
+  }
+  return 0;
+}
