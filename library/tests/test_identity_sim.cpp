@@ -1,7 +1,9 @@
 // Identity, addresses and presence probes against the simulated line.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "io4710.h"
 #include "sim_line.h"
@@ -96,6 +98,32 @@ TEST(IdentityOnSimLine, SweepReachesADeviceAt2400) {
   EXPECT_EQ(single, 1);
   EXPECT_EQ(address, 0x31);
   EXPECT_EQ(comGetSpeed(ch.handle), 9600u);
+}
+
+TEST(IdentityOnSimLine, AGarbledAnswerCountsAsPresence) {
+  SimLine sim("[transducer]\naddress = 1\n");
+  sim.injectFault(1, "crc-header always");
+  OpenChannel ch(sim);
+  EXPECT_EQ(ipcCheckPresent(ch.handle, 1), 0);
+  EXPECT_EQ(comCheckDeviceByAddress(ch.handle, 1), 1);
+}
+
+// A probe waits for the exchange of another thread instead of cutting into it.
+TEST(IdentityOnSimLine, ProbesDoNotBreakAnotherThreadsExchanges) {
+  SimLine sim("[transducer]\naddress = 1\n");
+  OpenChannel ch(sim);
+  std::atomic<int> identified{0};
+  std::thread reader([&] {
+    for (int i = 0; i < 12; ++i) {
+      TSensorType r{};
+      identified += ipcGetType(ch.handle, 1, &r);
+    }
+  });
+  int present = 0;
+  for (int i = 0; i < 12; ++i) present += comCheckDevice(ch.handle);
+  reader.join();
+  EXPECT_EQ(identified.load(), 12);
+  EXPECT_EQ(present, 12);
 }
 
 }  // namespace
