@@ -1,6 +1,4 @@
 // Exported address commands: read, set and change a device's address.
-#include <cstring>
-
 #include "command_codes.h"
 #include "commands.h"
 #include "decode_le.h"

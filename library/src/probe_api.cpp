@@ -1,6 +1,5 @@
 // Exported presence probes used by device search.
 #include "command_codes.h"
-#include "errors.h"
 #include "io4710/channels.h"
 #include "io4710/identity.h"
 #include "probe_speed.h"
@@ -60,6 +59,6 @@ int32_t comCheckDeviceAllSpeedSingle(io_handle_t handle, uint32_t* found, int32_
   const bool read = comSetSpeed(handle, speed) == 1 && kvGetAddress(handle, io4710::cmd::BroadcastAddress, &answered);
   if (read && address) *address = answered;
   if (single) *single = read ? 1 : 0;
-  if (before != 0 && comGetSpeed(handle) != before) comSetSpeed(handle, before);
+  if (before != 0) comSetSpeed(handle, before);
   return 1;
 }

@@ -9,7 +9,7 @@ bool probeAtSpeed(int32_t handle, const ChannelRef& c, uint16_t address, uint32_
   // Without the new speed a device answering at the old one would be
   // reported at the wrong speed.
   const bool answered = comSetSpeed(handle, speed) == 1 && probeAddress(c, address);
-  if ((!answered || !keep) && before != 0 && comGetSpeed(handle) != before) comSetSpeed(handle, before);
+  if ((!answered || !keep) && before != 0) comSetSpeed(handle, before);
   return answered;
 }
 
@@ -23,7 +23,7 @@ uint32_t sweep(int32_t handle, const ChannelRef& c, uint16_t address) {
       break;
     }
   }
-  if (before != 0 && comGetSpeed(handle) != before) comSetSpeed(handle, before);
+  if (before != 0) comSetSpeed(handle, before);
   return found;
 }
 
