@@ -1,6 +1,7 @@
 // morvell-sim: serves simulated lines on pseudo-terminals until interrupted.
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
   try {
     auto plan = o.seed.empty() ? morvell::sim::loadSeed(kDefaultSeed) : morvell::sim::loadSeedFile(o.seed);
     morvell::sim::Simulator sim(std::move(plan), morvell::sim::SimulatorOptions{o.wireTime});
+    for (auto* line : sim.lines()) line->log().setLimit(10000);  // a long run keeps only recent requests
     sim.start();
 
     for (auto* line : sim.lines()) {
@@ -119,7 +121,7 @@ int main(int argc, char** argv) {
     }
     std::cout.flush();
 
-    std::vector<size_t> printed(256, 0);
+    std::vector<uint64_t> printed(256, 0);
     const timespec tick{0, 200'000'000};
     while (true) {
       const int sig = sigtimedwait(&signals, nullptr, &tick);
@@ -127,9 +129,11 @@ int main(int argc, char** argv) {
       if (!o.verbose) continue;
       for (auto* line : sim.lines()) {
         const auto entries = line->log().entries();
-        for (size_t k = printed[static_cast<size_t>(line->number())]; k < entries.size(); ++k)
-          std::cout << entries[k].text() << "\n";
-        printed[static_cast<size_t>(line->number())] = entries.size();
+        const uint64_t total = line->log().total();
+        uint64_t& seen = printed[static_cast<size_t>(line->number())];
+        const size_t fresh = static_cast<size_t>(std::min<uint64_t>(total - seen, entries.size()));
+        for (size_t k = entries.size() - fresh; k < entries.size(); ++k) std::cout << entries[k].text() << "\n";
+        seen = total;
       }
       std::cout.flush();
     }

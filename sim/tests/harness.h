@@ -21,9 +21,9 @@ class Harness {
 
   // Sends one request, waits until the line has served it and returns what came back.
   Bytes exchange(RawClient& c, uint16_t address, uint8_t command, std::array<uint8_t, kParamCount> p = {}) {
-    const size_t before = line().log().size();
+    const uint64_t before = line().log().total();
     c.send(address, command, p);
-    EXPECT_TRUE(line().log().waitFor(before + 1, std::chrono::seconds(10))) << "request not served";
+    EXPECT_TRUE(line().log().waitForTotal(before + 1, std::chrono::seconds(10))) << "request not served";
     // Nothing was put on the line: no need to listen for it.
     if (lastRequest().answers == 0) return c.readUntilQuiet(std::chrono::milliseconds(0));
     return c.readUntilQuiet();

@@ -140,7 +140,22 @@ TEST(ReadData, FixDataFreezesTimeAndPhases) {
   ASSERT_TRUE(a.valid);
   EXPECT_EQ(getU32(a.data.data()), 478685077u);
   EXPECT_NEAR(getU16(a.data.data() + 4) * 0.001, 2.5, 0.1);
-  EXPECT_GE(getU32(a.data.data() + 28), 5000u);
+  EXPECT_GE(getU32(a.data.data() + 28), 50000u);  // 0.1 Wh steps
+}
+
+TEST(ReadData, CountersResetOnlyWithTheResetPassword) {
+  Harness h("[transducer]\naddress = 1\nenergy_wh = 5000\npassword1 = 0x1234\n");
+  auto c = h.client();
+  auto counters = [&] {
+    const auto a = parseAnswer(h.exchange(c, 1, kReadData, u32Params(0x40)));
+    EXPECT_TRUE(a.valid);
+    return getU32(a.data.data());
+  };
+  EXPECT_GE(counters(), 50000u);
+  h.exchange(c, 1, 19, u32Params(0x1235));
+  EXPECT_GE(counters(), 50000u);
+  h.exchange(c, 1, 19, u32Params(0x1234));
+  EXPECT_LT(counters(), 50000u);
 }
 
 }  // namespace

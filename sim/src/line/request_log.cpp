@@ -27,18 +27,36 @@ void RequestLog::add(const LoggedRequest& entry) {
   {
     std::lock_guard lock(mutex_);
     entries_.push_back(entry);
+    ++total_;
+    while (limit_ && entries_.size() > limit_) entries_.pop_front();
   }
   changed_.notify_all();
 }
 
 std::vector<LoggedRequest> RequestLog::entries() const {
   std::lock_guard lock(mutex_);
-  return entries_;
+  return {entries_.begin(), entries_.end()};
 }
 
 size_t RequestLog::size() const {
   std::lock_guard lock(mutex_);
   return entries_.size();
+}
+
+uint64_t RequestLog::total() const {
+  std::lock_guard lock(mutex_);
+  return total_;
+}
+
+void RequestLog::setLimit(size_t limit) {
+  std::lock_guard lock(mutex_);
+  limit_ = limit;
+  while (limit_ && entries_.size() > limit_) entries_.pop_front();
+}
+
+bool RequestLog::waitForTotal(uint64_t count, std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, timeout, [&] { return total_ >= count; });
 }
 
 void RequestLog::clear() {

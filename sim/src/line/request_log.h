@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -33,17 +34,28 @@ struct LoggedRequest {
 
 class RequestLog {
  public:
+  // Keeps the last `limit` entries (0: all of them).
+  explicit RequestLog(size_t limit = 0) : limit_(limit) {}
+
   void add(const LoggedRequest& entry);
   std::vector<LoggedRequest> entries() const;
+  // Entries kept.
   size_t size() const;
+  // Entries ever added, including those dropped by the limit or clear().
+  uint64_t total() const;
   void clear();
-  // Waits until at least `count` entries are there; false on timeout.
+  void setLimit(size_t limit);
+  // Waits until at least `count` entries are kept; false on timeout.
   bool waitFor(size_t count, std::chrono::milliseconds timeout) const;
+  // Waits until at least `count` entries were ever added; false on timeout.
+  bool waitForTotal(uint64_t count, std::chrono::milliseconds timeout) const;
 
  private:
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
-  std::vector<LoggedRequest> entries_;
+  std::deque<LoggedRequest> entries_;
+  size_t limit_;
+  uint64_t total_ = 0;
 };
 
 }  // namespace morvell::sim

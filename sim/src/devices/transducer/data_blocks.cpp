@@ -92,7 +92,7 @@ Bytes readData(uint32_t m, const DataSnapshot& s, const ModelTraits& traits) {
       case mask::Energies:
         for (double e : {s.energies.activeConsumed, s.energies.activeReturned, s.energies.reactiveInductive,
                          s.energies.reactiveCapacitive, s.energies.pulses1, s.energies.pulses2})
-          putU32(out, counter(e));
+          putU32(out, counter(e * 10));  // counters count 0.1 Wh (varh)
         break;
       case mask::Status:
         putU16(out, s.frequencyWord);

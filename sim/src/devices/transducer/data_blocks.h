@@ -34,7 +34,7 @@ struct StatusRegisters {
 struct FixedData {
   uint32_t time = 0;
   std::array<PhaseValues, 3> phases{};
-  std::array<uint32_t, 4> energies{};
+  std::array<uint32_t, 4> energies{};  // counters in 0.1 Wh (varh)
   uint16_t frequencyWord = 0;
   uint8_t telecontrol = 0, telesignal = 0;
 };

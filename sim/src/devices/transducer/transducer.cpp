@@ -197,9 +197,9 @@ void Transducer::fixData(uint32_t time, const DeviceContext& ctx) {
   const DataSnapshot s = snapshot(ctx.now, Measurements::Clock::now());
   fixed_.time = time ? time : s.stamp;
   fixed_.phases = s.instant;
-  fixed_.energies = {static_cast<uint32_t>(s.energies.activeConsumed), static_cast<uint32_t>(s.energies.activeReturned),
-                     static_cast<uint32_t>(s.energies.reactiveInductive),
-                     static_cast<uint32_t>(s.energies.reactiveCapacitive)};
+  auto count = [](double wh) { return static_cast<uint32_t>(wh * 10); };
+  fixed_.energies = {count(s.energies.activeConsumed), count(s.energies.activeReturned),
+                     count(s.energies.reactiveInductive), count(s.energies.reactiveCapacitive)};
   fixed_.frequencyWord = s.frequencyWord;
   fixed_.telecontrol = status_.telecontrol;
   fixed_.telesignal = status_.telesignal;
@@ -248,6 +248,18 @@ std::optional<Bytes> Transducer::handle(const Request& r, const DeviceContext& c
       return readData(r, ctx);
     case cmd::WriteSetpoints:
       writeSetpointPart(r);
+      return std::nullopt;
+    case cmd::ResetEnergy:
+    case cmd::ResetPulses:
+      // Guarded by the reset password (the one command 4 sets with kind 2).
+      if (r.u32(0) == password(1)) {
+        Energies& e = measurements_.energies();
+        if (r.command == cmd::ResetEnergy) {
+          e.activeConsumed = e.activeReturned = e.reactiveInductive = e.reactiveCapacitive = 0;
+        } else {
+          e.pulses1 = e.pulses2 = 0;
+        }
+      }
       return std::nullopt;
     case cmd::SetLineSpeed:
       // The new speed holds from the next request on.

@@ -16,7 +16,7 @@ namespace morvell::sim::transducer {
 // Command codes this model knows.
 namespace cmd {
 inline constexpr uint8_t SetAddress = 2, ReadAddress = 3, SetPassword = 4, SetTelecontrol = 5, ReadData = 7,
-                         Identify = 8, WriteSetpoints = 18, SetLineSpeed = 21, FixData = 22, SetClock = 23,
+                         Identify = 8, WriteSetpoints = 18, ResetEnergy = 19, ResetPulses = 20, SetLineSpeed = 21, FixData = 22, SetClock = 23,
                          ReadClock = 24, SetSeason = 25, ReadSeason = 26, WriteConfig = 43, ReadConfig = 44;
 }
 
