@@ -1,0 +1,89 @@
+#include "core/messageservice.h"
+
+#include "core/mainthread.h"
+#include "core/widgetmessageservice.h"
+
+#include <atomic>
+
+namespace morvell {
+
+namespace {
+
+std::atomic<TMessageService*> installed{nullptr};
+
+}  // namespace
+
+QString CutMessageText(const QString& text) {
+  qsizetype end = 0;
+  int characters = 0;
+  while (end < text.size() && characters < kMessageTextLimit) {
+    end += (text.at(end).isHighSurrogate() && end + 1 < text.size() && text.at(end + 1).isLowSurrogate()) ? 2 : 1;
+    ++characters;
+  }
+  return text.left(end);
+}
+
+TMessageService& Messages() {
+  TMessageService* service = installed.load();
+  return service != nullptr ? *service : WidgetMessages();
+}
+
+TMessageService* SetMessageService(TMessageService* service) { return installed.exchange(service); }
+
+bool TMessageService::ShowMessage(TMessageKind kind, const QString& text) {
+  const QString shown = CutMessageText(text);
+  CallOnMainThread([&] { DoShowMessage(kind, shown); });
+  // The result lets a caller pass the message on as its own result.
+  return kind == TMessageKind::Information;
+}
+
+bool TMessageService::Confirm(const QString& question, const QString& caption) {
+  return CallOnMainThread([&] { return DoConfirm(question, caption); });
+}
+
+TBoxAnswer TMessageService::SystemBox(const QString& caption, const QString& text, TBoxButtons buttons,
+                                      TBoxIcon icon) {
+  return CallOnMainThread([&] { return DoSystemBox(caption, text, buttons, icon); });
+}
+
+void TMessageService::ShowException(const QString& text) {
+  CallOnMainThread([&] { DoShowException(text); });
+}
+
+std::optional<QString> TMessageService::AskText(const TTextQuestion& question) {
+  return CallOnMainThread([&] { return DoAskText(question); });
+}
+
+QString TMessageService::AskSaveFileName(const QString& title, const QString& filter, const QString& defaultSuffix) {
+  return CallOnMainThread([&] { return DoAskSaveFileName(title, filter, defaultSuffix); });
+}
+
+QString TMessageService::AskOpenFileName(const QString& title, const QString& filter) {
+  return CallOnMainThread([&] { return DoAskOpenFileName(title, filter); });
+}
+
+bool TMessageService::AskPrinter(QPrinter& printer) {
+  return CallOnMainThread([&] { return DoAskPrinter(printer); });
+}
+
+void TMessageService::ShowActivity(const QString& text) {
+  PostToMainThread([this, text] { DoShowActivity(text); });
+}
+
+void TMessageService::HideActivity() {
+  PostToMainThread([this] { DoHideActivity(); });
+}
+
+void TMessageService::SignalBadInput() {
+  PostToMainThread([this] { DoSignalBadInput(); });
+}
+
+bool TMessageService::OpenExternal(const QUrl& url) {
+  return CallOnMainThread([&] { return DoOpenExternal(url); });
+}
+
+void TMessageService::ShowAbout() {
+  CallOnMainThread([&] { DoShowAbout(); });
+}
+
+}  // namespace morvell
