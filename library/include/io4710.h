@@ -1,5 +1,6 @@
 /* io4710 — the device-link library: channels, frames, the command runner,
- * device identity, measurement decoding and time conversions.
+ * device identity, measurement decoding, time conversions, transducer
+ * operations, archives and tariffs.
  * Every function returns 1 on success and 0 on failure unless its comment
  * says otherwise. */
 #ifndef IO4710_H
@@ -12,5 +13,8 @@
 #include "io4710/identity.h"
 #include "io4710/decode.h"
 #include "io4710/timeconv.h"
+#include "io4710/operations.h"
+#include "io4710/archives.h"
+#include "io4710/tariffs.h"
 
 #endif
