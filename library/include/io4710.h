@@ -16,5 +16,6 @@
 #include "io4710/operations.h"
 #include "io4710/archives.h"
 #include "io4710/tariffs.h"
+#include "io4710/modules.h"
 
 #endif
