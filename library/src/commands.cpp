@@ -17,18 +17,20 @@ namespace io4710 {
 namespace {
 
 // Holds the channel's lock for one command, releasing it on every path.
+// A caller that already holds it (a sequence of several commands) says so.
 class LockHold {
  public:
-  explicit LockHold(const ChannelRef& c) : c_(c) {
-    obtained_ = c_.lock->wait(lockWaitMs()) == platform::AutoResetEvent::Obtained;
+  LockHold(const ChannelRef& c, bool alreadyHeld) : c_(c), owned_(!alreadyHeld) {
+    obtained_ = alreadyHeld || c_.lock->wait(lockWaitMs()) == platform::AutoResetEvent::Obtained;
   }
   ~LockHold() {
-    if (obtained_) c_.lock->set();
+    if (obtained_ && owned_) c_.lock->set();
   }
   bool obtained() const { return obtained_; }
 
  private:
   const ChannelRef& c_;
+  bool owned_;
   bool obtained_ = false;
 };
 
@@ -112,7 +114,7 @@ int32_t cmdRun(int32_t handle, uint16_t address, uint8_t command, const uint8_t*
   if (!c) return 0;
   uint8_t zeros[kParamBytes] = {};
   if (!params) params = zeros;
-  LockHold hold(c);
+  LockHold hold(c, options && options->lockHeld);
   if (!hold.obtained()) return 0;
   auto* out = static_cast<uint8_t*>(buffer);
   const size_t count = static_cast<size_t>(expected);

@@ -9,6 +9,7 @@ inline constexpr int kParamBytes = 9;
 // Per-call adjustments that must not touch the process-wide settings.
 struct RunOptions {
   int32_t requestPauseMs = -1;  // -1: the library setting; 0 here is a true zero pause
+  bool lockHeld = false;        // the caller already holds the channel's lock (a longer sequence)
 };
 
 // Runs one command on a channel: waits for the channel's lock, sends the

@@ -1,5 +1,7 @@
 // Exported presence probes used by device search.
 #include "command_codes.h"
+#include "commands.h"
+#include "probe_line.h"
 #include "io4710/channels.h"
 #include "io4710/identity.h"
 #include "probe_speed.h"
@@ -53,11 +55,18 @@ int32_t comCheckDeviceAllSpeedSingle(io_handle_t handle, uint32_t* found, int32_
     return 0;
   }
   if (found) *found = speed;
-  // The address is read through the runner, which takes the channel itself.
+  // The channel stays ours from the speed change to its restoration, so no
+  // other exchange runs at the found speed.
+  io4710::probe::ChannelHold hold(handle);
+  if (!hold.held()) return 1;
   const uint32_t before = comGetSpeed(handle);
-  uint16_t answered = 0;
-  const bool read = comSetSpeed(handle, speed) == 1 && kvGetAddress(handle, io4710::cmd::BroadcastAddress, &answered);
-  if (read && address) *address = answered;
+  uint8_t answer[10] = {};
+  io4710::RunOptions held;
+  held.lockHeld = true;
+  const bool read = comSetSpeed(handle, speed) == 1 &&
+                    io4710::cmdRun(handle, io4710::cmd::BroadcastAddress, io4710::cmd::ReadAddress, nullptr, answer,
+                                   sizeof answer, 0, 0, &held) == 1;
+  if (read && address) *address = static_cast<uint16_t>(answer[0] | (answer[1] << 8));
   if (single) *single = read ? 1 : 0;
   if (before != 0) comSetSpeed(handle, before);
   return 1;

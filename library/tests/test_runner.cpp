@@ -164,3 +164,15 @@ TEST_F(RunnerLock, CloseWakesAWaiterWhichFails) {
   EXPECT_EQ(result, 0);
   EXPECT_TRUE(log.writes().empty());
 }
+
+TEST_F(RunnerLock, SequenceHoldingTheLockRunsWithoutReleasingIt) {
+  setLockWaitMs(50);
+  ASSERT_EQ(comWaitEvent(handle, 0), 0);  // the caller takes the channel for a longer sequence
+  RunOptions held;
+  held.lockHeld = true;
+  EXPECT_EQ(cmdRun(handle, 1, 22, nullptr, nullptr, 0, 0, 0, &held), 1);
+  EXPECT_EQ(cmdRun(handle, 1, 22, nullptr, nullptr, 0, 0, 0, &held), 1);
+  EXPECT_EQ(ipcCmdRun(handle, 1, 22, nullptr, nullptr, 0, 0, 0), 0);  // still held: others wait and give up
+  comSetEvent(handle);
+  EXPECT_EQ(log.writes().size(), 2u);
+}
