@@ -16,6 +16,8 @@ class TMorvellApplication : public QApplication {
 
   // True once an exception ended the run.
   bool FatalExceptionSeen() const { return fatalSeen_; }
+  // A new run starts without one.
+  void ClearFatalException() { fatalSeen_ = false; }
 
  private:
   bool fatalSeen_ = false;

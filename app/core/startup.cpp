@@ -44,6 +44,7 @@ int Run(QApplication& app, TWindowRegistry& registry) {
 
 int RunProgram(QApplication& app, TWindowRegistry& registry) {
   SetProductionMode(IsProductionSwitch(app.arguments()));
+  if (auto* morvellApp = qobject_cast<TMorvellApplication*>(&app)) morvellApp->ClearFatalException();
   int code = 1;
   try {
     code = Run(app, registry);
