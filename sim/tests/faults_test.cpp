@@ -139,7 +139,7 @@ TEST(Faults, IgnoredWritesChangeNothingAndSayNothing) {
   EXPECT_TRUE(h.exchange(c, 1, 2, params({1, 0, 9, 0})).empty());
   EXPECT_EQ(h.lastRequest().writesIgnored, 1);
   EXPECT_TRUE(h.line().withDevice(1, [](Device&) {}));
-  // Reads are not writes: the once-fault waited for the write and is gone now.
+  // The pre-command left the once-fault alone; the write used it up, so the next write goes through.
   h.exchange(c, 1, 1, params({0xA5}));
   h.exchange(c, 1, 2, params({1, 0, 9, 0}));
   EXPECT_TRUE(h.line().withDevice(9, [](Device&) {}));

@@ -1,0 +1,101 @@
+// The seed keys of a transducer (also set at run time through the control interface).
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "devices/transducer/transducer.h"
+#include "line/values.h"
+
+namespace morvell::sim::transducer {
+namespace {
+
+template <typename T>
+bool setInt(std::string_view value, uint64_t max, T& field, std::string& error, std::string_view key) {
+  auto v = parseUnsigned(value);
+  if (!v || *v > max) {
+    error = std::string(key) + " takes a number up to " + std::to_string(max);
+    return false;
+  }
+  field = static_cast<T>(*v);
+  return true;
+}
+
+bool setReal(std::string_view value, double lo, double hi, double& field, std::string& error, std::string_view key) {
+  auto v = parseReal(value);
+  if (!v || *v < lo || *v > hi) {
+    error = std::string(key) + " takes a number from " + std::to_string(lo) + " to " + std::to_string(hi);
+    return false;
+  }
+  field = *v;
+  return true;
+}
+
+std::optional<Bytes> hexBytes(std::string_view s) {
+  Bytes out;
+  std::string digits;
+  for (char c : s)
+    if (std::isxdigit(static_cast<unsigned char>(c))) digits += c;
+    else if (c != ' ' && c != ',') return std::nullopt;
+  if (digits.size() % 2) return std::nullopt;
+  for (size_t i = 0; i < digits.size(); i += 2) out.push_back(static_cast<uint8_t>(std::stoul(digits.substr(i, 2), nullptr, 16)));
+  return out;
+}
+
+}  // namespace
+
+bool Transducer::configure(std::string_view key, std::string_view value, std::string& error) {
+  Identity id = identity_;
+  bool identityKey = true;
+  bool ok = true;
+  if (key == "model") ok = setInt(value, 0xFFFF, id.model, error, key);
+  else if (key == "variant") ok = setInt(value, 0xFF, id.variant, error, key);
+  else if (key == "version") ok = setInt(value, 0xFF, id.version, error, key);
+  else if (key == "input") ok = setInt(value, 0x0F, id.inputType, error, key);
+  else if (key == "supply") ok = setInt(value, 0x0F, id.supplyKind, error, key);
+  else if (key == "analog_kind") ok = setInt(value, 7, id.analogKind, error, key);
+  else if (key == "curve") ok = setInt(value, 1, id.curve, error, key);
+  else if (key == "sub_model") ok = setInt(value, 0x0F, id.subModel, error, key);
+  else if (key == "serial") ok = setInt(value, 0xFFFFFF, id.serial, error, key);
+  else identityKey = false;
+  if (identityKey) {
+    if (ok) setIdentity(id);
+    return ok;
+  }
+
+  WorkingPoint& p = measurements_.point();
+  if (key == "load") return setReal(value, 0, 2, p.load, error, key);
+  if (key == "power_factor") return setReal(value, -1, 1, p.powerFactor, error, key);
+  if (key == "frequency") return setReal(value, 40, 70, p.frequency, error, key);
+  if (key == "analog1_ma") return setReal(value, 0, 30, p.analog[0], error, key);
+  if (key == "analog2_ma") return setReal(value, 0, 30, p.analog[1], error, key);
+  if (key == "energy_wh") return setReal(value, 0, 4e9, measurements_.energies().activeConsumed, error, key);
+  if (key == "moving") {
+    auto v = parseSwitch(value);
+    if (!v) return error = "moving takes on or off", false;
+    p.moving = *v;
+    return true;
+  }
+  if (key == "clock_offset") {
+    auto v = parseSigned(value);
+    if (!v) return error = "clock_offset takes seconds", false;
+    clock_.setOffset(std::chrono::seconds(*v));
+    return true;
+  }
+  if (key == "telecontrol") return setInt(value, 0xFF, status_.telecontrol, error, key);
+  if (key == "telesignal") return setInt(value, 0xFF, status_.telesignal, error, key);
+  if (key == "tu_latch") return setInt(value, 0xFF, status_.telecontrolLatch, error, key);
+  if (key == "error_byte") return setInt(value, 0xFF, status_.errorByte, error, key);
+  if (key == "active_setpoints") return setInt(value, 0xFFFF, status_.activeSetpoints, error, key);
+  if (key == "setpoints" || key == "config" || key == "season") {
+    auto b = hexBytes(value);
+    const size_t size = key == "setpoints" ? traits().setpointSize() : key == "config" ? config_.size() : season_.size();
+    if (!b || b->size() != size) return error = std::string(key) + " takes " + std::to_string(size) + " hex bytes", false;
+    if (key == "setpoints") setpoints_ = *b;
+    else if (key == "config") std::copy(b->begin(), b->end(), config_.begin());
+    else std::copy(b->begin(), b->end(), season_.begin());
+    return true;
+  }
+  return Device::configure(key, value, error);
+}
+
+}  // namespace morvell::sim::transducer
