@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "io4710.h"
@@ -35,29 +36,34 @@ std::string seed(int devices, unsigned baud) {
   return s;
 }
 
-}  // namespace
+// Bytes of a response carrying n data bytes, start bytes included.
+double answerBytes(int n) {
+  const int rest = n > 10 ? n - 10 : 0;
+  return 2 + 16 + (rest / 14) * 16 + (rest % 14 ? rest % 14 + 2 : 0);
+}
 
-int main() {
-  std::printf("Identity pass (command 8, 10-byte answers) on %s\n\n", morvell::bench::machineDescription().c_str());
-  std::printf("%8s %8s %10s %10s %10s %8s %8s %12s\n", "baud", "devices", "pass ms", "sum ms", "tight ms",
-              "/sum", "/tight", "CPU ms/pass");
+// One table: every (baud, devices) pair, each device asked with `ask`.
+template <typename Ask>
+void table(const char* title, int answerData, Ask ask) {
+  std::printf("%s on %s\n\n", title, morvell::bench::machineDescription().c_str());
+  std::printf("%8s %8s %10s %10s %10s %8s %8s %12s\n", "baud", "devices", "pass ms", "sum ms", "tight ms", "/sum",
+              "/tight", "CPU ms/pass");
   for (unsigned baud : {9600u, 19200u, 115200u}) {
     for (int devices : {1, 8, 32}) {
       morvell::sim::testing::SimLineOptions options;
       options.wireTime = true;
       morvell::sim::testing::SimLine sim(seed(devices, baud), options);
       const io_handle_t h = comOpenDevice(sim.comPort(), baud, IO_CANAL_DIRECT, IO_RTS_OFF, "");
-      if (h == IO4710_NO_CHANNEL) return 1;
+      if (h == IO4710_NO_CHANNEL) std::exit(1);
       const int passes = devices >= 32 ? 2 : 5;
-      uint8_t id[10];
       int answered = 0;
       const double cpu0 = cpuSeconds();
       const auto t0 = Clock::now();
       for (int p = 0; p < passes; ++p)
-        for (int a = 1; a <= devices; ++a) answered += ipcCmdRun(h, a, 8, nullptr, id, sizeof id, 0, 0);
+        for (int a = 1; a <= devices; ++a) answered += ask(h, a);
       const double passMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / passes;
       const double cpuMs = (cpuSeconds() - cpu0) * 1000 / passes;
-      const double wire = (18 + 18) * 10.0 * 1000 / baud;
+      const double wire = (18 + answerBytes(answerData)) * 10.0 * 1000 / baud;
       const double sum = (wire + 2 * kPauseMs + kTurnaroundMs) * devices;
       const double tight = (std::max<double>(kPauseMs, wire + kTurnaroundMs) + kPauseMs) * devices;
       std::printf("%8u %8d %10.1f %10.1f %10.1f %8.3f %8.3f %12.2f%s\n", baud, devices, passMs, sum, tight,
@@ -65,5 +71,23 @@ int main() {
       comCloseDevice(h);
     }
   }
+  std::printf("\n");
+}
+
+}  // namespace
+
+int main() {
+  table("Identity pass (command 8, 10 data bytes)", 10, [](io_handle_t h, int a) {
+    uint8_t id[10];
+    return ipcCmdRun(h, a, 8, nullptr, id, sizeof id, 0, 0);
+  });
+  constexpr uint32_t kLiveMask = 0xC7;  // three phases, energies, status
+  const int liveBytes = datGetDataSize(kLiveMask);
+  char title[96];
+  std::snprintf(title, sizeof title, "Live pass (command 7, mask 0x%X, %d data bytes)", kLiveMask, liveBytes);
+  table(title, liveBytes, [&](io_handle_t h, int a) {
+    uint8_t raw[256];
+    return ipcGetData(h, a, kLiveMask, raw, liveBytes);
+  });
   return 0;
 }
