@@ -207,6 +207,24 @@ std::optional<Bytes> Transducer::handle(const Request& r, const DeviceContext& c
       return std::nullopt;
     case cmd::ReadSeason:
       return Bytes(season_.begin(), season_.end());
+    case cmd::SetPowerSlices:
+      if (r.u8(0) >= 1 && r.u8(0) <= 3) std::copy_n(r.params.begin(), powerSlices_.size(), powerSlices_.begin());
+      return std::nullopt;
+    case cmd::ReadPowerSlices:
+      return Bytes(powerSlices_.begin(), powerSlices_.end());
+    case cmd::RestoreCurve:
+      return std::nullopt;
+    case cmd::ReadSensorState:
+      // Readers of the short form take the first two bytes.
+      return Bytes(sensorState_.begin(), sensorState_.end());
+    case cmd::SetFixTimer:
+      fixTimer_ = r.u8(0);
+      return std::nullopt;
+    case cmd::SetStopCurveMask:
+      std::copy_n(r.params.begin(), stopCurveMask_.size(), stopCurveMask_.begin());
+      return std::nullopt;
+    case cmd::ReadStopCurveMask:
+      return Bytes(stopCurveMask_.begin(), stopCurveMask_.end());
     case cmd::WriteConfig:
       std::copy(r.params.begin() + 1, r.params.end(), config_.begin() + 1);
       return std::nullopt;

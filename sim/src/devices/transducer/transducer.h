@@ -17,7 +17,9 @@ namespace morvell::sim::transducer {
 namespace cmd {
 inline constexpr uint8_t SetAddress = 2, ReadAddress = 3, SetPassword = 4, SetTelecontrol = 5, ReadData = 7,
                          Identify = 8, WriteSetpoints = 18, ResetEnergy = 19, ResetPulses = 20, SetLineSpeed = 21, FixData = 22, SetClock = 23,
-                         ReadClock = 24, SetSeason = 25, ReadSeason = 26, WriteConfig = 43, ReadConfig = 44;
+                         ReadClock = 24, SetSeason = 25, ReadSeason = 26, SetPowerSlices = 32, ReadPowerSlices = 33,
+                         RestoreCurve = 36, ReadSensorState = 37, SetFixTimer = 38, SetStopCurveMask = 39,
+                         ReadStopCurveMask = 40, WriteConfig = 43, ReadConfig = 44;
 }
 
 // Line speed codes of command 21; 0 for a rate the firmware does not know.
@@ -40,6 +42,9 @@ class Transducer : public Device {
   Bytes& setpoints() { return setpoints_; }
   const std::array<uint8_t, 9>& config() const { return config_; }
   const std::array<uint8_t, 6>& season() const { return season_; }
+  const std::array<uint8_t, 3>& powerSlices() const { return powerSlices_; }
+  uint8_t fixTimer() const { return fixTimer_; }
+  const std::array<uint8_t, 2>& stopCurveMask() const { return stopCurveMask_; }
   // Byte 1 of the last accepted command 21.
   uint8_t speedFlag() const { return speedFlag_; }
 
@@ -66,6 +71,10 @@ class Transducer : public Device {
   Bytes setpoints_;
   std::array<uint8_t, 9> config_{};
   std::array<uint8_t, 6> season_{3, 5, 2, 10, 5, 3};
+  std::array<uint8_t, 3> powerSlices_{1, 30, 0};    // kind 1..3, 16-bit value
+  std::array<uint8_t, 5> sensorState_{};            // command 37: state word, then curve parameters
+  uint8_t fixTimer_ = 0;                            // command 38; 0 = stopped
+  std::array<uint8_t, 2> stopCurveMask_{};
   uint8_t speedFlag_ = 0;
 };
 

@@ -41,6 +41,17 @@ std::optional<Bytes> hexBytes(std::string_view s) {
   return out;
 }
 
+template <size_t N>
+bool setBlock(std::string_view value, std::array<uint8_t, N>& block, std::string& error, std::string_view key) {
+  auto b = hexBytes(value);
+  if (!b || b->size() != N) {
+    error = std::string(key) + " takes " + std::to_string(N) + " hex bytes";
+    return false;
+  }
+  std::copy(b->begin(), b->end(), block.begin());
+  return true;
+}
+
 }  // namespace
 
 bool Transducer::configure(std::string_view key, std::string_view value, std::string& error) {
@@ -86,15 +97,18 @@ bool Transducer::configure(std::string_view key, std::string_view value, std::st
   if (key == "tu_latch") return setInt(value, 0xFF, status_.telecontrolLatch, error, key);
   if (key == "error_byte") return setInt(value, 0xFF, status_.errorByte, error, key);
   if (key == "active_setpoints") return setInt(value, 0xFFFF, status_.activeSetpoints, error, key);
-  if (key == "setpoints" || key == "config" || key == "season") {
+  if (key == "setpoints") {
     auto b = hexBytes(value);
-    const size_t size = key == "setpoints" ? traits().setpointSize() : key == "config" ? config_.size() : season_.size();
-    if (!b || b->size() != size) return error = std::string(key) + " takes " + std::to_string(size) + " hex bytes", false;
-    if (key == "setpoints") setpoints_ = *b;
-    else if (key == "config") std::copy(b->begin(), b->end(), config_.begin());
-    else std::copy(b->begin(), b->end(), season_.begin());
+    if (!b || b->size() != traits().setpointSize())
+      return error = "setpoints takes " + std::to_string(traits().setpointSize()) + " hex bytes", false;
+    setpoints_ = *b;
     return true;
   }
+  if (key == "config") return setBlock(value, config_, error, key);
+  if (key == "season") return setBlock(value, season_, error, key);
+  if (key == "power_slices") return setBlock(value, powerSlices_, error, key);
+  if (key == "sensor_state") return setBlock(value, sensorState_, error, key);
+  if (key == "stop_curve_mask") return setBlock(value, stopCurveMask_, error, key);
   return Device::configure(key, value, error);
 }
 
