@@ -2,12 +2,41 @@
 
 #include <io4710.h>
 
+#include <map>
+#include <mutex>
+
 namespace morvell::sim::testing {
 namespace {
 
-void setPortMap(const std::string& text) {
-  std::string copy = text;  // the library takes a non-const pointer
-  xSetDLLConfig(IO_CFG_PORT_MAP, copy.data());
+// The library takes one port map for the whole process; every SimLine alive
+// adds its ports to it, and the map handed over is the union of them all.
+class PortMaps {
+ public:
+  void add(const std::map<int, std::string>& ports) {
+    std::lock_guard lock(mutex_);
+    for (const auto& [com, path] : ports) ports_[com] = path;
+    apply();
+  }
+  void remove(const std::map<int, std::string>& ports) {
+    std::lock_guard lock(mutex_);
+    for (const auto& [com, path] : ports)
+      if (auto it = ports_.find(com); it != ports_.end() && it->second == path) ports_.erase(it);
+    apply();
+  }
+
+ private:
+  void apply() {
+    std::string text;
+    for (const auto& [com, path] : ports_) text += std::to_string(com) + "=" + path + ";";
+    xSetDLLConfig(IO_CFG_PORT_MAP, text.data());
+  }
+  std::mutex mutex_;
+  std::map<int, std::string> ports_;
+};
+
+PortMaps& portMaps() {
+  static PortMaps maps;
+  return maps;
 }
 
 void setLibraryFirmware(const FirmwareConstants& fw) {
@@ -28,13 +57,12 @@ bool sameFirmware(const FirmwareConstants& a, const FirmwareConstants& b) {
 SimLine::SimLine(std::string_view seedText, SimLineOptions options) : options_(options) {
   sim_ = std::make_unique<Simulator>(loadSeed(seedText), SimulatorOptions{options.wireTime});
   sim_->start();
-  if (options_.mapPorts) {
-    for (Line* l : sim_->lines()) {
-      if (!portMap_.empty()) portMap_ += ';';
-      portMap_ += std::to_string(comPort(l->number())) + "=" + l->path();
-    }
-    setPortMap(portMap_);
+  for (Line* l : sim_->lines()) {
+    if (!portMap_.empty()) portMap_ += ';';
+    portMap_ += std::to_string(comPort(l->number())) + "=" + l->path();
+    ports_[comPort(l->number())] = l->path();
   }
+  if (options_.mapPorts) portMaps().add(ports_);
   // The library starts with the same defaults; only a seed that changes them needs telling.
   if (options_.shareFirmware && !sameFirmware(sim_->firmware(), FirmwareConstants{})) {
     setLibraryFirmware(sim_->firmware());
@@ -47,7 +75,7 @@ SimLine::~SimLine() { stop(); }
 void SimLine::stop() {
   if (!sim_) return;
   sim_->stop();
-  if (options_.mapPorts) setPortMap("");
+  if (options_.mapPorts) portMaps().remove(ports_);
   if (firmwareShared_) setLibraryFirmware(FirmwareConstants{});
   sim_.reset();
 }

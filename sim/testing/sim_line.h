@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -40,7 +41,8 @@ class SimLine {
  public:
   // Starts the lines; throws SeedError for a bad seed, std::system_error when no pty can be had.
   explicit SimLine(std::string_view seedText = kDefaultSeed, SimLineOptions options = {});
-  // Stops the lines and gives the library its empty port map and default firmware constants back.
+  // Stops the lines, takes its ports out of the library's port map and gives
+  // the library its default firmware constants back.
   ~SimLine();
   SimLine(const SimLine&) = delete;
   SimLine& operator=(const SimLine&) = delete;
@@ -49,7 +51,7 @@ class SimLine {
   Line& line(int number = 1);
   const std::string& path(int line = 1) { return this->line(line).path(); }
   int comPort(int line = 1) const { return options_.comPort + line - 1; }
-  // The text given to the library's port map.
+  // This object's part of the library's port map ("1=/dev/pts/5;2=...").
   const std::string& portMap() const { return portMap_; }
 
   std::vector<LoggedRequest> requests(int line = 1) { return this->line(line).log().entries(); }
@@ -78,6 +80,7 @@ class SimLine {
   SimLineOptions options_;
   std::unique_ptr<Simulator> sim_;
   std::string portMap_;
+  std::map<int, std::string> ports_;
   bool firmwareShared_ = false;
 };
 

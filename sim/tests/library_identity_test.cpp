@@ -62,6 +62,19 @@ TEST(SimLineRaii, MapsAndUnmapsThePort) {
   EXPECT_FALSE(path.empty());
 }
 
+TEST(SimLineRaii, TwoAtOnceKeepBothPortsMapped) {
+  SimLine first("[transducer]\naddress = 1\n", SimLineOptions{.comPort = 3});
+  SimLine second("[transducer]\naddress = 2\n", SimLineOptions{.comPort = 4});
+  for (auto [com, address] : {std::pair{3, 1}, std::pair{4, 2}}) {
+    const io_handle_t h = comOpenDevice(com, 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
+    ASSERT_NE(h, IO4710_NO_CHANNEL) << "COM" << com;
+    uint8_t params[9] = {};
+    uint8_t answer[10] = {};
+    EXPECT_EQ(ipcCmdRun(h, address, 8, params, answer, sizeof answer, 0, 0), 1) << "COM" << com;
+    comCloseDevice(h);
+  }
+}
+
 TEST(SimLineDemo, LibraryReadsEveryTransducerOfTheDemonstrationSeed) {
   std::ifstream in(MORVELL_SIM_SEEDS "/demo.seed");
   std::stringstream text;
