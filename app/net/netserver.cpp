@@ -1,0 +1,175 @@
+#include "netserver.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "pipe_block.h"
+
+namespace morvell::net {
+namespace {
+
+constexpr int kSliceMs = 250;  // how often a waiting thread looks at the stop flag
+
+// Reads exactly `n` bytes; false when the peer went away or we are closing.
+bool readExact(int fd, uint8_t* p, size_t n, const std::atomic<bool>& closing) {
+  while (n > 0) {
+    pollfd pfd{fd, POLLIN, 0};
+    const int r = ::poll(&pfd, 1, kSliceMs);
+    if (closing) return false;
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return false;
+    if (r == 0) continue;
+    const ssize_t got = ::recv(fd, p, n, 0);
+    if (got <= 0) return false;
+    p += got;
+    n -= static_cast<size_t>(got);
+  }
+  return true;
+}
+
+bool writeAll(int fd, const uint8_t* p, size_t n) {
+  while (n > 0) {
+    const ssize_t sent = ::send(fd, p, n, MSG_NOSIGNAL);
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent <= 0) return false;
+    p += sent;
+    n -= static_cast<size_t>(sent);
+  }
+  return true;
+}
+
+}  // namespace
+
+NetServer::NetServer(ServerConfig config, RunRequest run)
+    : config_(std::move(config)), run_(std::move(run)), peers_(config_.allowedPeers) {}
+
+NetServer::~NetServer() {
+  stop();
+  closing_ = true;
+  std::lock_guard lock(clientsMutex_);
+  for (Client& c : clients_) ::shutdown(c.fd, SHUT_RDWR);
+  for (Client& c : clients_)
+    if (c.thread.joinable()) c.thread.join();
+  for (Client& c : clients_) ::close(c.fd);
+  clients_.clear();
+}
+
+bool NetServer::start(std::string* error) {
+  if (running_) return true;
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    if (listener_ >= 0) ::close(listener_);
+    listener_ = -1;
+    return false;
+  };
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_PASSIVE | AI_NUMERICHOST;
+  addrinfo* list = nullptr;
+  const std::string service = std::to_string(config_.port);
+  if (::getaddrinfo(config_.bindAddress.c_str(), service.c_str(), &hints, &list) != 0 || !list)
+    return fail("bad bind address " + config_.bindAddress);
+  listener_ = ::socket(list->ai_family, list->ai_socktype | SOCK_CLOEXEC, list->ai_protocol);
+  const int one = 1;
+  if (listener_ >= 0) ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  const bool bound = listener_ >= 0 && ::bind(listener_, list->ai_addr, list->ai_addrlen) == 0 &&
+                     ::listen(listener_, 16) == 0;
+  ::freeaddrinfo(list);
+  if (!bound) return fail(std::strerror(errno));
+  sockaddr_storage local{};
+  socklen_t len = sizeof local;
+  ::getsockname(listener_, reinterpret_cast<sockaddr*>(&local), &len);
+  port_ = ntohs(local.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6&>(local).sin6_port
+                                            : reinterpret_cast<sockaddr_in&>(local).sin_port);
+  if (::pipe2(wake_, O_CLOEXEC) != 0) return fail(std::strerror(errno));
+  running_ = true;
+  listenerThread_ = std::thread([this] { listen(); });
+  return true;
+}
+
+void NetServer::stop() {
+  if (!running_) return;
+  running_ = false;
+  const char byte = 1;
+  (void)!::write(wake_[1], &byte, 1);
+  if (listenerThread_.joinable()) listenerThread_.join();
+  ::close(listener_);
+  ::close(wake_[0]);
+  ::close(wake_[1]);
+  listener_ = wake_[0] = wake_[1] = -1;
+}
+
+void NetServer::reapFinished() {
+  std::lock_guard lock(clientsMutex_);
+  for (auto it = clients_.begin(); it != clients_.end();) {
+    if (it->done) {
+      it->thread.join();
+      ::close(it->fd);
+      it = clients_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void NetServer::listen() {
+  while (running_) {
+    pollfd p[2] = {{listener_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+    if (::poll(p, 2, -1) < 0 && errno != EINTR) break;
+    if (p[1].revents) break;
+    if (!(p[0].revents & POLLIN)) continue;
+    sockaddr_storage peer{};
+    socklen_t len = sizeof peer;
+    const int fd = ::accept4(listener_, reinterpret_cast<sockaddr*>(&peer), &len, SOCK_CLOEXEC);
+    if (fd < 0) continue;
+    reapFinished();
+    if (!peers_.allows(peer) || active_ >= config_.maxClients) {
+      ::close(fd);
+      continue;
+    }
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    std::lock_guard lock(clientsMutex_);
+    Client& c = clients_.emplace_back();
+    c.fd = fd;
+    ++active_;
+    c.thread = std::thread([this, &c] {
+      serve(c);
+      --active_;
+      c.done = true;
+    });
+  }
+}
+
+void NetServer::serve(Client& client) {
+  uint8_t raw[io4710::kPipeBlockSize];
+  uint8_t params[io4710::kPipeParamCount];
+  std::vector<uint8_t> data;
+  while (readExact(client.fd, raw, sizeof raw, closing_)) {
+    io4710::PipeBlock block = io4710::unpackPipeBlock(raw);
+    // A block that is not ours, or asks for what no command returns, ends
+    // the connection: the stream cannot be trusted after it.
+    if (block.mark != io4710::kPipeMark || block.paramCount != io4710::kPipeParamCount ||
+        block.dataCount > config_.maxDataBytes)
+      break;
+    if (!readExact(client.fd, params, sizeof params, closing_)) break;
+    data.assign(block.dataCount, 0);
+    block.result = run_(block.address, static_cast<uint8_t>(block.command), params, data.data(),
+                        static_cast<int32_t>(block.dataCount), static_cast<uint8_t>(block.preFlags)) != 0;
+    io4710::packPipeBlock(block, raw);
+    if (!writeAll(client.fd, raw, sizeof raw)) break;
+    if (block.result && block.dataCount > 0 && !writeAll(client.fd, data.data(), data.size())) break;
+  }
+  ::shutdown(client.fd, SHUT_RDWR);
+}
+
+}  // namespace morvell::net
