@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "crc.h"
@@ -143,6 +144,15 @@ TEST(Faults, IgnoredWritesChangeNothingAndSayNothing) {
   h.exchange(c, 1, 1, params({0xA5}));
   h.exchange(c, 1, 2, params({1, 0, 9, 0}));
   EXPECT_TRUE(h.line().withDevice(9, [](Device&) {}));
+}
+
+TEST(Faults, BabbleFillsTheLineWithoutEverSendingTheStart) {
+  Harness h("[transducer]\naddress = 1\nfault = babble ms=300\n");
+  auto c = h.client();
+  const Bytes b = h.exchange(c, 1, kReadData, u32Params(kMask));
+  EXPECT_GT(b.size(), kAnswerSize);
+  EXPECT_TRUE(std::all_of(b.begin(), b.end(), [](uint8_t x) { return x == 0xAA; }));
+  EXPECT_TRUE(parseAnswer(h.exchange(c, 1, kReadData, u32Params(kMask))).valid);
 }
 
 TEST(Faults, ParseRejectsUnknownKindsAndOptions) {

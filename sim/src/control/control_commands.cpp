@@ -13,7 +13,7 @@ namespace {
 constexpr std::string_view kHelp =
     "lines\n"
     "fault <line> <address> <kind> [once|always] [bytes=..] [ms=N] [cut=N] [length=N]\n"
-    "  kinds: silence garbage crc-header crc-packet crc-end short wrong-length stall disconnect ignore-writes\n"
+    "  kinds: silence garbage crc-header crc-packet crc-end short wrong-length stall disconnect ignore-writes babble\n"
     "clear <line> <address>\n"
     "set <line> <address> <key>=<value>\n"
     "wire <line> on|off\n"

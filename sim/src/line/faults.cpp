@@ -19,6 +19,7 @@ constexpr NamedKind kKinds[] = {
     {FaultKind::CrcEnd, "crc-end"},       {FaultKind::ShortAnswer, "short"},
     {FaultKind::WrongLength, "wrong-length"}, {FaultKind::Stall, "stall"},
     {FaultKind::Disconnect, "disconnect"}, {FaultKind::IgnoreWrites, "ignore-writes"},
+    {FaultKind::Babble, "babble"},
 };
 
 std::optional<uint32_t> parseNumber(std::string_view s) {
@@ -76,6 +77,7 @@ std::optional<FaultSpec> parseFault(std::string_view text, std::string& error) {
   }
   FaultSpec spec;
   spec.kind = *kind;
+  if (spec.kind == FaultKind::Babble) spec.garbage = {0xAA};
   while (in >> word) {
     if (word == "once") {
       spec.mode = FaultMode::Once;
@@ -119,7 +121,7 @@ std::optional<FaultSpec> parseFault(std::string_view text, std::string& error) {
 std::string describeFault(const FaultSpec& spec) {
   std::string s(faultName(spec.kind));
   s += spec.mode == FaultMode::Always ? " always" : " once";
-  if (spec.kind == FaultKind::Garbage) {
+  if (spec.kind == FaultKind::Garbage || spec.kind == FaultKind::Babble) {
     s += " bytes=";
     for (size_t i = 0; i < spec.garbage.size(); ++i) {
       char b[4];

@@ -24,6 +24,7 @@ enum class FaultKind {
   Stall,         // the answer pauses (ms=, default 1000) after cut= bytes (default: after the header)
   Disconnect,    // the answer breaks off after cut= bytes (default 10) and the device is off the line for ms= (default 2000)
   IgnoreWrites,  // writes are taken in silence but change nothing
+  Babble,        // instead of the answer, bytes= (default AA) without end for ms= (default 2000)
 };
 
 enum class FaultMode { Once, Always };

@@ -207,6 +207,18 @@ void Line::transmit(const Transmission& t, uint32_t speed, SteadyClock::time_poi
   if (start > SteadyClock::now() && !waitUntil(start)) return;
 
   for (const auto& segment : t.segments) {
+    if (segment.repeatFor.count() > 0) {
+      // A babbling device: the same bytes until the time is up, a millisecond's worth at a time.
+      const auto until = SteadyClock::now() + segment.repeatFor;
+      const auto perByte = paced ? wireTimeOf(1, speed) : std::chrono::nanoseconds(0);
+      while (SteadyClock::now() < until) {
+        port_.writeAll(segment.bytes.data(), segment.bytes.size());
+        const auto rest = std::max<SteadyClock::duration>(perByte * static_cast<int64_t>(segment.bytes.size()),
+                                                          std::chrono::milliseconds(1));
+        if (!waitUntil(SteadyClock::now() + rest)) return;
+      }
+      continue;
+    }
     if (!paced) {
       port_.writeAll(segment.bytes.data(), segment.bytes.size());
     } else {

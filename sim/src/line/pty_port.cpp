@@ -80,7 +80,7 @@ size_t PtyPort::writeAll(const uint8_t* data, size_t size) {
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN && ++stuck < 20) {
+    if (n < 0 && errno == EAGAIN && ++stuck < 10) {
       pollfd p{master_.get(), POLLOUT, 0};
       ::poll(&p, 1, 5);
       continue;

@@ -8,6 +8,7 @@ namespace {
 constexpr std::chrono::milliseconds kDefaultStall{1000};
 constexpr std::chrono::milliseconds kDefaultOffline{2000};
 constexpr size_t kDefaultDisconnectCut = 10;
+constexpr std::chrono::milliseconds kDefaultBabble{2000};
 
 Transmission split(const Bytes& all, size_t at, std::chrono::milliseconds pause) {
   at = std::min(at, all.size());
@@ -26,6 +27,14 @@ Bytes Transmission::joined() const {
 }
 
 ShapedAnswer shapeAnswer(AnswerPieces a, FaultSet& faults) {
+  if (const auto* f = faults.find(FaultKind::Babble)) {
+    ShapedAnswer out;
+    Bytes chunk;
+    while (chunk.size() < 16) chunk.insert(chunk.end(), f->garbage.begin(), f->garbage.end());
+    out.transmission.segments.push_back({chunk, {}, f->duration.count() ? f->duration : kDefaultBabble});
+    faults.used(FaultKind::Babble);
+    return out;
+  }
   if (const auto* f = faults.find(FaultKind::WrongLength)) {
     a.header[0] = f->length ? *f->length : static_cast<uint8_t>(a.header[0] - 1);
     resealPiece(a.header);

@@ -14,6 +14,8 @@ namespace morvell::sim {
 struct Segment {
   Bytes bytes;
   std::chrono::milliseconds pauseAfter{0};
+  // When set, the bytes go out again and again for this long.
+  std::chrono::milliseconds repeatFor{0};
 };
 
 struct Transmission {
