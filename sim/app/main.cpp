@@ -110,9 +110,15 @@ int main(int argc, char** argv) {
     }
     std::cout << "port map: " << sim.portMap(';') << "\n";
     if (!o.portMapFile.empty()) {
-      std::ofstream out(o.portMapFile, std::ios::trunc);
-      out << sim.portMap('\n') << "\n";
-      if (!out) throw std::runtime_error("cannot write " + o.portMapFile);
+      // Written aside and renamed, so a script waiting for the file never reads half of it.
+      const std::string temporary = o.portMapFile + ".tmp";
+      {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << sim.portMap('\n') << "\n";
+        if (!out) throw std::runtime_error("cannot write " + temporary);
+      }
+      if (std::rename(temporary.c_str(), o.portMapFile.c_str()) != 0)
+        throw std::runtime_error("cannot write " + o.portMapFile);
     }
     std::unique_ptr<morvell::sim::ControlServer> control;
     if (!o.control.empty()) {

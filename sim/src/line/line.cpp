@@ -197,6 +197,7 @@ void Line::serve(const Request& request, SteadyClock::time_point arrived) {
   }
   entry.answers = static_cast<int>(answers.size());
   if (!answers.empty()) transmit(collide(answers), entry.speed, arrived);
+  entry.done = SteadyClock::now();
   log_.add(entry);
 }
 

@@ -19,6 +19,7 @@ namespace morvell::sim {
 struct LoggedRequest {
   std::chrono::system_clock::time_point when;   // wall clock at arrival
   std::chrono::steady_clock::time_point at;     // monotonic clock at arrival
+  std::chrono::steady_clock::time_point done;   // when the line was through with it (answer written)
   int line = 0;
   uint16_t address = 0;
   uint8_t command = 0;
