@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include "devices/transducer/transducer.h"
@@ -51,6 +52,19 @@ fault = garbage once bytes=AA
   EXPECT_EQ(d.address(), 0x10);
   EXPECT_EQ(d.faults().list().size(), 2u);
   EXPECT_EQ(d.faults().find(FaultKind::CrcHeader)->mode, FaultMode::Always);
+}
+
+TEST(Seed, EverySeedInTheFolderLoads) {
+  int seeds = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(MORVELL_SIM_SEEDS)) {
+    if (entry.path().extension() != ".seed") continue;
+    ++seeds;
+    EXPECT_NO_THROW({
+      Simulator sim(loadSeedFile(entry.path().string()));
+      EXPECT_FALSE(sim.lines().empty());
+    }) << entry.path();
+  }
+  EXPECT_GE(seeds, 2);
 }
 
 struct BadSeed {

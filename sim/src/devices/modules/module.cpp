@@ -68,6 +68,7 @@ void Module::writeType(const Request& r, const FirmwareConstants& fw) {
 }
 
 std::optional<Bytes> Module::handle(const Request& r, const DeviceContext& ctx) {
+  if (r.isBroadcast() && !hearsBroadcast()) return std::nullopt;
   switch (r.command) {
     case cmd::Status:
       return Bytes{status_, 0};

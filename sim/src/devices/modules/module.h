@@ -53,6 +53,8 @@ class Module : public Device {
   virtual std::string moduleDetails() const { return {}; }
   // Types that come in several codes (the sensor family) accept the key "type".
   virtual bool acceptsType(uint16_t code) const { return code == type_; }
+  // A module that answers only its own address (the converter) says so.
+  virtual bool hearsBroadcast() const { return true; }
 
   // A 10-byte data answer: `data` (up to 9 bytes), the status byte at 9.
   // Parameter byte 8 = 1 asks the module to reset its status after reading.
