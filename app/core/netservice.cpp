@@ -1,0 +1,82 @@
+#include "core/netservice.h"
+
+#include <QRegularExpression>
+
+#include <memory>
+
+#include "core/channelslots.h"
+#include "core/channelstate.h"
+#include "core/channeltexts.h"
+#include "core/messageservice.h"
+#include "core/platformsettings.h"
+#include "io4710.h"
+#include "netserver.h"
+#include "registration.h"
+
+namespace morvell {
+namespace {
+
+std::unique_ptr<net::NetServer>& server() {
+  static std::unique_ptr<net::NetServer> s;
+  return s;
+}
+
+bool validHostName(const QString& name) {
+  static const QRegularExpression host(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9._-]{0,252}$"));
+  return host.match(name).hasMatch();
+}
+
+}  // namespace
+
+bool StartNetServer(bool quiet) {
+  if (!quiet && sysCheckNT() == 0) return Messages().ShowError(QString::fromUtf8(texts::kServerNotNt));
+  if (server() && server()->running()) return true;
+  net::ServerConfig config;
+  config.bindAddress = settings::NetBindAddress.Read().toStdString();
+  config.port = static_cast<uint16_t>(settings::NetPort.Read());
+  config.allowedPeers = settings::NetAllowedPeers.Read().toStdString();
+  config.maxClients = std::max(1, static_cast<int>(settings::NetMaxClients.Read()));
+  auto fresh = std::make_unique<net::NetServer>(
+      config, [](uint16_t address, uint8_t command, const uint8_t* params, uint8_t* data, int32_t expected,
+                 uint8_t preFlags) {
+        return ipcCmdRun(ChannelOf(ChannelA), address, command, params, data, expected, preFlags, 0);
+      });
+  if (!fresh->start()) {
+    if (!quiet) Messages().ShowError(QString::fromUtf8(texts::kServerStartFailed));
+    return false;
+  }
+  // A stopped server may still serve its connected clients: keep it until the new one is up.
+  server() = std::move(fresh);
+  if (!quiet) {
+    Messages().ShowInfo(QString::fromUtf8(texts::kServerStarted));
+    ShowChannelState(ChannelOf(ChannelA), false);
+  }
+  return true;
+}
+
+bool StopNetServer() {
+  if (!server() || !server()->running()) return Messages().ShowError(QString::fromUtf8(texts::kServerStopFailed));
+  server()->stop();
+  Messages().ShowInfo(QString::fromUtf8(texts::kServerStopped));
+  ShowChannelState(ChannelOf(ChannelA), false);
+  return true;
+}
+
+bool IsNetServerRunning() { return server() && server()->running(); }
+
+void ShutdownNetServer() { server().reset(); }
+
+void ListNetworkServers(const std::function<void(const QString&, const QString&)>& callback) {
+  for (const QString& entry : settings::NetServers.Read().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    const QString name = entry.section(QLatin1Char(','), 0, 0).trimmed();
+    const QString comment = entry.section(QLatin1Char(','), 1).trimmed();
+    if (validHostName(name)) callback(name, comment);
+  }
+}
+
+int32_t OpenRegisteredChannel(const QString& serverName, const QString& clientName) {
+  if (!validHostName(serverName)) return IO4710_NO_CHANNEL;
+  return net::openRegisteredChannel(serverName.toStdString(), clientName.toStdString());
+}
+
+}  // namespace morvell

@@ -1,0 +1,27 @@
+// The program's side of the network service: starting and stopping it with
+// its messages, the servers to offer, and registration with a server's
+// "NETCLIENT" service.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+namespace morvell {
+
+// Starts serving channel A; true once the listener is bound. `quiet` skips
+// the messages (the caller refreshes the status bar itself).
+bool StartNetServer(bool quiet);
+bool StopNetServer();
+bool IsNetServerRunning();
+// Stops without messages and waits for the connections (program end).
+void ShutdownNetServer();
+
+// The servers to offer: name and comment of each, from the settings. Names
+// that are not host names are left out.
+void ListNetworkServers(const std::function<void(const QString& name, const QString& comment)>& callback);
+
+// A network channel accepted by the server's registration service, or -1.
+int32_t OpenRegisteredChannel(const QString& serverName, const QString& clientName);
+
+}  // namespace morvell

@@ -1,0 +1,189 @@
+// Channel management: the working channel from the settings, its status text
+// and failure messages, the library's settings, and the network service.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <optional>
+
+#include "core/channelhost.h"
+#include "core/channelslots.h"
+#include "core/channelstate.h"
+#include "core/librarysetup.h"
+#include "core/netservice.h"
+#include "core/platformsettings.h"
+#include "core/scriptedmessageservice.h"
+#include "core/workingchannel.h"
+#include "io4710.h"
+#include "sim_line.h"
+
+using namespace morvell;
+
+namespace {
+
+class RecordingHost : public TChannelHost {
+ public:
+  void StopLiveData() override { ++stops; }
+  void SetChannelText(const QString& t, bool f) override {
+    text = t;
+    failure = f;
+  }
+  bool ClientMode() const override { return client; }
+  bool ServerMode() const override { return server; }
+  int stops = 0;
+  QString text;
+  bool failure = false;
+  bool client = false, server = false;
+};
+
+uint16_t freePort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  ::close(fd);
+  return ntohs(a.sin_port);
+}
+
+class Channels : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
+    SetChannelHost(&host_);
+    sim_.emplace("[transducer]\naddress = 2\nserial = 777\n");
+    settings::ComPortMap.Write(QStringLiteral("1=%1").arg(QString::fromStdString(sim_->path())));
+    ApplyLibrarySettings();
+  }
+  void TearDown() override {
+    ShutdownNetServer();
+    CloseChannel(ChannelA);
+    CloseChannel(ChannelB);
+    SetChannelHost(nullptr);
+    sim_.reset();
+  }
+  QTemporaryDir dir_;
+  TScriptedMessageService messages_;
+  TMessageServiceScope scope_{messages_};
+  RecordingHost host_;
+  std::optional<morvell::sim::testing::SimLine> sim_;
+};
+
+}  // namespace
+
+TEST(ChannelText, Table) {
+  EXPECT_EQ(OpenChannelText(1, "\\\\.\\COM1", 9600, false), "DR-\\\\.\\COM1:9600");
+  EXPECT_EQ(OpenChannelText(2, "\\\\.\\COM3", 19200, false), "RM-\\\\.\\COM3:19200");
+  EXPECT_EQ(OpenChannelText(3, "P", 1200, false), "MD-P:1200");
+  EXPECT_EQ(OpenChannelText(241, "P", 1200, false), "VC-P:1200");
+  EXPECT_EQ(OpenChannelText(7, "P", 1200, false), "-P:1200");
+  EXPECT_EQ(OpenChannelText(4, "\\\\stand", 10000, false), "\\\\stand");
+  EXPECT_EQ(OpenChannelText(1, "\\\\.\\COM1", 9600, true), "\\\\.\\COM1:9600 srv");
+  EXPECT_EQ(OpenFailureReason(2), QString::fromUtf8("Рабочий порт не обнаружен"));
+  EXPECT_EQ(OpenFailureReason(5), QString::fromUtf8("Нет доступа (порт блокирован)"));
+  EXPECT_EQ(OpenFailureReason(87), QString::fromUtf8("Порт открыть невозможно"));
+  EXPECT_EQ(ChannelOf(2), -1);
+  EXPECT_EQ(ChannelOf(-1), -1);
+}
+
+TEST_F(Channels, WorkingChannelFromTheSettings) {
+  settings::CanalType.Write(2);
+  settings::TimeOutConstant.Write(40);
+  ASSERT_TRUE(ReopenWorkingChannel());
+  EXPECT_EQ(host_.stops, 1);
+  EXPECT_EQ(host_.text, "RM-\\\\.\\COM1:9600");
+  EXPECT_FALSE(host_.failure);
+  const int32_t a = ChannelOf(0);
+  EXPECT_EQ(comGetCanalMode(a), 2);
+  EXPECT_EQ(comSetTimeOutConstant(a, 300), 100);  // a stored 40 opens with 100
+  uint8_t id[10];
+  EXPECT_EQ(ipcCmdRun(a, 2, 8, nullptr, id, 10, 0, 0), 1);
+  EXPECT_TRUE(RequireWorkingChannel());
+  EXPECT_TRUE(messages_.MessageTexts().isEmpty());
+}
+
+TEST_F(Channels, FailuresNameThePortAndTheReason) {
+  settings::ComPortA.Write(5);
+  settings::ComPortMap.Write(QStringLiteral("5=/dev/no-such-port"));
+  ApplyPortMap();
+  EXPECT_FALSE(ReopenWorkingChannel());
+  EXPECT_EQ(host_.text, QString::fromUtf8("Порт не открыт"));
+  EXPECT_TRUE(host_.failure);
+  ASSERT_EQ(messages_.MessageTexts().size(), 1);
+  EXPECT_EQ(messages_.MessageTexts()[0], QString::fromUtf8("Morvell ERROR N2: COM5: Рабочий порт не обнаружен"));
+
+  messages_.Clear();
+  settings::ComPortA.Write(1);
+  settings::ComPortMap.Write(QStringLiteral("1=%1").arg(QString::fromStdString(sim_->path())));
+  ApplyPortMap();
+  const int32_t elsewhere = __comOpenDevice(1, 1);  // somebody else holds the port
+  ASSERT_NE(elsewhere, -1);
+  EXPECT_FALSE(ReopenWorkingChannel());
+  EXPECT_EQ(messages_.MessageTexts().value(0), QString::fromUtf8("Morvell ERROR N5: COM1: Нет доступа (порт блокирован)"));
+  comCloseDevice(elsewhere);
+
+  messages_.Clear();
+  EXPECT_FALSE(RequireWorkingChannel());
+  EXPECT_FALSE(RequireAnyChannel());
+  EXPECT_EQ(messages_.MessageTexts(),
+            (QStringList{QString::fromUtf8("Нет открытого COM порта"), QString::fromUtf8("В системе нет активных каналов связи")}));
+}
+
+TEST_F(Channels, LibraryGetsItsSettings) {
+  settings::UseCOM(21).Write(true);
+  settings::UseCOM(3).Write(false);
+  settings::IODelay.Write(120);
+  settings::WriteInt(QStringLiteral("FwFactoryUnlock"), 0x0A0B0C0D);
+  ApplyLibrarySettings();
+  EXPECT_EQ(_IsComUsed(21), 1);
+  EXPECT_EQ(_IsComUsed(3), 0);
+  int32_t pause = 0;
+  xSetDLLConfig(IO_CFG_GET_REQUEST_PAUSE, &pause);
+  EXPECT_EQ(pause, 120);
+  TFirmwareConst unlock{IO_FW_FACTORY_UNLOCK, 0};
+  xSetDLLConfig(IO_CFG_GET_FIRMWARE, &unlock);
+  EXPECT_EQ(unlock.value, 0x0A0B0C0Du);
+  TFirmwareConst guard{IO_FW_TU_GUARD, 0};
+  xSetDLLConfig(IO_CFG_GET_FIRMWARE, &guard);
+  EXPECT_EQ(guard.value, 0x5AA5u);  // unset: the library's own value stays
+  settings::UseCOM(21).Write(false);
+  settings::UseCOM(3).Write(true);
+  settings::WriteInt(QStringLiteral("FwFactoryUnlock"), 0x4D6F7276);
+  settings::IODelay.Write(0);
+  ApplyLibrarySettings();
+}
+
+TEST_F(Channels, ServedLineReachesAClient) {
+  const uint16_t port = freePort();
+  settings::NetPort.Write(port);
+  ApplyLibrarySettings();
+  host_.server = true;
+  ASSERT_TRUE(ReopenWorkingChannel());
+  EXPECT_TRUE(IsNetServerRunning());
+  EXPECT_EQ(host_.text, "\\\\.\\COM1:9600 srv");
+  // Another program's client channel, here in the same process as channel B.
+  ASSERT_TRUE(OpenChannel(ChannelB, 1, 10000, IO_CANAL_NETWORK, IO_RTS_OFF, "\\\\127.0.0.1\\pipe\\Morvell"));
+  uint8_t direct[10] = {}, remote[10] = {};
+  ASSERT_EQ(ipcCmdRun(ChannelOf(0), 2, 8, nullptr, direct, 10, 0, 0), 1);
+  ASSERT_EQ(ipcCmdRun(ChannelOf(1), 2, 8, nullptr, remote, 10, 0, 0), 1);
+  EXPECT_EQ(0, memcmp(direct, remote, 10));
+  EXPECT_TRUE(StopNetServer());
+  EXPECT_EQ(messages_.MessageTexts().value(0), QString::fromUtf8("Сервер Morvell остановлен"));
+  EXPECT_EQ(host_.text, "DR-\\\\.\\COM1:9600");
+  EXPECT_FALSE(StopNetServer());
+  EXPECT_EQ(messages_.MessageTexts().value(1), QString::fromUtf8("Сервер остановить не удалось"));
+}
+
+TEST_F(Channels, ServerListComesFromTheSettings) {
+  settings::NetServers.Write(QStringLiteral("stand-1,Участок 1;bad name;;stand-2"));
+  QStringList seen;
+  ListNetworkServers([&](const QString& name, const QString& comment) { seen << name + "|" + comment; });
+  EXPECT_EQ(seen, (QStringList{QString::fromUtf8("stand-1|Участок 1"), "stand-2|"}));
+  EXPECT_EQ(OpenRegisteredChannel(QStringLiteral("x\\pipe"), QStringLiteral("AAA")), -1);
+}

@@ -1,0 +1,177 @@
+// Start-up: the production switch, windows created in their order, and the
+// crash log written by an exception during creation or in the message loop.
+#include "core/appstate.h"
+#include "core/morvellapplication.h"
+#include "core/scriptedmessageservice.h"
+#include "core/startup.h"
+#include "core/windowregistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <stdexcept>
+
+using namespace morvell;
+
+namespace {
+
+QWidget* PlainWindow(QWidget* parent) { return new QWidget(parent); }
+
+QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class StartupTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    QVERIFY(dir_.isValid());
+    previousDir_ = QDir::currentPath();
+    QDir::setCurrent(dir_.path());
+    QFile::remove(QStringLiteral("Err.log"));
+    shown_.Clear();
+  }
+
+  void cleanup() { QDir::setCurrent(previousDir_); }
+
+  void windowsAreCreatedOnceInTheirOrder() {
+    TWindowRegistry registry;
+    QStringList created;
+    const QStringList order = TWindowRegistry::CreationOrder();
+    QCOMPARE(order.size(), 60);
+    QCOMPARE(order.first(), QStringLiteral("TfmMain"));
+    // Registered out of order; one in between missing.
+    for (int i : {5, 0, 2, 1}) {
+      registry.RegisterWindow(order[i], [&, i](QWidget* main) {
+        created << order[i];
+        // Every window after the main one gets the main window.
+        if (i != 0 && main == nullptr) throw std::logic_error("no main window");
+        return PlainWindow(main);
+      });
+    }
+    QVERIFY(!registry.RegisterWindow(QStringLiteral("TVideoKV_About"), PlainWindow));
+    registry.CreateAll();
+    registry.CreateAll();
+    QCOMPARE(created, (QStringList{order[0], order[1], order[2], order[5]}));
+    QCOMPARE(registry.CreatedCount(), 4);
+    QVERIFY(registry.Window(order[3]) == nullptr);
+    registry.DestroyAll();
+    QCOMPARE(registry.CreatedCount(), 0);
+  }
+
+  void commandsOpenOnlyWhenRegistered() {
+    TWindowRegistry registry;
+    QVERIFY(!registry.HasCommand(QStringLiteral("ArchiveViewer")));
+    QVERIFY(!registry.Open(QStringLiteral("ArchiveViewer")));
+    int address = -1;
+    registry.RegisterCommand(QStringLiteral("ArchiveViewer"), [&](const TOpenRequest& request) {
+      address = request.address;
+      return true;
+    });
+    TOpenRequest request;
+    request.address = 0x0A;
+    QVERIFY(registry.Open(QStringLiteral("ArchiveViewer"), request));
+    QCOMPARE(address, 0x0A);
+  }
+
+  void closingTheMainWindowEndsTheRun() {
+    TWindowRegistry registry;
+    registry.RegisterWindow(QStringLiteral("TfmMain"), PlainWindow);
+    registry.RegisterWindow(QStringLiteral("TfmSynkTime"), PlainWindow);
+    QTimer::singleShot(0, [&] {
+      QCOMPARE(StartupStage(), kStageRunning);
+      registry.Window(QStringLiteral("TfmSynkTime"))->show();
+      registry.MainWindow()->close();
+    });
+    QCOMPARE(RunProgram(*qApp, registry), 0);
+    QCOMPARE(registry.CreatedCount(), 0);
+    QVERIFY(!QFile::exists(QStringLiteral("Err.log")));
+  }
+
+  void crashWhileTheFourthWindowIsCreated() {
+    TWindowRegistry registry;
+    const QStringList order = TWindowRegistry::CreationOrder();
+    bool fifthCreated = false;
+    for (int i = 0; i < 3; ++i) registry.RegisterWindow(order[i], PlainWindow);
+    registry.RegisterWindow(order[3], [](QWidget*) -> QWidget* { throw std::runtime_error("fourth"); });
+    registry.RegisterWindow(order[4], [&](QWidget* main) {
+      fifthCreated = true;
+      return PlainWindow(main);
+    });
+    QCOMPARE(RunProgram(*qApp, registry), 1);
+    QVERIFY(!fifthCreated);
+    QCOMPARE(registry.CreatedCount(), 0);
+    const QString log = QString::fromUtf8(ReadFile(QStringLiteral("Err.log")));
+    QVERIFY2(QRegularExpression(QStringLiteral("^150 {25}\\S+ \\S+\\n$")).match(log).hasMatch(), qPrintable(log));
+    QCOMPARE(shown_.Count(TShownKind::Exception), 1);
+    QCOMPARE(shown_.Shown().at(0).text, QStringLiteral("fourth"));
+  }
+
+  void crashInTheMessageLoop() {
+    TWindowRegistry registry;
+    registry.RegisterWindow(QStringLiteral("TfmMain"), PlainWindow);
+    QTimer::singleShot(0, [] { throw std::runtime_error("menu command"); });
+    QCOMPARE(RunProgram(*qApp, registry), 1);
+    const QByteArray log = ReadFile(QStringLiteral("Err.log"));
+    QVERIFY2(log.startsWith("65535" + QByteArray(25, ' ')), log.constData());
+    QCOMPARE(log.count('\n'), 1);
+    QCOMPARE(shown_.Shown().at(0).text, QStringLiteral("menu command"));
+  }
+
+  void foreignExceptionIsShownEmptyAndNotLogged() {
+    TWindowRegistry registry;
+    registry.RegisterWindow(QStringLiteral("TfmMain"), PlainWindow);
+    QTimer::singleShot(0, [] { throw 42; });
+    QCOMPARE(RunProgram(*qApp, registry), 1);
+    QVERIFY(!QFile::exists(QStringLiteral("Err.log")));
+    QCOMPARE(shown_.Count(TShownKind::Exception), 1);
+    QCOMPARE(shown_.Shown().at(0).text, QString());
+  }
+
+  void unwritableCrashLogStillShowsTheException() {
+    QVERIFY(QDir().mkdir(QStringLiteral("Err.log")));
+    TWindowRegistry registry;
+    registry.RegisterWindow(QStringLiteral("TfmMain"), [](QWidget*) -> QWidget* { throw std::runtime_error("x"); });
+    QCOMPARE(RunProgram(*qApp, registry), 1);
+    QCOMPARE(shown_.Count(TShownKind::Exception), 1);
+    QVERIFY(QDir().rmdir(QStringLiteral("Err.log")));
+  }
+
+  void productionSwitch_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("production");
+    QTest::newRow("switch") << QStringList{"morvell", "REJLIJCWA"} << true;
+    QTest::newRow("lower case") << QStringList{"morvell", QStringLiteral("REJLIJCWA").toLower()} << false;
+    QTest::newRow("appended") << QStringList{"morvell", QStringLiteral("REJLIJCWA") + "X"} << false;
+    QTest::newRow("second argument") << QStringList{"morvell", "x", "REJLIJCWA"} << false;
+    QTest::newRow("none") << QStringList{"morvell"} << false;
+  }
+
+  void productionSwitch() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, production);
+    QCOMPARE(IsProductionSwitch(arguments), production);
+  }
+
+ private:
+  QTemporaryDir dir_;
+  QString previousDir_;
+  TScriptedMessageService shown_;
+  TMessageServiceScope scope_{shown_};
+};
+
+int main(int argc, char** argv) {
+  TMorvellApplication app(argc, argv);
+  StartupTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_startup.moc"
