@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "devices/modules/module_kinds.h"
 #include "devices/transducer/transducer.h"
 
 namespace morvell::sim {
@@ -15,6 +16,16 @@ struct Kind {
 // One row per device kind.
 const Kind kKinds[] = {
     {"transducer", [] { return std::make_unique<transducer::Transducer>(); }},
+    {"rk3741", modules::makeRk3741},
+    {"rk3742", modules::makeRk3742},
+    {"rk3744", modules::makeRk3744},
+    {"rk3747", modules::makeRk3747},
+    {"rk3750", modules::makeRk3750},
+    {"rk3751", modules::makeRk3751},
+    {"rk3758", modules::makeRk3758},
+    {"rk3760", modules::makeRk3760},
+    {"rk3791", modules::makeRk3791},
+    {"rk3794", modules::makeRk3794},
 };
 
 }  // namespace

@@ -1,0 +1,170 @@
+#include "devices/modules/module.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "line/values.h"
+
+namespace morvell::sim::modules {
+namespace {
+
+constexpr uint8_t kProductionMark = 0xA0;
+
+}  // namespace
+
+Module::Module(uint16_t type, uint16_t defaultAddress) : type_(type) { setAddress(defaultAddress); }
+
+Bytes Module::identity() const {
+  Bytes b(kIdentitySize, 0);
+  b[0] = static_cast<uint8_t>(type_ >> 8);
+  b[1] = static_cast<uint8_t>(type_ & 0xFF);
+  b[2] = hardware_;
+  b[3] = software_;
+  b[7] = static_cast<uint8_t>((serial_ >> 16) & 0xFF);
+  b[8] = static_cast<uint8_t>(serial_ & 0xFF);
+  b[9] = static_cast<uint8_t>((serial_ >> 8) & 0xFF);
+  return b;
+}
+
+void Module::resetStatusIfAsked(const Request& r) {
+  if (r.u8(8) == 1) status_ = 0;
+}
+
+Bytes Module::dataAnswer(Bytes data, const Request& r) {
+  data.resize(kDataSize, 0);
+  data[kDataSize - 1] = status_;
+  resetStatusIfAsked(r);
+  return data;
+}
+
+uint8_t Module::needs(const Request& r, const FirmwareConstants& fw) const {
+  switch (r.command) {
+    case cmd::WriteType:
+    case cmd::ClockCorrection:
+      return need::WriteEnable;
+    default:
+      return moduleNeeds(r, fw);
+  }
+}
+
+bool Module::isWrite(const Request& r, const FirmwareConstants&) const {
+  switch (r.command) {
+    case cmd::SetAddress:
+    case cmd::WriteType:
+    case cmd::ClockCorrection:
+    case cmd::ResetStatus:
+      return true;
+    default:
+      return moduleIsWrite(r);
+  }
+}
+
+// Production type write: 0xA0, hardware version, serial number (24 bits),
+// then the factory unlock word; anything else leaves the identity alone.
+void Module::writeType(const Request& r, const FirmwareConstants& fw) {
+  if (r.u8(0) != kProductionMark || r.u32(5) != fw.factoryUnlockWord) return;
+  hardware_ = r.u8(1);
+  serial_ = r.u8(2) | (r.u8(3) << 8) | (static_cast<uint32_t>(r.u8(4)) << 16);
+}
+
+std::optional<Bytes> Module::handle(const Request& r, const DeviceContext& ctx) {
+  if (r.isBroadcast() && !hearsBroadcast()) return std::nullopt;
+  switch (r.command) {
+    case cmd::Status:
+      return Bytes{status_, 0};
+    case cmd::ReadAddress: {
+      Bytes b;
+      putU16(b, address());
+      return b;
+    }
+    case cmd::SetAddress: {
+      const uint16_t current = r.u16(0), next = r.u16(2);
+      if ((current == address() || current == kBroadcastAddress) && next != kBroadcastAddress) setAddress(next);
+      return std::nullopt;
+    }
+    case cmd::WriteType:
+      writeType(r, ctx.firmware);
+      return std::nullopt;
+    case cmd::ClockCorrection:
+      if (r.u8(4) == kProductionMark && r.u32(5) == ctx.firmware.factoryUnlockWord) correction_ = {r.u16(0), r.u16(2)};
+      return std::nullopt;
+    case cmd::Identify:
+      return identity();
+    case cmd::ResetStatus:
+      status_ = 0;
+      return std::nullopt;
+    default:
+      return handleModule(r, ctx);
+  }
+}
+
+std::string Module::details() const {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, ", type %04X version %u.%u serial %u", type_, hardware_, software_, serial_);
+  return buf + moduleDetails();
+}
+
+bool Module::number(std::string_view value, uint64_t max, uint64_t& out, std::string& error, std::string_view key) {
+  auto v = parseUnsigned(value);
+  if (!v || *v > max) {
+    error = std::string(key) + " takes a number up to " + std::to_string(max);
+    return false;
+  }
+  out = *v;
+  return true;
+}
+
+bool Module::signedNumber(std::string_view value, int64_t min, int64_t max, int64_t& out, std::string& error,
+                          std::string_view key) {
+  auto v = parseSigned(value);
+  if (!v || *v < min || *v > max) {
+    error = std::string(key) + " takes a number from " + std::to_string(min) + " to " + std::to_string(max);
+    return false;
+  }
+  out = *v;
+  return true;
+}
+
+bool Module::hexBlock(std::string_view value, size_t size, Bytes& out, std::string& error, std::string_view key) {
+  Bytes b;
+  std::string digits;
+  bool ok = true;
+  for (char c : value) {
+    if (std::isxdigit(static_cast<unsigned char>(c))) digits += c;
+    else if (c != ' ' && c != ',') ok = false;
+  }
+  if (ok && digits.size() == size * 2) {
+    for (size_t i = 0; i < digits.size(); i += 2)
+      b.push_back(static_cast<uint8_t>(std::stoul(digits.substr(i, 2), nullptr, 16)));
+    out = b;
+    return true;
+  }
+  error = std::string(key) + " takes " + std::to_string(size) + " hex bytes";
+  return false;
+}
+
+bool Module::configure(std::string_view key, std::string_view value, std::string& error) {
+  uint64_t v = 0;
+  if (key == "type") {
+    if (!number(value, 0xFFFF, v, error, key)) return false;
+    if (!acceptsType(static_cast<uint16_t>(v))) return error = "this module kind cannot take that type", false;
+    type_ = static_cast<uint16_t>(v);
+    return true;
+  }
+  if (key == "hardware" || key == "software" || key == "status") {
+    if (!number(value, 0xFF, v, error, key)) return false;
+    (key == "hardware" ? hardware_ : key == "software" ? software_ : status_) = static_cast<uint8_t>(v);
+    return true;
+  }
+  if (key == "serial") {
+    if (!number(value, 0xFFFFFF, v, error, key)) return false;
+    serial_ = static_cast<uint32_t>(v);
+    return true;
+  }
+  error.clear();
+  if (configureModule(key, value, error)) return true;
+  if (!error.empty()) return false;
+  return Device::configure(key, value, error);
+}
+
+}  // namespace morvell::sim::modules

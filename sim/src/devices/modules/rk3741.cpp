@@ -1,0 +1,95 @@
+// RK3741: eight discrete outputs with mask operations, their configuration
+// and hold times. A write of the outputs must carry the telecontrol guard word.
+#include <algorithm>
+#include <array>
+
+#include "devices/modules/module.h"
+#include "devices/modules/module_kinds.h"
+
+namespace morvell::sim::modules {
+namespace {
+
+enum : uint8_t { SetOutputs = 80, GetOutputs = 81, SetConfig = 82, GetConfig = 83, SetHold = 84, GetHold = 85 };
+enum : uint8_t { OpSet = 0, OpOr = 1, OpXor = 2, OpAnd = 3, OpNot = 4 };
+
+class Rk3741 final : public Module {
+ public:
+  Rk3741() : Module(0x3741) {}
+  std::string_view kind() const override { return "rk3741"; }
+
+ protected:
+  uint8_t moduleNeeds(const Request& r, const FirmwareConstants&) const override {
+    return r.command == SetConfig || r.command == SetHold ? need::WriteEnable : 0;
+  }
+  bool moduleIsWrite(const Request& r) const override {
+    return r.command == SetOutputs || r.command == SetConfig || r.command == SetHold;
+  }
+
+  std::optional<Bytes> handleModule(const Request& r, const DeviceContext& ctx) override {
+    switch (r.command) {
+      case SetOutputs:
+        if (r.u16(2) == ctx.firmware.telecontrolGuard) apply(r.u8(0), r.u8(1));
+        return std::nullopt;
+      case GetOutputs:
+        return dataAnswer({outputs_}, r);
+      case SetConfig:
+        std::copy_n(r.params.begin(), config_.size(), config_.begin());
+        return std::nullopt;
+      case GetConfig:
+        return Bytes(config_.begin(), config_.end());
+      case SetHold:
+        std::copy_n(r.params.begin(), hold_.size(), hold_.begin());
+        return std::nullopt;
+      case GetHold:
+        return Bytes(hold_.begin(), hold_.end());
+      default:
+        return std::nullopt;
+    }
+  }
+
+  bool configureModule(std::string_view key, std::string_view value, std::string& error) override {
+    uint64_t v = 0;
+    if (key == "outputs") {
+      if (!number(value, 0xFF, v, error, key)) return false;
+      outputs_ = static_cast<uint8_t>(v);
+      return true;
+    }
+    Bytes b;
+    if (key == "config") {
+      if (!hexBlock(value, config_.size(), b, error, key)) return false;
+      std::copy(b.begin(), b.end(), config_.begin());
+      return true;
+    }
+    if (key == "hold_times") {
+      if (!hexBlock(value, hold_.size(), b, error, key)) return false;
+      std::copy(b.begin(), b.end(), hold_.begin());
+      return true;
+    }
+    return false;
+  }
+
+  std::string moduleDetails() const override { return ", outputs " + hexText(&outputs_, 1); }
+
+ private:
+  // The mask operation with the value (bit n = output n + 1); NOT sets the inverse of the value.
+  void apply(uint8_t operation, uint8_t value) {
+    switch (operation) {
+      case OpSet: outputs_ = value; break;
+      case OpOr: outputs_ |= value; break;
+      case OpXor: outputs_ ^= value; break;
+      case OpAnd: outputs_ &= value; break;
+      case OpNot: outputs_ = static_cast<uint8_t>(~value); break;
+      default: break;  // an operation the firmware does not know changes nothing
+    }
+  }
+
+  uint8_t outputs_ = 0;
+  std::array<uint8_t, 9> config_{0, 1};
+  std::array<uint8_t, 8> hold_{};
+};
+
+}  // namespace
+
+std::unique_ptr<Device> makeRk3741() { return std::make_unique<Rk3741>(); }
+
+}  // namespace morvell::sim::modules

@@ -1,0 +1,60 @@
+// RK3760: position indicator of a transformer's tap changer: current
+// position, number of positions, Gray code and direction of rotation.
+#include "devices/modules/module.h"
+#include "devices/modules/module_kinds.h"
+
+namespace morvell::sim::modules {
+namespace {
+
+enum : uint8_t { GetData = 101, SetCount = 102 };
+
+class Rk3760 final : public Module {
+ public:
+  Rk3760() : Module(0x3760) {}
+  std::string_view kind() const override { return "rk3760"; }
+
+ protected:
+  uint8_t moduleNeeds(const Request& r, const FirmwareConstants&) const override {
+    return r.command == SetCount ? need::WriteEnable : 0;
+  }
+  bool moduleIsWrite(const Request& r) const override { return r.command == SetCount; }
+
+  std::optional<Bytes> handleModule(const Request& r, const DeviceContext&) override {
+    switch (r.command) {
+      case GetData: {
+        const auto gray = static_cast<uint8_t>(position_ ^ (position_ >> 1));
+        return dataAnswer({position_, count_, position_, gray, direction_}, r);
+      }
+      case SetCount:
+        count_ = r.u8(0);
+        direction_ = r.u8(1);
+        if (position_ > count_) position_ = count_;
+        return std::nullopt;
+      default:
+        return std::nullopt;
+    }
+  }
+
+  bool configureModule(std::string_view key, std::string_view value, std::string& error) override {
+    uint64_t v = 0;
+    if (key != "position" && key != "positions" && key != "direction") return false;
+    if (!number(value, 0xFF, v, error, key)) return false;
+    (key == "position" ? position_ : key == "positions" ? count_ : direction_) = static_cast<uint8_t>(v);
+    return true;
+  }
+
+  std::string moduleDetails() const override {
+    return ", position " + std::to_string(position_) + " of " + std::to_string(count_);
+  }
+
+ private:
+  uint8_t position_ = 1;
+  uint8_t count_ = 24;
+  uint8_t direction_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Device> makeRk3760() { return std::make_unique<Rk3760>(); }
+
+}  // namespace morvell::sim::modules

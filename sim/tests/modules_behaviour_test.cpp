@@ -1,0 +1,154 @@
+// How each simulated module type answers its own commands.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "harness.h"
+
+namespace morvell::sim::test {
+namespace {
+
+constexpr uint8_t kWriteEnable = 1, kPresentPassword = 6;
+// Library defaults the simulator shares.
+constexpr uint8_t kWriteEnableCode = 0xA5, kConverterUnlock = 0x3C;
+constexpr uint8_t kGuardLo = 0xA5, kGuardHi = 0x5A;           // telecontrol guard 0x5AA5
+constexpr uint8_t kTableGuardLo = 0xEE, kTableGuardHi = 0xFF;  // table-end guard 0xFFEE
+
+Bytes dataOf(Harness& h, RawClient& c, uint16_t address, uint8_t command, std::array<uint8_t, kParamCount> p = {}) {
+  const ParsedAnswer a = parseAnswer(h.exchange(c, address, command, p));
+  EXPECT_TRUE(a.valid) << "command " << int(command);
+  return a.data;
+}
+
+TEST(ModuleOutputs, MaskOperationsOnTheOutputs) {
+  Harness h("[rk3741]\naddress = 3\n");
+  auto c = h.client();
+  struct Case {
+    uint8_t operation;
+    uint8_t value;
+    uint8_t outputs;  // from 0x0F
+  } cases[] = {{0, 0x3C, 0x3C}, {1, 0x3C, 0x3F}, {2, 0x3C, 0x33}, {3, 0x3C, 0x0C}, {4, 0x3C, 0xC3}, {9, 0x3C, 0x0F}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(int(k.operation));
+    std::string error;
+    ASSERT_TRUE(h.line().configureDevice(3, "outputs", "0x0F", error)) << error;
+    h.exchange(c, 3, 80, params({k.operation, k.value, kGuardLo, kGuardHi}));
+    EXPECT_EQ(dataOf(h, c, 3, 81)[0], k.outputs);
+  }
+  // Without the guard word nothing changes.
+  h.exchange(c, 3, 80, params({0, 0xFF}));
+  EXPECT_EQ(dataOf(h, c, 3, 81)[0], 0x0F);
+}
+
+TEST(ModuleInputs, CountersNoiseTimesAndFixedData) {
+  for (const int software : {241, 242}) {
+    SCOPED_TRACE(software);
+    Harness h("[rk3742]\nsoftware = " + std::to_string(software) +
+              "\ninputs = 0x81\ncounter1 = 10\ncounter3 = 0x01020304\nnoise = 01 02 03 04 05 06 07 08 00\n");
+    auto c = h.client();
+    Bytes in = dataOf(h, c, 1, 98);
+    EXPECT_EQ(in[0], 0x81);
+    EXPECT_EQ(in[1], 0x81) << "inputs that came on since the last read";
+    EXPECT_EQ(dataOf(h, c, 1, 98)[1], 0x00);
+    const Bytes times = dataOf(h, c, 1, 102);
+    ASSERT_EQ(times.size(), software >= 242 ? 17u : 16u);
+    EXPECT_EQ(times[4], 30);  // input 3: analysis time 3
+
+    h.exchange(c, 1, 97, params({0x01}));  // clear the first counter only
+    EXPECT_EQ(dataOf(h, c, 1, 96), (Bytes{0, 0, 0, 0, 0, 0, 0, 0, 4, 3, 2, 1, 0, 0, 0, 0}));
+
+    h.exchange(c, 1, 104, u32Params(0x12345678));
+    const Bytes fixed = dataOf(h, c, 1, 105);
+    ASSERT_EQ(fixed.size(), 26u);
+    EXPECT_EQ(fixed[0], 0x78);
+    EXPECT_EQ(fixed[12], 0x04);
+    EXPECT_EQ(fixed[20], 0x81);
+  }
+}
+
+TEST(ModuleConverter, WritesNeedTheUnlockDirectlyBefore) {
+  Harness h("[rk3744]\nrs485_speed = 19200\n");
+  auto c = h.client();
+  EXPECT_EQ(dataOf(h, c, 0, 226), (Bytes{2, 1}));
+  h.exchange(c, 0, 225, params({2, 3}));  // no unlock
+  h.exchange(c, 0, 224, params({kConverterUnlock}));
+  h.exchange(c, 0, 226);  // a read in between uses the unlock up
+  h.exchange(c, 0, 225, params({2, 4}));
+  h.exchange(c, 0, 224, params({kConverterUnlock ^ 1}));
+  h.exchange(c, 0, 225, params({2, 5}));
+  EXPECT_EQ(dataOf(h, c, 0, 226), (Bytes{2, 1}));
+
+  h.exchange(c, 0, 224, params({kConverterUnlock}));
+  h.exchange(c, 0, 227, params({0x44, 0x37, 2, 7, 0x39, 0x30, 24, 5, 17}));
+  EXPECT_EQ(dataOf(h, c, 0, 228), (Bytes{0x44, 0x37, 2, 7, 0x39, 0x30, 24, 5, 17}));
+
+  // A new RS-232 speed holds from the next request on.
+  h.exchange(c, 0, 224, params({kConverterUnlock}));
+  h.exchange(c, 0, 225, params({1, 4}));
+  c.setSpeed(19200);
+  EXPECT_EQ(dataOf(h, c, 0, 226), (Bytes{1, 4}));
+}
+
+TEST(ModuleAnalogInput, TableBlocksAndTheGuardThatClosesIt) {
+  Harness h("[rk3750]\nsoftware = 7\npassword0 = 99\nmode = 33\nvalue = -1234\n");
+  auto c = h.client();
+  const Bytes data = dataOf(h, c, 1, 117);
+  EXPECT_EQ(data, (Bytes{33, 0x01, 0x00, 0x2E, 0xFB, 0xFF, 0xFF}));
+
+  for (const uint8_t block : {0, 63, 64}) {
+    SCOPED_TRACE(int(block));
+    h.exchange(c, 1, kWriteEnable, params({kWriteEnableCode}));
+    h.exchange(c, 1, 123, params({block, block, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(dataOf(h, c, 1, 122, params({block})), (Bytes{block, 2, 3, 4, 5, 6, 7, 8}));
+  }
+  h.exchange(c, 1, kWriteEnable, params({kWriteEnableCode}));
+  h.exchange(c, 1, 124);  // closed without the guard: the user's table
+  EXPECT_EQ(dataOf(h, c, 1, 117)[2] & 0x10, 0x10);
+  h.exchange(c, 1, kWriteEnable, params({kWriteEnableCode}));
+  h.exchange(c, 1, 124, params({kTableGuardLo, kTableGuardHi}));
+  EXPECT_EQ(dataOf(h, c, 1, 117)[2] & 0x10, 0x00);
+
+  // From software version 7 on, calibration wants the password too.
+  h.exchange(c, 1, kWriteEnable, params({kWriteEnableCode}));
+  h.exchange(c, 1, 120, params({1}));
+  EXPECT_EQ(h.lastRequest().refusedBy, 1);
+  h.exchange(c, 1, kWriteEnable, params({kWriteEnableCode}));
+  h.exchange(c, 1, kPresentPassword, params({99}));
+  h.exchange(c, 1, 120, params({1}));
+  EXPECT_EQ(h.lastRequest().refusedBy, 0);
+  EXPECT_EQ(dataOf(h, c, 1, 117)[2] & 0x40, 0x40);
+}
+
+TEST(ModuleTemperature, AddressedAndPlainReadsAndTheTwoUsesOf138) {
+  Harness h("[rk3758]\nsoftware = 2\ntemperatures = 25.0625, -0.5, 3\nsilent = 0x02\n");
+  auto c = h.client();
+  EXPECT_EQ(dataOf(h, c, 1, 136), (Bytes{3, 1}));
+  const Bytes addressed = dataOf(h, c, 1, 137, params({0}));
+  ASSERT_EQ(addressed.size(), 30u);
+  EXPECT_EQ(addressed[0] | addressed[1] << 8, 401);
+  EXPECT_EQ(addressed[9], 1);
+  EXPECT_EQ(addressed[19], 0) << "the second sensor is silent";
+  const Bytes plain = dataOf(h, c, 1, 137, params({1}));
+  EXPECT_EQ(plain, (Bytes{0x91, 0x01, 0xF8, 0xFF, 0x30, 0x00, 0x05}));
+
+  h.exchange(c, 1, 133, params({1, 0x34, 0x12}));
+  EXPECT_EQ(dataOf(h, c, 1, 138), (Bytes{0x34, 0x12}));
+  h.exchange(c, 1, kWriteEnable, params({kWriteEnableCode}));
+  h.exchange(c, 1, 138, params({0x40, 0x06, 0xC0, 0xF9, 1}));
+  EXPECT_EQ(dataOf(h, c, 1, 139), (Bytes{0x40, 0x06, 0xC0, 0xF9, 1}));
+}
+
+TEST(ModuleDisplay, LinesBlinkAndClear) {
+  Harness h("[rk3751]\naddress = 9\n");
+  auto c = h.client();
+  h.exchange(c, 9, 130, params({0, 'A', 'B', 'C'}));
+  h.exchange(c, 9, 130, params({1, 0xCF, 0xD0}));
+  h.exchange(c, 9, 131, params({1}));
+  EXPECT_EQ(dataOf(h, c, 9, 128), (Bytes{15, 1}));
+  EXPECT_NE(h.line().describeDevices().front().find("[ABC] [??]"), std::string::npos);
+  h.exchange(c, 9, 131, params({2}));
+  EXPECT_NE(h.line().describeDevices().front().find("[] []"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace morvell::sim::test
