@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "platform/auto_reset_event.h"
 #include "platform/transport.h"
@@ -48,12 +49,6 @@ int32_t closeChannel(int32_t handle);
 int32_t addUnlisted(std::shared_ptr<platform::Transport> transport);
 std::shared_ptr<platform::Transport> findAnyTransport(int32_t handle);
 
-// Field access for the exported functions: runs `f` on the entry under the
-// table's lock; returns false when the handle is not in the table.
-struct ChannelEntry;
-template <typename F>
-bool withEntry(int32_t handle, F&& f);
-
 int32_t filledCount();
 void setLastOpenError(int32_t code);
 int32_t lastOpenError();
@@ -84,6 +79,8 @@ struct ChannelEntry {
   int index = 0;  // 1..30
 };
 
+// Field access for the exported functions: runs `f` on the entry under the
+// table's lock; returns false when the handle is not in the table.
 bool withEntryImpl(int32_t handle, void (*call)(ChannelEntry&, void*), void* context);
 
 template <typename F>
