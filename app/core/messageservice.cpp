@@ -30,6 +30,8 @@ TMessageService& Messages() {
 
 TMessageService* SetMessageService(TMessageService* service) { return installed.exchange(service); }
 
+TMessageService::~TMessageService() { *alive_ = false; }
+
 bool TMessageService::ShowMessage(TMessageKind kind, const QString& text) {
   const QString shown = CutMessageText(text);
   CallOnMainThread([&] { DoShowMessage(kind, shown); });
@@ -67,15 +69,21 @@ bool TMessageService::AskPrinter(QPrinter& printer) {
 }
 
 void TMessageService::ShowActivity(const QString& text) {
-  PostToMainThread([this, text] { DoShowActivity(text); });
+  PostToMainThread([this, alive = alive_, text] {
+    if (*alive) DoShowActivity(text);
+  });
 }
 
 void TMessageService::HideActivity() {
-  PostToMainThread([this] { DoHideActivity(); });
+  PostToMainThread([this, alive = alive_] {
+    if (*alive) DoHideActivity();
+  });
 }
 
 void TMessageService::SignalBadInput() {
-  PostToMainThread([this] { DoSignalBadInput(); });
+  PostToMainThread([this, alive = alive_] {
+    if (*alive) DoSignalBadInput();
+  });
 }
 
 bool TMessageService::OpenExternal(const QUrl& url) {

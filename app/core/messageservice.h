@@ -8,6 +8,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 
 class QPrinter;
@@ -32,7 +33,10 @@ struct TTextQuestion {
 
 class TMessageService {
  public:
-  virtual ~TMessageService() = default;
+  TMessageService() = default;
+  virtual ~TMessageService();
+  TMessageService(const TMessageService&) = delete;
+  TMessageService& operator=(const TMessageService&) = delete;
 
   // The message window: error messages return false, information true.
   bool ShowMessage(TMessageKind kind, const QString& text);
@@ -87,6 +91,10 @@ class TMessageService {
   virtual void DoSignalBadInput() = 0;
   virtual bool DoOpenExternal(const QUrl& url) = 0;
   virtual void DoShowAbout() = 0;
+
+ private:
+  // Posted calls that arrive after the service is gone are dropped.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // The message window shows at most this many characters.

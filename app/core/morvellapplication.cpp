@@ -3,12 +3,19 @@
 #include "core/appstate.h"
 #include "core/crashlog.h"
 
+#include <QMetaObject>
+
+#include <clocale>
+
 namespace morvell {
 
 TMorvellApplication::TMorvellApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setOrganizationName(QStringLiteral("KV"));
   setApplicationName(QStringLiteral("Morvell"));
   setApplicationVersion(ProgramFileVersion());
+  // QApplication takes the user's locale for every category; numbers written
+  // by printf-style code (here and in the library) must keep the '.'.
+  std::setlocale(LC_NUMERIC, "C");
 }
 
 bool TMorvellApplication::notify(QObject* receiver, QEvent* event) {
@@ -16,10 +23,10 @@ bool TMorvellApplication::notify(QObject* receiver, QEvent* event) {
     return QApplication::notify(receiver, event);
   } catch (...) {
     // Only the first one counts: the run is ending.
-    if (!fatalSeen_) {
-      fatalSeen_ = true;
+    if (!fatalSeen_.exchange(true)) {
       ReportFatalException(std::current_exception());
-      exit(1);
+      // A worker thread's event loop hands the ending to the main thread.
+      QMetaObject::invokeMethod(this, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     }
     return false;
   }

@@ -1,8 +1,11 @@
 // The program's application object: catches an exception that escapes an
 // event handler, records it in the crash log, shows it and ends the run.
+// Numbers formatted by C functions keep the C locale's decimal point.
 #pragma once
 
 #include <QApplication>
+
+#include <atomic>
 
 namespace morvell {
 
@@ -15,12 +18,12 @@ class TMorvellApplication : public QApplication {
   bool notify(QObject* receiver, QEvent* event) override;
 
   // True once an exception ended the run.
-  bool FatalExceptionSeen() const { return fatalSeen_; }
+  bool FatalExceptionSeen() const { return fatalSeen_.load(); }
   // A new run starts without one.
-  void ClearFatalException() { fatalSeen_ = false; }
+  void ClearFatalException() { fatalSeen_.store(false); }
 
  private:
-  bool fatalSeen_ = false;
+  std::atomic<bool> fatalSeen_{false};
 };
 
 }  // namespace morvell

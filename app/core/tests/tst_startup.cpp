@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <clocale>
+#include <cstdio>
 #include <stdexcept>
 
 using namespace morvell;
@@ -145,6 +147,14 @@ class StartupTest : public QObject {
     QVERIFY(QDir().rmdir(QStringLiteral("Err.log")));
   }
 
+  void cFunctionsKeepThePointWhateverTheUserLocale() {
+    // The program object was made under the environment's locale.
+    QCOMPARE(QByteArray(std::setlocale(LC_NUMERIC, nullptr)), QByteArray("C"));
+    char text[16];
+    std::snprintf(text, sizeof text, "%.3f", 50.0);
+    QCOMPARE(QByteArray(text), QByteArray("50.000"));
+  }
+
   void productionSwitch_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("production");
@@ -169,6 +179,8 @@ class StartupTest : public QObject {
 };
 
 int main(int argc, char** argv) {
+  // As a Russian user would start it (where that locale is installed).
+  qputenv("LC_ALL", "ru_RU.UTF-8");
   TMorvellApplication app(argc, argv);
   StartupTest test;
   return QTest::qExec(&test, argc, argv);
