@@ -57,13 +57,46 @@ TEST(ModuleInputs, CountersNoiseTimesAndFixedData) {
     h.exchange(c, 1, 97, params({0x01}));  // clear the first counter only
     EXPECT_EQ(dataOf(h, c, 1, 96), (Bytes{0, 0, 0, 0, 0, 0, 0, 0, 4, 3, 2, 1, 0, 0, 0, 0}));
 
-    h.exchange(c, 1, 104, u32Params(0x12345678));
-    const Bytes fixed = dataOf(h, c, 1, 105);
-    ASSERT_EQ(fixed.size(), 26u);
-    EXPECT_EQ(fixed[0], 0x78);
-    EXPECT_EQ(fixed[12], 0x04);
-    EXPECT_EQ(fixed[20], 0x81);
+    if (software < 242) {
+      h.exchange(c, 1, 104, u32Params(0x12345678));
+      const Bytes fixed = dataOf(h, c, 1, 105);
+      ASSERT_EQ(fixed.size(), 26u);
+      EXPECT_EQ(fixed[0], 0x78);
+      EXPECT_EQ(fixed[12], 0x04);
+      EXPECT_EQ(fixed[20], 0x81);
+    } else {
+      h.exchange(c, 1, 22, params({0, 0, 0, 0, 1}));
+      const Bytes fixed = dataOf(h, c, 1, 113);
+      ASSERT_EQ(fixed.size(), 21u);
+      EXPECT_EQ(fixed[12], 0x04);
+      EXPECT_EQ(fixed[20], 0x81);
+    }
   }
+}
+
+TEST(ModuleInputs, ClockAndJournalFromFirmware242) {
+  Harness h("[rk3742]\nsoftware = 242\njournal_mask = 0x0F\n");
+  auto c = h.client();
+  h.exchange(c, 1, 103, u32Params(800000000));
+  const Bytes clock = dataOf(h, c, 1, 104);
+  ASSERT_EQ(clock.size(), 10u);
+  const uint32_t stamp = clock[0] | clock[1] << 8 | clock[2] << 16 | static_cast<uint32_t>(clock[3]) << 24;
+  EXPECT_GE(stamp, 800000000u);
+  EXPECT_LE(stamp, 800000005u);
+  EXPECT_EQ(dataOf(h, c, 1, 105).size(), 10u);
+
+  std::string error;
+  for (const char* inputs : {"0x01", "0x81", "0x80"}) ASSERT_TRUE(h.line().configureDevice(1, "inputs", inputs, error));
+  EXPECT_EQ(dataOf(h, c, 1, 115)[0], 2) << "input 8 is outside the journal mask";
+  const Bytes record = dataOf(h, c, 1, 116, params({1}));
+  EXPECT_EQ(record[0], 0x80);
+  EXPECT_GE(record[1] | record[2] << 8 | record[3] << 16 | static_cast<uint32_t>(record[4]) << 24, 800000000u);
+
+  h.exchange(c, 1, 117, params({0x05}));  // without its write enable
+  EXPECT_EQ(dataOf(h, c, 1, 118)[0], 0x0F);
+  h.exchange(c, 1, kWriteEnable, params({kWriteEnableCode}));
+  h.exchange(c, 1, 117, params({0x05}));
+  EXPECT_EQ(dataOf(h, c, 1, 118)[0], 0x05);
 }
 
 TEST(ModuleConverter, WritesNeedTheUnlockDirectlyBefore) {

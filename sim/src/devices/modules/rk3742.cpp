@@ -1,12 +1,17 @@
 // RK3742: eight discrete inputs with their change register, four pulse
-// counters, contact-noise settings and noise times, and fixed data. Software
-// version 242 and later adds the stability byte to the noise times.
+// counters, contact-noise settings and noise times, and fixed data.
+// Software version 242 and later adds the stability byte to the noise times,
+// and a clock, a journal of input changes and the fixation by command 22 read
+// back with 113; there 104 and 105 read the clock and the power times instead
+// of fixing and reading the older 26-byte snapshot.
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <vector>
 
 #include "devices/modules/module.h"
 #include "devices/modules/module_kinds.h"
+#include "devices/transducer/device_clock.h"
 
 namespace morvell::sim::modules {
 namespace {
@@ -20,14 +25,21 @@ enum : uint8_t {
   GetNoise = 100,
   SetModeSense = 101,
   GetNoiseTimes = 102,
-  FixBlock = 104,
-  GetFixed = 105,
+  SetClock = 103,
+  FixBlock = 104,   // older firmware; the clock read from 242 on
+  GetFixed = 105,   // older firmware; the power times from 242 on
   GetFixedShort = 113,
+  JournalSizes = 115,
+  JournalRecord = 116,
+  SetJournalMask = 117,
+  GetJournalMask = 118,
 };
 
 constexpr uint8_t kNewFirmware = 242;
 constexpr size_t kFixedSize = 26, kFixedShortSize = 21;
-constexpr int64_t kUnixAt2000 = 946684800;
+constexpr size_t kJournalLimit = 255;
+
+using Clock = std::chrono::system_clock;
 
 class Rk3742 final : public Module {
  public:
@@ -36,11 +48,16 @@ class Rk3742 final : public Module {
 
  protected:
   uint8_t moduleNeeds(const Request& r, const FirmwareConstants&) const override {
-    return r.command == SetNoise || r.command == SetModeSense ? need::WriteEnable : 0;
+    switch (r.command) {
+      case SetNoise: case SetModeSense: return need::WriteEnable;
+      case SetJournalMask: return newFirmware() ? need::WriteEnable : 0;
+      default: return 0;
+    }
   }
   bool moduleIsWrite(const Request& r) const override {
     switch (r.command) {
-      case Fix: case ClearCounters: case SetNoise: case SetModeSense: case FixBlock: return true;
+      case Fix: case ClearCounters: case SetNoise: case SetModeSense: case SetClock: case SetJournalMask: return true;
+      case FixBlock: return !newFirmware();
       default: return false;
     }
   }
@@ -79,12 +96,33 @@ class Rk3742 final : public Module {
         if (r.u8(4) == 1) fix(0, ctx);
         return std::nullopt;
       case FixBlock:
+        if (newFirmware()) return stampAnswer({clock_.stamp2000(ctx.now)}, {clock_.fraction(ctx.now)});
         fix(r.u32(0), ctx);
         return std::nullopt;
       case GetFixed:
+        if (newFirmware()) return powerTimes();
         return fixed_;
+      default:
+        break;
+    }
+    if (!newFirmware()) return std::nullopt;
+    switch (r.command) {
+      case SetClock:
+        clock_.setOffset(std::chrono::duration_cast<std::chrono::seconds>(clock_.offset()) +
+                         std::chrono::seconds(static_cast<int64_t>(r.u32(0)) - clock_.stamp2000(ctx.now)));
+        return std::nullopt;
       case GetFixedShort:
         return Bytes(fixed_.begin(), fixed_.begin() + kFixedShortSize);
+      case JournalSizes:
+        return padded({static_cast<uint8_t>(journal_.size()), emergency_});
+      case JournalRecord:
+        if (r.u8(0) >= journal_.size()) return std::nullopt;
+        return padded(journal_[r.u8(0)]);
+      case SetJournalMask:
+        journalMask_ = r.u8(0);
+        return std::nullopt;
+      case GetJournalMask:
+        return padded({journalMask_});
       default:
         return std::nullopt;
     }
@@ -94,8 +132,21 @@ class Rk3742 final : public Module {
     uint64_t v = 0;
     if (key == "inputs") {
       if (!number(value, 0xFF, v, error, key)) return false;
-      changes_ |= static_cast<uint8_t>(inputs_ ^ v);
+      const auto changed = static_cast<uint8_t>(inputs_ ^ v);
+      changes_ |= changed;
       inputs_ = static_cast<uint8_t>(v);
+      if ((changed & journalMask_) && journal_.size() < kJournalLimit) {
+        const auto now = Clock::now();
+        Bytes record{inputs_};
+        putU32(record, clock_.stamp2000(now));
+        record.push_back(clock_.fraction(now));
+        journal_.push_back(record);
+      }
+      return true;
+    }
+    if (key == "journal_mask" || key == "emergency") {
+      if (!number(value, 0xFF, v, error, key)) return false;
+      (key == "journal_mask" ? journalMask_ : emergency_) = static_cast<uint8_t>(v);
       return true;
     }
     if (key == "stable") {
@@ -120,12 +171,37 @@ class Rk3742 final : public Module {
   std::string moduleDetails() const override { return ", inputs " + hexText(&inputs_, 1); }
 
  private:
-  // The snapshot: time (seconds since 2000), the four counters, the inputs.
-  void fix(uint32_t time, const DeviceContext& ctx) {
-    if (time == 0) {
-      const auto unixSeconds = std::chrono::duration_cast<std::chrono::seconds>(ctx.now.time_since_epoch()).count();
-      time = static_cast<uint32_t>(unixSeconds - kUnixAt2000);
+  bool newFirmware() const { return softwareVersion() >= kNewFirmware; }
+
+  static Bytes padded(Bytes b) {
+    b.resize(kDataSize, 0);
+    return b;
+  }
+
+  // Seconds since 2000 and 1/256 s, one pair after the other, in a 10-byte answer.
+  static Bytes stampAnswer(std::initializer_list<uint32_t> stamps, std::initializer_list<uint8_t> fractions) {
+    Bytes b;
+    auto f = fractions.begin();
+    for (uint32_t s : stamps) {
+      putU32(b, s);
+      b.push_back(*f++);
     }
+    return padded(b);
+  }
+
+  Bytes powerTimes() const {
+    const auto host = [&](Clock::time_point device) { return device - clock_.offset(); };
+    const auto on = transducer::DeviceClock::decode(clock_.powerOn().data());
+    const auto off = transducer::DeviceClock::decode(clock_.powerOff().data());
+    if (!on || !off) return padded({});
+    return stampAnswer({clock_.stamp2000(host(*on)), clock_.stamp2000(host(*off))},
+                       {clock_.powerOn()[6], clock_.powerOff()[6]});
+  }
+
+  // The snapshot: time (seconds since 2000 on the module's clock unless given),
+  // the four counters, the inputs.
+  void fix(uint32_t time, const DeviceContext& ctx) {
+    if (time == 0) time = clock_.stamp2000(ctx.now);
     Bytes b;
     putU32(b, time);
     for (uint32_t c : counters_) putU32(b, c);
@@ -140,6 +216,10 @@ class Rk3742 final : public Module {
   std::array<uint32_t, 4> counters_{};
   std::array<uint8_t, 9> noise_{};  // analysis times of inputs 1..8, reading method
   Bytes fixed_ = Bytes(kFixedSize, 0);
+  transducer::DeviceClock clock_;
+  std::vector<Bytes> journal_;  // 6-byte records: inputs, seconds since 2000, 1/256 s
+  uint8_t journalMask_ = 0xFF;
+  uint8_t emergency_ = 0;
 };
 
 }  // namespace
