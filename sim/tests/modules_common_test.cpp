@@ -50,6 +50,26 @@ TEST(ModuleAddress, ReadWithTwoAndSetWithThree) {
   EXPECT_EQ(a.data, (Bytes{0x35, 0}));
 }
 
+TEST(ModuleIdentity, ProductionTypeWriteNeedsItsMarkAndTheUnlockWord) {
+  Harness h("[rk3747]\n");
+  auto c = h.client();
+  const auto write = [&](uint8_t mark, uint32_t word) {
+    h.exchange(c, 1, 1, params({0xA5}));
+    h.exchange(c, 1, 4, params({mark, 3, 0x45, 0x23, 0x01, static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8),
+                                static_cast<uint8_t>(word >> 16), static_cast<uint8_t>(word >> 24)}));
+  };
+  write(0xA0, 0x4D6F7275);  // a wrong word
+  write(0xA1, 0x4D6F7276);  // a wrong mark
+  ParsedAnswer a = parseAnswer(h.exchange(c, 1, 8));
+  ASSERT_TRUE(a.valid);
+  EXPECT_EQ(a.data[2], 1);
+  write(0xA0, 0x4D6F7276);
+  a = parseAnswer(h.exchange(c, 1, 8));
+  ASSERT_TRUE(a.valid);
+  EXPECT_EQ(a.data[2], 3);
+  EXPECT_EQ(Bytes(a.data.begin() + 7, a.data.begin() + 10), (Bytes{0x01, 0x45, 0x23}));
+}
+
 TEST(ModuleStatus, ResetByCommand89AndByByte8OfADataRead) {
   // The status byte starts with its power-reset bit.
   Harness h("[rk3741]\naddress = 4\n[rk3742]\naddress = 5\nstatus = 0x21\n");
