@@ -135,6 +135,15 @@ TEST(Line, LineSpeedCommandSwitchesAfterTheRequest) {
   h.line().with<transducer::Transducer>(1, [](transducer::Transducer& t) { EXPECT_EQ(t.speedFlag(), 1); });
 }
 
+TEST(Line, PacedAnswersArriveWhole) {
+  Harness h("[line 1]\nwire_time = on\n[transducer]\naddress = 1\nspeed = 115200\nturnaround_ms = 1\n");
+  ASSERT_TRUE(h.line().wireTime());
+  auto c = h.client(115200);
+  const auto a = parseAnswer(h.exchange(c, 1, 7, u32Params(0xFEFFF)));
+  ASSERT_TRUE(a.valid);
+  EXPECT_EQ(a.data.size(), 178u);
+}
+
 TEST(Line, SurvivesClientsClosingAndReopeningThePort) {
   Harness h("[transducer]\naddress = 1\n");
   for (int i = 0; i < 3; ++i) {
