@@ -141,7 +141,7 @@ TEST(Line, PacedAnswersArriveWhole) {
   auto c = h.client(115200);
   const auto a = parseAnswer(h.exchange(c, 1, 7, u32Params(0xFEFFF)));
   ASSERT_TRUE(a.valid);
-  EXPECT_EQ(a.data.size(), 178u);
+  EXPECT_EQ(a.data.size(), 180u);  // variant 0x17 version 23: 4-byte stamp, 24-bit sums
 }
 
 TEST(Line, SurvivesClientsClosingAndReopeningThePort) {
