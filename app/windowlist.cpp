@@ -2,11 +2,13 @@
 
 #include "core/corewindows.h"
 #include "core/windowregistry.h"
+#include "main/mainwindows.h"
 
 namespace morvell {
 
 void RegisterProgramWindows(TWindowRegistry& registry) {
   RegisterCoreWindows(registry);
+  RegisterMainWindows(registry);
 }
 
 }  // namespace morvell

@@ -1,0 +1,142 @@
+// The main window: the button bar with its menus, the picture panel or the
+// measurement pages, the activity label, the four-panel status bar, and the
+// commands of its menus.
+#pragma once
+
+#include "core/channelhost.h"
+#include "main/commandid.h"
+#include "main/livedata.h"
+
+#include <QHash>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QStatusBar;
+class QTabWidget;
+class QToolButton;
+
+namespace morvell {
+
+struct TOpenRequest;
+
+class TfmMain : public QWidget, public TChannelHost {
+  Q_OBJECT
+
+ public:
+  explicit TfmMain(QWidget* parent = nullptr);
+  ~TfmMain() override;
+
+  // The live data cycle; the main window owns it.
+  void SetLiveData(std::unique_ptr<TLiveData> liveData);
+  TLiveData& LiveData() { return *liveData_; }
+  // Stops the cycle; true when it was running (the caller resumes with
+  // ResumeReading afterwards).
+  bool StopReading(bool clearDisplay);
+  void ResumeReading(bool wasRunning);
+  // The "Данные" button: starts or stops reading.
+  void DataButtonClick();
+  bool ReadingWanted() const { return readingWanted_; }
+
+  // The measurement pages in place of the picture panel (the cycle shows
+  // them while it runs).
+  void ShowPages(bool pages);
+  QTabWidget* Pages() const { return pageControl_; }
+
+  // Status bar.
+  QLabel* StatusPanel(int index) const;
+  void ShowReadStatus(int address, bool ok);
+  void ShowSearchStatus(int address, bool ok);
+  void ShowDeviceCount();
+  void ShowModuleType(int typeCode);
+  void ClearReadStatus();
+
+  QAction* CommandAction(TCommand command) const { return actions_.value(command); }
+  // Enables the items whose window is registered, and the port items by the client mode.
+  void RefreshCommandStates();
+
+  // TChannelHost.
+  void StopLiveData() override;
+  void SetChannelText(const QString& text, bool failure) override;
+  bool ClientMode() const override;
+  bool ServerMode() const override;
+
+ protected:
+  bool event(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  // Set-up.
+  void FormCreate();
+  void FormShow();
+  void BuildBar();
+  QMenu* BuildMenu(const QString& menuCaption, QToolButton* button);
+  void BuildPortMenu(QMenu* menu);
+  void AddHiddenItems();
+  QAction* AddItem(QMenu* menu, TCommand command);
+  void SetPanel(int index, const QString& text, const char* colour);
+  void RepaintNow();
+
+  // Commands.
+  void RunCommand(TCommand command);
+  bool RunWindowCommand(TCommand command);
+  void OpenWithRequest(TCommand command, const TOpenRequest& request);
+  void SetSensorClick();
+  void DeleteSensorClick();
+  void DeleteAllSensorsClick();
+  void FixDataClick();
+  void CanalSpeedClick();
+  void SetProtocolClick();
+  void SetAddressClick();
+  void ChangeAddressClick();
+  void GetAddressClick();
+  void PasswordClick(bool setpoints);
+  void ReadPeriodClick();
+  void DataMaskClick();
+  void SummerTimeClick();
+  void SettingNumberClick(TCommand command);
+  void WriteTUClick();
+  void PendingCommandClick(TCommand command);
+  void TUButtonClick();
+  void SetpointsButtonClick();
+  void CurveClick(TCommand command);
+  void PhaseLogClick();
+
+  // Port menu.
+  void WorkPortClick();
+  void OpenPortClick(int port);
+  void TimeoutClick();
+  void PortSpeedClick();
+  void ClientClick();
+  void ServerClick();
+  void SyncCanalMarks();
+  void EnablePortItems();
+
+  std::unique_ptr<TLiveData> liveData_;
+  QWidget* mainPanel_ = nullptr;
+  QLabel* startPanel_ = nullptr;
+  QTabWidget* pageControl_ = nullptr;
+  QLabel* activeLabel_ = nullptr;
+  QStatusBar* statusBar_ = nullptr;
+  QLabel* panels_[4] = {};
+  QHash<TCommand, QAction*> actions_;
+  QHash<QString, QAction*> portItems_;
+  QAction* oneSensorItem_ = nullptr;
+  QAction* fixedDataItem_ = nullptr;
+  QAction* summerTimeItem_ = nullptr;
+  QAction* writeTUItem_ = nullptr;
+  QAction* clientItem_ = nullptr;
+  QAction* serverItem_ = nullptr;
+  QAction* dataAction_ = nullptr;
+  bool readingWanted_ = false;
+  bool shown_ = false;
+  bool closing_ = false;
+};
+
+}  // namespace morvell

@@ -1,0 +1,227 @@
+// The button bar and the menus of the main window, and which command each
+// item runs.
+#include "core/channelslots.h"
+#include "core/messageservice.h"
+#include "core/windowregistry.h"
+#include "main/commandtable.h"
+#include "main/fmmmain.h"
+#include "main/maintexts.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QToolButton>
+
+namespace morvell {
+namespace {
+
+QString Tr(const char* text) { return QString::fromUtf8(text); }
+
+// Names of the bar buttons that have none of their own, in bar order.
+const char* const kBarButtonNames[] = {"ButtonCanal", "ButtonAddress", "ButtonPassword", "ButtonPort",
+                                       "ButtonUSO",   "MSetMV",        "MInfoKV",        "MOp4710",
+                                       "MOp471017",   "ButtonReset",   "ButtonData",     "ButtonTU",
+                                       "ButtonSetpoints", "ButtonMonitor"};
+
+// Commands the main window runs itself; every other item opens the window
+// (or runs the service command) registered under its name.
+bool IsOwnCommand(TCommand c) {
+  switch (c) {
+    case TCommand::SetSensor:
+    case TCommand::DeleteSensor:
+    case TCommand::DeleteAllSensors:
+    case TCommand::FixData:
+    case TCommand::CanalSpeed:
+    case TCommand::SetAddress:
+    case TCommand::ChangeAddress:
+    case TCommand::GetAddress:
+    case TCommand::SetpointPassword:
+    case TCommand::DropPassword:
+    case TCommand::ReadPeriod:
+    case TCommand::DataMask:
+    case TCommand::SummerTimeCorrection:
+    case TCommand::RtcConstant:
+    case TCommand::BuildPass:
+    case TCommand::BuildSleep:
+    case TCommand::WriteTU:
+    case TCommand::ClearLatchTU:
+    case TCommand::ClearProcessorError:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The registry command an item opens ("Тестирование скорости" is the channel test).
+QString OpenedCommand(TCommand c) {
+  return CommandName(c == TCommand::SpeedTest ? TCommand::ChannelTest : c);
+}
+
+}  // namespace
+
+void TfmMain::BuildBar() {
+  auto* bar = new QHBoxLayout(mainPanel_);
+  bar->setContentsMargins(2, 2, 2, 2);
+  bar->setSpacing(1);
+  for (int i = 0; i < BarButtonCount(); ++i) {
+    const TBarButtonRow& row = BarButton(i);
+    auto* button = new QToolButton(mainPanel_);
+    button->setObjectName(QLatin1String(*row.objectName ? row.objectName : kBarButtonNames[i]));
+    button->setText(Tr(row.caption));
+    button->setToolTip(Tr(row.hint));
+    button->setStatusTip(Tr(row.hint));
+    button->setAutoRaise(true);
+    bar->addWidget(button);
+    if (*row.menu) {
+      QMenu* menu = BuildMenu(Tr(row.menu), button);
+      button->setMenu(menu);
+      button->setPopupMode(QToolButton::InstantPopup);
+      connect(menu, &QMenu::aboutToShow, this, &TfmMain::RefreshCommandStates);
+    }
+  }
+  bar->addStretch(1);
+  // The buttons that run an action.
+  auto button = [this](const char* name) { return mainPanel_->findChild<QToolButton*>(QLatin1String(name)); };
+  connect(button("MInfoKV"), &QToolButton::clicked, this, [] { Messages().ShowAbout(); });
+  connect(button("ButtonData"), &QToolButton::clicked, this, &TfmMain::DataButtonClick);
+  const std::pair<const char*, TCommand> actionButtons[] = {{"ButtonTU", TCommand::ButtonTU},
+                                                            {"ButtonSetpoints", TCommand::ButtonSetpoints},
+                                                            {"ButtonMonitor", TCommand::ButtonMonitor}};
+  for (const auto& [name, command] : actionButtons) {
+    QToolButton* b = button(name);
+    auto* action = new QAction(b->text(), b);
+    action->setObjectName(QStringLiteral("Item") + QLatin1String(CommandRowOf(command).name));
+    action->setToolTip(b->toolTip());
+    action->setStatusTip(b->statusTip());
+    b->setDefaultAction(action);
+    b->setObjectName(QLatin1String(name));
+    actions_.insert(command, action);
+    connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+  }
+  dataAction_ = nullptr;
+  AddHiddenItems();
+}
+
+QMenu* TfmMain::BuildMenu(const QString& menuCaption, QToolButton* button) {
+  auto* menu = new QMenu(button);
+  menu->setObjectName(QStringLiteral("Menu") + button->objectName());
+  menu->setToolTipsVisible(true);
+  if (button->objectName() == QLatin1String("ButtonPort")) {
+    BuildPortMenu(menu);
+    return menu;
+  }
+  QHash<QString, QMenu*> submenus;
+  for (int i = 0; i < CommandCount(); ++i) {
+    const TCommandRow& row = CommandRowAt(i);
+    if (Tr(row.menu) != menuCaption) continue;
+    QMenu* target = menu;
+    if (*row.submenu) {
+      const QString sub = Tr(row.submenu);
+      if (!submenus.contains(sub)) {
+        QMenu* m = menu->addMenu(sub);
+        m->setObjectName(menu->objectName() + QStringLiteral("Build"));
+        m->setToolTipsVisible(true);
+        connect(m, &QMenu::aboutToShow, this, &TfmMain::RefreshCommandStates);
+        submenus.insert(sub, m);
+      }
+      target = submenus.value(sub);
+    }
+    // The older transducer series has its own submenu of three modes.
+    if (row.command == TCommand::BuildOldSeries) continue;
+    AddItem(target, row.command);
+  }
+  return menu;
+}
+
+QAction* TfmMain::AddItem(QMenu* menu, TCommand command) {
+  const TCommandRow& row = CommandRowOf(command);
+  QAction* action = menu->addAction(Tr(row.caption));
+  action->setObjectName(QStringLiteral("Item") + QLatin1String(row.name));
+  action->setToolTip(Tr(*row.hint ? row.hint : row.caption));
+  action->setStatusTip(Tr(row.hint));
+  // Production items are shown from the start; hidden ones stay hidden.
+  action->setVisible(!row.hidden);
+  actions_.insert(command, action);
+  switch (command) {
+    case TCommand::SummerTimeCorrection:
+      action->setCheckable(true);
+      summerTimeItem_ = action;
+      break;
+    case TCommand::WriteTU:
+      action->setCheckable(true);
+      writeTUItem_ = action;
+      break;
+    case TCommand::TimeSyncTimer:
+      action->setCheckable(true);
+      break;
+    default:
+      break;
+  }
+  connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+  return action;
+}
+
+void TfmMain::AddHiddenItems() {
+  // Items kept in the menus but never shown.
+  auto hidden = [this](const char* buttonName, const char* caption, const char* objectName) {
+    auto* button = mainPanel_->findChild<QToolButton*>(QLatin1String(buttonName));
+    QAction* a = button->menu()->addAction(Tr(caption));
+    a->setObjectName(QLatin1String(objectName));
+    a->setVisible(false);
+    return a;
+  };
+  hidden("MOp4710", maintexts::kVerifyItem, "ItemVerify");
+  hidden("ButtonPort", maintexts::kModemItem, "ItemModem");
+  hidden("MOp4710", maintexts::kReconfigItem, "ItemReconfig");
+  hidden("ButtonCanal", maintexts::kTwoChannelsItem, "ItemTwoChannels");
+  oneSensorItem_ = hidden("MSetMV", maintexts::kOneSensorItem, "ItemOneSensor");
+  oneSensorItem_->setCheckable(true);
+  fixedDataItem_ = hidden("MSetMV", maintexts::kFixedDataItem, "ItemFixedData");
+  fixedDataItem_->setCheckable(true);
+}
+
+void TfmMain::RefreshCommandStates() {
+  for (auto it = actions_.begin(); it != actions_.end(); ++it) {
+    const TCommand c = it.key();
+    if (IsOwnCommand(c)) continue;
+    it.value()->setEnabled(Windows().HasCommand(OpenedCommand(c)));
+  }
+  if (auto* data = mainPanel_->findChild<QToolButton*>(QStringLiteral("ButtonData")))
+    data->setEnabled(liveData_->CanRead());
+  EnablePortItems();
+}
+
+void TfmMain::RunCommand(TCommand command) {
+  switch (command) {
+    case TCommand::SetSensor: return SetSensorClick();
+    case TCommand::DeleteSensor: return DeleteSensorClick();
+    case TCommand::DeleteAllSensors: return DeleteAllSensorsClick();
+    case TCommand::FixData: return FixDataClick();
+    case TCommand::CanalSpeed: return CanalSpeedClick();
+    case TCommand::SetProtocol: return SetProtocolClick();
+    case TCommand::SetAddress: return SetAddressClick();
+    case TCommand::ChangeAddress: return ChangeAddressClick();
+    case TCommand::GetAddress: return GetAddressClick();
+    case TCommand::SetpointPassword: return PasswordClick(true);
+    case TCommand::DropPassword: return PasswordClick(false);
+    case TCommand::ReadPeriod: return ReadPeriodClick();
+    case TCommand::DataMask: return DataMaskClick();
+    case TCommand::SummerTimeCorrection: return SummerTimeClick();
+    case TCommand::RtcConstant:
+    case TCommand::BuildPass:
+    case TCommand::BuildSleep: return SettingNumberClick(command);
+    case TCommand::WriteTU: return WriteTUClick();
+    case TCommand::ClearLatchTU:
+    case TCommand::ClearProcessorError: return PendingCommandClick(command);
+    case TCommand::ButtonTU: return TUButtonClick();
+    case TCommand::ButtonSetpoints: return SetpointsButtonClick();
+    case TCommand::CurveConfig:
+    case TCommand::CurveView: return CurveClick(command);
+    case TCommand::PhaseLog: return PhaseLogClick();
+    default:
+      RunWindowCommand(command);
+      return;
+  }
+}
+
+}  // namespace morvell

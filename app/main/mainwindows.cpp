@@ -1,0 +1,28 @@
+#include "main/mainwindows.h"
+
+#include "core/getportnum.h"
+#include "core/getspeed.h"
+#include "core/widgetmessageservice.h"
+#include "core/windowregistry.h"
+#include "main/fmmmain.h"
+#include "main/getdata.h"
+
+namespace morvell {
+
+void RegisterMainWindows(TWindowRegistry& registry) {
+  registry.RegisterWindow(QStringLiteral("TfmMain"), [](QWidget*) { return new TfmMain; });
+  registry.RegisterWindow(QStringLiteral("TGetData"), [](QWidget* main) {
+    auto* dialog = new TGetData(main);
+    // The number dialog answers the program's number questions.
+    QPointer<TGetData> guarded(dialog);
+    WidgetMessages().SetTextQuestionHandler([guarded](const TTextQuestion& q) -> std::optional<QString> {
+      if (!guarded) return std::nullopt;
+      return guarded->Ask(q);
+    });
+    return dialog;
+  });
+  registry.RegisterWindow(QStringLiteral("TGetPortNum"), [](QWidget* main) { return new TGetPortNum(main); });
+  registry.RegisterWindow(QStringLiteral("TGetSpeed"), [](QWidget* main) { return new TGetSpeed(main); });
+}
+
+}  // namespace morvell
