@@ -239,10 +239,11 @@ void TfmMain::PasswordClick(bool setpoints) {
                                   : ipcSetPasswordDrop(channel, *address, passwords->first, passwords->second);
       // A password cannot be read back: the change counts once the device
       // acknowledged the write and still answers afterwards.
-      if (written != 1)
-        MsgWrongPassword(*address);
-      else if (ipcCheckPresent(channel, *address) != 1)
+      const bool present = ipcCheckPresent(channel, *address) == 1;
+      if (!present)
         MsgNoAnswer(*address);
+      else if (written != 1)
+        MsgWrongPassword(*address);
       else
         MsgPasswordChanged(Tr(setpoints ? maintexts::kSetpointPasswordText : maintexts::kDropPasswordText));
     }

@@ -1,0 +1,344 @@
+// The main window on real widgets, offscreen, against the simulated line:
+// start-up with the working channel, the menus, the address question and
+// its reuse, closing, the number dialog, password change, pending commands
+// and the capability check before a window opens.
+#include "core/channelslots.h"
+#include "core/corewindows.h"
+#include "core/messages.h"
+#include "core/platformsettings.h"
+#include "core/scriptedmessageservice.h"
+#include "core/settingkeys.h"
+#include "core/windowregistry.h"
+#include "io4710.h"
+#include "main/commandtable.h"
+#include "main/fmmmain.h"
+#include "main/getdata.h"
+#include "main/mainwindows.h"
+#include "main/maintexts.h"
+#include "main/questions.h"
+#include "modalhelper.h"
+#include "sim_line.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <cstdio>
+#include <optional>
+
+using namespace morvell;
+using morvell::testing::WhenModalShown;
+
+namespace {
+
+QString Tr(const char* text) { return QString::fromUtf8(text); }
+
+// A reading cycle that only records what the main window asks of it.
+class FakeLiveData : public TDeviceList {
+ public:
+  bool CanRead() const override { return true; }
+  bool Start() override { return running = true; }
+  bool Stop(bool) override {
+    const bool was = running;
+    running = false;
+    return was;
+  }
+  bool IsRunning() const override { return running; }
+  bool running = false;
+};
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir_;
+  std::optional<morvell::sim::testing::SimLine> sim_;
+  TScriptedMessageService service_;
+  std::optional<TMessageServiceScope> scope_;
+  TfmMain* main_ = nullptr;
+  std::vector<TOpenRequest> opened_;
+
+  QAction* Item(TCommand command) { return main_->findChild<QAction*>(QStringLiteral("Item") + CommandName(command)); }
+
+  void Trigger(TCommand command) {
+    main_->RefreshCommandStates();
+    QAction* item = Item(command);
+    QVERIFY(item != nullptr);
+    QVERIFY(item->isEnabled());
+    item->trigger();
+  }
+
+  void FreshAddressState(bool oneSensor) {
+    SetOneSensor(oneSensor);
+    SetAddressAsked(false);
+    service_.Clear();
+  }
+
+ private slots:
+  void initTestCase() {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
+    sim_.emplace("[transducer]\naddress = 1\n"
+                 "[transducer]\naddress = 0x23\nvariant = 0x06\npassword0 = 11\n");
+    settings::ComPortMap.Write(QString::fromStdString(sim_->portMap()));
+    settings::ComPortA.Write(sim_->comPort());
+    settings::ComPortSpeedA.Write(9600);
+    scope_.emplace(service_);
+    RegisterCoreWindows(Windows());
+    RegisterMainWindows(Windows());
+    for (const TCommand c : {TCommand::SensorConfig, TCommand::ClockCorrection})
+      Windows().RegisterCommand(CommandName(c), [this](const TOpenRequest& r) {
+        opened_.push_back(r);
+        return true;
+      });
+    Windows().CreateAll();
+    main_ = Windows().Find<TfmMain>(QStringLiteral("TfmMain"));
+    QVERIFY(main_ != nullptr);
+    main_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main_));
+    // The start, kept as a picture of the window.
+    QVERIFY(main_->grab().save(QStringLiteral(MORVELL_TEST_ARTEFACTS "/mainwindow-start.png")));
+  }
+
+  void cleanupTestCase() {
+    service_.Answer(true);
+    main_->close();
+    Windows().DestroyAll();
+    CloseChannel(ChannelA);
+    scope_.reset();
+    sim_.reset();
+  }
+
+  void startOpensTheWorkingChannel() {
+    QVERIFY(ChannelOf(ChannelA) != IO4710_NO_CHANNEL);
+    const QString channelText = main_->StatusPanel(1)->text();
+    QVERIFY2(channelText.startsWith(QStringLiteral("DR-")) && channelText.endsWith(QStringLiteral(":9600")),
+             qPrintable(channelText));
+    QVERIFY(main_->windowTitle().startsWith(Tr(maintexts::kCaptionPrefix)));
+    QVERIFY(main_->findChild<QWidget*>(QStringLiteral("StartPanel"))->isVisible());
+    QVERIFY(!main_->findChild<QTabWidget*>(QStringLiteral("PageControl"))->isVisible());
+    QVERIFY(!main_->findChild<QLabel*>(QStringLiteral("ActiveLabel"))->isVisible());
+    QCOMPARE(service_.Count(TShownKind::Error), 0);
+  }
+
+  void menusHoldEveryItem() {
+    for (int i = 0; i < CommandCount(); ++i) {
+      const TCommandRow& row = CommandRowAt(i);
+      if (row.command == TCommand::BuildOldSeries) continue;
+      QAction* item = Item(row.command);
+      QVERIFY2(item != nullptr, row.name);
+      QCOMPARE(item->text(), Tr(row.caption));
+      if (*row.hint) QCOMPARE(item->statusTip(), Tr(row.hint));
+      QCOMPARE(item->isVisible(), !row.hidden);
+    }
+    for (const char* name : {"ItemOneSensor", "ItemFixedData", "ItemVerify", "ItemModem", "ItemReconfig",
+                             "ItemTwoChannels"}) {
+      QAction* item = main_->findChild<QAction*>(QLatin1String(name));
+      QVERIFY2(item != nullptr && !item->isVisible(), name);
+    }
+    for (const char* name : {"MSetMV", "MInfoKV", "MOp4710", "MOp471017"})
+      QVERIFY2(main_->findChild<QToolButton*>(QLatin1String(name)) != nullptr, name);
+    // A window that is not part of the program yet leaves its item disabled.
+    main_->RefreshCommandStates();
+    QVERIFY(!Item(TCommand::Journals)->isEnabled());
+    QVERIFY(Item(TCommand::SensorConfig)->isEnabled());
+    QVERIFY(Item(TCommand::SetAddress)->isEnabled());
+  }
+
+  void addressQuestion_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("address");  // -1: refused
+    QTest::newRow("1FF") << QStringLiteral("1FF") << -1;
+    QTest::newRow("FF") << QStringLiteral("FF") << -1;
+    QTest::newRow("0") << QStringLiteral("0") << 0;
+    QTest::newRow("FE") << QStringLiteral("FE") << 0xFE;
+    QTest::newRow("fe") << QStringLiteral("fe") << 0xFE;
+  }
+
+  void addressQuestion() {
+    QFETCH(QString, typed);
+    QFETCH(int, address);
+    FreshAddressState(false);
+    service_.Answer(typed);
+    const auto result = AskDeviceAddress();
+    if (address < 0) {
+      QVERIFY(!result);
+      QCOMPARE(service_.MessageTexts(), QStringList{TextBadAddressInput()});
+    } else {
+      QCOMPARE(result.value_or(-1), address);
+      QVERIFY(service_.MessageTexts().isEmpty());
+      QCOMPARE(LastAddress(), address);
+    }
+    const auto shown = service_.Shown();
+    QCOMPARE(shown.front().kind, TShownKind::AskText);
+    QCOMPARE(shown.front().caption, Tr(maintexts::kAddressCaption));
+  }
+
+  void oneSensorReusesTheFirstAddress() {
+    settings::OneSensor.Write(1);
+    LoadAddressState();
+    service_.Clear();
+    service_.Answer(QStringLiteral("23"));
+    Trigger(TCommand::SetSensor);
+    QCOMPARE(main_->StatusPanel(2)->text(), Tr(maintexts::kDeviceCountPrefix) + QStringLiteral("1"));
+    Trigger(TCommand::SetSensor);
+    QCOMPARE(service_.Count(TShownKind::AskText), 1);
+    QCOMPARE(service_.MessageTexts(), QStringList{TextDeviceAlreadyListed(0x23)});
+    Trigger(TCommand::DeleteAllSensors);
+    settings::OneSensor.Write(0);
+    LoadAddressState();
+  }
+
+  void escapeAndNoKeepsWindowAndChannel() {
+    const int32_t channel = ChannelOf(ChannelA);
+    service_.Clear();
+    service_.Answer(false);
+    QTest::keyClick(main_, Qt::Key_Escape);
+    QCOMPARE(service_.Count(TShownKind::Confirm), 1);
+    QVERIFY(main_->isVisible());
+    QCOMPARE(ChannelOf(ChannelA), channel);
+    TSensorType identity{};
+    QCOMPARE(ipcGetType(channel, 1, &identity), 1);
+  }
+
+  void numberDialogRefusesTextOfTheWrongKind() {
+    auto* dialog = Windows().Find<TGetData>(QStringLiteral("TGetData"));
+    QVERIFY(dialog != nullptr);
+    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("InData"));
+    field->setText(QStringLiteral("before"));
+    service_.Clear();
+    QString seenCaption, afterBadText;
+    WhenModalShown([&](QWidget* modal) {
+      seenCaption = modal->windowTitle();
+      auto* in = modal->findChild<QLineEdit*>(QStringLiteral("InData"));
+      in->clear();
+      QTest::keyClicks(in, QStringLiteral("zz"));
+      afterBadText = in->text();
+      QTest::keyClicks(in, QStringLiteral("FE"));
+      QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("ButtonExecute")), Qt::LeftButton);
+    });
+    TTextQuestion q;
+    q.caption = Tr(maintexts::kAddressCaption);
+    q.label = Tr(maintexts::kAddressLabel);
+    q.initialText = QStringLiteral("1");
+    q.inputKind = 1;
+    const auto answer = dialog->Ask(q);
+    QCOMPARE(answer.value_or(QString()), QStringLiteral("FE"));
+    QCOMPARE(seenCaption, q.caption);
+    QVERIFY(afterBadText.isEmpty());
+    QVERIFY(service_.Count(TShownKind::BadInput) >= 1);
+    QCOMPARE(field->text(), QStringLiteral("before"));
+  }
+
+  void passwordChangeIsReportedOnlyWhenTaken_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("outcome");  // 0 changed, 1 not acknowledged, 2 no answer
+    const int setpoints = static_cast<int>(TCommand::SetpointPassword);
+    const int drop = static_cast<int>(TCommand::DropPassword);
+    QTest::newRow("setpoints taken") << setpoints << QStringLiteral("23") << QString() << 0;
+    QTest::newRow("drop taken") << drop << QStringLiteral("23") << QString() << 0;
+    QTest::newRow("write unanswered") << drop << QStringLiteral("23") << QStringLiteral("silence once") << 1;
+    QTest::newRow("no device") << drop << QStringLiteral("33") << QString() << 2;
+  }
+
+  void passwordChangeIsReportedOnlyWhenTaken() {
+    QFETCH(int, command);
+    QFETCH(QString, address);
+    QFETCH(QString, fault);
+    QFETCH(int, outcome);
+    const bool setpoints = command == static_cast<int>(TCommand::SetpointPassword);
+    const int kind = setpoints ? 0 : 1;
+    FreshAddressState(false);
+    uint32_t before = 0;
+    sim_->withTransducer(0x23, [&](auto& t) { before = t.password(kind); });
+    if (!fault.isEmpty()) sim_->injectFault(0x23, fault.toStdString());
+    service_.Answer(address);
+    service_.Answer(QString::number(before));
+    service_.Answer(QString::number(before + 1));
+    Trigger(static_cast<TCommand>(command));
+    const int addressValue = address.toInt(nullptr, 16);
+    const char* description = setpoints ? maintexts::kSetpointPasswordText : maintexts::kDropPasswordText;
+    const QString expected = outcome == 0   ? TextPasswordChanged(Tr(description))
+                             : outcome == 1 ? TextWrongPassword(addressValue)
+                                            : TextNoAnswer(addressValue);
+    QCOMPARE(service_.MessageTexts(), QStringList{expected});
+    uint32_t after = 0;
+    sim_->withTransducer(0x23, [&](auto& t) { after = t.password(kind); });
+    QCOMPARE(after, outcome == 0 ? before + 1 : before);
+    sim_->clearFaults(0x23);
+  }
+
+  void cancelledPasswordIsRefused() {
+    FreshAddressState(false);
+    service_.Answer(QStringLiteral("23"));
+    Trigger(TCommand::DropPassword);
+    QCOMPARE(service_.MessageTexts(), QStringList{TextPasswordRefused()});
+  }
+
+  void pendingCommandsAccumulateWhileReading() {
+    auto fake = std::make_unique<FakeLiveData>();
+    FakeLiveData* live = fake.get();
+    main_->SetLiveData(std::move(fake));
+    auto* data = main_->findChild<QToolButton*>(QStringLiteral("ButtonData"));
+    QVERIFY(data->isEnabled());
+    QTest::mouseClick(data, Qt::LeftButton);
+    QVERIFY(live->running);
+    service_.Clear();
+    Trigger(TCommand::ClearLatchTU);
+    Trigger(TCommand::ClearProcessorError);
+    QCOMPARE(live->PendingCommands(), kPendingClearLatchTU | kPendingClearProcessorError);
+    QCOMPARE(service_.Count(TShownKind::AskText), 0);
+    QTest::mouseClick(data, Qt::LeftButton);
+    QVERIFY(!live->running);
+    main_->SetLiveData(nullptr);
+    QVERIFY(!data->isEnabled());
+  }
+
+  void capabilityDecidesWhetherTheWindowOpens_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("configuration takes 4710-06") << static_cast<int>(TCommand::SensorConfig) << true;
+    QTest::newRow("clock refuses 4710-06") << static_cast<int>(TCommand::ClockCorrection) << false;
+  }
+
+  void capabilityDecidesWhetherTheWindowOpens() {
+    QFETCH(int, command);
+    QFETCH(bool, opens);
+    FreshAddressState(false);
+    opened_.clear();
+    service_.Answer(QStringLiteral("23"));
+    Trigger(static_cast<TCommand>(command));
+    if (opens) {
+      QCOMPARE(opened_.size(), size_t{1});
+      QCOMPARE(opened_.front().address, 0x23);
+      QCOMPARE(opened_.front().channel, ChannelOf(ChannelA));
+      QVERIFY(opened_.front().identity.has_value());
+      QCOMPARE(int(opened_.front().identity->variant), 0x06);
+      QVERIFY(service_.MessageTexts().isEmpty());
+    } else {
+      QVERIFY(opened_.empty());
+      char text[160];
+      std::snprintf(text, sizeof text, maintexts::kUnsupportedFormat, 0x4710u, 0x06u);
+      QCOMPARE(service_.MessageTexts(), QStringList{QString::fromUtf8(text)});
+    }
+  }
+
+  void addressOfASingleDevice() {
+    // Two devices answer the broadcast at once: no address can be read.
+    service_.Clear();
+    Trigger(TCommand::GetAddress);
+    QCOMPARE(service_.MessageTexts(), QStringList{TextNoAnswer(0xFF)});
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"
