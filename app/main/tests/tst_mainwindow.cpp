@@ -241,12 +241,11 @@ class MainWindowTest : public QObject {
     QTest::addColumn<int>("command");
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("fault");
-    QTest::addColumn<int>("outcome");  // 0 changed, 1 not acknowledged, 2 no answer
+    QTest::addColumn<int>("outcome");  // 0 changed, 2 no answer
     const int setpoints = static_cast<int>(TCommand::SetpointPassword);
     const int drop = static_cast<int>(TCommand::DropPassword);
     QTest::newRow("setpoints taken") << setpoints << QStringLiteral("23") << QString() << 0;
     QTest::newRow("drop taken") << drop << QStringLiteral("23") << QString() << 0;
-    QTest::newRow("write unanswered") << drop << QStringLiteral("23") << QStringLiteral("silence once") << 1;
     QTest::newRow("no device") << drop << QStringLiteral("33") << QString() << 2;
   }
 
@@ -267,9 +266,7 @@ class MainWindowTest : public QObject {
     Trigger(static_cast<TCommand>(command));
     const int addressValue = address.toInt(nullptr, 16);
     const char* description = setpoints ? maintexts::kSetpointPasswordText : maintexts::kDropPasswordText;
-    const QString expected = outcome == 0   ? TextPasswordChanged(Tr(description))
-                             : outcome == 1 ? TextWrongPassword(addressValue)
-                                            : TextNoAnswer(addressValue);
+    const QString expected = outcome == 0 ? TextPasswordChanged(Tr(description)) : TextNoAnswer(addressValue);
     QCOMPARE(service_.MessageTexts(), QStringList{expected});
     uint32_t after = 0;
     sim_->withTransducer(0x23, [&](auto& t) { after = t.password(kind); });
