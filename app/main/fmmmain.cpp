@@ -83,9 +83,12 @@ TfmMain::TfmMain(QWidget* parent) : QWidget(parent), liveData_(std::make_unique<
   activeLabel_->setStatusTip(Tr(maintexts::kActivityHint));
   activeLabel_->setStyleSheet(QStringLiteral("QLabel { color: navy; font-weight: bold; }"));
   activeLabel_->hide();
+  exitButton->setFixedWidth(90);
+  helpButton->setFixedWidth(90);
   bottom->addWidget(exitButton);
   bottom->addWidget(helpButton);
   bottom->addWidget(activeLabel_, 1);
+  bottom->addStretch(0);
   layout->addLayout(bottom);
   connect(exitButton, &QPushButton::clicked, this, &QWidget::close);
   connect(helpButton, &QPushButton::clicked, this, [] { OpenHelpDocument(); });

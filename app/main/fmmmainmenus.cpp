@@ -8,7 +8,7 @@
 #include "main/maintexts.h"
 
 #include <QAction>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QMenu>
 #include <QToolButton>
 
@@ -60,9 +60,11 @@ QString OpenedCommand(TCommand c) {
 }  // namespace
 
 void TfmMain::BuildBar() {
-  auto* bar = new QHBoxLayout(mainPanel_);
-  bar->setContentsMargins(2, 2, 2, 2);
+  // Fourteen buttons in two rows of seven, without menu arrows.
+  auto* bar = new QGridLayout(mainPanel_);
+  bar->setContentsMargins(1, 1, 1, 1);
   bar->setSpacing(1);
+  mainPanel_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
   for (int i = 0; i < BarButtonCount(); ++i) {
     const TBarButtonRow& row = BarButton(i);
     auto* button = new QToolButton(mainPanel_);
@@ -71,7 +73,8 @@ void TfmMain::BuildBar() {
     button->setToolTip(Tr(row.hint));
     button->setStatusTip(Tr(row.hint));
     button->setAutoRaise(true);
-    bar->addWidget(button);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    bar->addWidget(button, i / 7, i % 7);
     if (*row.menu) {
       QMenu* menu = BuildMenu(Tr(row.menu), button);
       button->setMenu(menu);
@@ -79,7 +82,6 @@ void TfmMain::BuildBar() {
       connect(menu, &QMenu::aboutToShow, this, &TfmMain::RefreshCommandStates);
     }
   }
-  bar->addStretch(1);
   // The buttons that run an action.
   auto button = [this](const char* name) { return mainPanel_->findChild<QToolButton*>(QLatin1String(name)); };
   connect(button("MInfoKV"), &QToolButton::clicked, this, [] { Messages().ShowAbout(); });
