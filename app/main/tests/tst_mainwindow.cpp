@@ -335,6 +335,63 @@ class MainWindowTest : public QObject {
     Trigger(TCommand::GetAddress);
     QCOMPARE(service_.MessageTexts(), QStringList{TextNoAnswer(0xFF)});
   }
+
+  void numbersBeyondTheSettingAreRefused_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("fits") << QStringLiteral("250") << 250;
+    QTest::newRow("largest") << QStringLiteral("2147483647") << 2147483647;
+    QTest::newRow("beyond a signed value") << QStringLiteral("2147483648") << 500;
+    QTest::newRow("largest unsigned") << QStringLiteral("4294967295") << 500;
+  }
+
+  void numbersBeyondTheSettingAreRefused() {
+    QFETCH(QString, typed);
+    QFETCH(int, stored);
+    settings::SleepRead.Write(500);
+    service_.Clear();
+    service_.Answer(typed);
+    Trigger(TCommand::ReadPeriod);
+    QCOMPARE(settings::SleepRead.Read(), stored);
+    QCOMPARE(service_.Count(TShownKind::BadInput), stored == 500 ? 1 : 0);
+    QCOMPARE(service_.Shown().front().caption, Tr(maintexts::kReadPeriodCaption));
+  }
+
+  void changeAddressMovesTheDevice() {
+    FreshAddressState(false);
+    service_.Answer(QStringLiteral("23"));
+    service_.Answer(QStringLiteral("24"));
+    Trigger(TCommand::ChangeAddress);
+    QVERIFY(service_.MessageTexts().isEmpty());
+    QCOMPARE(LastAddress(), 0x24);
+    TSensorType identity{};
+    QCOMPARE(ipcGetType(ChannelOf(ChannelA), 0x24, &identity), 1);
+    // And back; a device that is not there is reported by the new address.
+    service_.Answer(QStringLiteral("24"));
+    service_.Answer(QStringLiteral("23"));
+    Trigger(TCommand::ChangeAddress);
+    service_.Answer(QStringLiteral("40"));
+    service_.Answer(QStringLiteral("41"));
+    Trigger(TCommand::ChangeAddress);
+    QCOMPARE(service_.MessageTexts(), QStringList{TextNoAnswer(0x41)});
+    QCOMPARE(ipcGetType(ChannelOf(ChannelA), 0x23, &identity), 1);
+  }
+
+  void statusPanels() {
+    main_->ShowReadStatus(0x0A, false);
+    QCOMPARE(main_->StatusPanel(3)->text(),
+             Tr(maintexts::kReadStatusPrefix) + QStringLiteral("0A ") + Tr(maintexts::kStatusError));
+    QVERIFY(main_->StatusPanel(3)->styleSheet().contains(QStringLiteral("red")));
+    main_->ShowSearchStatus(0xFE, true);
+    QCOMPARE(main_->StatusPanel(3)->text(),
+             Tr(maintexts::kSearchStatusPrefix) + QStringLiteral("FE ") + Tr(maintexts::kStatusOk));
+    main_->ShowModuleType(0x3742);
+    QCOMPARE(main_->StatusPanel(2)->text(), Tr(maintexts::kModulePrefix) + QStringLiteral("3742"));
+    main_->ShowModuleType(0x4710);
+    QCOMPARE(main_->StatusPanel(2)->text(), Tr(maintexts::kModuleSensorPrefix) + QStringLiteral("4710"));
+    main_->ClearReadStatus();
+    QCOMPARE(main_->StatusPanel(3)->text().trimmed(), QString());
+  }
 };
 
 QTEST_MAIN(MainWindowTest)
