@@ -101,8 +101,10 @@ IO4710_API int32_t ipcMGetInfo2(io_handle_t h, int32_t address, int32_t kind, TM
   extended->kind = static_cast<uint32_t>(kind);
   TSensorTime device;
   std::memcpy(&device, extended->raw + 5, sizeof device);
-  xSensorTimeSysTime(&device, &extended->time);
-  extended->timestamp = SystimeToTimestamp2000(&extended->time);
+  TSystemTime time{};  // the record is packed: convert in an aligned copy
+  xSensorTimeSysTime(&device, &time);
+  std::memcpy(&extended->time, &time, sizeof time);
+  extended->timestamp = SystimeToTimestamp2000(&time);
   extended->recordIndex = 0;
   extended->archiveSize = static_cast<uint32_t>(info.recordSize) * info.capacity;
   extended->clearLevel = info.clearLevel;

@@ -60,7 +60,10 @@ IO4710_API int32_t ipcReadTariff(io_handle_t h, int32_t address, TTariffProgram*
     op::pause(300);
     TTariffEntry& e = program->entries[i];
     TMagazineInfoEx info{};
-    if (!ipcMRead(h, address, kind, &e.records, &info)) {
+    uint8_t* records = nullptr;  // the entry is packed: its pointer field is set from an aligned copy
+    const int32_t read = ipcMRead(h, address, kind, &records, &info);
+    e.records = records;
+    if (!read) {
       if (failedKind) *failedKind = kind;
       return 0;
     }

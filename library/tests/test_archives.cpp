@@ -77,10 +77,10 @@ TEST_F(Archives, ReadsEveryRecordInChunks) {
   TMagazineInfoEx ext{};
   ASSERT_EQ(ipcMRead(handle, 1, 4, &buffer, &ext), 1);
   ASSERT_NE(buffer, nullptr);
-  EXPECT_EQ(ext.readStatus, 0u);
-  EXPECT_EQ(ext.kind, 4u);
-  EXPECT_EQ(ext.archiveSize, 400u * 16);
-  EXPECT_EQ(ext.time.wYear, 2026);
+  EXPECT_EQ(+ext.readStatus, 0u);
+  EXPECT_EQ(+ext.kind, 4u);
+  EXPECT_EQ(+ext.archiveSize, 400u * 16);
+  EXPECT_EQ(+ext.time.wYear, 2026);
   EXPECT_EQ(buffer[0], 0);
   EXPECT_EQ(buffer[299 * 16], 299 & 0xFF);
   const auto chunks = chunkRequests();
@@ -122,13 +122,13 @@ TEST_F(Archives, InvalidInformationOrNothingToRead) {
     TMagazineInfoEx ext{};
     EXPECT_EQ(ipcMRead(handle, 1, 4, &buffer, &ext), c.result);
     EXPECT_EQ(buffer, nullptr);
-    EXPECT_EQ(ext.readStatus, 1u);
+    EXPECT_EQ(+ext.readStatus, 1u);
     EXPECT_TRUE(chunkRequests().empty());
   }
   TMagazineInfoEx ext{};
   uint8_t* buffer = nullptr;
   EXPECT_EQ(ipcMRead(handle, 1, 4, &buffer, &ext), 0);  // silent device
-  EXPECT_EQ(ext.readStatus, 1u);
+  EXPECT_EQ(+ext.readStatus, 1u);
 }
 
 TEST_F(Archives, FailedChunkReleasesTheBuffer) {
@@ -137,13 +137,13 @@ TEST_F(Archives, FailedChunkReleasesTheBuffer) {
   TMagazineInfoEx ext{};
   EXPECT_EQ(ipcMRead(handle, 1, 4, &buffer, &ext), 0);
   EXPECT_EQ(buffer, nullptr);
-  EXPECT_EQ(ext.readStatus, 2u);
+  EXPECT_EQ(+ext.readStatus, 2u);
 }
 
 namespace {
 int handed = 0;
 uint8_t refuseThird(const uint8_t* record, TMagazineInfoEx* ext) {
-  EXPECT_EQ(record[0], ext->recordIndex);
+  EXPECT_EQ(record[0], +ext->recordIndex);
   return ++handed < 3 ? 1 : 0;
 }
 }  // namespace
@@ -154,8 +154,8 @@ TEST_F(Archives, CallbackMayStopTheReading) {
   TMagazineInfoEx ext{};
   EXPECT_EQ(ipcMReadWork(handle, 1, 15, refuseThird, &ext), 0);
   EXPECT_EQ(handed, 3);
-  EXPECT_EQ(ext.readStatus, 3u);
-  EXPECT_EQ(ext.recordIndex, 2);
+  EXPECT_EQ(+ext.readStatus, 3u);
+  EXPECT_EQ(+ext.recordIndex, 2);
 }
 
 TEST_F(Archives, WritingRecordByRecord) {

@@ -56,7 +56,9 @@ std::unique_ptr<SerialPort> SerialPort::open(const std::string& path, int32_t& o
 }
 
 SerialPort::~SerialPort() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ < 0) return;
+  ::ioctl(fd_, TIOCNXCL);  // the flag belongs to the terminal and would outlive us
+  ::close(fd_);
 }
 
 bool SerialPort::configure(uint32_t speed) {
