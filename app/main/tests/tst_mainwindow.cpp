@@ -26,6 +26,7 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 #include <QToolButton>
 
@@ -391,6 +392,23 @@ class MainWindowTest : public QObject {
     QCOMPARE(main_->StatusPanel(2)->text(), Tr(maintexts::kModuleSensorPrefix) + QStringLiteral("4710"));
     main_->ClearReadStatus();
     QCOMPARE(main_->StatusPanel(3)->text().trimmed(), QString());
+  }
+
+  void activityLabelFromAWorker() {
+    // The program's own message service draws into the window's label.
+    TMessageService* scripted = SetMessageService(nullptr);
+    auto* label = main_->findChild<QLabel*>(QStringLiteral("ActiveLabel"));
+    const QString text = Tr(maintexts::kSearchingDevices);
+    std::unique_ptr<QThread> worker(QThread::create([&] { Messages().ShowActivity(text); }));
+    worker->start();
+    QTRY_VERIFY(label->isVisible());
+    QCOMPARE(label->text(), text);
+    worker->wait();
+    worker.reset(QThread::create([] { Messages().HideActivity(); }));
+    worker->start();
+    QTRY_VERIFY(!label->isVisible());
+    worker->wait();
+    SetMessageService(scripted);
   }
 };
 
