@@ -3,6 +3,7 @@
 // its reuse, closing, the number dialog, password change, pending commands
 // and the capability check before a window opens.
 #include "core/channelslots.h"
+#include "core/channeltexts.h"
 #include "core/corewindows.h"
 #include "core/messages.h"
 #include "core/platformsettings.h"
@@ -409,6 +410,28 @@ class MainWindowTest : public QObject {
     QTRY_VERIFY(!label->isVisible());
     worker->wait();
     SetMessageService(scripted);
+  }
+
+  void portMenu() {
+    // A port that is not there leaves the working port as it was.
+    service_.Clear();
+    auto* com9 = main_->findChild<QAction*>(QStringLiteral("ItemOpenCOM9"));
+    QVERIFY(com9 != nullptr);
+    com9->trigger();
+    QCOMPARE(service_.MessageTexts(), QStringList{Tr(texts::kCannotOpenCom) + QStringLiteral("9")});
+    QCOMPARE(settings::ComPortA.Read(), sim_->comPort());
+    // With the working channel closed, the simulated port opens as it.
+    QVERIFY(CloseChannel(ChannelA));
+    service_.Clear();
+    main_->findChild<QAction*>(QStringLiteral("ItemOpenCOM%1").arg(sim_->comPort()))->trigger();
+    QVERIFY2(service_.MessageTexts().isEmpty(), qPrintable(service_.MessageTexts().join(QLatin1Char('|'))));
+    QVERIFY(ChannelOf(ChannelA) != IO4710_NO_CHANNEL);
+    QVERIFY(main_->StatusPanel(1)->text().endsWith(QStringLiteral(":9600")));
+    // The read timeout is stored as typed.
+    service_.Answer(QStringLiteral("40"));
+    main_->findChild<QAction*>(QStringLiteral("ItemTimeout"))->trigger();
+    QCOMPARE(settings::TimeOutConstant.Read(), 40);
+    settings::TimeOutConstant.Write(0);
   }
 };
 
