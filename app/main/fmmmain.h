@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -79,6 +80,7 @@ class TfmMain : public QWidget, public TChannelHost {
   QMenu* BuildMenu(const QString& menuCaption, QToolButton* button);
   void BuildPortMenu(QMenu* menu);
   void AddHiddenItems();
+  void AddOldSeriesItems(QMenu* menu);
   QAction* AddItem(QMenu* menu, TCommand command);
   void SetPanel(int index, const QString& text, const char* colour);
   void RepaintNow();
@@ -127,6 +129,7 @@ class TfmMain : public QWidget, public TChannelHost {
   QLabel* panels_[4] = {};
   QHash<TCommand, QAction*> actions_;
   QHash<QString, QAction*> portItems_;
+  std::vector<QAction*> oldSeriesItems_;
   QAction* oneSensorItem_ = nullptr;
   QAction* fixedDataItem_ = nullptr;
   QAction* summerTimeItem_ = nullptr;

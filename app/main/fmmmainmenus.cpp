@@ -6,6 +6,7 @@
 #include "main/commandtable.h"
 #include "main/fmmmain.h"
 #include "main/maintexts.h"
+#include "main/questions.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -128,9 +129,10 @@ QMenu* TfmMain::BuildMenu(const QString& menuCaption, QToolButton* button) {
       }
       target = submenus.value(sub);
     }
-    // The older transducer series has its own submenu of three modes.
-    if (row.command == TCommand::BuildOldSeries) continue;
-    AddItem(target, row.command);
+    if (row.command == TCommand::BuildOldSeries)
+      AddOldSeriesItems(target);
+    else
+      AddItem(target, row.command);
   }
   return menu;
 }
@@ -163,6 +165,27 @@ QAction* TfmMain::AddItem(QMenu* menu, TCommand command) {
   return action;
 }
 
+void TfmMain::AddOldSeriesItems(QMenu* menu) {
+  // The sensors of the older series, one item per mode of their window.
+  const std::pair<const char*, int> modes[] = {{maintexts::kOldSeriesCurrent, 2},
+                                               {maintexts::kOldSeriesFrequency, 1},
+                                               {maintexts::kOldSeriesVoltage, 3}};
+  for (const auto& [caption, mode] : modes) {
+    QAction* action = menu->addAction(Tr(caption));
+    action->setObjectName(QStringLiteral("ItemBuildOldSeries%1").arg(mode));
+    oldSeriesItems_.push_back(action);
+    connect(action, &QAction::triggered, this, [this, mode = mode] {
+      const auto address = AskDeviceAddress();
+      if (!address) return;
+      TOpenRequest request;
+      request.channel = ChannelOf(ChannelA);
+      request.address = *address;
+      request.extra.insert(QStringLiteral("mode"), mode);
+      OpenWithRequest(TCommand::BuildOldSeries, request);
+    });
+  }
+}
+
 void TfmMain::AddHiddenItems() {
   // Items kept in the menus but never shown.
   auto hidden = [this](const char* buttonName, const char* caption, const char* objectName) {
@@ -188,6 +211,7 @@ void TfmMain::RefreshCommandStates() {
     if (IsOwnCommand(c)) continue;
     it.value()->setEnabled(Windows().HasCommand(OpenedCommand(c)));
   }
+  for (QAction* a : oldSeriesItems_) a->setEnabled(Windows().HasCommand(CommandName(TCommand::BuildOldSeries)));
   if (auto* data = mainPanel_->findChild<QToolButton*>(QStringLiteral("ButtonData")))
     data->setEnabled(liveData_->CanRead());
   EnablePortItems();

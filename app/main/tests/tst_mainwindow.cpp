@@ -145,6 +145,10 @@ class MainWindowTest : public QObject {
       QAction* item = main_->findChild<QAction*>(QLatin1String(name));
       QVERIFY2(item != nullptr && !item->isVisible(), name);
     }
+    for (const char* name : {"ItemBuildOldSeries1", "ItemBuildOldSeries2", "ItemBuildOldSeries3"}) {
+      QAction* item = main_->findChild<QAction*>(QLatin1String(name));
+      QVERIFY2(item != nullptr && item->isVisible(), name);
+    }
     for (const char* name : {"MSetMV", "MInfoKV", "MOp4710", "MOp471017"})
       QVERIFY2(main_->findChild<QToolButton*>(QLatin1String(name)) != nullptr, name);
     // A window that is not part of the program yet leaves its item disabled.
