@@ -3,12 +3,14 @@
 #include "core/corewindows.h"
 #include "core/windowregistry.h"
 #include "main/mainwindows.h"
+#include "tools/toolwindows.h"
 
 namespace morvell {
 
 void RegisterProgramWindows(TWindowRegistry& registry) {
   RegisterCoreWindows(registry);
   RegisterMainWindows(registry);
+  RegisterToolWindows(registry);
 }
 
 }  // namespace morvell

@@ -1,0 +1,135 @@
+#include "tools/fmmservernt.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "core/messageservice.h"
+#include "core/netservice.h"
+#include "core/placement.h"
+#include "core/settingkeys.h"
+#include "core/windowregistry.h"
+#include "io4710.h"
+#include "tools/servernttexts.h"
+
+namespace morvell {
+namespace {
+
+QString Tr(const char* text) { return QString::fromUtf8(text); }
+
+constexpr int kLabelMax = 31;
+
+// The list answers Enter as it answers a double-click.
+class ServerList : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && currentItem()) {
+      emit itemDoubleClicked(currentItem());
+      return;
+    }
+    QListWidget::keyPressEvent(e);
+  }
+};
+
+}  // namespace
+
+TfmServerNT::TfmServerNT(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("fmServerNT"));
+  setWindowTitle(Tr(servernt::kCaption));
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  listServer_ = new ServerList(this);
+  listServer_->setObjectName(QStringLiteral("ListServer"));
+  listServer_->setToolTip(Tr(servernt::kListHint));
+  auto* selectedCaption = new QLabel(Tr(servernt::kSelectedLabel), this);
+  labelSelectServer_ = new QLabel(this);
+  labelSelectServer_->setObjectName(QStringLiteral("LabelSelectServer"));
+  labelSelectServer_->setToolTip(Tr(servernt::kSelectedHint));
+  buttonSelect_ = new QPushButton(Tr(servernt::kAccept), this);
+  buttonSelect_->setObjectName(QStringLiteral("ButtonSelect"));
+  buttonSelect_->setToolTip(Tr(servernt::kAcceptHint));
+  buttonConnect_ = new QPushButton(Tr(servernt::kConnect), this);
+  buttonConnect_->setObjectName(QStringLiteral("ButtonConnect"));
+  buttonConnect_->setToolTip(Tr(servernt::kConnectHint));
+  buttonExit_ = new QPushButton(Tr(servernt::kExit), this);
+  buttonExit_->setObjectName(QStringLiteral("ButtonExit"));
+
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(listServer_, 0, 0, 1, 4);
+  grid->addWidget(selectedCaption, 1, 0);
+  grid->addWidget(labelSelectServer_, 1, 1);
+  grid->addWidget(buttonSelect_, 2, 1);
+  grid->addWidget(buttonConnect_, 2, 2);
+  grid->addWidget(buttonExit_, 2, 3);
+  resize(620, 207);
+
+  connect(listServer_, &QListWidget::itemDoubleClicked, this, &TfmServerNT::ListServerSelect);
+  connect(buttonSelect_, &QPushButton::clicked, this, &TfmServerNT::ButtonSelectClick);
+  connect(buttonConnect_, &QPushButton::clicked, this, &TfmServerNT::ButtonConnectClick);
+  connect(buttonExit_, &QPushButton::clicked, this, &QDialog::reject);
+  KeepPlaced(this, TPlacement::Standard);
+}
+
+void TfmServerNT::ShowServerSelection() {
+  Prepare();
+  exec();
+}
+
+void TfmServerNT::Prepare() {
+  Messages().ShowActivity(Tr(servernt::kScanning));
+  listServer_->clear();
+  ListNetworkServers([this](const QString& name, const QString& comment) {
+    listServer_->addItem(QString::asprintf(servernt::kLineFormat, name.toUtf8().constData(),
+                                           comment.toUtf8().constData()));
+  });
+  buttonSelect_->setEnabled(false);
+  buttonConnect_->setEnabled(false);
+  labelSelectServer_->clear();
+  Messages().HideActivity();
+}
+
+void TfmServerNT::ListServerSelect(QListWidgetItem* item) {
+  if (!item) return;
+  const QString text = item->text().section(QLatin1Char(';'), 0, 0).left(kLabelMax);
+  labelSelectServer_->setText(text);
+  if (!buttonSelect_->isEnabled() && !text.isEmpty()) {
+    buttonSelect_->setEnabled(true);
+    buttonConnect_->setEnabled(true);
+  }
+}
+
+QString TfmServerNT::ChosenName() const { return labelSelectServer_->text().mid(1); }
+
+void TfmServerNT::ButtonSelectClick() {
+  settings::ServerName.Write(ChosenName());
+  accept();
+}
+
+void TfmServerNT::ButtonConnectClick() {
+  const QString name = ChosenName();
+  Messages().ShowActivity(Tr(servernt::kTrying));
+  const QByteArray path = QStringLiteral("\\\\%1\\pipe\\Morvell").arg(name).toUtf8();
+  int32_t test = comOpenDevice(255, 19200, IO_CANAL_NETWORK, IO_RTS_OFF, path.constData());
+  if (test == IO4710_NO_CHANNEL) test = OpenRegisteredChannel(name, QStringLiteral("AAA"));
+  Messages().HideActivity();
+  if (test == IO4710_NO_CHANNEL) {
+    Messages().ShowError(Tr(servernt::kComputer) + labelSelectServer_->text() + Tr(servernt::kNoService));
+    return;
+  }
+  comCloseDevice(test);
+  settings::ServerName.Write(name);
+  // Client mode through the main window's own item: it reopens the working channel.
+  if (QWidget* main = Windows().MainWindow())
+    if (auto* client = main->findChild<QAction*>(QStringLiteral("ItemClient"))) {
+      client->setChecked(false);
+      client->trigger();
+    }
+  accept();
+}
+
+}  // namespace morvell

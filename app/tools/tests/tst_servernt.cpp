@@ -1,0 +1,103 @@
+// The server selection window, driven offscreen.
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "core/netservice.h"
+#include "core/platformsettings.h"
+#include "core/scriptedmessageservice.h"
+#include "io4710.h"
+#include "tools/fmmservernt.h"
+
+using namespace morvell;
+
+namespace {
+
+int32_t freePort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  ::close(fd);
+  return ntohs(a.sin_port);
+}
+
+}  // namespace
+
+class ServerSelection : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
+    settings::NetServers.Write(QStringLiteral("127.0.0.1,Floor 2;stand-7"));
+    settings::ServerName.Write(QString());
+    int32_t port = freePort();  // nobody listens there
+    xSetDLLConfig(IO_CFG_NET_PORT, &port);
+    xSetDLLConfig(IO_CFG_NET_CLIENT_PORT, &port);
+    settings::NetPort.Write(port);
+    messages_.Clear();
+  }
+  void cleanup() { ShutdownNetServer(); }
+
+  void selectingAndAccepting() {
+    TfmServerNT window;
+    window.Prepare();
+    auto* list = window.findChild<QListWidget*>("ListServer");
+    auto* label = window.findChild<QLabel*>("LabelSelectServer");
+    auto* select = window.findChild<QPushButton*>("ButtonSelect");
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->item(0)->text(), QStringLiteral(" 127.0.0.1; Floor 2"));
+    QCOMPARE(list->item(1)->text(), QStringLiteral(" stand-7; "));
+    QVERIFY(!select->isEnabled());
+    list->setCurrentRow(1);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(label->text(), QStringLiteral(" stand-7"));
+    QVERIFY(select->isEnabled());
+    select->click();
+    QCOMPARE(settings::ServerName.Read(), QStringLiteral("stand-7"));
+    QCOMPARE(window.result(), int(QDialog::Accepted));
+  }
+
+  void connectingWhereNoServiceRuns() {
+    TfmServerNT window;
+    window.Prepare();
+    auto* list = window.findChild<QListWidget*>("ListServer");
+    emit list->itemDoubleClicked(list->item(0));
+    window.findChild<QPushButton*>("ButtonConnect")->click();
+    QCOMPARE(messages_.MessageTexts(),
+             QStringList{QString::fromUtf8("Компьютер 127.0.0.1 в данный момент не поддерживает сетевой сервис")});
+    QVERIFY(settings::ServerName.Read().isEmpty());
+    QCOMPARE(portGetCount(), 0);
+  }
+
+  void connectingToARunningServer() {
+    QVERIFY(StartNetServer(true));
+    TfmServerNT window;
+    window.Prepare();
+    auto* list = window.findChild<QListWidget*>("ListServer");
+    emit list->itemDoubleClicked(list->item(0));
+    window.findChild<QPushButton*>("ButtonConnect")->click();
+    QVERIFY(messages_.MessageTexts().isEmpty());
+    QCOMPARE(settings::ServerName.Read(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(portGetCount(), 0);  // the test channel is closed again
+    QCOMPARE(window.result(), int(QDialog::Accepted));
+  }
+
+ private:
+  QTemporaryDir dir_;
+  TScriptedMessageService messages_;
+  TMessageServiceScope scope_{messages_};
+};
+
+QTEST_MAIN(ServerSelection)
+#include "tst_servernt.moc"
