@@ -37,7 +37,10 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"power_slice_kind_out_of_range_is_refused", 32, 33, {4, 0x10, 0x0E}, {1, 30, 0}},
         BlockCase{"stop_curve_mask", 39, 40, {0x34, 0x12}, {0x34, 0x12}},
         // byte 0 of the configuration selects what is written; the device keeps its own there
-        BlockCase{"configuration", 43, 44, {4, 1, 2, 3, 15, 4, 6, 7, 8}, {0, 1, 2, 3, 15, 4, 6, 7, 8}}));
+        BlockCase{"configuration", 43, 44, {7, 1, 2, 3, 15, 4, 6, 7, 8}, {0, 1, 2, 3, 15, 4, 6, 7, 8}},
+        BlockCase{"configuration_power_period_alone", 43, 44, {4, 1, 2, 3, 15, 4, 6, 7, 8}, {0, 0, 0, 0, 15, 0, 0, 0, 0}},
+        BlockCase{"configuration_tariff_count_alone", 43, 44, {8, 1, 2, 3, 15, 4, 6, 7, 8}, {0, 0, 0, 0, 0, 4, 0, 0, 0}},
+        BlockCase{"tariff_zones", 27, 28, {2, 0x34, 0x12}, {0, 0, 0x34, 0x12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}));
 
 }  // namespace
 }  // namespace morvell::sim::test

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "devices/transducer/fault_curve.h"
+
 
 namespace morvell::sim::transducer {
 namespace {
@@ -125,6 +127,16 @@ void Transducer::writeSetpointPart(const Request& r) {
   std::copy_n(r.params.begin() + 1, parts[index], setpoints_.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
+void Transducer::writeConfig(const Request& r) {
+  // Selector 4 writes the power period alone and 8 the number of tariffs
+  // alone, so neither undoes the other; any other selector writes bytes 1..8.
+  switch (r.u8(0)) {
+    case 4: config_[4] = r.u8(4); break;
+    case 8: config_[5] = r.u8(5); break;
+    default: std::copy(r.params.begin() + 1, r.params.end(), config_.begin() + 1);
+  }
+}
+
 std::optional<Bytes> Transducer::handle(const Request& r, const DeviceContext& ctx) {
   switch (r.command) {
     case cmd::Identify:
@@ -212,6 +224,15 @@ std::optional<Bytes> Transducer::handle(const Request& r, const DeviceContext& c
       return std::nullopt;
     case cmd::ReadPowerSlices:
       return Bytes(powerSlices_.begin(), powerSlices_.end());
+    case cmd::SetTariffZone:
+    case cmd::ReadTariffZones:
+    case cmd::ClearArchive:
+    case cmd::ArchiveInfo:
+    case cmd::ReadArchive:
+    case cmd::WriteArchiveRecord:
+      return archiveRequest(r, ctx);
+    case cmd::ReadCurve:
+      return curveAnswer(r.u16(0));
     case cmd::RestoreCurve:
       return std::nullopt;
     case cmd::ReadSensorState:
@@ -226,7 +247,7 @@ std::optional<Bytes> Transducer::handle(const Request& r, const DeviceContext& c
     case cmd::ReadStopCurveMask:
       return Bytes(stopCurveMask_.begin(), stopCurveMask_.end());
     case cmd::WriteConfig:
-      std::copy(r.params.begin() + 1, r.params.end(), config_.begin() + 1);
+      writeConfig(r);
       return std::nullopt;
     case cmd::ReadConfig:
       return Bytes(config_.begin(), config_.end());

@@ -1,10 +1,11 @@
 #pragma once
 // The three-phase measuring transducer (model codes 0x4710 and 0x0517):
 // identity, address, line speed, data read with every mask bit, fixation,
-// clock, setpoints, configuration and season, with the pre-commands each
-// write needs.
+// clock, setpoints, configuration and season, archives and tariff zones,
+// with the pre-commands each write needs.
 #include <memory>
 
+#include "devices/transducer/archives.h"
 #include "devices/transducer/data_blocks.h"
 #include "devices/transducer/device_clock.h"
 #include "devices/transducer/measurements.h"
@@ -18,8 +19,9 @@ namespace cmd {
 inline constexpr uint8_t SetAddress = 2, ReadAddress = 3, SetPassword = 4, SetTelecontrol = 5, ReadData = 7,
                          Identify = 8, WriteSetpoints = 18, ResetEnergy = 19, ResetPulses = 20, SetLineSpeed = 21, FixData = 22, SetClock = 23,
                          ReadClock = 24, SetSeason = 25, ReadSeason = 26, SetPowerSlices = 32, ReadPowerSlices = 33,
-                         RestoreCurve = 36, ReadSensorState = 37, SetFixTimer = 38, SetStopCurveMask = 39,
-                         ReadStopCurveMask = 40, WriteConfig = 43, ReadConfig = 44;
+                         SetTariffZone = 27, ReadTariffZones = 28, ClearArchive = 29, ArchiveInfo = 30,
+                         ReadArchive = 31, ReadCurve = 35, RestoreCurve = 36, ReadSensorState = 37, SetFixTimer = 38, SetStopCurveMask = 39,
+                         ReadStopCurveMask = 40, WriteArchiveRecord = 42, WriteConfig = 43, ReadConfig = 44;
 }
 
 // Line speed codes of command 21; 0 for a rate the firmware does not know.
@@ -41,6 +43,7 @@ class Transducer : public Device {
   DeviceClock& clock() { return clock_; }
   Bytes& setpoints() { return setpoints_; }
   const std::array<uint8_t, 9>& config() const { return config_; }
+  ArchiveStore& archives() { return archives_; }
   const std::array<uint8_t, 6>& season() const { return season_; }
   const std::array<uint8_t, 3>& powerSlices() const { return powerSlices_; }
   uint8_t fixTimer() const { return fixTimer_; }
@@ -62,12 +65,17 @@ class Transducer : public Device {
   std::optional<Bytes> readData(const Request& r, const DeviceContext& ctx);
   void fixData(uint32_t time, const DeviceContext& ctx);
   void writeSetpointPart(const Request& r);
+  void writeConfig(const Request& r);
+  std::optional<Bytes> archiveRequest(const Request& r, const DeviceContext& ctx);
+  // Nothing when `key` is no archive key; else whether the value was taken.
+  std::optional<bool> configureArchive(std::string_view key, std::string_view value, std::string& error);
 
   Identity identity_;
   Measurements measurements_;
   StatusRegisters status_;
   FixedData fixed_;
   DeviceClock clock_;
+  ArchiveStore archives_{clock_.timeAt(DeviceClock::Clock::now())};
   Bytes setpoints_;
   std::array<uint8_t, 9> config_{};
   std::array<uint8_t, 6> season_{3, 5, 2, 10, 5, 3};

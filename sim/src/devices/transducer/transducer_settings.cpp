@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "devices/transducer/hex_text.h"
 #include "devices/transducer/transducer.h"
 #include "line/values.h"
 
@@ -28,17 +29,6 @@ bool setReal(std::string_view value, double lo, double hi, double& field, std::s
   }
   field = *v;
   return true;
-}
-
-std::optional<Bytes> hexBytes(std::string_view s) {
-  Bytes out;
-  std::string digits;
-  for (char c : s)
-    if (std::isxdigit(static_cast<unsigned char>(c))) digits += c;
-    else if (c != ' ' && c != ',') return std::nullopt;
-  if (digits.size() % 2) return std::nullopt;
-  for (size_t i = 0; i < digits.size(); i += 2) out.push_back(static_cast<uint8_t>(std::stoul(digits.substr(i, 2), nullptr, 16)));
-  return out;
 }
 
 template <size_t N>
@@ -109,6 +99,7 @@ bool Transducer::configure(std::string_view key, std::string_view value, std::st
   if (key == "power_slices") return setBlock(value, powerSlices_, error, key);
   if (key == "sensor_state") return setBlock(value, sensorState_, error, key);
   if (key == "stop_curve_mask") return setBlock(value, stopCurveMask_, error, key);
+  if (auto archive = configureArchive(key, value, error)) return *archive;
   return Device::configure(key, value, error);
 }
 

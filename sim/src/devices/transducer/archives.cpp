@@ -1,0 +1,155 @@
+#include "devices/transducer/archives.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace morvell::sim::transducer {
+namespace {
+
+struct Shape {
+  uint8_t kind, recordSize;
+  uint16_t capacity, startRecords;
+};
+
+// Kinds this firmware keeps: 1 time slices, 2 exceptional days, 3 seasons,
+// 4 events, 5 flash access, 6 tariff schemes, 7 tariff zones, 9..12 daily,
+// monthly, yearly accumulation and yearly summation, 13 power excess,
+// 14 power on/off, 15 time corrections, 16 profiles, 17 access.
+constexpr Shape kShapes[] = {
+    {1, 8, 1440, 0},  {2, 4, 32, 0},   {3, 3, 12, 0},    {4, 16, 512, 20}, {5, 10, 200, 5},
+    {6, 3, 16, 0},    {7, 6, 48, 0},   {9, 20, 62, 30},  {10, 20, 24, 12}, {11, 20, 10, 3},
+    {12, 20, 10, 3},  {13, 15, 100, 0}, {14, 18, 100, 3}, {15, 18, 100, 0}, {16, 16, 1000, 0},
+    {17, 12, 100, 0},
+};
+
+using Clock = DeviceClock::Clock;
+
+void put(Bytes& r, size_t at, const DeviceTime& t) { std::copy(t.begin(), t.end(), r.begin() + static_cast<std::ptrdiff_t>(at)); }
+
+void put32(Bytes& r, size_t at, uint32_t v) {
+  for (size_t i = 0; i < 4; ++i) r[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// Record `i` of `count` made up for a kind, the last one at `end`.
+Bytes madeUp(uint8_t kind, uint8_t size, uint16_t i, uint16_t count, Clock::time_point end) {
+  Bytes r(size, 0);
+  const auto back = [&](std::chrono::hours step) { return end - step * (count - 1 - i); };
+  switch (kind) {
+    case 4:  // event: code, device time, extra, telecontrol, telesignal, value, raw frequency
+      if (size < 16) break;
+      r[0] = static_cast<uint8_t>(1 + i % 13);
+      put(r, 1, DeviceClock::encode(back(std::chrono::hours(1))));
+      r[10] = static_cast<uint8_t>(i & 0x0F);
+      r[11] = static_cast<uint8_t>(i >> 1);
+      r[12] = static_cast<uint8_t>(100 + i);
+      r[14] = 0x88;  // 5000: 50.00 Hz
+      r[15] = 0x13;
+      return r;
+    case 5:   // flash access: operation, device time
+    case 17:  // access: event, device time, data word at 10
+      if (size < 9) break;
+      r[0] = static_cast<uint8_t>(1 + i % 4);
+      put(r, 1, DeviceClock::encode(back(std::chrono::hours(24))));
+      return r;
+    case 14:  // power off, then power on a minute later
+      if (size < 17) break;
+      put(r, 0, DeviceClock::encode(back(std::chrono::hours(24 * 7))));
+      put(r, 9, DeviceClock::encode(back(std::chrono::hours(24 * 7)) + std::chrono::minutes(1)));
+      return r;
+    case 9: case 10: case 11: case 12: {  // date, tariff, four energies growing with the date
+      if (size < 20) break;
+      const auto step = kind == 9 ? std::chrono::hours(24) : kind == 10 ? std::chrono::hours(24 * 30)
+                                                                       : std::chrono::hours(24 * 365);
+      const DeviceTime t = DeviceClock::encode(back(step));
+      r[0] = t[0];
+      r[1] = t[1];
+      r[2] = kind == 9 ? t[2] : 1;
+      r[3] = 1;
+      const uint32_t base = 12000u * (i + 1u);
+      for (size_t v = 0; v < 4; ++v) put32(r, 4 + 4 * v, base / static_cast<uint32_t>(v + 1));
+      return r;
+    }
+    default:
+      break;
+  }
+  for (size_t b = 0; b < r.size(); ++b) r[b] = static_cast<uint8_t>(i + b);
+  return r;
+}
+
+}  // namespace
+
+Archive::Archive(uint8_t recordSize, uint16_t capacity, DeviceTime stamp)
+    : recordSize_(recordSize), capacity_(static_cast<uint16_t>(capacity & 0x7FFF)),
+      memory_(static_cast<size_t>(capacity_) * recordSize, 0), stamp_(stamp) {}
+
+void Archive::append(const uint8_t* record) {
+  if (capacity_ == 0) return;
+  std::copy_n(record, recordSize_, memory_.begin() + static_cast<std::ptrdiff_t>(written_) * recordSize_);
+  if (++written_ == capacity_) {
+    written_ = 0;
+    wrapped_ = true;
+  }
+}
+
+void Archive::clear(const DeviceTime& now, uint8_t level) {
+  const uint16_t kept = std::min(clearKeeps_, valid());
+  if (kept == 0) std::fill(memory_.begin(), memory_.end(), 0);
+  written_ = kept;
+  wrapped_ = false;
+  clearLevel_ = level;
+  stamp_ = now;
+}
+
+void Archive::empty() {
+  std::fill(memory_.begin(), memory_.end(), 0);
+  written_ = 0;
+  wrapped_ = false;
+}
+
+std::optional<Bytes> Archive::read(uint16_t first, uint16_t count) const {
+  if (static_cast<uint32_t>(first) + count > capacity_) return std::nullopt;
+  const auto from = memory_.begin() + static_cast<std::ptrdiff_t>(first) * recordSize_;
+  return Bytes(from, from + static_cast<std::ptrdiff_t>(count) * recordSize_);
+}
+
+Bytes Archive::info() const {
+  Bytes b;
+  putU16(b, announced_.value_or(written_));
+  putU16(b, static_cast<uint16_t>(capacity_ | (wrapped_ ? 0x8000 : 0)));
+  b.push_back(recordSize_);
+  b.insert(b.end(), stamp_.begin(), stamp_.end());
+  b.push_back(0);
+  b.push_back(clearLevel_);
+  return b;
+}
+
+ArchiveStore::ArchiveStore(const DeviceTime& now) {
+  for (const Shape& s : kShapes) archives_.emplace(s.kind, Archive(s.recordSize, s.capacity, now));
+  const auto end = Clock::now();
+  for (const Shape& s : kShapes) {
+    Archive& a = archives_.at(s.kind);
+    for (uint16_t i = 0; i < s.startRecords; ++i) a.append(madeUp(s.kind, s.recordSize, i, s.startRecords, end).data());
+  }
+}
+
+Archive* ArchiveStore::find(uint8_t kind) {
+  auto it = archives_.find(kind);
+  return it == archives_.end() ? nullptr : &it->second;
+}
+
+const Archive* ArchiveStore::find(uint8_t kind) const {
+  auto it = archives_.find(kind);
+  return it == archives_.end() ? nullptr : &it->second;
+}
+
+void ArchiveStore::reshape(uint8_t kind, uint8_t recordSize, uint16_t capacity, const DeviceTime& now) {
+  archives_.insert_or_assign(kind, Archive(recordSize, capacity, now));
+}
+
+void ArchiveStore::fill(uint8_t kind, uint16_t count, Clock::time_point end) {
+  Archive* a = find(kind);
+  if (!a) return;
+  for (uint16_t i = 0; i < count; ++i) a->append(madeUp(kind, a->recordSize(), i, count, end).data());
+}
+
+}  // namespace morvell::sim::transducer

@@ -1,0 +1,83 @@
+#pragma once
+// The transducer's journals: one store of fixed-size records per archive
+// kind, kept as the device memory keeps them (records by slot, a count of
+// records written since the last clear, a wrap bit once every slot holds a
+// record), with the information block command 30 answers.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+
+#include "devices/transducer/device_clock.h"
+#include "line/bytes.h"
+
+namespace morvell::sim::transducer {
+
+inline constexpr size_t kArchiveInfoSize = 15;
+
+class Archive {
+ public:
+  Archive(uint8_t recordSize, uint16_t capacity, DeviceTime stamp);
+
+  uint8_t recordSize() const { return recordSize_; }
+  uint16_t capacity() const { return capacity_; }
+  uint16_t written() const { return written_; }
+  bool wrapped() const { return wrapped_; }
+  // Records that hold data: every slot once wrapped, else those written.
+  uint16_t valid() const { return wrapped_ ? capacity_ : written_; }
+
+  // Writes one record into the next slot, wrapping at the capacity.
+  void append(const uint8_t* record);
+  // Empties the archive (unless a fault keeps records), stamped with the
+  // device time and with the clear level given.
+  void clear(const DeviceTime& now, uint8_t level);
+  // `count` records from slot `first`; nothing when they lie beyond the capacity.
+  std::optional<Bytes> read(uint16_t first, uint16_t count) const;
+  // The 15 bytes of command 30.
+  Bytes info() const;
+
+  // Seed settings. `empty` forgets every record, faults or not.
+  void empty();
+  void setWrapped(bool wrapped) { wrapped_ = wrapped && capacity_ > 0; }
+  void setClearLevel(uint8_t level) { clearLevel_ = level; }
+  // Faults: a clear leaves this many of the records behind; the information
+  // announces this count instead of the true one.
+  void setClearKeeps(uint16_t records) { clearKeeps_ = records; }
+  void setAnnounced(std::optional<uint16_t> count) { announced_ = count; }
+
+ private:
+  uint8_t recordSize_;
+  uint16_t capacity_;
+  Bytes memory_;  // capacity x record size
+  uint16_t written_ = 0;
+  bool wrapped_ = false;
+  uint8_t clearLevel_ = 0;
+  DeviceTime stamp_;
+  uint16_t clearKeeps_ = 0;
+  std::optional<uint16_t> announced_;
+};
+
+// Every kind the device keeps, with the record sizes and capacities of this
+// firmware; the events and accumulation journals start with records.
+class ArchiveStore {
+ public:
+  explicit ArchiveStore(const DeviceTime& now);
+
+  Archive* find(uint8_t kind);
+  const Archive* find(uint8_t kind) const;
+  // Replaces a kind's archive with an empty one of another shape.
+  void reshape(uint8_t kind, uint8_t recordSize, uint16_t capacity, const DeviceTime& now);
+  // Writes `count` records made up for the kind (events, accumulation,
+  // power on/off, access, or a counting pattern for the others), the last
+  // one dated `end`.
+  void fill(uint8_t kind, uint16_t count, DeviceClock::Clock::time_point end);
+
+  // Monthly tariff zone words (commands 27/28), January first.
+  std::array<int16_t, 12>& tariffZones() { return tariffZones_; }
+
+ private:
+  std::map<uint8_t, Archive> archives_;
+  std::array<int16_t, 12> tariffZones_{};
+};
+
+}  // namespace morvell::sim::transducer

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "devices/transducer/archives.h"
+#include "devices/transducer/transducer.h"
+
+namespace morvell::sim::transducer {
+namespace {
+
+const DeviceTime kStamp{26, 12, 13, 1, 2, 3, 0, 7};
+
+Bytes record(uint8_t first, uint8_t size) {
+  Bytes r(size);
+  for (uint8_t i = 0; i < size; ++i) r[i] = static_cast<uint8_t>(first + i);
+  return r;
+}
+
+TEST(Archive, InformationCarriesCountCapacityWrapSizeTimeAndLevel) {
+  Archive a(4, 3, kStamp);
+  a.append(record(1, 4).data());
+  a.setClearLevel(9);
+  EXPECT_EQ(a.info(), (Bytes{1, 0, 3, 0, 4, 26, 12, 13, 1, 2, 3, 0, 7, 0, 9}));
+  a.append(record(5, 4).data());
+  a.append(record(9, 4).data());
+  a.append(record(13, 4).data());  // over the first slot
+  const Bytes info = a.info();
+  EXPECT_EQ(info[0], 1);           // the next slot
+  EXPECT_EQ(info[3], 0x80);        // wrapped
+  EXPECT_EQ(a.valid(), 3);
+  EXPECT_EQ(*a.read(0, 2), (Bytes{13, 14, 15, 16, 5, 6, 7, 8}));
+}
+
+TEST(Archive, RecordsBeyondTheCapacityAreNotAnswered) {
+  Archive a(16, 300, kStamp);
+  EXPECT_TRUE(a.read(285, 15));
+  EXPECT_FALSE(a.read(290, 15));
+}
+
+TEST(Archive, ClearEmptiesAndStampsUnlessAFaultKeepsRecords) {
+  struct Case {
+    uint16_t keeps, left;
+  };
+  for (const Case c : {Case{0, 0}, Case{2, 2}, Case{100, 5}}) {
+    Archive a(4, 10, DeviceTime{});
+    for (uint8_t i = 0; i < 5; ++i) a.append(record(i, 4).data());
+    a.setClearKeeps(c.keeps);
+    a.clear(kStamp, 3);
+    const Bytes info = a.info();
+    EXPECT_EQ(a.written(), c.left) << "keeps " << c.keeps;
+    EXPECT_EQ(info[14], 3);
+    EXPECT_EQ(Bytes(info.begin() + 5, info.begin() + 13), Bytes(kStamp.begin(), kStamp.end()));
+  }
+}
+
+TEST(Archive, AnnouncedCountReplacesTheTrueOne) {
+  Archive a(16, 300, kStamp);
+  a.setAnnounced(400);
+  EXPECT_EQ(getU16(a.info().data()), 400);
+}
+
+TEST(ArchiveStore, EventsAndAccumulationStartWithDatedRecords) {
+  ArchiveStore store(kStamp);
+  const Archive* events = store.find(4);
+  ASSERT_TRUE(events);
+  ASSERT_GT(events->written(), 1);
+  const Bytes two = *events->read(0, 2);
+  EXPECT_NE(two[0], 0);                               // an event code
+  EXPECT_LE(Bytes(two.begin() + 1, two.begin() + 7),  // dated in order
+            Bytes(two.begin() + 17, two.begin() + 23));
+  const Archive* daily = store.find(9);
+  ASSERT_TRUE(daily);
+  EXPECT_LT(getU32(daily->read(0, 1)->data() + 4), getU32(daily->read(1, 1)->data() + 4));  // energy grows
+  EXPECT_FALSE(store.find(8));
+}
+
+TEST(ArchiveSeed, KeysShapeFillAndBreakArchives) {
+  Transducer t;
+  std::string error;
+  for (auto [key, value] : {std::pair{"archive16_shape", "16,300"}, {"archive16_fill", "300"},
+                            {"archive16_wrapped", "on"}, {"archive16_level", "5"}, {"archive9_clear_keeps", "50"},
+                            {"archive7_records", "07 00 01 00 00 00 17 3B 02 00 00 00"},
+                            {"tariff_zones", "1,2,3,4,5,6,7,8,9,10,11,-12"}})
+    ASSERT_TRUE(t.configure(key, value, error)) << key << ": " << error;
+  EXPECT_EQ(t.archives().find(16)->valid(), 300);
+  EXPECT_EQ(t.archives().find(16)->info()[14], 5);
+  EXPECT_EQ(t.archives().find(7)->written(), 2);
+  EXPECT_EQ(t.archives().tariffZones()[11], -12);
+  for (auto [key, value] : {std::pair{"archive8_fill", "1"}, {"archive7_records", "07 00 01"},
+                            {"archive16_shape", "16"}, {"archive16_colour", "1"}, {"tariff_zones", "1,2"}})
+    EXPECT_FALSE(t.configure(key, value, error)) << key;
+}
+
+}  // namespace
+}  // namespace morvell::sim::transducer
