@@ -7,7 +7,7 @@
 
 namespace io4710 {
 
-// Discards pending input and output, then writes all bytes. True when all went.
+// Discards input nobody read, then writes all bytes. True when all went.
 bool sendData(const ChannelRef& c, const uint8_t* data, size_t length);
 // Reads exactly `length` bytes within the read timeout; error 2 when fewer came.
 // `got` (optional) receives the count that did come.

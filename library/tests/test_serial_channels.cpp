@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "channel_table.h"
+#include "commands.h"
 #include "fake_line.h"
 #include "io4710.h"
 #include "settings.h"
@@ -209,4 +210,18 @@ TEST_F(SerialChannels, AnswerArrivingInPiecesIsAssembled) {
   EXPECT_EQ(ipcCmdRun(h, 0x07, 7, nullptr, out, 25, 0, 0), 1);
   device.join();
   EXPECT_EQ(Bytes(out, out + 25), data);
+}
+
+TEST_F(SerialChannels, RequestWithoutPauseIsNotDiscardedByTheNext) {
+  PtyPeer peer(1);
+  const int32_t h = open(1);
+  ASSERT_NE(h, -1);
+  io4710::RunOptions immediate;
+  immediate.requestPauseMs = 0;
+  ASSERT_EQ(io4710::cmdRun(h, 0xFF, 23, nullptr, nullptr, 0, 0, 0, &immediate), 1);  // the clock, at once
+  ASSERT_EQ(ipcCmdRun(h, 0xFF, 22, nullptr, nullptr, 0, 0, 0), 1);                    // and straight after it
+  Bytes both;
+  ASSERT_TRUE(peer.readBytes(both, 36));
+  EXPECT_EQ(Bytes(both.begin(), both.begin() + 18), makeRequest(0xFF, 23));
+  EXPECT_EQ(Bytes(both.begin() + 18, both.end()), makeRequest(0xFF, 22));
 }

@@ -153,7 +153,7 @@ size_t SerialPort::read(uint8_t* buffer, size_t length) {
   return readFor(fd_, buffer, length, readTimeoutMs(length), false).count;
 }
 
-void SerialPort::purge() { tcflush(fd_, TCIOFLUSH); }
+void SerialPort::purge() { tcflush(fd_, TCIFLUSH); }
 
 uint32_t SerialPort::takeLineErrors() {
   serial_icounter_struct c{};

@@ -29,7 +29,10 @@ class Transport {
     (void)timeoutMs;
     return read(buffer, length);
   }
-  // Discards pending input and output.
+  // Discards input nobody read (the remains of an earlier answer). Output is
+  // never discarded: a request written just before, with no pause after it,
+  // may still be on its way, and dropping it would lose a command that was
+  // reported as sent.
   virtual void purge() = 0;
   // Line errors seen since the last call (0 when the port cannot tell).
   virtual uint32_t takeLineErrors() { return 0; }
