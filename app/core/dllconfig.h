@@ -1,0 +1,48 @@
+// The library configuration window "Параметры IO": request pause, trace,
+// the reference instrument and adjustment settings, and two actions on the
+// working channel: giving a single device an address, and setting a
+// device's clock from the calendar.
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+#include <optional>
+
+class QCalendarWidget;
+class QCheckBox;
+class QDateTimeEdit;
+class QRadioButton;
+class QSpinBox;
+
+namespace morvell {
+
+class TfmmDllConfig : public QDialog {
+  Q_OBJECT
+ public:
+  // `askAddress` asks the device address the clock action works on.
+  explicit TfmmDllConfig(QWidget* parent = nullptr, std::function<std::optional<int>()> askAddress = {});
+
+  // Loads the values and shows the window modally.
+  void ShowConfig();
+  void LoadValues();
+
+  void SaveClick();
+  void SetAddressClick();
+  void SetClockClick();
+
+ private:
+  std::function<std::optional<int>()> askAddress_;
+  QSpinBox* ioDelay_;
+  QCheckBox* enableLog_;
+  QRadioButton* buildType_[3];
+  QSpinBox* kvComPort_;
+  QCheckBox* kv31Use_;
+  QSpinBox* templateAddress_;
+  QCheckBox* bestLimit_;
+  QSpinBox* address_;
+  QCalendarWidget* calendar_;
+  QDateTimeEdit* time_;
+};
+
+}  // namespace morvell
