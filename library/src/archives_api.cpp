@@ -28,6 +28,17 @@ int32_t readRecords(io_handle_t h, int32_t address, int32_t kind, uint16_t first
   return op::read(h, address, cmd::ReadArchive, out, size, p);
 }
 
+// Reads `count` records (1..`most`) of `recordSize` bytes from record `first`.
+int32_t readCounted(io_handle_t h, int32_t address, int32_t kind, int32_t first, int32_t count, int32_t most,
+                    int32_t recordSize, uint8_t* buffer) {
+  if (count < 1 || count > most) {
+    setLastError(ErrBadParameter);
+    return 0;
+  }
+  return readRecords(h, address, kind, static_cast<uint16_t>(first), static_cast<uint16_t>(count), buffer,
+                     count * recordSize);
+}
+
 // Reads every valid record. On success `*records` (when any) belongs to the caller.
 int32_t readArchive(io_handle_t h, int32_t address, int32_t kind, uint8_t** records, TMagazineInfoEx& ext) {
   *records = nullptr;
@@ -186,21 +197,11 @@ IO4710_API int32_t ipcMWrite(io_handle_t h, int32_t address, int32_t kind, const
 }
 
 IO4710_API int32_t ipcMGetCrash(io_handle_t h, int32_t address, int32_t first, int32_t count, uint8_t* buffer) {
-  if (count < 1 || count > 512) {
-    setLastError(ErrBadParameter);
-    return 0;
-  }
-  return readRecords(h, address, kKindEvents, static_cast<uint16_t>(first), static_cast<uint16_t>(count), buffer,
-                     count * 16);
+  return readCounted(h, address, kKindEvents, first, count, 512, 16, buffer);
 }
 
 IO4710_API int32_t ipcMGetAccessFlesh(io_handle_t h, int32_t address, int32_t first, int32_t count, uint8_t* buffer) {
-  if (count < 1 || count > 200) {
-    setLastError(ErrBadParameter);
-    return 0;
-  }
-  return readRecords(h, address, kKindFlash, static_cast<uint16_t>(first), static_cast<uint16_t>(count), buffer,
-                     count * 10);
+  return readCounted(h, address, kKindFlash, first, count, 200, 10, buffer);
 }
 
 IO4710_API int32_t ipcMGetFrames(io_handle_t h, int32_t address, int32_t first, int32_t count, uint8_t* buffer,
