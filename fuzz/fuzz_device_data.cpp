@@ -7,6 +7,7 @@
 #include "identity_decode.h"
 #include "identity_record.h"
 #include "io4710/decode.h"
+#include "io4710/operations.h"
 
 using namespace io4710;
 
@@ -22,5 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!raw.empty()) std::memcpy(raw.data(), data + 14, std::min(raw.size(), size - 14));
   std::vector<uint8_t> out(static_cast<size_t>(outSize) + 1);
   datGetTrueData(out.data(), raw.data(), mask, &record);
+  // The same bytes read as curve samples.
+  const int32_t samples = static_cast<int32_t>((size - 14) / IO_CURVE_SAMPLE_SIZE);
+  if (samples > 0) {
+    std::vector<TRealCurve> curve(static_cast<size_t>(samples));
+    xSensorCurveRealCurve(data + 14, curve.data(), &record, samples);
+  }
   return 0;
 }

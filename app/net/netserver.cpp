@@ -9,9 +9,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <vector>
 
-#include "pipe_block.h"
+#include "connection.h"
 
 namespace morvell::net {
 namespace {
@@ -151,25 +150,10 @@ void NetServer::listen() {
 }
 
 void NetServer::serve(Client& client) {
-  uint8_t raw[io4710::kPipeBlockSize];
-  uint8_t params[io4710::kPipeParamCount];
-  std::vector<uint8_t> data;
-  while (readExact(client.fd, raw, sizeof raw, closing_)) {
-    io4710::PipeBlock block = io4710::unpackPipeBlock(raw);
-    // A block that is not ours, or asks for what no command returns, ends
-    // the connection: the stream cannot be trusted after it.
-    if (block.mark != io4710::kPipeMark || block.paramCount != io4710::kPipeParamCount ||
-        block.dataCount > config_.maxDataBytes)
-      break;
-    if (!readExact(client.fd, params, sizeof params, closing_)) break;
-    data.assign(block.dataCount, 0);
-    block.result = run_(block.address, static_cast<uint8_t>(block.command), params, data.data(),
-                        static_cast<int32_t>(block.dataCount), static_cast<uint8_t>(block.preFlags)) != 0;
-    io4710::packPipeBlock(block, raw);
-    if (!writeAll(client.fd, raw, sizeof raw)) break;
-    if (block.result && block.dataCount > 0 && !writeAll(client.fd, data.data(), data.size())) break;
-  }
-  ::shutdown(client.fd, SHUT_RDWR);
+  const int fd = client.fd;
+  ServeConnection([&](uint8_t* p, size_t n) { return readExact(fd, p, n, closing_); },
+                  [fd](const uint8_t* p, size_t n) { return writeAll(fd, p, n); }, run_, config_.maxDataBytes);
+  ::shutdown(fd, SHUT_RDWR);
 }
 
 }  // namespace morvell::net
