@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev libbenchmark-dev)
+packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev libbenchmark-dev)
 [ "${MORVELL_WITH_APP:-1}" = 1 ] && packages+=(qt6-base-dev qt6-base-dev-tools libqt6charts6-dev libgl-dev xvfb xauth)
 
 missing=()
