@@ -55,6 +55,13 @@ class SimChannelTest : public morvell::sim::testing::SimLineTest {
     }
   }
 
+  // A write expects no answer: the library is done with it once it is on
+  // the line. A read behind it returns only after the device took the write.
+  void barrier(int32_t address = 1) {
+    uint8_t config[IO_CONFIG_SIZE];
+    ASSERT_EQ(ipcGetConfig(handle, address, config), 1);
+  }
+
   template <typename F>
   void device(F&& f, uint16_t address = 1) {
     sim().withTransducer(address, std::forward<F>(f));

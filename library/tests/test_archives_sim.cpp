@@ -196,6 +196,7 @@ TEST_F(IgnoredClear, ClearThatChangesNothingIsAFailure) {
   EXPECT_EQ(ipcMTClear(handle, 1, 4), 0);
   uint8_t zone[6] = {23, 59, 1};
   EXPECT_EQ(ipcMWrite(handle, 1, 7, zone, 1), 1);  // a write without an answer cannot tell
+  barrier();
   device([](Transducer& t) {
     EXPECT_EQ(t.archives().find(4)->written(), 20);
     EXPECT_EQ(t.archives().find(7)->written(), 0);
