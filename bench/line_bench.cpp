@@ -44,7 +44,7 @@ double answerBytes(int n) {
 
 // One table: every (baud, devices) pair, each device asked with `ask`.
 template <typename Ask>
-void table(const char* title, int answerData, Ask ask) {
+void table(const char *title, int answerData, Ask ask) {
   std::printf("%s on %s\n\n", title, morvell::bench::machineDescription().c_str());
   std::printf("%8s %8s %10s %10s %10s %8s %8s %12s\n", "baud", "devices", "pass ms", "sum ms", "tight ms", "/sum",
               "/tight", "CPU ms/pass");
@@ -74,20 +74,57 @@ void table(const char* title, int answerData, Ask ask) {
   std::printf("\n");
 }
 
+// Asking silent addresses: each costs the request, a pause, the one-byte read
+// timeout of the start hunt (40 ms plus the read timeout constant) and the
+// closing pause. That bound is what a search over an empty range can reach.
+void searchTable() {
+  std::printf("Search over silent addresses (identify, nobody answers) on %s\n\n",
+              morvell::bench::machineDescription().c_str());
+  std::printf("%8s %10s %14s %14s %8s\n", "baud", "addresses", "addresses/s", "bound/s", "ratio");
+  constexpr int kSilent = 12;
+  constexpr int kReadConstantMs = 200;
+  for (unsigned baud : {9600u, 115200u}) {
+    morvell::sim::testing::SimLineOptions options;
+    options.wireTime = true;
+    morvell::sim::testing::SimLine sim(seed(1, baud), options);
+    const io_handle_t h = comOpenDevice(sim.comPort(), baud, IO_CANAL_DIRECT, IO_RTS_OFF, "");
+    if (h == IO4710_NO_CHANNEL) std::exit(1);
+    uint8_t id[10];
+    const auto t0 = Clock::now();
+    for (int a = 0x40; a < 0x40 + kSilent; ++a) ipcCmdRun(h, a, 8, nullptr, id, sizeof id, 0, 0);
+    const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    const double boundMs = 18 * 10.0 * 1000 / baud + kPauseMs + (40 + kReadConstantMs) + kPauseMs;
+    const double rate = kSilent / seconds, bound = 1000 / boundMs;
+    std::printf("%8u %10d %14.2f %14.2f %8.3f\n", baud, kSilent, rate, bound, bound / rate);
+    comCloseDevice(h);
+  }
+  std::printf("\n");
+}
+
 }  // namespace
 
-int main() {
-  table("Identity pass (command 8, 10 data bytes)", 10, [](io_handle_t h, int a) {
-    uint8_t id[10];
-    return ipcCmdRun(h, a, 8, nullptr, id, sizeof id, 0, 0);
-  });
-  constexpr uint32_t kLiveMask = 0xC7;  // three phases, energies, status
-  const int liveBytes = datGetDataSize(kLiveMask);
-  char title[96];
-  std::snprintf(title, sizeof title, "Live pass (command 7, mask 0x%X, %d data bytes)", kLiveMask, liveBytes);
-  table(title, liveBytes, [&](io_handle_t h, int a) {
-    uint8_t raw[256];
-    return ipcGetData(h, a, kLiveMask, raw, liveBytes);
-  });
+// With an argument, only that table: identity, live or search.
+int main(int argc, char **argv) {
+  const std::string only = argc > 1 ? argv[1] : "";
+  if (!only.empty() && only != "identity" && only != "live" && only != "search") {
+    std::fprintf(stderr, "usage: line_bench [identity|live|search]\n");
+    return 2;
+  }
+  if (only.empty() || only == "identity")
+    table("Identity pass (command 8, 10 data bytes)", 10, [](io_handle_t h, int a) {
+      uint8_t id[10];
+      return ipcCmdRun(h, a, 8, nullptr, id, sizeof id, 0, 0);
+    });
+  if (only.empty() || only == "live") {
+    constexpr uint32_t kLiveMask = 0xC7;  // three phases, energies, status
+    const int liveBytes = datGetDataSize(kLiveMask);
+    char title[96];
+    std::snprintf(title, sizeof title, "Live pass (command 7, mask 0x%X, %d data bytes)", kLiveMask, liveBytes);
+    table(title, liveBytes, [&](io_handle_t h, int a) {
+      uint8_t raw[256];
+      return ipcGetData(h, a, kLiveMask, raw, liveBytes);
+    });
+  }
+  if (only.empty() || only == "search") searchTable();
   return 0;
 }
