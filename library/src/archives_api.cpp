@@ -79,13 +79,14 @@ int32_t readArchive(io_handle_t h, int32_t address, int32_t kind, uint8_t** reco
   return 1;
 }
 
-// Clears and checks: at most `left` records may remain afterwards.
-int32_t clearAndCheck(int32_t cleared, io_handle_t h, int32_t address, int32_t kind, int32_t left) {
+// Clears and checks: at most `left` records may remain afterwards. A wrap
+// bit still set means every slot still holds a record, whatever the count.
+int32_t clearAndCheck(int32_t cleared, io_handle_t h, int32_t address, int32_t kind, uint32_t left) {
   if (!cleared) return 0;
   op::pause(kClearCheckMs);
-  int32_t count = 0, bytes = 0;
-  if (!ipcMGetInfoSize(h, address, kind, &count, &bytes)) return 0;
-  return count <= left ? 1 : 0;
+  uint8_t raw[IO_ARCHIVE_INFO_SIZE];
+  if (!ipcMGetInfo(h, address, kind, raw)) return 0;
+  return archive::parseInfo(raw).validCount() <= left ? 1 : 0;
 }
 
 }  // namespace

@@ -182,12 +182,13 @@ TEST_F(Archives, ClearIsCheckedAfterwards) {
     uint16_t left;
     bool answerCheck;
     int32_t clear, tariffClear;
-  } cases[] = {{0, true, 1, 1}, {1, true, 1, 0}, {2, true, 0, 0}, {0, false, 0, 0}};
+    bool wrapped = false;  // every slot still holds a record, whatever the count says
+  } cases[] = {{0, true, 1, 1}, {1, true, 1, 0}, {2, true, 0, 0}, {0, false, 0, 0}, {0, true, 0, 0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.left);
-    if (c.answerCheck) transport->feed(makeResponse(1, infoAnswer(c.left, 100, false, 16)));
+    if (c.answerCheck) transport->feed(makeResponse(1, infoAnswer(c.left, 100, c.wrapped, 16)));
     EXPECT_EQ(ipcMClear(handle, 1, 9, 5), c.clear);
-    if (c.answerCheck) transport->feed(makeResponse(1, infoAnswer(c.left, 100, false, 16)));
+    if (c.answerCheck) transport->feed(makeResponse(1, infoAnswer(c.left, 100, c.wrapped, 16)));
     EXPECT_EQ(ipcMTClear(handle, 1, 7), c.tariffClear);
   }
 }
