@@ -182,6 +182,9 @@ INSTANTIATE_TEST_SUITE_P(
     Devices, ClearAllOnSim,
     ::testing::Values(ClearCase{"all_clear", "", 1, 0, {1, 4, 9, 10, 11, 12, 13}},
                       ClearCase{"daily_refuses", "archive9_clear_keeps = 30\n", 0, 9, {1, 4, 9}, 9, 30},
+                      // the count starts again at 0, but every slot still holds a record
+                      ClearCase{"wrapped_daily_refuses", "archive9_fill = 62\narchive9_clear_keeps = 100\n", 0, 9,
+                                {1, 4, 9}, 9, 0},
                       // one record left passes the check the clear is judged by
                       ClearCase{"one_left_passes", "archive9_clear_keeps = 1\n", 1, 0, {1, 4, 9, 10, 11, 12, 13}, 9, 1}),
     [](const auto& info) { return std::string(info.param.name); });

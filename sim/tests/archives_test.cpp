@@ -53,6 +53,15 @@ TEST(Archive, ClearEmptiesAndStampsUnlessAFaultKeepsRecords) {
   }
 }
 
+TEST(Archive, ClearThatKeepsEveryRecordKeepsTheWrapBit) {
+  Archive a(4, 2, kStamp);
+  for (uint8_t i = 0; i < 2; ++i) a.append(record(i, 4).data());
+  a.setClearKeeps(2);
+  a.clear(kStamp, 0);
+  EXPECT_EQ(a.written(), 0);
+  EXPECT_TRUE(a.wrapped());
+}
+
 TEST(Archive, AnnouncedCountReplacesTheTrueOne) {
   Archive a(16, 300, kStamp);
   a.setAnnounced(400);

@@ -92,10 +92,11 @@ void Archive::append(const uint8_t* record) {
 }
 
 void Archive::clear(const DeviceTime& now, uint8_t level) {
-  const uint16_t kept = std::min(clearKeeps_, valid());
-  if (kept == 0) std::fill(memory_.begin(), memory_.end(), 0);
-  written_ = kept;
-  wrapped_ = false;
+  if (clearKeeps_ < valid()) {  // keeping every record, the count and wrap bit stay as they were
+    if (clearKeeps_ == 0) std::fill(memory_.begin(), memory_.end(), 0);
+    written_ = clearKeeps_;
+    wrapped_ = false;
+  }
   clearLevel_ = level;
   stamp_ = now;
 }
