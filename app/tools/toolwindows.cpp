@@ -4,6 +4,10 @@
 #include "core/windowregistry.h"
 #include "main/questions.h"
 #include "tools/fmmservernt.h"
+#include "tools/fmmportstat.h"
+#include "tools/fmmusedcomports.h"
+#include "tools/fmping.h"
+#include "main/commandtable.h"
 
 namespace morvell {
 
@@ -22,6 +26,25 @@ void RegisterToolWindows(TWindowRegistry& registry) {
     if (!window) return false;
     window->ShowServerSelection();
     return true;
+  });
+  registry.RegisterWindow(QStringLiteral("TfmPortStat"), [](QWidget* main) { return new TfmPortStat(main); });
+  registry.RegisterCommand(CommandName(TCommand::ButtonMonitor), [&registry](const TOpenRequest& r) {
+    auto* window = registry.Find<TfmPortStat>(QStringLiteral("TfmPortStat"));
+    if (!window || r.channel == -1) return false;
+    window->ShowPortMonitor(r.channel);
+    return true;
+  });
+  registry.RegisterWindow(QStringLiteral("TfmUsedComPort"), [](QWidget* main) { return new TfmUsedComPort(main); });
+  registry.RegisterCommand(QStringLiteral("UsedComPorts"), [&registry](const TOpenRequest&) {
+    auto* window = registry.Find<TfmUsedComPort>(QStringLiteral("TfmUsedComPort"));
+    if (!window) return false;
+    window->ShowPortSelection();
+    return true;
+  });
+  registry.RegisterWindow(QStringLiteral("TfmmPing"), [](QWidget* main) { return new TfmmPing(main); });
+  registry.RegisterCommand(CommandName(TCommand::Ping), [&registry](const TOpenRequest&) {
+    auto* window = registry.Find<TfmmPing>(QStringLiteral("TfmmPing"));
+    return window && window->ShowPortLoopTest();
   });
 }
 

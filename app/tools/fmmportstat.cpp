@@ -1,0 +1,150 @@
+#include "tools/fmmportstat.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <chrono>
+
+#include "core/placement.h"
+#include "core/settingkeys.h"
+#include "io4710.h"
+#include "tools/porttoolstexts.h"
+
+namespace morvell {
+
+namespace {
+
+// The value labels: control name, statistic (1-based) and whether it is
+// shown in hexadecimal. Statistics 12, 13, 20, 23 and 28 are not shown.
+struct TStatRow {
+  const char* name;
+  int stat;
+  bool hex;
+};
+
+constexpr TStatRow kRows[] = {
+    {"SendByteLabelV", 1, false},      {"ReadByteLabelV", 2, false},       {"SendPKTLabelV", 3, false},
+    {"ReadFrameLabelV", 4, false},     {"ReadEndPKTLabelV", 5, false},     {"ReadHeadPKTLabelV", 6, false},
+    {"ReadDataPKTLabelV", 7, false},   {"LastCommandLabelV", 8, true},     {"LastAddressLabelV", 9, true},
+    {"FirstSymReadLabelV", 10, true},  {"NextSymReadLabelV", 11, true},    {"BytesWaitRead", 14, false},
+    {"BytesRealRead", 15, false},      {"FrameLen", 16, false},            {"ErrorCOMLabelV", 17, true},
+    {"ErrorSendLabelV", 18, false},    {"ErrorReadLabelV", 19, false},     {"ErrorBadHeadLabelV", 21, false},
+    {"ErrorReadCountLabelV", 22, false}, {"ErrorReadZeroLabelV", 24, false}, {"ErrorCRC_HeadLabelV", 25, false},
+    {"ErrorCRC_DataLabelV", 26, false}, {"ErrorCRC_EndLabelV", 27, false},  {"SymRead3Byte", 29, false},
+};
+static_assert(std::size(kRows) == std::size(porttools::kStatCaptions));
+
+bool IsHex(int index) {
+  for (const TStatRow& row : kRows)
+    if (row.stat == index + 1) return row.hex;
+  return false;
+}
+
+// The polling period: the pause between device reads, 500 ms when its low
+// 16 bits are 0.
+int PollingPeriod() {
+  const uint32_t value = static_cast<uint32_t>(settings::SleepRead.Read());
+  return (value & 0xFFFFu) == 0 ? 500 : static_cast<int>(value & 0x7FFFFFFFu);
+}
+
+}  // namespace
+
+TfmPortStat::TfmPortStat(QWidget* parent) : QDialog(parent) {
+  qRegisterMetaType<TStatSnapshot>();
+  setObjectName(QStringLiteral("fmPortStat"));
+  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setFixedSize(620, 218);
+  auto* grid = new QGridLayout(this);
+  const int perColumn = 12;
+  for (size_t i = 0; i < std::size(kRows); ++i) {
+    const int row = static_cast<int>(i) % perColumn;
+    const int column = static_cast<int>(i) / perColumn * 2;
+    auto* caption = new QLabel(QString::fromUtf8(porttools::kStatCaptions[i]), this);
+    auto* value = new QLabel(this);
+    value->setObjectName(QString::fromLatin1(kRows[i].name));
+    value->setMinimumWidth(80);
+    grid->addWidget(caption, row, column);
+    grid->addWidget(value, row, column + 1);
+    values_.append(value);
+  }
+  grid->addWidget(new QLabel(QString::fromUtf8(porttools::kResetLabel), this), perColumn, 2);
+  reset_ = new QPushButton(QString::fromUtf8(porttools::kReset), this);
+  reset_->setObjectName(QStringLiteral("SetContactNoise"));
+  grid->addWidget(reset_, perColumn, 3);
+  connect(reset_, &QPushButton::clicked, this, &TfmPortStat::SetContactNoiseClick);
+  connect(this, &TfmPortStat::SnapshotReady, this, &TfmPortStat::ShowSnapshot, Qt::QueuedConnection);
+}
+
+TfmPortStat::~TfmPortStat() { StopMonitor(); }
+
+QString TfmPortStat::StatText(int index, uint32_t value) {
+  if (IsHex(index)) return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+  return QString::number(value);
+}
+
+void TfmPortStat::StartMonitor(int32_t channel) {
+  StopMonitor();
+  channel_ = channel;
+  setWindowTitle(QString::fromUtf8(porttools::kMonitorCaption) + QString::fromUtf8(comGetPortName(channel)));
+  {
+    std::lock_guard lock(mutex_);
+    stopRequested_ = false;
+  }
+  monitor_ = std::thread([this, channel] { MonitorBody(channel); });
+}
+
+void TfmPortStat::ShowPortMonitor(int32_t channel) {
+  StartMonitor(channel);
+  PlaceOverMain(this, TPlacement::Standard);
+  exec();
+}
+
+void TfmPortStat::MonitorBody(int32_t channel) {
+  int period = PollingPeriod();
+  std::unique_lock lock(mutex_);
+  while (!stopRequested_) {
+    lock.unlock();
+    bool posted = false;
+    try {
+      if (const uint32_t* stats = comGetStatIO(channel)) {
+        TStatSnapshot snapshot;
+        std::copy(stats, stats + snapshot.size(), snapshot.begin());
+        emit SnapshotReady(snapshot);  // a copy travels; the window never sees the library's buffer
+        posted = true;
+      } else {
+        period = PollingPeriod();
+      }
+    } catch (...) {
+      // The library does not throw; nothing here is worth ending the monitor for.
+    }
+    lock.lock();
+    // A short pause after each post, then the polling period; a stop ends either at once.
+    const auto wait = std::chrono::milliseconds(period + (posted ? 50 : 0));
+    if (wake_.wait_for(lock, wait, [this] { return stopRequested_; })) break;
+  }
+}
+
+void TfmPortStat::StopMonitor() {
+  {
+    std::lock_guard lock(mutex_);
+    stopRequested_ = true;
+  }
+  wake_.notify_all();
+  if (monitor_.joinable()) monitor_.join();
+}
+
+void TfmPortStat::ShowSnapshot(const TStatSnapshot& snapshot) {
+  if (!monitor_.joinable()) return;  // a copy still queued when the window closed
+  for (size_t i = 0; i < std::size(kRows); ++i)
+    values_[static_cast<int>(i)]->setText(StatText(kRows[i].stat - 1, snapshot[kRows[i].stat - 1]));
+}
+
+void TfmPortStat::SetContactNoiseClick() { comSetZeroStatIO(channel_); }
+
+void TfmPortStat::done(int result) {
+  StopMonitor();
+  for (QLabel* value : values_) value->clear();
+  QDialog::done(result);
+}
+
+}  // namespace morvell

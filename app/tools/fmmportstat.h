@@ -1,0 +1,58 @@
+// The port monitor: the library's exchange statistics of one channel,
+// refreshed by a thread of its own while the window is open, and their reset.
+#pragma once
+
+#include <QDialog>
+#include <QVector>
+#include <array>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+class QLabel;
+class QPushButton;
+
+namespace morvell {
+
+using TStatSnapshot = std::array<uint32_t, 29>;
+
+class TfmPortStat : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TfmPortStat(QWidget* parent = nullptr);
+  ~TfmPortStat() override;
+
+  // Caption with the channel's port name, the monitor started, shown modally.
+  void ShowPortMonitor(int32_t channel);
+  // The first half of it: caption set and the monitor running, not shown.
+  void StartMonitor(int32_t channel);
+  bool MonitorRunning() const { return monitor_.joinable(); }
+
+  void done(int result) override;
+
+  // The text a value label shows for statistic `index` (0-based) being `value`.
+  static QString StatText(int index, uint32_t value);
+
+ signals:
+  // A copy of the 29 values, from the monitor thread to the window.
+  void SnapshotReady(morvell::TStatSnapshot snapshot);
+
+ private:
+  void MonitorBody(int32_t channel);
+  void StopMonitor();
+  void ShowSnapshot(const TStatSnapshot& snapshot);
+  void SetContactNoiseClick();
+
+  int32_t channel_ = -1;
+  std::thread monitor_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stopRequested_ = false;
+  QVector<QLabel*> values_;
+  QPushButton* reset_;
+};
+
+}  // namespace morvell
+
+Q_DECLARE_METATYPE(morvell::TStatSnapshot)

@@ -1,0 +1,159 @@
+#include "tools/fmmusedcomports.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include "core/librarysetup.h"
+#include "core/platformsettings.h"
+#include "core/settingkeys.h"
+#include "io4710.h"
+#include "tools/porttoolstexts.h"
+
+namespace morvell {
+
+namespace {
+
+QString PortCaption(int port) { return QString::asprintf(porttools::kPortFormat, port); }
+
+}  // namespace
+
+TfmUsedComPort::TfmUsedComPort(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("fmUsedComPort"));
+  setWindowTitle(QString::fromUtf8(porttools::kUsedPortsCaption));
+  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  auto* layout = new QVBoxLayout(this);
+  auto* grid = new QGridLayout;
+  for (int port = 1; port <= settings::kUseComCount; ++port) {
+    auto* box = new QCheckBox(PortCaption(port), this);
+    box->setObjectName(QStringLiteral("CheckCOM%1").arg(port));
+    grid->addWidget(box, (port - 1) % 10, (port - 1) / 10);
+    boxes_.append(box);
+  }
+  layout->addLayout(grid);
+
+  // The device behind each COM number: the ports the system lists, or any
+  // typed path (a pseudo-terminal is listed nowhere).
+  auto* mapRow = new QHBoxLayout;
+  mapPort_ = new QComboBox(this);
+  mapPort_->setObjectName(QStringLiteral("PortMapCom"));
+  for (int port = 1; port <= settings::kUseComCount; ++port) mapPort_->addItem(PortCaption(port), port);
+  mapPath_ = new QComboBox(this);
+  mapPath_->setObjectName(QStringLiteral("PortMapPath"));
+  mapPath_->setEditable(true);
+  mapPath_->setInsertPolicy(QComboBox::NoInsert);
+  mapRow->addWidget(mapPort_);
+  mapRow->addWidget(mapPath_, 1);
+  layout->addLayout(mapRow);
+
+  auto* buttons = new QHBoxLayout;
+  save_ = new QPushButton(QString::fromUtf8(porttools::kSave), this);
+  save_->setObjectName(QStringLiteral("ButtonSave"));
+  checkAll_ = new QPushButton(QString::fromUtf8(porttools::kSelectAll), this);
+  checkAll_->setObjectName(QStringLiteral("CheckAllButton"));
+  exit_ = new QPushButton(QString::fromUtf8(porttools::kExit), this);
+  exit_->setObjectName(QStringLiteral("RxSpeedButton1"));
+  buttons->addWidget(save_);
+  buttons->addWidget(checkAll_);
+  buttons->addWidget(exit_);
+  layout->addLayout(buttons);
+  resize(313, 341);
+
+  connect(save_, &QPushButton::clicked, this, &TfmUsedComPort::ButtonSaveClick);
+  connect(checkAll_, &QPushButton::clicked, this, &TfmUsedComPort::CheckAllButtonClick);
+  connect(exit_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(mapPort_, &QComboBox::currentIndexChanged, this, &TfmUsedComPort::PortChosen);
+  connect(mapPath_, &QComboBox::currentTextChanged, this, &TfmUsedComPort::PathEdited);
+}
+
+QStringList TfmUsedComPort::CandidatePaths(const QString& root) {
+  QStringList paths;
+  const QDir byId(root + QStringLiteral("/serial/by-id"));
+  for (const QString& name : byId.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
+    paths << byId.filePath(name);
+  const QDir dev(root);
+  for (const char* pattern : {"ttyUSB*", "ttyACM*", "ttyS*"}) {
+    QStringList names = dev.entryList({QString::fromLatin1(pattern)}, QDir::System | QDir::Files, QDir::NoSort);
+    // ttyS2 before ttyS10
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+      return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+    for (const QString& name : names) paths << dev.filePath(name);
+  }
+  return paths;
+}
+
+QMap<int, QString> TfmUsedComPort::ParsePortMap(const QString& text) {
+  QMap<int, QString> map;
+  for (const QString& pair : text.split(QRegularExpression(QStringLiteral("[;\\n]")), Qt::SkipEmptyParts)) {
+    const int eq = pair.indexOf(QLatin1Char('='));
+    if (eq <= 0) continue;
+    bool ok = false;
+    const int port = pair.left(eq).trimmed().toInt(&ok);
+    const QString path = pair.mid(eq + 1).trimmed();
+    if (ok && port >= 1 && !path.isEmpty()) map[port] = path;
+  }
+  return map;
+}
+
+QString TfmUsedComPort::FormatPortMap(const QMap<int, QString>& map) {
+  QStringList pairs;
+  for (auto it = map.cbegin(); it != map.cend(); ++it)
+    if (!it.value().isEmpty()) pairs << QStringLiteral("%1=%2").arg(it.key()).arg(it.value());
+  return pairs.join(QLatin1Char(';'));
+}
+
+void TfmUsedComPort::LoadSelection() {
+  for (int port = 1; port <= settings::kUseComCount; ++port)
+    boxes_[port - 1]->setChecked(settings::UseCOM(port).Read());
+  portMap_ = ParsePortMap(settings::ComPortMap.Read());
+  const QSignalBlocker block(mapPath_);
+  mapPath_->clear();
+  mapPath_->addItems(CandidatePaths());
+  PortChosen(mapPort_->currentIndex());
+}
+
+void TfmUsedComPort::ShowPortSelection() {
+  LoadSelection();
+  exec();
+}
+
+void TfmUsedComPort::PortChosen(int index) {
+  const int port = mapPort_->itemData(index).toInt();
+  const QSignalBlocker block(mapPath_);
+  mapPath_->setEditText(portMap_.value(port));
+}
+
+void TfmUsedComPort::PathEdited(const QString& path) {
+  const int port = mapPort_->currentData().toInt();
+  if (port <= 0) return;
+  if (path.trimmed().isEmpty())
+    portMap_.remove(port);
+  else
+    portMap_[port] = path.trimmed();
+}
+
+void TfmUsedComPort::ButtonSaveClick() {
+  for (int port = 1; port <= settings::kUseComCount; ++port) settings::UseCOM(port).Write(boxes_[port - 1]->isChecked());
+  uint8_t flags[settings::kUseComCount];
+  for (int port = 1; port <= settings::kUseComCount; ++port) flags[port - 1] = settings::UseCOM(port).Read() ? 1 : 0;
+  xSetDLLConfig(IO_CFG_PORT_ENABLE, flags);
+  settings::ComPortMap.Write(FormatPortMap(portMap_));
+  ApplyPortMap();
+}
+
+void TfmUsedComPort::CheckAllButtonClick() {
+  const int before = toggle_;
+  toggle_ = toggle_ ? 0 : 1;
+  for (QCheckBox* box : boxes_) box->setChecked(toggle_ != 0);
+  checkAll_->setText(QString::fromUtf8(before == 1 ? porttools::kSelectAll : porttools::kClearAll));
+}
+
+}  // namespace morvell

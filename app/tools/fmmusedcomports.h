@@ -1,0 +1,49 @@
+// The port selection window: which of COM1 ... COM30 the program may use,
+// and which device each COM number means.
+#pragma once
+
+#include <QDialog>
+#include <QMap>
+#include <QVector>
+
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+
+namespace morvell {
+
+class TfmUsedComPort : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TfmUsedComPort(QWidget* parent = nullptr);
+
+  // Loads the boxes and the port map from the settings and shows the window modally.
+  void ShowPortSelection();
+  // The first half of it: everything loaded, not shown.
+  void LoadSelection();
+
+  // The device paths offered for a COM number: /dev/serial/by-id, ttyUSB*,
+  // ttyACM* and ttyS*, under `root` ("/dev" outside tests).
+  static QStringList CandidatePaths(const QString& root = QStringLiteral("/dev"));
+  // "n=path" pairs of a port map text, and back.
+  static QMap<int, QString> ParsePortMap(const QString& text);
+  static QString FormatPortMap(const QMap<int, QString>& map);
+
+ private:
+  void ButtonSaveClick();
+  void CheckAllButtonClick();
+  void PortChosen(int index);
+  void PathEdited(const QString& path);
+
+  QVector<QCheckBox*> boxes_;
+  QPushButton* save_;
+  QPushButton* checkAll_;
+  QPushButton* exit_;
+  QComboBox* mapPort_;
+  QComboBox* mapPath_;
+  QMap<int, QString> portMap_;
+  // The select-all toggle: 1 when the window is made, kept for the whole run.
+  int toggle_ = 1;
+};
+
+}  // namespace morvell

@@ -1,0 +1,328 @@
+#include "tools/fmping.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <chrono>
+
+#include "core/channelslots.h"
+#include "core/messageservice.h"
+#include "core/settingkeys.h"
+#include "core/workingchannel.h"
+#include "io4710.h"
+#include "tools/porttoolstexts.h"
+#include "tools/resultimage.h"
+
+namespace morvell {
+
+namespace {
+
+constexpr uint8_t kPattern[17] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09,
+                                  0x0A, 0xFF, 0xF0, 0x0F, 0x8F, 0xF8, 0xF1, 0x00};
+constexpr int kMaxLength = 10000;
+// Line I/O goes in slices this small, so that a stop is seen within a
+// second at any speed: a slice's read timeout is 40 ms a byte plus the
+// constant below.
+constexpr int kSliceBytes = 12;
+constexpr int kSliceTimeoutConstant = 200;
+
+QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+}  // namespace
+
+std::vector<uint8_t> PingBuffer(int length) {
+  length = std::clamp(length, 0, kMaxLength);
+  std::vector<uint8_t> buffer(static_cast<size_t>(length));
+  for (int i = 0; i < length; ++i) buffer[static_cast<size_t>(i)] = kPattern[i % 17];
+  return buffer;
+}
+
+TfmmPing::TfmmPing(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("fmmPing"));
+  setWindowTitle(Text(porttools::kPingCaption));
+  setModal(false);
+  auto* layout = new QHBoxLayout(this);
+
+  auto* left = new QVBoxLayout;
+  auto* portBox = new QGridLayout;
+  portBox->addWidget(new QLabel(Text(porttools::kPort), this), 0, 0, 1, 2);
+  portBox->addWidget(new QLabel(Text(porttools::kSource), this), 1, 0);
+  source_ = new QComboBox(this);
+  source_->setObjectName(QStringLiteral("SourceComboBox"));
+  portBox->addWidget(source_, 1, 1);
+  portBox->addWidget(new QLabel(Text(porttools::kDestination), this), 2, 0);
+  destination_ = new QComboBox(this);
+  destination_->setObjectName(QStringLiteral("DestinationComboBox"));
+  portBox->addWidget(destination_, 2, 1);
+  portBox->addWidget(new QLabel(Text(porttools::kCycles), this), 3, 0);
+  cycles_ = new QSpinBox(this);
+  cycles_->setObjectName(QStringLiteral("CycleValue"));
+  cycles_->setToolTip(Text(porttools::kCyclesHint));
+  cycles_->setRange(0, 99999);
+  portBox->addWidget(cycles_, 3, 1);
+  portBox->addWidget(new QLabel(Text(porttools::kLength), this), 4, 0);
+  length_ = new QSpinBox(this);
+  length_->setObjectName(QStringLiteral("BufferLenEdit"));
+  length_->setRange(1, kMaxLength);
+  portBox->addWidget(length_, 4, 1);
+  left->addLayout(portBox);
+  led_ = new QLabel(this);
+  led_->setObjectName(QStringLiteral("PingLED"));
+  led_->setMinimumWidth(100);
+  led_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  led_->setStyleSheet(QStringLiteral("background: black; color: lime; font: bold 18pt monospace;"));
+  left->addWidget(led_);
+  run_ = new QPushButton(Text(porttools::kRun), this);
+  run_->setObjectName(QStringLiteral("ButtonRun"));
+  run_->setToolTip(Text(porttools::kRunHint));
+  left->addWidget(run_);
+  left->addStretch();
+  layout->addLayout(left);
+
+  auto* speeds = new QGridLayout;
+  for (int i = 0; i < 12; ++i) {
+    const int speed = kSpeeds[i];
+    auto* box = new QCheckBox(QString::number(speed), this);
+    box->setObjectName(QStringLiteral("CheckBox%1").arg(speed));
+    auto* image = new QLabel(this);
+    image->setObjectName(QStringLiteral("S%1").arg(speed));
+    auto* error = new QLabel(this);
+    error->setObjectName(QStringLiteral("Err%1").arg(speed));
+    error->setMinimumWidth(40);
+    speeds->addWidget(box, i, 0);
+    speeds->addWidget(image, i, 1);
+    speeds->addWidget(error, i, 2);
+    boxes_.append(box);
+    images_.append(image);
+    errors_.append(error);
+  }
+  layout->addLayout(speeds);
+  resize(439, 319);
+
+  connect(run_, &QPushButton::clicked, this, &TfmmPing::ButtonRunClick);
+  connect(this, &TfmmPing::LedText, led_, &QLabel::setText, Qt::QueuedConnection);
+  connect(this, &TfmmPing::SpeedResult, this, &TfmmPing::ShowSpeedResult, Qt::QueuedConnection);
+  connect(this, &TfmmPing::ResultsCleared, this, &TfmmPing::ClearResults, Qt::QueuedConnection);
+  connect(
+      this, &TfmmPing::TestEnded, this,
+      [this] {
+        if (worker_.joinable() && !running_.load()) worker_.join();
+      },
+      Qt::QueuedConnection);
+  ClearResults();
+}
+
+TfmmPing::~TfmmPing() { StopTest(); }
+
+bool TfmmPing::Prepare() {
+  led_->clear();
+  StopTest();
+  CloseChannel(ChannelA);
+  CloseChannel(ChannelB);
+  portsTaken_ = true;
+  int32_t ports[150] = {};
+  const int32_t count = comGetFree(ports, 150);
+  if (count < 2) {
+    Messages().ShowError(Text(porttools::kTooFewPorts));
+    ReleaseChannels();
+    return false;
+  }
+  source_->clear();
+  destination_->clear();
+  for (int32_t i = 0; i < count; ++i) {
+    const QString name = QString::asprintf(porttools::kPortFormat, ports[i]);
+    source_->addItem(name, ports[i]);
+    destination_->addItem(name, ports[i]);
+  }
+  source_->setCurrentIndex(0);
+  destination_->setCurrentIndex(1);
+  const int sourceIdx = settings::SourcePortIdx.Read();
+  const int destinationIdx = settings::DestinationPortIdx.Read();
+  if (sourceIdx >= 0 && sourceIdx < count) source_->setCurrentIndex(sourceIdx);
+  if (destinationIdx >= 0 && destinationIdx < count) destination_->setCurrentIndex(destinationIdx);
+  for (int i = 0; i < 12; ++i) boxes_[i]->setChecked(settings::CheckBox(kSpeeds[i]).Read() != 0);
+  cycles_->setValue(settings::CycleValue.Read());
+  length_->setValue(settings::BufferLenValue.Read());
+  ClearResults();
+  return true;
+}
+
+bool TfmmPing::ShowPortLoopTest() {
+  if (!Prepare()) return false;
+  show();
+  raise();
+  return true;
+}
+
+void TfmmPing::ClearResults() {
+  for (int i = 0; i < 12; ++i) {
+    errors_[i]->clear();
+    SetResultImage(images_[i], NotTested);
+  }
+}
+
+void TfmmPing::ShowSpeedResult(int index, int result, const QString& errorText) {
+  if (index < 0 || index >= 12) return;
+  SetResultImage(images_[index], result);
+  errors_[index]->setText(errorText);
+}
+
+void TfmmPing::ButtonRunClick() {
+  run_->setEnabled(false);
+  StopTest();  // a previous run ends before its ports are opened again
+  led_->clear();
+  run_->setEnabled(true);
+
+  // The choices are stored and copied here; the worker never reads a widget.
+  TPingRun run;
+  settings::SourcePortIdx.Write(source_->currentIndex());
+  settings::DestinationPortIdx.Write(destination_->currentIndex());
+  for (int i = 0; i < 12; ++i) {
+    run.speedChecked[static_cast<size_t>(i)] = boxes_[i]->isChecked();
+    settings::CheckBox(kSpeeds[i]).Write(boxes_[i]->isChecked() ? 1 : 0);
+  }
+  run.cycles = cycles_->value();
+  run.length = length_->value();
+  settings::CycleValue.Write(run.cycles);
+  settings::BufferLenValue.Write(run.length);
+  run.sourcePort = source_->currentData().toInt();
+  run.destinationPort = destination_->currentData().toInt();
+  if (source_->currentIndex() == destination_->currentIndex()) run.destinationPort = run.sourcePort;
+
+  stopRequest_.store(false);
+  running_.store(true);
+  worker_ = std::thread([this, run] { RunTest(run); });
+}
+
+void TfmmPing::StopTest() {
+  if (!worker_.joinable()) return;
+  stopRequest_.store(true);
+  // The worker may be waiting for a message box on this thread: keep serving
+  // events until it has ended. Its I/O is sliced, so this takes under a second.
+  while (running_.load()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  worker_.join();
+  stopRequest_.store(false);
+}
+
+void TfmmPing::ReleaseChannels() {
+  CloseChannel(ChannelA);
+  CloseChannel(ChannelB);
+  ReopenWorkingChannel();
+  portsTaken_ = false;
+}
+
+void TfmmPing::done(int result) {
+  StopTest();
+  if (portsTaken_) ReleaseChannels();
+  QDialog::done(result);
+}
+
+// ---- the worker ----
+
+void TfmmPing::Say(const QString& text) {
+  Messages().SystemBox(Text(porttools::kPingCaption), text, TBoxButtons::Ok, TBoxIcon::None);
+}
+
+bool TfmmPing::Pause(int ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < until) {
+    if (stopRequest_.load()) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return !stopRequest_.load();
+}
+
+bool TfmmPing::SendSliced(int32_t channel, const std::vector<uint8_t>& data) {
+  for (size_t at = 0; at < data.size(); at += kSliceBytes) {
+    if (stopRequest_.load()) return true;  // the caller sees the stop next
+    const int32_t n = static_cast<int32_t>(std::min<size_t>(kSliceBytes, data.size() - at));
+    if (!_comSendData(channel, data.data() + at, n)) return false;
+  }
+  return true;
+}
+
+bool TfmmPing::ReadSliced(int32_t channel, std::vector<uint8_t>& data) {
+  for (size_t at = 0; at < data.size(); at += kSliceBytes) {
+    if (stopRequest_.load()) return true;
+    const int32_t n = static_cast<int32_t>(std::min<size_t>(kSliceBytes, data.size() - at));
+    // A read that brings fewer bytes than were sent is a failed read.
+    if (!_comReadData(channel, data.data() + at, n)) return false;
+  }
+  return true;
+}
+
+void TfmmPing::RunTest(TPingRun run) {
+  int32_t source = -1, destination = -1;
+  auto finish = [&] {
+    if (source != -1) comCloseDevice(source);
+    if (destination != -1) comCloseDevice(destination);
+    running_.store(false);
+    emit TestEnded();
+  };
+  emit ResultsCleared();
+  const std::vector<uint8_t> sent = PingBuffer(run.length);
+  if (run.sourcePort == run.destinationPort) {
+    Say(Text(porttools::kSamePort));
+    return finish();
+  }
+  source = comOpenDevice(run.sourcePort, 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
+  destination = comOpenDevice(run.destinationPort, 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
+  if (source == -1 || destination == -1) {
+    if (source != -1) comCloseDevice(source);
+    if (destination != -1) comCloseDevice(destination);
+    source = destination = -1;
+    Say(Text(porttools::kCannotOpen));
+    return finish();
+  }
+  comSetTimeOutConstant(destination, kSliceTimeoutConstant);
+  std::vector<uint8_t> received(sent.size());
+  for (int i = 0; i < 12; ++i) {
+    if (stopRequest_.load()) return finish();
+    if (!run.speedChecked[static_cast<size_t>(i)]) continue;
+    const int speed = kSpeeds[i];
+    if (!comSetSpeed(source, static_cast<uint32_t>(speed))) {
+      Say(QString::asprintf(porttools::kSourceSpeed, speed));
+      return finish();
+    }
+    if (!comSetSpeed(destination, static_cast<uint32_t>(speed))) {
+      Say(QString::asprintf(porttools::kDestinationSpeed, speed));
+      return finish();
+    }
+    bool readFailed = false;
+    bool writeFailed = false;
+    int mismatches = 0;
+    for (int cycle = 1; cycle <= run.cycles; ++cycle) {
+      emit LedText(QString::number(cycle));
+      if (stopRequest_.load()) return finish();
+      if (!SendSliced(source, sent)) {
+        // The speed has failed; the message is shown once, and the
+        // remaining cycles of this speed still run.
+        if (!writeFailed) Say(Text(porttools::kWriteFailed));
+        writeFailed = true;
+        continue;
+      }
+      if (!Pause(200)) return finish();
+      std::fill(received.begin(), received.end(), 0);
+      if (!ReadSliced(destination, received)) readFailed = true;
+      if (stopRequest_.load()) return finish();
+      if (!readFailed && received != sent) ++mismatches;
+    }
+    if (readFailed || writeFailed || mismatches != 0)
+      emit SpeedResult(i, Failed, readFailed || writeFailed ? QString() : QString::number(mismatches));
+    else
+      emit SpeedResult(i, Passed, QString());
+  }
+  emit LedText(Text(porttools::kEnd));
+  finish();
+}
+
+}  // namespace morvell
