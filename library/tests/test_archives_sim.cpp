@@ -19,7 +19,8 @@ class ArchivesOnSim : public SimChannelTest {
     return "[transducer]\naddress = 1\n"
            "archive16_shape = 16,400\narchive16_fill = 300\n"     // 300 of 400: 20 chunks of 15
            "archive13_shape = 15,100\narchive13_fill = 103\n"     // wrapped, the count says 3
-           "archive9_fill = 30\n";
+           "archive9_fill = 30\n"
+           "archive17_shape = 251,4\narchive17_fill = 2\n";   // records too large for one answer
   }
   Bytes records(uint8_t kind, uint16_t first, uint16_t count) {
     Bytes b;
@@ -70,6 +71,35 @@ TEST_F(ArchivesOnSim, EmptyArchiveReadsNothingAndAllocatesNothing) {
   EXPECT_EQ(buffer, nullptr);
   EXPECT_EQ(+ext.readStatus, uint32_t{IO_READ_NOTHING});
   EXPECT_TRUE(chunkRequests().empty());
+}
+
+TEST_F(ArchivesOnSim, RecordsLargerThanOneAnswerAreNotAskedFor) {
+  uint8_t* buffer = nullptr;
+  TMagazineInfoEx ext{};
+  EXPECT_EQ(ipcMRead(handle, 1, 17, &buffer, &ext), 0);
+  EXPECT_EQ(buffer, nullptr);
+  EXPECT_EQ(+ext.readStatus, uint32_t{IO_READ_NOTHING});
+  EXPECT_TRUE(chunkRequests().empty());
+}
+
+TEST_F(ArchivesOnSim, ExtendedInformationAfterAClear) {
+  ASSERT_EQ(ipcMClear(handle, 1, 9, 0x0A21), 1);
+  TMagazineInfoEx ext{};
+  ASSERT_EQ(ipcMGetInfo2(handle, 1, 9, &ext), 1);
+  Bytes info;
+  device([&](Transducer& t) { info = t.archives().find(9)->info(); });
+  EXPECT_EQ(Bytes(ext.raw, ext.raw + 15), info);
+  EXPECT_EQ(+ext.kind, 9u);
+  EXPECT_EQ(+ext.clearLevel, 0x21u);
+  EXPECT_EQ(+ext.archiveSize, 62u * 20);
+  EXPECT_EQ(+ext.empty, 0u);
+  const TSystemTime time = ext.time;
+  EXPECT_EQ(time.wYear, 2000 + info[5]);
+  EXPECT_EQ(time.wMonth, info[6]);
+  EXPECT_EQ(time.wDay, info[7]);
+  EXPECT_EQ(time.wHour, info[8]);
+  EXPECT_EQ(time.wMinute, info[9]);
+  EXPECT_EQ(time.wSecond, info[10]);
 }
 
 struct Handed {

@@ -143,6 +143,19 @@ TEST_F(TariffsOnSim, ProgramsTheDeviceCannotTakeSendNoWrite) {
   }
 }
 
+TEST_F(TariffsOnSim, ReadingStopsAtTheArchiveThatCannotBeRead) {
+  std::string error;
+  device([&](Transducer& t) { ASSERT_TRUE(t.configure("archive6_shape", "251,4", error)) << error; });
+  device([&](Transducer& t) { ASSERT_TRUE(t.configure("archive6_fill", "1", error)) << error; });
+  int32_t failedKind = 0;
+  EXPECT_EQ(ipcReadTariff(handle, 1, &program, &failedKind), 0);
+  EXPECT_EQ(failedKind, 6);
+  EXPECT_EQ(+program.entries[1].count, 2);  // seasons were read
+  EXPECT_EQ(+program.entries[3].count, 0);  // zones never asked for
+  barrier();
+  for (const auto& r : sim().requests()) EXPECT_FALSE(r.command == 30 && r.params[0] == 7);
+}
+
 TEST_F(TariffsOnSim, MonthlyZonesGoOneMonthARequestAndReadBackTogether) {
   const int16_t zones[12] = {1, -2, 3, 400, 5, 6, 7, 8, 9, 10, -11, 32767};
   ASSERT_EQ(ipcSetTaxZone(handle, 1, zones), 1);
