@@ -123,7 +123,7 @@ TEST_F(Responses, LengthMismatchFailsWithoutReadingFurther) {
 
 TEST_F(Responses, ShortPacketCountsAShortRead) {
   Bytes response = makeResponse(1, data(25));
-  response.resize(response.size() - 2);  // end packet cut short
+  response.erase(response.end() - 2, response.end());  // end packet cut short
   transport->feed(response);
   Bytes out(25);
   EXPECT_FALSE(frameReadAll(channel(), nullptr, out.data(), 25));

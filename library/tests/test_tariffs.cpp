@@ -129,8 +129,11 @@ TEST_F(TariffWriting, FullProgramInOrder) {
       {29, 7}, {30, 7}, {30, 7}, {42, 7}, {42, 7},                       // zones
       {29, 9}, {30, 9}, {29, 10}, {30, 10}, {29, 11}, {30, 11}, {29, 12}, {30, 12}};
   EXPECT_EQ(c, expected);
-  for (const Bytes& w : log.writes())
-    if (w[6] == 43 && w[7] == 8) EXPECT_EQ(w[7 + 5], 3);  // the highest tariff is the count
+  for (const Bytes& w : log.writes()) {
+    if (w[6] == 43 && w[7] == 8) {
+      EXPECT_EQ(w[7 + 5], 3);  // the highest tariff is the count
+    }
+  }
 }
 
 TEST_F(TariffWriting, OneTariffForTheWholeYear) {
