@@ -7,6 +7,7 @@
 #include "tools/fmmportstat.h"
 #include "tools/fmmusedcomports.h"
 #include "tools/fmping.h"
+#include "tools/fmmtestcanal.h"
 #include "main/commandtable.h"
 
 namespace morvell {
@@ -45,6 +46,13 @@ void RegisterToolWindows(TWindowRegistry& registry) {
   registry.RegisterCommand(CommandName(TCommand::Ping), [&registry](const TOpenRequest&) {
     auto* window = registry.Find<TfmmPing>(QStringLiteral("TfmmPing"));
     return window && window->ShowPortLoopTest();
+  });
+  registry.RegisterWindow(QStringLiteral("TfmTestCanal"), [](QWidget* main) { return new TfmTestCanal(main); });
+  registry.RegisterCommand(CommandName(TCommand::ChannelTest), [&registry](const TOpenRequest&) {
+    auto* window = registry.Find<TfmTestCanal>(QStringLiteral("TfmTestCanal"));
+    if (!window) return false;
+    window->ShowChannelTest();
+    return true;
   });
 }
 

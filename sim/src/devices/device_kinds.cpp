@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "devices/modules/module_kinds.h"
+#include "devices/speedrefusing/speed_refusing.h"
 #include "devices/transducer/transducer.h"
 
 namespace morvell::sim {
@@ -16,6 +17,7 @@ struct Kind {
 // One row per device kind.
 const Kind kKinds[] = {
     {"transducer", [] { return std::make_unique<transducer::Transducer>(); }},
+    {"speed-refusing-transducer", speedrefusing::makeSpeedRefusingTransducer},
     {"rk3741", modules::makeRk3741},
     {"rk3742", modules::makeRk3742},
     {"rk3744", modules::makeRk3744},

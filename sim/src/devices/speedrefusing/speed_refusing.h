@@ -1,0 +1,26 @@
+#pragma once
+// A transducer whose firmware will not take one line speed: command 21 for
+// that rate is heard and ignored, the device stays at the speed it had.
+// Seed section [speed-refusing-transducer]; key `refuse_speed` (default 57600).
+#include <memory>
+
+#include "devices/transducer/transducer.h"
+
+namespace morvell::sim::speedrefusing {
+
+class SpeedRefusingTransducer : public transducer::Transducer {
+ public:
+  bool configure(std::string_view key, std::string_view value, std::string& error) override;
+  uint32_t refusedSpeed() const { return refused_; }
+
+ protected:
+  std::optional<Bytes> handle(const Request& r, const DeviceContext& ctx) override;
+  std::string details() const override;
+
+ private:
+  uint32_t refused_ = 57600;
+};
+
+std::unique_ptr<Device> makeSpeedRefusingTransducer();
+
+}  // namespace morvell::sim::speedrefusing
