@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "devices/transducer/fault_curve.h"
+#include "devices/transducer/precise_data.h"
 
 
 namespace morvell::sim::transducer {
@@ -168,6 +169,7 @@ std::optional<Bytes> Transducer::handle(const Request& r, const DeviceContext& c
     }
     case cmd::ReadData:
       return readData(r, ctx);
+    case kPreciseDataCommand: return preciseData(r.u8(0), measurements_.phases(Measurements::Clock::now()));
     case cmd::WriteSetpoints:
       writeSetpointPart(r);
       return std::nullopt;
