@@ -6,11 +6,16 @@
 #include "core/windowregistry.h"
 #include "main/fmmmain.h"
 #include "main/getdata.h"
+#include "main/livecycle.h"
 
 namespace morvell {
 
 void RegisterMainWindows(TWindowRegistry& registry) {
-  registry.RegisterWindow(QStringLiteral("TfmMain"), [](QWidget*) { return new TfmMain; });
+  registry.RegisterWindow(QStringLiteral("TfmMain"), [](QWidget*) {
+    auto* main = new TfmMain;
+    main->SetLiveData(std::make_unique<TLiveCycle>(main));
+    return main;
+  });
   registry.RegisterWindow(QStringLiteral("TGetData"), [](QWidget* main) {
     auto* dialog = new TGetData(main);
     // The number dialog answers the program's number questions.
