@@ -427,3 +427,55 @@ TEST_F(ReadingLine, LongPauseIsTakenFromTheNextPassAndStopDoesNotSitItOut) {
   EXPECT_FALSE(t.Running());
   EXPECT_FALSE(t.Stop());
 }
+
+// ---- the periodic worker -----------------------------------------------------
+
+#include "main/task.h"
+
+TEST(Task, RunsWhenReportedRunningAndSuspendsOnStop) {
+  Task task;
+  std::mutex m;
+  std::condition_variable cv;
+  int calls = 0;
+  auto callback = [&](void* user, Task* self, void*) {
+    EXPECT_EQ(user, &calls);
+    EXPECT_EQ(self, &task);
+    std::lock_guard lock(m);
+    ++calls;
+    cv.notify_all();
+  };
+  auto waitCalls = [&](int n) {
+    std::unique_lock lock(m);
+    return cv.wait_for(lock, std::chrono::seconds(30), [&] { return calls >= n; });
+  };
+  ASSERT_TRUE(task.Create(callback, &calls, 1, false));
+  EXPECT_FALSE(task.Create(callback, &calls, 1, false));
+  EXPECT_FALSE(task.Running());
+  EXPECT_EQ(task.RunningTimeText(), QStringLiteral("00:00:00"));
+  // A start right after the creation is not lost.
+  EXPECT_TRUE(task.Start());
+  EXPECT_TRUE(task.Running());
+  ASSERT_TRUE(waitCalls(3));
+  EXPECT_TRUE(task.Toggle() == false);  // stopped
+  EXPECT_FALSE(task.Running());
+  int before;
+  {
+    std::lock_guard lock(m);
+    before = calls;
+  }
+  EXPECT_TRUE(task.SetRunning(true));
+  ASSERT_TRUE(waitCalls(before + 2));
+  EXPECT_EQ(task.CreationTimeText().size(), 19);
+  task.Destroy();
+  EXPECT_FALSE(task.Created());
+}
+
+TEST(Task, DestroyWhileStoppedOrWithALongPeriodReturns) {
+  Task idle;
+  ASSERT_TRUE(idle.Create(nullptr, nullptr, 30 * 60 * 1000, false));
+  idle.Destroy();
+  Task busy;
+  ASSERT_TRUE(busy.Create([](void*, Task*, void*) {}, nullptr, 30 * 60 * 1000, true));
+  busy.Destroy();  // ends the long period at once
+  EXPECT_FALSE(busy.Running());
+}
