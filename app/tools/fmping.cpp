@@ -144,8 +144,12 @@ bool TfmmPing::Prepare() {
   destination_->setCurrentIndex(1);
   const int sourceIdx = settings::SourcePortIdx.Read();
   const int destinationIdx = settings::DestinationPortIdx.Read();
-  if (sourceIdx >= 0 && sourceIdx < count) source_->setCurrentIndex(sourceIdx);
-  if (destinationIdx >= 0 && destinationIdx < count) destination_->setCurrentIndex(destinationIdx);
+  // Stored choices that name one port twice (both keys at their default of 0
+  // on a new PC) would make the first run fail; the two first ports stay then.
+  if (sourceIdx != destinationIdx) {
+    if (sourceIdx >= 0 && sourceIdx < count) source_->setCurrentIndex(sourceIdx);
+    if (destinationIdx >= 0 && destinationIdx < count) destination_->setCurrentIndex(destinationIdx);
+  }
   for (int i = 0; i < 12; ++i) boxes_[i]->setChecked(settings::CheckBox(kSpeeds[i]).Read() != 0);
   cycles_->setValue(settings::CycleValue.Read());
   length_->setValue(settings::BufferLenValue.Read());
