@@ -327,8 +327,8 @@ void TMeasurementPages::BuildNetwork() {
 void TMeasurementPages::BuildOther() {
   QWidget* page = AddPage("TS048", kPageOther, nullptr);
   auto* grid = static_cast<QGridLayout*>(page->layout());
-  Value(page, QStringLiteral("summPowerActive"), 0, 0, QStringLiteral("ΣP, W"));
-  Value(page, QStringLiteral("summPowerReactive"), 1, 0, QStringLiteral("ΣQ, var"));
+  Value(page, QStringLiteral("summPowerActive"), 0, 0, QStringLiteral("P sum, W"));
+  Value(page, QStringLiteral("summPowerReactive"), 1, 0, QStringLiteral("Q sum, var"));
   Value(page, QStringLiteral("fix2Frequency"), 2, 0, QStringLiteral("F2, Hz"));
   Value(page, QStringLiteral("fix2TU"), 3, 0, QStringLiteral("TU2"));
   Value(page, QStringLiteral("fix2TC"), 4, 0, QStringLiteral("TC2"));
