@@ -58,9 +58,21 @@ class SimChannelTest : public morvell::sim::testing::SimLineTest {
   // A write expects no answer: the library is done with it once it is on
   // the line. A read behind it returns only after the device took the write.
   void barrier(int32_t address = 1) {
-    uint8_t config[IO_CONFIG_SIZE];
-    ASSERT_EQ(ipcGetConfig(handle, address, config), 1);
+    TSensorSeason season;
+    ASSERT_EQ(ipcGetSeason(handle, address, &season), 1);
   }
+
+  // Empties the request log once everything sent so far is in it (an entry
+  // appears once its answer is written, which may be after the library has
+  // its answer).
+  void freshLog(int32_t address = 1) {
+    barrier(address);
+    for (auto log = sim().requests(); log.empty() || log.back().command != kBarrierCommand;
+         log = sim().requests())
+      if (!sim().waitForRequests(log.size() + 1, std::chrono::seconds(2))) break;
+    sim().clearRequests();
+  }
+  static constexpr uint8_t kBarrierCommand = 26;  // read the season block
 
   template <typename F>
   void device(F&& f, uint16_t address = 1) {

@@ -29,7 +29,7 @@ class ArchivesOnSim : public SimChannelTest {
   }
   std::vector<Step> chunkRequests() {
     std::vector<Step> out;
-    steps(SIZE_MAX);  // the whole log
+    barrier();  // every request before it is in the log
     for (const auto& r : sim().requests())
       if (r.command == 31) out.emplace_back(r.params[1] | r.params[2] << 8, r.params[3] | r.params[4] << 8);
     return out;

@@ -87,6 +87,30 @@ TEST_F(OperationsOnSim, SetpointsGoOnePartARequestWithTheirPauses) {
   EXPECT_EQ(std::vector<uint8_t>(back, back + 46), std::vector<uint8_t>(kSetpoints, kSetpoints + 46));
 }
 
+TEST_F(OperationsOnSim, TelecontrolOutputsSetAndReadBack) {
+  const uint8_t states[5] = {1, 0, 1, 1, 0};
+  ASSERT_EQ(ipcSetTU(handle, 1, states), 1);
+  uint32_t outputs[4] = {9, 9, 9, 9};
+  ASSERT_EQ(ipcGetTU(handle, 1, outputs), 1);
+  EXPECT_EQ(std::vector<uint32_t>(outputs, outputs + 4), (std::vector<uint32_t>{1, 0, 1, 1}));
+}
+
+TEST_F(OperationsOnSim, LineSpeedChangesForDeviceAndPortTogether) {
+  EXPECT_EQ(ipcSetCanalSpeed(handle, 14400, 0), 0);  // no code for it: nothing sent
+  EXPECT_EQ(errGetLastError(), 6);
+  // The port changes speed after the library's pause: the request must be
+  // off the wire by then, so this one pause is a real one.
+  io4710::platform::setClock(nullptr);
+  const int32_t changed = ipcSetCanalSpeed(handle, 19200, 0);
+  io4710::platform::setClock(&clock);
+  ASSERT_EQ(changed, 1);
+  EXPECT_EQ(comGetSpeed(handle), 19200u);
+  barrier();  // answered at the new speed
+  EXPECT_EQ(steps(2), (std::vector<Step>{{21, 1}, {26, 0}}));
+  EXPECT_EQ(sim().requests().back().speed, 19200u);
+  device([](Transducer& t) { EXPECT_EQ(t.speed(), 19200u); });
+}
+
 TSystemTime localTime(std::chrono::system_clock::time_point t) {
   const std::time_t s = std::chrono::system_clock::to_time_t(t);
   std::tm tm{};

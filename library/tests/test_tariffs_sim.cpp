@@ -63,7 +63,7 @@ TEST_F(TariffsOnSim, ProgramReadFromOneDeviceIsWrittenToAnotherInOrder) {
     EXPECT_EQ(+e.recordSize, sizes[i]);
   }
 
-  sim().clearRequests();
+  freshLog();
   ASSERT_EQ(ipcWriteTariff(handle, 2, &program, 0x21), 1);
   std::vector<Step> expected;
   for (int kind : kKinds) expected.emplace_back(30, kind);  // record sizes checked first
@@ -136,7 +136,7 @@ TEST_F(TariffsOnSim, ProgramsTheDeviceCannotTakeSendNoWrite) {
       std::string error;
       device([&](Transducer& t) { ASSERT_TRUE(t.configure(key, value, error)) << error; }, 2);
     }
-    sim().clearRequests();
+    freshLog();
     EXPECT_EQ(ipcWriteTariff(handle, 2, &program, 0), 0);
     EXPECT_EQ(steps(c.sent.size()), c.sent);
     EXPECT_EQ(config(2)[5], 0);
