@@ -479,3 +479,28 @@ TEST(Task, DestroyWhileStoppedOrWithALongPeriodReturns) {
   busy.Destroy();  // ends the long period at once
   EXPECT_FALSE(busy.Running());
 }
+
+class ModelLine : public morvell::sim::testing::SimLineTest {
+ protected:
+  std::string seed() const override {
+    return "[transducer]\naddress = 5\nmodel = 0x0517\nvariant = 0x21\nversion = 3\ninput = 2\nload = 0.8\nmoving = off\n";
+  }
+};
+
+TEST_F(ModelLine, TwoElementBoardReadsDataAndTheFullPreciseSet) {
+  const io_handle_t channel = comOpenDevice(sim().comPort(), 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
+  ASSERT_NE(channel, IO4710_NO_CHANNEL);
+  TSensorType id{};
+  ASSERT_EQ(ipcGetType(channel, 5, &id), 1);
+  TReadingThread t;
+  ASSERT_TRUE(t.Add(channel, 5, id, 0));
+  TReadResult r;
+  ASSERT_TRUE(t.ReadDevice(t.Devices()[0], t.Devices()[0].defaultMask, r));
+  EXPECT_EQ(V(r.record.phase[0].voltage), 1000);  // 100.0 V
+  ASSERT_TRUE(r.precise);
+  EXPECT_DOUBLE_EQ(r.preciseValues.voltage[0], 100.0);
+  EXPECT_DOUBLE_EQ(r.preciseValues.current[0], 0.8);
+  EXPECT_EQ(sim().requests().back().command, kPreciseDataCommand);
+  EXPECT_EQ(sim().requests().back().params[0], 0x1F);
+  comCloseDevice(channel);
+}
