@@ -92,7 +92,9 @@ void Archive::append(const uint8_t* record) {
 }
 
 void Archive::clear(const DeviceTime& now, uint8_t level) {
-  if (clearKeeps_ < valid()) {  // keeping every record, the count and wrap bit stay as they were
+  // Under the fault the first records stay; when it keeps them all, the
+  // count and wrap bit stay as they were too.
+  if (clearKeeps_ < valid()) {
     if (clearKeeps_ == 0) std::fill(memory_.begin(), memory_.end(), 0);
     written_ = clearKeeps_;
     wrapped_ = false;
@@ -127,10 +129,7 @@ Bytes Archive::info() const {
 ArchiveStore::ArchiveStore(const DeviceTime& now) {
   for (const Shape& s : kShapes) archives_.emplace(s.kind, Archive(s.recordSize, s.capacity, now));
   const auto end = Clock::now();
-  for (const Shape& s : kShapes) {
-    Archive& a = archives_.at(s.kind);
-    for (uint16_t i = 0; i < s.startRecords; ++i) a.append(madeUp(s.kind, s.recordSize, i, s.startRecords, end).data());
-  }
+  for (const Shape& s : kShapes) fill(s.kind, s.startRecords, end);
 }
 
 Archive* ArchiveStore::find(uint8_t kind) {
