@@ -11,12 +11,15 @@
 #include <QVBoxLayout>
 
 #include "core/channelslots.h"
+#include "core/mainthread.h"
 #include "core/messageservice.h"
 #include "core/placement.h"
 #include "core/settingkeys.h"
 #include "core/workingchannel.h"
 #include "io4710.h"
+#include "main/fmmmain.h"
 #include "main/speedtests.h"
+#include "core/windowregistry.h"
 #include "tools/porttoolstexts.h"
 #include "tools/resultimage.h"
 
@@ -25,6 +28,15 @@ namespace morvell {
 namespace {
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// The main window's status bar, from any thread: the call is posted to the
+// main thread and skipped when there is no main window (tests).
+template <class F>
+void OnStatusBar(F&& f) {
+  PostToMainThread([f = std::forward<F>(f)] {
+    if (auto* main = Windows().Find<TfmMain>(QStringLiteral("TfmMain"))) f(*main);
+  });
+}
 
 // The labels the worker fills, by control name.
 const char* const kTextControls[] = {"PortNameLabel", "PortSpeed", "CurrentCycle", "CurrentPacket", "DevName", "AddressLabel"};
@@ -119,6 +131,9 @@ void TfmTestCanal::ClearResults() {
     errorLabels_[i]->clear();
     SetResultImage(images_[i], NotTested);
   }
+  OnStatusBar([](TfmMain& main) {
+    if (QLabel* panel = main.StatusPanel(2)) panel->clear();
+  });
 }
 
 void TfmTestCanal::ShowText(const QString& control, const QString& text) {
@@ -209,6 +224,7 @@ bool TfmTestCanal::TryPort(int port) {
   startSpeed_ = speed;
   Show("PortNameLabel", QString::fromUtf8(comGetPortName(channel)));
   Show("AddressLabel", QString::number(address));
+  OnStatusBar([model = identity.sensor.model](TfmMain& main) { main.ShowModuleType(model); });
   const uint16_t model = identity.sensor.model;
   if (model == 0x4710)
     Show("DevName", QString::asprintf(porttools::kTransducerName, model, identity.sensor.variant,
@@ -231,6 +247,7 @@ void TfmTestCanal::RunCycles(kvcTClassThread::TStopFlag* stop) {
       for (int packet = 1; packet <= run.packets; ++packet) {
         if (stop->load() != 0) break;
         const bool ok = TestSpeedSwitch(channel, address_, speed);
+        OnStatusBar([address = address_, ok](TfmMain& main) { main.ShowReadStatus(address, ok); });
         Show("CurrentPacket", QString::number(packet));
         if (!ok) {
           emit SpeedResult(i, Failed);
@@ -240,6 +257,7 @@ void TfmTestCanal::RunCycles(kvcTClassThread::TStopFlag* stop) {
       }
       emit SpeedResult(i, errors_[static_cast<size_t>(i)].load() != 0 ? Failed : Passed);
     }
+    OnStatusBar([](TfmMain& main) { main.ClearReadStatus(); });
   }
   // The device goes back to the speed it was found at.
   ipcSetSpeed(channel, address_, startSpeed_, 0);
