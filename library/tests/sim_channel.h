@@ -67,8 +67,7 @@ class SimChannelTest : public morvell::sim::testing::SimLineTest {
   // its answer).
   void freshLog(int32_t address = 1) {
     barrier(address);
-    for (auto log = sim().requests(); log.empty() || log.back().command != kBarrierCommand;
-         log = sim().requests())
+    for (auto log = sim().requests(); log.empty() || log.back().command != kBarrierCommand; log = sim().requests())
       if (!sim().waitForRequests(log.size() + 1, std::chrono::seconds(2))) break;
     sim().clearRequests();
   }

@@ -12,15 +12,14 @@ using morvell::sim::transducer::Transducer;
 
 namespace {
 
-
 class ArchivesOnSim : public SimChannelTest {
  protected:
   std::string seed() const override {
     return "[transducer]\naddress = 1\n"
-           "archive16_shape = 16,400\narchive16_fill = 300\n"     // 300 of 400: 20 chunks of 15
-           "archive13_shape = 15,100\narchive13_fill = 103\n"     // wrapped, the count says 3
+           "archive16_shape = 16,400\narchive16_fill = 300\n"  // 300 of 400: 20 chunks of 15
+           "archive13_shape = 15,100\narchive13_fill = 103\n"  // wrapped, the count says 3
            "archive9_fill = 30\n"
-           "archive17_shape = 251,4\narchive17_fill = 2\n";   // records too large for one answer
+           "archive17_shape = 251,4\narchive17_fill = 2\n";  // records too large for one answer
   }
   Bytes records(uint8_t kind, uint16_t first, uint16_t count) {
     Bytes b;
@@ -55,7 +54,7 @@ TEST_F(ArchivesOnSim, WrappedArchiveReadsEveryRecordOfItsCapacity) {
   uint8_t* buffer = nullptr;
   TMagazineInfoEx ext{};
   ASSERT_EQ(ipcMRead(handle, 1, 13, &buffer, &ext), 1);
-  EXPECT_EQ(ext.raw[0], 3);        // the count names the next slot
+  EXPECT_EQ(ext.raw[0], 3);  // the count names the next slot
   EXPECT_EQ(ext.raw[3] & 0x80, 0x80);
   EXPECT_EQ(Bytes(buffer, buffer + 100 * 15), records(13, 0, 100));
   xFreeBuffer(buffer);
@@ -210,13 +209,13 @@ TEST_P(ClearAllOnSim, ClearsTheUserKindsInOrderAndStopsAtTheFirstThatKeepsRecord
 
 INSTANTIATE_TEST_SUITE_P(
     Devices, ClearAllOnSim,
-    ::testing::Values(ClearCase{"all_clear", "", 1, 0, {1, 4, 9, 10, 11, 12, 13}},
-                      ClearCase{"daily_refuses", "archive9_clear_keeps = 30\n", 0, 9, {1, 4, 9}, 9, 30},
-                      // the count starts again at 0, but every slot still holds a record
-                      ClearCase{"wrapped_daily_refuses", "archive9_fill = 62\narchive9_clear_keeps = 100\n", 0, 9,
-                                {1, 4, 9}, 9, 0},
-                      // one record left passes the check the clear is judged by
-                      ClearCase{"one_left_passes", "archive9_clear_keeps = 1\n", 1, 0, {1, 4, 9, 10, 11, 12, 13}, 9, 1}),
+    ::testing::Values(
+        ClearCase{"all_clear", "", 1, 0, {1, 4, 9, 10, 11, 12, 13}},
+        ClearCase{"daily_refuses", "archive9_clear_keeps = 30\n", 0, 9, {1, 4, 9}, 9, 30},
+        // the count starts again at 0, but every slot still holds a record
+        ClearCase{"wrapped_daily_refuses", "archive9_fill = 62\narchive9_clear_keeps = 100\n", 0, 9, {1, 4, 9}, 9, 0},
+        // one record left passes the check the clear is judged by
+        ClearCase{"one_left_passes", "archive9_clear_keeps = 1\n", 1, 0, {1, 4, 9, 10, 11, 12, 13}, 9, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class IgnoredClear : public SimChannelTest {

@@ -35,22 +35,16 @@ void PrintTo(const GuardedCase& c, std::ostream* os) { *os << c.name; }
 const uint8_t kSetpoints[IO_SETPOINT_BLOCK_SIZE] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 
 const GuardedCase kGuarded[] = {
-    {"setpoints",
-     [](io_handle_t h, uint32_t pw) { return ipcSetStatus(h, 1, 3, pw, kSetpoints); },
-     kSetpointPassword, 1112, [](Transducer& t) { return t.setpoints()[0] == 1 && t.setpoints()[9] == 10; }},
-    {"setpoint_password",
-     [](io_handle_t h, uint32_t old) { return ipcSetPasswordStatus(h, 1, old, 77); },
+    {"setpoints", [](io_handle_t h, uint32_t pw) { return ipcSetStatus(h, 1, 3, pw, kSetpoints); }, kSetpointPassword,
+     1112, [](Transducer& t) { return t.setpoints()[0] == 1 && t.setpoints()[9] == 10; }},
+    {"setpoint_password", [](io_handle_t h, uint32_t old) { return ipcSetPasswordStatus(h, 1, old, 77); },
      kSetpointPassword, 0, [](Transducer& t) { return t.password(0) == 77; }},
-    {"reset_password",
-     [](io_handle_t h, uint32_t old) { return ipcSetPasswordDrop(h, 1, old, 78); },
-     kResetPassword, kSetpointPassword, [](Transducer& t) { return t.password(1) == 78; }},
-    {"energy_counters",
-     [](io_handle_t h, uint32_t value) { return ipcDropCountEnergy(h, 1, value); },
-     kResetPassword, kSetpointPassword,
-     [](Transducer& t) { return t.measurements().energies().activeConsumed < 1; }},
-    {"pulse_counters",
-     [](io_handle_t h, uint32_t value) { return ipcDropCountImpuls(h, 1, value); },
-     kResetPassword, 0, [](Transducer& t) { return t.measurements().energies().pulses1 == 0; }},
+    {"reset_password", [](io_handle_t h, uint32_t old) { return ipcSetPasswordDrop(h, 1, old, 78); }, kResetPassword,
+     kSetpointPassword, [](Transducer& t) { return t.password(1) == 78; }},
+    {"energy_counters", [](io_handle_t h, uint32_t value) { return ipcDropCountEnergy(h, 1, value); }, kResetPassword,
+     kSetpointPassword, [](Transducer& t) { return t.measurements().energies().activeConsumed < 1; }},
+    {"pulse_counters", [](io_handle_t h, uint32_t value) { return ipcDropCountImpuls(h, 1, value); }, kResetPassword, 0,
+     [](Transducer& t) { return t.measurements().energies().pulses1 == 0; }},
 };
 
 class GuardedOnSim : public OperationsOnSim, public ::testing::WithParamInterface<GuardedCase> {

@@ -32,10 +32,12 @@ class TariffsOnSim : public SimChannelTest {
   }
   Bytes records(uint16_t address, uint8_t kind) {
     Bytes b;
-    device([&](Transducer& t) {
-      const auto* a = t.archives().find(kind);
-      b = *a->read(0, a->valid());
-    }, address);
+    device(
+        [&](Transducer& t) {
+          const auto* a = t.archives().find(kind);
+          b = *a->read(0, a->valid());
+        },
+        address);
     return b;
   }
   std::array<uint8_t, 9> config(uint16_t address) {

@@ -1,8 +1,9 @@
+#include "devices/transducer/archives.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "devices/transducer/archives.h"
 #include "devices/transducer/transducer.h"
 
 namespace morvell::sim::transducer {
@@ -25,8 +26,8 @@ TEST(Archive, InformationCarriesCountCapacityWrapSizeTimeAndLevel) {
   a.append(record(9, 4).data());
   a.append(record(13, 4).data());  // over the first slot
   const Bytes info = a.info();
-  EXPECT_EQ(info[0], 1);           // the next slot
-  EXPECT_EQ(info[3], 0x80);        // wrapped
+  EXPECT_EQ(info[0], 1);     // the next slot
+  EXPECT_EQ(info[3], 0x80);  // wrapped
   EXPECT_EQ(a.valid(), 3);
   EXPECT_EQ(*a.read(0, 2), (Bytes{13, 14, 15, 16, 5, 6, 7, 8}));
 }
@@ -86,8 +87,11 @@ TEST(ArchiveStore, EventsAndAccumulationStartWithDatedRecords) {
 TEST(ArchiveSeed, KeysShapeFillAndBreakArchives) {
   Transducer t;
   std::string error;
-  for (auto [key, value] : {std::pair{"archive16_shape", "16,300"}, {"archive16_fill", "300"},
-                            {"archive16_wrapped", "on"}, {"archive16_level", "5"}, {"archive9_clear_keeps", "50"},
+  for (auto [key, value] : {std::pair{"archive16_shape", "16,300"},
+                            {"archive16_fill", "300"},
+                            {"archive16_wrapped", "on"},
+                            {"archive16_level", "5"},
+                            {"archive9_clear_keeps", "50"},
                             {"archive7_records", "07 00 01 00 00 00 17 3B 02 00 00 00"},
                             {"tariff_zones", "1,2,3,4,5,6,7,8,9,10,11,-12"}})
     ASSERT_TRUE(t.configure(key, value, error)) << key << ": " << error;
@@ -95,8 +99,11 @@ TEST(ArchiveSeed, KeysShapeFillAndBreakArchives) {
   EXPECT_EQ(t.archives().find(16)->info()[14], 5);
   EXPECT_EQ(t.archives().find(7)->written(), 2);
   EXPECT_EQ(t.archives().tariffZones()[11], -12);
-  for (auto [key, value] : {std::pair{"archive8_fill", "1"}, {"archive7_records", "07 00 01"},
-                            {"archive16_shape", "16"}, {"archive16_colour", "1"}, {"tariff_zones", "1,2"}})
+  for (auto [key, value] : {std::pair{"archive8_fill", "1"},
+                            {"archive7_records", "07 00 01"},
+                            {"archive16_shape", "16"},
+                            {"archive16_colour", "1"},
+                            {"tariff_zones", "1,2"}})
     EXPECT_FALSE(t.configure(key, value, error)) << key;
 }
 

@@ -40,8 +40,10 @@ std::optional<bool> Transducer::configureArchive(std::string_view key, std::stri
       auto v = parseSigned(rest.substr(0, comma));
       if (!v || *v < -32768 || *v > 32767 || month == zones.size()) break;
       zones[month++] = static_cast<int16_t>(*v);
-      if (comma == std::string_view::npos) rest = {};
-      else rest.remove_prefix(comma + 1);
+      if (comma == std::string_view::npos)
+        rest = {};
+      else
+        rest.remove_prefix(comma + 1);
     }
     if (month != zones.size()) return error = "tariff_zones takes twelve numbers -32768..32767", false;
     archives_.tariffZones() = zones;

@@ -16,15 +16,16 @@ struct Shape {
 // monthly, yearly accumulation and yearly summation, 13 power excess,
 // 14 power on/off, 15 time corrections, 16 profiles, 17 access.
 constexpr Shape kShapes[] = {
-    {1, 8, 1440, 0},  {2, 4, 32, 0},   {3, 3, 12, 0},    {4, 16, 512, 20}, {5, 10, 200, 5},
-    {6, 3, 16, 0},    {7, 6, 48, 0},   {9, 20, 62, 30},  {10, 20, 24, 12}, {11, 20, 10, 3},
-    {12, 20, 10, 3},  {13, 15, 100, 0}, {14, 18, 100, 3}, {15, 18, 100, 0}, {16, 16, 1000, 0},
-    {17, 12, 100, 0},
+    {1, 8, 1440, 0},  {2, 4, 32, 0},    {3, 3, 12, 0},     {4, 16, 512, 20}, {5, 10, 200, 5}, {6, 3, 16, 0},
+    {7, 6, 48, 0},    {9, 20, 62, 30},  {10, 20, 24, 12},  {11, 20, 10, 3},  {12, 20, 10, 3}, {13, 15, 100, 0},
+    {14, 18, 100, 3}, {15, 18, 100, 0}, {16, 16, 1000, 0}, {17, 12, 100, 0},
 };
 
 using Clock = DeviceClock::Clock;
 
-void put(Bytes& r, size_t at, const DeviceTime& t) { std::copy(t.begin(), t.end(), r.begin() + static_cast<std::ptrdiff_t>(at)); }
+void put(Bytes& r, size_t at, const DeviceTime& t) {
+  std::copy(t.begin(), t.end(), r.begin() + static_cast<std::ptrdiff_t>(at));
+}
 
 void put32(Bytes& r, size_t at, uint32_t v) {
   for (size_t i = 0; i < 4; ++i) r[at + i] = static_cast<uint8_t>(v >> (8 * i));
@@ -56,10 +57,14 @@ Bytes madeUp(uint8_t kind, uint8_t size, uint16_t i, uint16_t count, Clock::time
       put(r, 0, DeviceClock::encode(back(std::chrono::hours(24 * 7))));
       put(r, 9, DeviceClock::encode(back(std::chrono::hours(24 * 7)) + std::chrono::minutes(1)));
       return r;
-    case 9: case 10: case 11: case 12: {  // date, tariff, four energies growing with the date
+    case 9:
+    case 10:
+    case 11:
+    case 12: {  // date, tariff, four energies growing with the date
       if (size < 20) break;
-      const auto step = kind == 9 ? std::chrono::hours(24) : kind == 10 ? std::chrono::hours(24 * 30)
-                                                                       : std::chrono::hours(24 * 365);
+      const auto step = kind == 9    ? std::chrono::hours(24)
+                        : kind == 10 ? std::chrono::hours(24 * 30)
+                                     : std::chrono::hours(24 * 365);
       const DeviceTime t = DeviceClock::encode(back(step));
       r[0] = t[0];
       r[1] = t[1];
@@ -79,8 +84,10 @@ Bytes madeUp(uint8_t kind, uint8_t size, uint16_t i, uint16_t count, Clock::time
 }  // namespace
 
 Archive::Archive(uint8_t recordSize, uint16_t capacity, DeviceTime stamp)
-    : recordSize_(recordSize), capacity_(static_cast<uint16_t>(capacity & 0x7FFF)),
-      memory_(static_cast<size_t>(capacity_) * recordSize, 0), stamp_(stamp) {}
+    : recordSize_(recordSize),
+      capacity_(static_cast<uint16_t>(capacity & 0x7FFF)),
+      memory_(static_cast<size_t>(capacity_) * recordSize, 0),
+      stamp_(stamp) {}
 
 void Archive::append(const uint8_t* record) {
   if (capacity_ == 0) return;

@@ -10,7 +10,7 @@
 
 namespace morvell::sim::transducer {
 
-inline constexpr uint16_t kCurveSamples = 1024;     // what the store holds
+inline constexpr uint16_t kCurveSamples = 1024;      // what the store holds
 inline constexpr uint16_t kCurveAnswerSamples = 20;  // what one answer carries
 
 // 20 samples from `start`; nothing when they lie beyond the store.
