@@ -15,7 +15,7 @@ bool setCustomBaud(int fd, uint32_t speed) {
   t.c_cflag |= BOTHER << IBSHIFT;
   t.c_ispeed = speed;
   t.c_ospeed = speed;
-  return ::ioctl(fd, TCSETS2, &t) == 0;
+  return ::ioctl(fd, TCSETSW2, &t) == 0;  // after what is still on its way
 }
 
 uint32_t getCustomBaud(int fd) {

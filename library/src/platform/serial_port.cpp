@@ -91,7 +91,8 @@ bool SerialPort::setSpeed(uint32_t speed) {
   if (tcgetattr(fd_, &t) != 0) return false;
   cfsetispeed(&t, constant);
   cfsetospeed(&t, constant);
-  return tcsetattr(fd_, TCSANOW, &t) == 0;
+  // What is still on its way (a device's speed change, say) goes out at the old speed.
+  return tcsetattr(fd_, TCSADRAIN, &t) == 0;
 }
 
 uint32_t SerialPort::speed() const {
