@@ -1,4 +1,5 @@
 #include "tools/fmmtestcanal.h"
+#include "tools/speedrows.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -78,22 +79,12 @@ TfmTestCanal::TfmTestCanal(QWidget* parent) : QDialog(parent) {
   layout->addLayout(left);
 
   auto* speeds = new QGridLayout;
-  for (int i = 0; i < 8; ++i) {
-    const uint32_t speed = kSpeeds[i];
-    auto* box = new QCheckBox(QString::number(speed), this);
-    box->setObjectName(QStringLiteral("CheckSpeed%1").arg(speed));
-    auto* image = new QLabel(this);
-    image->setObjectName(QStringLiteral("S%1").arg(speed));
-    auto* error = new QLabel(this);
-    error->setObjectName(QStringLiteral("Err%1").arg(speed));
-    error->setMinimumWidth(40);
-    speeds->addWidget(box, i, 0);
-    speeds->addWidget(image, i, 1);
-    speeds->addWidget(error, i, 2);
-    boxes_.append(box);
-    images_.append(image);
-    errorLabels_.append(error);
-  }
+  TSpeedRows rows;
+  for (int i = 0; i < 8; ++i)
+    AddSpeedRow(rows, speeds, i, static_cast<int>(kSpeeds[i]), QStringLiteral("CheckSpeed"), this);
+  boxes_ = rows.boxes;
+  images_ = rows.images;
+  errorLabels_ = rows.errors;
   layout->addLayout(speeds);
   resize(618, 206);
   KeepPlaced(this, TPlacement::Standard);

@@ -1,4 +1,5 @@
 #include "tools/fmping.h"
+#include "tools/speedrows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -86,22 +87,12 @@ TfmmPing::TfmmPing(QWidget* parent) : QDialog(parent) {
   layout->addLayout(left);
 
   auto* speeds = new QGridLayout;
-  for (int i = 0; i < 12; ++i) {
-    const int speed = kSpeeds[i];
-    auto* box = new QCheckBox(QString::number(speed), this);
-    box->setObjectName(QStringLiteral("CheckBox%1").arg(speed));
-    auto* image = new QLabel(this);
-    image->setObjectName(QStringLiteral("S%1").arg(speed));
-    auto* error = new QLabel(this);
-    error->setObjectName(QStringLiteral("Err%1").arg(speed));
-    error->setMinimumWidth(40);
-    speeds->addWidget(box, i, 0);
-    speeds->addWidget(image, i, 1);
-    speeds->addWidget(error, i, 2);
-    boxes_.append(box);
-    images_.append(image);
-    errors_.append(error);
-  }
+  TSpeedRows rows;
+  for (int i = 0; i < 12; ++i)
+    AddSpeedRow(rows, speeds, i, static_cast<int>(kSpeeds[i]), QStringLiteral("CheckBox"), this);
+  boxes_ = rows.boxes;
+  images_ = rows.images;
+  errors_ = rows.errors;
   layout->addLayout(speeds);
   resize(439, 319);
 
