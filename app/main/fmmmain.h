@@ -105,6 +105,9 @@ class TfmMain : public QWidget, public TChannelHost {
   void SettingNumberClick(TCommand command);
   void WriteTUClick();
   void PendingCommandClick(TCommand command);
+  // Asks the address and reads the identity for a command's window; nothing
+  // when the command has no window, the question was cancelled or the device is silent.
+  std::optional<TOpenRequest> IdentifiedRequest(TCommand command);
   void TUButtonClick();
   void SetpointsButtonClick();
   void CurveClick(TCommand command);

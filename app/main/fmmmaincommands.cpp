@@ -304,44 +304,41 @@ void TfmMain::PendingCommandClick(TCommand command) {
     ipcClearError(WorkingChannel(), *address);
 }
 
-void TfmMain::TUButtonClick() {
-  if (!Windows().HasCommand(CommandName(TCommand::ButtonTU))) return;
+std::optional<TOpenRequest> TfmMain::IdentifiedRequest(TCommand command) {
+  if (!Windows().HasCommand(CommandName(command))) return std::nullopt;
   const auto address = AskDeviceAddress();
-  if (!address) return;
+  if (!address) return std::nullopt;
   RepaintNow();
   TSensorType identity{};
   if (ipcGetType(WorkingChannel(), *address, &identity) != 1) {
     MsgNoAnswer(*address);
-    return;
+    return std::nullopt;
   }
   TOpenRequest request;
   request.channel = WorkingChannel();
   request.address = *address;
   request.identity = identity;
+  return request;
+}
+
+void TfmMain::TUButtonClick() {
+  auto request = IdentifiedRequest(TCommand::ButtonTU);
+  if (!request) return;
+  const TSensorType& identity = *request->identity;
   const bool newer = Is4710Model18(&identity, 0) == 1 || Is4710Model05(&identity, 0) == 1;
-  request.extra.insert(QStringLiteral("newWindow"), newer);
-  if (!newer) request.extra.insert(QStringLiteral("telecontrol"), identity.telecontrolCount);
-  OpenWithRequest(TCommand::ButtonTU, request);
+  request->extra.insert(QStringLiteral("newWindow"), newer);
+  if (!newer) request->extra.insert(QStringLiteral("telecontrol"), identity.telecontrolCount);
+  OpenWithRequest(TCommand::ButtonTU, *request);
 }
 
 void TfmMain::SetpointsButtonClick() {
-  if (!Windows().HasCommand(CommandName(TCommand::ButtonSetpoints))) return;
-  const auto address = AskDeviceAddress();
-  if (!address) return;
-  RepaintNow();
-  TSensorType identity{};
-  if (ipcGetType(WorkingChannel(), *address, &identity) != 1) {
-    MsgNoAnswer(*address);
-    return;
-  }
-  TOpenRequest request;
-  request.channel = WorkingChannel();
-  request.address = *address;
-  request.identity = identity;
+  auto request = IdentifiedRequest(TCommand::ButtonSetpoints);
+  if (!request) return;
+  const TSensorType& identity = *request->identity;
   const bool newer = Is4710Model18(&identity, 0) == 1 || Is4710Model05(&identity, 0) == 1 ||
                      Is4710Model06(&identity, 0) == 1 || Is517Model(&identity, 0) == 1;
-  request.extra.insert(QStringLiteral("newWindow"), newer);
-  OpenWithRequest(TCommand::ButtonSetpoints, request);
+  request->extra.insert(QStringLiteral("newWindow"), newer);
+  OpenWithRequest(TCommand::ButtonSetpoints, *request);
 }
 
 void TfmMain::CurveClick(TCommand command) {
