@@ -181,3 +181,10 @@ TEST_F(NetworkChannel, PathsAndHosts) {
   EXPECT_EQ(comOpenDevice(255, 0, 4, 3, "\\\\otherpc\\pipe\\Morvell"), -1);
   EXPECT_EQ(comGetClientCount(handle), 2);
 }
+
+TEST_F(NetworkChannel, ServerThatHangsUpFailsTheExchangeOnly) {
+  FakeServer server([](int fd, const PipeBlock&, const uint8_t*) { ::shutdown(fd, SHUT_RDWR); });
+  open(server.port());
+  uint8_t out[10];
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ipcCmdRun(handle, 1, 8, nullptr, out, 10, 0, 0), 0);  // no SIGPIPE
+}

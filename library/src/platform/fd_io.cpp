@@ -1,6 +1,7 @@
 #include "platform/fd_io.h"
 
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -56,11 +57,12 @@ FdResult readFor(int fd, uint8_t* buffer, size_t length, int32_t timeoutMs, bool
   return result;
 }
 
-FdResult writeFor(int fd, const uint8_t* data, size_t length, int32_t timeoutMs) {
+FdResult writeFor(int fd, const uint8_t* data, size_t length, int32_t timeoutMs, bool socket) {
   FdResult result;
   const int64_t deadline = monotonicMs() + (timeoutMs > 0 ? timeoutMs : 0);
   while (result.count < length) {
-    const ssize_t n = ::write(fd, data + result.count, length - result.count);
+    const ssize_t n = socket ? ::send(fd, data + result.count, length - result.count, MSG_NOSIGNAL)
+                             : ::write(fd, data + result.count, length - result.count);
     if (n > 0) {
       result.count += static_cast<size_t>(n);
       continue;

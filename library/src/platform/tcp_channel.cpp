@@ -97,7 +97,7 @@ TcpChannel::~TcpChannel() {
 }
 
 size_t TcpChannel::write(const uint8_t* data, size_t length) {
-  return writeFor(fd_, data, length, writeTimeoutMs()).count;
+  return writeFor(fd_, data, length, writeTimeoutMs(), true).count;
 }
 
 size_t TcpChannel::read(uint8_t* buffer, size_t length) {
