@@ -31,10 +31,13 @@ TLiveCycle::~TLiveCycle() { reader_.Stop(); }
 TAddResult TLiveCycle::AddDevice(int32_t channel, int address) {
   TSensorType identity{};
   if (ipcGetType(channel, address, &identity) != 1) return TAddResult::NoAnswer;
-  if (!reader_.Add(channel, address, identity, static_cast<uint32_t>(settings::ReadDataMask.Read())))
-    return TAddResult::AlreadyListed;
+  return AddIdentified(channel, address, identity) ? TAddResult::Added : TAddResult::AlreadyListed;
+}
+
+bool TLiveCycle::AddIdentified(int32_t channel, int address, const TSensorType& identity) {
+  if (!reader_.Add(channel, address, identity, static_cast<uint32_t>(settings::ReadDataMask.Read()))) return false;
   main_->ShowDeviceCount();
-  return TAddResult::Added;
+  return true;
 }
 
 bool TLiveCycle::RemoveDevice(int32_t channel, int address) {

@@ -31,6 +31,10 @@ class TLiveCycle : public QObject, public TLiveData {
   bool IsRunning() const override { return reader_.Running(); }
 
   TAddResult AddDevice(int32_t channel, int address) override;
+  bool AddIdentified(int32_t channel, int address, const TSensorType& identity) override;
+  int Scan(int32_t channel, const std::function<void(int, bool)>& step, int* last) override {
+    return reader_.Scan(channel, step, last);
+  }
   bool RemoveDevice(int32_t channel, int address) override;
   void Clear() override { reader_.Clear(); }
   int DeviceCount() const override { return reader_.Count(); }

@@ -5,9 +5,12 @@
 // cannot be started.
 #pragma once
 
+#include "io4710.h"
+
 #include <QObject>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace morvell {
@@ -30,6 +33,13 @@ class TLiveData {
 
   // The device list (main thread only).
   virtual TAddResult AddDevice(int32_t channel, int address) = 0;
+  // Lists a device whose identity was already read (a search found it);
+  // false for a listed pair or a full list.
+  virtual bool AddIdentified(int32_t channel, int address, const TSensorType& identity) = 0;
+  // Empties the list and lists every transducer answering at 0..254 on
+  // `channel`; `step` gets (address, answered) after each address. Returns
+  // the count; `last` the last address listed. The cycle must be stopped.
+  virtual int Scan(int32_t channel, const std::function<void(int, bool)>& step, int* last) = 0;
   virtual bool RemoveDevice(int32_t channel, int address) = 0;
   virtual void Clear() = 0;
   virtual int DeviceCount() const = 0;
@@ -51,6 +61,8 @@ class TDeviceList : public TLiveData {
   bool Stop(bool) override { return false; }
   bool IsRunning() const override { return false; }
   TAddResult AddDevice(int32_t channel, int address) override;
+  bool AddIdentified(int32_t channel, int address, const TSensorType& identity) override;
+  int Scan(int32_t channel, const std::function<void(int, bool)>& step, int* last) override;
   bool RemoveDevice(int32_t channel, int address) override;
   void Clear() override { devices_.clear(); }
   int DeviceCount() const override { return static_cast<int>(devices_.size()); }
