@@ -4,7 +4,9 @@
 #include "core/getspeed.h"
 #include "core/widgetmessageservice.h"
 #include "core/windowregistry.h"
+#include "main/fmmfinddevice.h"
 #include "main/fmmmain.h"
+#include "main/fmmsentype.h"
 #include "main/getdata.h"
 #include "main/livecycle.h"
 
@@ -28,6 +30,8 @@ void RegisterMainWindows(TWindowRegistry& registry) {
   });
   registry.RegisterWindow(QStringLiteral("TGetPortNum"), [](QWidget* main) { return new TGetPortNum(main); });
   registry.RegisterWindow(QStringLiteral("TGetSpeed"), [](QWidget* main) { return new TGetSpeed(main); });
+  RegisterFindDeviceWindow(registry);
+  RegisterDeviceTypeWindow(registry);
 }
 
 }  // namespace morvell

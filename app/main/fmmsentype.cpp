@@ -1,0 +1,7 @@
+#include "main/fmmsentype.h"
+
+namespace morvell {
+
+void RegisterDeviceTypeWindow(TWindowRegistry&) {}
+
+}  // namespace morvell
