@@ -79,6 +79,14 @@ std::optional<Bytes> Module::handle(const Request& r, const DeviceContext& ctx) 
     }
     case cmd::SetAddress: {
       const uint16_t current = r.u16(0), next = r.u16(2);
+      // An empty set-address block asks for the program checksums instead.
+      if (current == 0 && next == 0 && r.u32(4) == 0 && r.u8(8) == 0) {
+        Bytes b;
+        putU16(b, address());
+        putU32(b, programCrc_);
+        putU32(b, metrologyCrc_);
+        return b;
+      }
       if ((current == address() || current == kBroadcastAddress) && next != kBroadcastAddress) setAddress(next);
       return std::nullopt;
     }
@@ -159,6 +167,11 @@ bool Module::configure(std::string_view key, std::string_view value, std::string
   if (key == "serial") {
     if (!number(value, 0xFFFFFF, v, error, key)) return false;
     serial_ = static_cast<uint32_t>(v);
+    return true;
+  }
+  if (key == "program_crc" || key == "metrology_crc") {
+    if (!number(value, 0xFFFFFFFF, v, error, key)) return false;
+    (key == "program_crc" ? programCrc_ : metrologyCrc_) = static_cast<uint32_t>(v);
     return true;
   }
   error.clear();

@@ -81,6 +81,8 @@ class Module : public Device {
   uint32_t serial_ = 1;
   uint8_t status_ = kStatusPowerReset;
   std::pair<uint16_t, uint16_t> correction_{};
+  uint32_t programCrc_ = 0;
+  uint32_t metrologyCrc_ = 0;
 };
 
 }  // namespace morvell::sim::modules

@@ -145,7 +145,8 @@ std::optional<Bytes> Transducer::handle(const Request& r, const DeviceContext& c
     case cmd::ReadAddress: {
       Bytes b;
       putU16(b, address());
-      b.resize(10, 0);
+      putU32(b, programCrc_);
+      putU32(b, metrologyCrc_);
       return b;
     }
     case cmd::SetAddress: {

@@ -78,6 +78,8 @@ class Transducer : public Device {
   ArchiveStore archives_{clock_.timeAt(DeviceClock::Clock::now())};
   Bytes setpoints_;
   std::array<uint8_t, 9> config_{};
+  uint32_t programCrc_ = 0;    // command 3, answer bytes 2-5
+  uint32_t metrologyCrc_ = 0;  // command 3, answer bytes 6-9
   std::array<uint8_t, 6> season_{3, 5, 2, 10, 5, 3};
   std::array<uint8_t, 3> powerSlices_{1, 30, 0};    // kind 1..3, 16-bit value
   std::array<uint8_t, 5> sensorState_{};            // command 37: state word, then curve parameters

@@ -82,6 +82,8 @@ bool Transducer::configure(std::string_view key, std::string_view value, std::st
     clock_.setOffset(std::chrono::seconds(*v));
     return true;
   }
+  if (key == "program_crc") return setInt(value, 0xFFFFFFFF, programCrc_, error, key);
+  if (key == "metrology_crc") return setInt(value, 0xFFFFFFFF, metrologyCrc_, error, key);
   if (key == "telecontrol") return setInt(value, 0xFF, status_.telecontrol, error, key);
   if (key == "telesignal") return setInt(value, 0xFF, status_.telesignal, error, key);
   if (key == "tu_latch") return setInt(value, 0xFF, status_.telecontrolLatch, error, key);
