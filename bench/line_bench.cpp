@@ -44,7 +44,7 @@ double answerBytes(int n) {
 
 // One table: every (baud, devices) pair, each device asked with `ask`.
 template <typename Ask>
-void table(const char *title, int answerData, Ask ask) {
+void table(const char* title, int answerData, Ask ask) {
   std::printf("%s on %s\n\n", title, morvell::bench::machineDescription().c_str());
   std::printf("%8s %8s %10s %10s %10s %8s %8s %12s\n", "baud", "devices", "pass ms", "sum ms", "tight ms", "/sum",
               "/tight", "CPU ms/pass");
@@ -101,13 +101,75 @@ void searchTable() {
   std::printf("\n");
 }
 
+// Full archives read with ipcMRead, one kind per record size, each filled to
+// its capacity. The limit adds up, for the information request and every
+// chunk, the request and answer wire time, both pauses and the turn-around
+// ("sum"), or lets the first pause overlap the exchange ("tight").
+struct Journal {
+  int kind, recordSize, capacity;
+};
+constexpr Journal kJournals[] = {{3, 3, 12},    {2, 4, 32},    {7, 6, 48},   {1, 8, 1440},  {5, 10, 200},
+                                 {17, 12, 100}, {13, 15, 100}, {4, 16, 512}, {14, 18, 100}, {9, 20, 62}};
+
+struct Limit {
+  double sum = 0, tight = 0;
+  int exchanges = 0;
+  void add(unsigned baud, int answerData) {
+    const double wire = (18 + answerBytes(answerData)) * 10.0 * 1000 / baud;
+    sum += wire + 2 * kPauseMs + kTurnaroundMs;
+    tight += std::max<double>(kPauseMs, wire + kTurnaroundMs) + kPauseMs;
+    ++exchanges;
+  }
+};
+
+Limit journalLimit(unsigned baud, const Journal& j) {
+  Limit l;
+  l.add(baud, IO_ARCHIVE_INFO_SIZE);
+  const int total = j.capacity * j.recordSize;
+  const int perChunk = total <= IO_ARCHIVE_MAX_CHUNK ? j.capacity : IO_ARCHIVE_MAX_CHUNK / j.recordSize;
+  for (int left = j.capacity; left > 0; left -= perChunk) l.add(baud, std::min(left, perChunk) * j.recordSize);
+  return l;
+}
+
+void journalTable() {
+  std::printf("Journal read (ipcMRead of a full archive, one kind per record size) on %s\n\n",
+              morvell::bench::machineDescription().c_str());
+  std::printf("%8s %5s %7s %8s %7s %9s %11s %11s %11s %8s %8s\n", "baud", "kind", "record", "records", "chunks",
+              "read s", "records/s", "sum rec/s", "tight rec/s", "/sum", "/tight");
+  for (unsigned baud : {9600u, 115200u}) {
+    std::string s = seed(1, baud);
+    for (const Journal& j : kJournals)
+      s += "archive" + std::to_string(j.kind) + "_fill = " + std::to_string(j.capacity) + "\n";
+    morvell::sim::testing::SimLineOptions options;
+    options.wireTime = true;
+    morvell::sim::testing::SimLine sim(s, options);
+    const io_handle_t h = comOpenDevice(sim.comPort(), baud, IO_CANAL_DIRECT, IO_RTS_OFF, "");
+    if (h == IO4710_NO_CHANNEL) std::exit(1);
+    for (const Journal& j : kJournals) {
+      uint8_t* records = nullptr;
+      TMagazineInfoEx info{};
+      const auto t0 = Clock::now();
+      const int ok = ipcMRead(h, 1, j.kind, &records, &info);
+      const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+      xFreeBuffer(records);
+      const Limit l = journalLimit(baud, j);
+      const double sumS = l.sum / 1000, tightS = l.tight / 1000;
+      std::printf("%8u %5d %7d %8d %7d %9.2f %11.1f %11.1f %11.1f %8.3f %8.3f%s\n", baud, j.kind, j.recordSize,
+                  j.capacity, l.exchanges - 1, seconds, j.capacity / seconds, j.capacity / sumS, j.capacity / tightS,
+                  seconds / sumS, seconds / tightS, ok && info.readStatus == IO_READ_OK ? "" : "  (read failed)");
+    }
+    comCloseDevice(h);
+  }
+  std::printf("\n");
+}
+
 }  // namespace
 
-// With an argument, only that table: identity, live or search.
-int main(int argc, char **argv) {
+// With an argument, only that table: identity, live, search or journal.
+int main(int argc, char** argv) {
   const std::string only = argc > 1 ? argv[1] : "";
-  if (!only.empty() && only != "identity" && only != "live" && only != "search") {
-    std::fprintf(stderr, "usage: line_bench [identity|live|search]\n");
+  if (!only.empty() && only != "identity" && only != "live" && only != "search" && only != "journal") {
+    std::fprintf(stderr, "usage: line_bench [identity|live|search|journal]\n");
     return 2;
   }
   if (only.empty() || only == "identity")
@@ -126,5 +188,6 @@ int main(int argc, char **argv) {
     });
   }
   if (only.empty() || only == "search") searchTable();
+  if (only.empty() || only == "journal") journalTable();
   return 0;
 }
