@@ -37,6 +37,13 @@ IO4710_API int32_t ipcSetTime(io_handle_t h, int32_t address, const TSystemTime*
   return cmdRun(h, static_cast<uint16_t>(address), cmd::SetClock, p.b, nullptr, 0, 0, 0, &immediate);
 }
 
+IO4710_API int32_t ipcSyncMinute(io_handle_t h, int32_t address) {
+  op::Params p;
+  RunOptions immediate;
+  immediate.requestPauseMs = 0;
+  return cmdRun(h, static_cast<uint16_t>(address), cmd::SetTariffZone, p.b, nullptr, 0, 0, 0, &immediate);
+}
+
 IO4710_API int32_t ipcGetTimeCurrent(io_handle_t h, int32_t address, TSystemTime* time) {
   return readClock(h, address, 0, time);
 }

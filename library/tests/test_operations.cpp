@@ -93,6 +93,12 @@ TEST_F(Operations, SetTimeHasNoPauseAndLeavesTheSetting) {
   EXPECT_EQ(setting, 0);
 }
 
+TEST_F(Operations, MinuteSyncIsAnEmptyCommand27WithoutPause) {
+  ASSERT_EQ(ipcSyncMinute(handle, 0xFF), 1);
+  EXPECT_EQ(log.summary(), "W27 S0");
+  EXPECT_EQ(commands()[0].second, params({}));
+}
+
 TEST_F(Operations, SpeedCodes) {
   const std::pair<uint32_t, int32_t> codes[] = {{1200, 5},     {2400, 4},     {4800, 3},      {9600, 2}, {19200, 1},
                                                 {38400, 0x11}, {57600, 0x12}, {115200, 0x13}, {14400, 0}, {0, 0}};

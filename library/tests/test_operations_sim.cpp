@@ -148,6 +148,18 @@ TEST_F(OperationsOnSim, ClockIsSetWithinASecondAndReadsBack) {
   EXPECT_NEAR(secondsBetween(set, now), 0, 1.5);
 }
 
+TEST_F(OperationsOnSim, MinuteSyncRoundsTheClockToTheNearestMinute) {
+  device([](Transducer& t) { t.clock().setOffset(std::chrono::seconds(20)); });
+  ASSERT_EQ(ipcSyncMinute(handle, 0xFF), 1);
+  barrier();
+  // Whatever second it was sent at, the device now stands just past a whole minute.
+  device([](Transducer& t) {
+    const auto deviceNow = t.clock().now(std::chrono::system_clock::now());
+    const double intoMinute = std::chrono::duration<double>(deviceNow.time_since_epoch() % std::chrono::minutes(1)).count();
+    EXPECT_TRUE(intoMinute < 2.0 || intoMinute > 58.0) << intoMinute;
+  });
+}
+
 TEST_F(OperationsOnSim, PowerOnAndOffTimesAreTheDevicesOwn) {
   using Read = int32_t (*)(io_handle_t, int32_t, TSystemTime*);
   for (auto [read, which] : {std::pair<Read, int>{ipcGetTimePowerON, 1}, {ipcGetTimePowerOFF, 2}}) {

@@ -86,6 +86,11 @@ IO4710_API TRealCurve* xSensorCrashCurveRealCrashCurve(const uint8_t* raw, TReal
 
 /* Clock and season. */
 IO4710_API int32_t ipcSetTime(io_handle_t h, int32_t address, const TSystemTime* time);
+/* The minute synchronisation: command 27 with an all-zero block (no month),
+ * sent the moment it is called, without a request pause and without
+ * changing the process-wide pause; devices set their clock to the nearest
+ * whole minute. No answer is read. */
+IO4710_API int32_t ipcSyncMinute(io_handle_t h, int32_t address);
 IO4710_API int32_t ipcGetTimeCurrent(io_handle_t h, int32_t address, TSystemTime* time);
 IO4710_API int32_t ipcGetTimePowerON(io_handle_t h, int32_t address, TSystemTime* time);
 IO4710_API int32_t ipcGetTimePowerOFF(io_handle_t h, int32_t address, TSystemTime* time);

@@ -13,6 +13,7 @@ constexpr size_t kRecordOffset = 2;  // command 42: kind, mode, then the record
 std::optional<Bytes> Transducer::archiveRequest(const Request& r, const DeviceContext& ctx) {
   if (r.command == cmd::SetTariffZone) {
     const uint8_t month = r.u8(0);
+    if (month == 0) clock_.roundToMinute(ctx.now);
     if (month >= 1 && month <= 12) archives_.tariffZones()[month - 1u] = static_cast<int16_t>(r.u16(1));
     return std::nullopt;
   }

@@ -75,4 +75,11 @@ uint32_t DeviceClock::stamp2000(Clock::time_point host) const {
 
 uint8_t DeviceClock::fraction(Clock::time_point host) const { return encode(now(host))[6]; }
 
+void DeviceClock::roundToMinute(Clock::time_point host) {
+  using std::chrono::minutes;
+  const auto device = now(host).time_since_epoch();
+  const auto nearest = std::chrono::round<minutes>(device);
+  offset_ += std::chrono::duration_cast<Clock::duration>(nearest - device);
+}
+
 }  // namespace morvell::sim::transducer

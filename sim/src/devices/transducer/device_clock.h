@@ -23,6 +23,8 @@ class DeviceClock {
   // Sets the clock; false (and unchanged) when the bytes are no valid time.
   bool set(const uint8_t* bytes, Clock::time_point host);
   void setOffset(std::chrono::seconds offset) { offset_ = offset; }
+  // The minute synchronisation: the clock jumps to the nearest whole minute.
+  void roundToMinute(Clock::time_point host);
   std::chrono::system_clock::duration offset() const { return offset_; }
 
   DeviceTime powerOn() const { return encode(powerOn_); }

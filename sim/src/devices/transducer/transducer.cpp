@@ -51,7 +51,9 @@ bool Transducer::isHidden(const Request& r, const FirmwareConstants& fw) const {
 
 uint8_t Transducer::needs(const Request& r, const FirmwareConstants& fw) const {
   switch (r.command) {
-    case 2: case 21: case 25: case 27: case 29: case 32: case 39: case 42: case 43: case 45: case 255:
+    case 27:
+      return r.u8(0) == 0 ? 0 : need::WriteEnable;  // month 0: the minute synchronisation
+    case 2: case 21: case 25: case 29: case 32: case 39: case 42: case 43: case 45: case 255:
     case 17:
       return need::WriteEnable;
     case 4:
