@@ -9,6 +9,7 @@
 #include "main/fmmsentype.h"
 #include "main/getdata.h"
 #include "main/livecycle.h"
+#include "main/servicecommands.h"
 
 namespace morvell {
 
@@ -32,6 +33,7 @@ void RegisterMainWindows(TWindowRegistry& registry) {
   registry.RegisterWindow(QStringLiteral("TGetSpeed"), [](QWidget* main) { return new TGetSpeed(main); });
   RegisterFindDeviceWindow(registry);
   RegisterDeviceTypeWindow(registry);
+  RegisterServiceCommands(registry);
 }
 
 }  // namespace morvell

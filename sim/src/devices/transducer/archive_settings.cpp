@@ -99,6 +99,12 @@ std::optional<bool> Transducer::configureArchive(std::string_view key, std::stri
     a->setClearKeeps(*v);
     return true;
   }
+  if (field == "erased") {
+    auto v = parseSwitch(value);
+    if (!v) return error = name + " takes on or off", false;
+    a->setErased(*v);
+    return true;
+  }
   if (field == "announce") {
     if (value == "off") {
       a->setAnnounced(std::nullopt);

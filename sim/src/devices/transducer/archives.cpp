@@ -123,6 +123,7 @@ std::optional<Bytes> Archive::read(uint16_t first, uint16_t count) const {
 }
 
 Bytes Archive::info() const {
+  if (erased_) return Bytes(15, 0xFF);
   Bytes b;
   putU16(b, announced_.value_or(written_));
   putU16(b, static_cast<uint16_t>(capacity_ | (wrapped_ ? 0x8000 : 0)));

@@ -44,6 +44,8 @@ class Archive {
   // announces this count instead of the true one.
   void setClearKeeps(uint16_t records) { clearKeeps_ = records; }
   void setAnnounced(std::optional<uint16_t> count) { announced_ = count; }
+  // Fault: the flash chip reads erased, the information is all 0xFF.
+  void setErased(bool erased) { erased_ = erased; }
 
  private:
   uint8_t recordSize_;
@@ -55,6 +57,7 @@ class Archive {
   DeviceTime stamp_;
   uint16_t clearKeeps_ = 0;
   std::optional<uint16_t> announced_;
+  bool erased_ = false;
 };
 
 // Every kind the device keeps, with the record sizes and capacities of this

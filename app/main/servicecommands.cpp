@@ -1,0 +1,319 @@
+#include "main/servicecommands.h"
+
+#include "core/channelslots.h"
+#include "core/channelstate.h"
+#include "core/fixedpause.h"
+#include "core/messages.h"
+#include "core/messageservice.h"
+#include "core/settingkeys.h"
+#include "core/windowregistry.h"
+#include "io4710.h"
+#include "main/commandtable.h"
+#include "main/devicecatalogue.h"
+#include "main/fmmfinddevice.h"
+#include "main/fmmmain.h"
+#include "main/questions.h"
+#include "main/servicetexts.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QThread>
+#include <QTimer>
+
+#include <array>
+
+namespace morvell {
+namespace {
+
+QString Tr(const char* text) { return QString::fromUtf8(text); }
+
+// The counter block: four energy counters, then two pulse counters.
+constexpr uint32_t kCounterMask = 64;
+constexpr int kCounterBlockSize = 24;
+using TCounters = std::array<uint32_t, 6>;
+
+bool ReadCounters(int32_t channel, int address, TCounters& counters) {
+  uint8_t block[kCounterBlockSize] = {};
+  if (ipcGetData(channel, address, kCounterMask, block, kCounterBlockSize) != 1) return false;
+  for (size_t i = 0; i < counters.size(); ++i)
+    counters[i] = uint32_t{block[i * 4]} | uint32_t{block[i * 4 + 1]} << 8 | uint32_t{block[i * 4 + 2]} << 16 |
+                  uint32_t{block[i * 4 + 3]} << 24;
+  return true;
+}
+
+bool KindIsZero(const TCounters& c, TServiceCommands::TCounterKind kind) {
+  return kind == TServiceCommands::EnergyCounters ? (c[0] | c[1] | c[2] | c[3]) == 0 : (c[4] | c[5]) == 0;
+}
+
+// The journals the flash test reads, in order.
+constexpr int kFlashJournals[] = {1, 4, 9, 10, 11, 12, 13};
+constexpr uint8_t kVariantWithJournals = 0x17;
+
+}  // namespace
+
+double SyncSendMoment(uint32_t speed) {
+  if (speed == 0) return 1000.0;
+  return 1000.0 - 18.0 * 10.0 * 1000.0 / static_cast<double>(speed);
+}
+
+TServiceCommands::TServiceCommands(TfmMain* main) : QObject(main), main_(main), syncTimer_(new QTimer(this)) {
+  setObjectName(QStringLiteral("ServiceCommands"));
+  syncTimer_->setInterval(kSyncPeriodMs);
+  connect(syncTimer_, &QTimer::timeout, this, &TServiceCommands::TimeSyncTick);
+}
+
+int32_t TServiceCommands::Channel() const { return ChannelOf(ChannelA); }
+
+void TServiceCommands::SetTimeSync(bool on) {
+  if (on)
+    syncTimer_->start();
+  else
+    syncTimer_->stop();
+}
+
+bool TServiceCommands::TimeSyncRunning() const { return syncTimer_->isActive(); }
+
+bool TServiceCommands::WaitForSecond(int second) {
+  while (localClock_().time().second() != second) {
+    // Switched off, or the program is closing.
+    if (!syncTimer_->isActive() || !main_->isVisible()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(5);
+  }
+  return true;
+}
+
+void TServiceCommands::TimeSyncTick() {
+  if (syncing_) return;  // a tick is still waiting for its second
+  const auto channelReady = [this] { return Channel() != IO4710_NO_CHANNEL && comGetSpeed(Channel()) != 0; };
+  if (!channelReady()) {
+    main_->StatusPanel(3)->setText(Tr(servicetexts::kSyncSkipped));
+    return;
+  }
+  syncing_ = true;
+  const bool reached = WaitForSecond(58) && WaitForSecond(59);
+  // The channel may have changed while the window ran.
+  if (reached && channelReady()) {
+    const double moment = SyncSendMoment(comGetSpeed(Channel()));
+    while (localClock_().time().msec() < moment && localClock_().time().second() == 59) {
+    }
+    ipcSyncMinute(Channel(), 0xFF);
+  }
+  syncing_ = false;
+}
+
+void TServiceCommands::ResetCounters(TCounterKind kind) {
+  const auto address = AskDeviceAddress();
+  if (!address) return;
+  main_->repaint();
+  const int32_t channel = Channel();
+  TCounters counters{};
+  if (!ReadCounters(channel, *address, counters)) {
+    MsgNoAnswer(*address);
+    return;
+  }
+  if (KindIsZero(counters, kind)) {
+    MsgCountersAlreadyZero(*address);
+    return;
+  }
+  const auto password = AskPassword();
+  if (!password) return;
+  const int32_t sent = kind == EnergyCounters ? ipcDropCountEnergy(channel, *address, *password)
+                                              : ipcDropCountImpuls(channel, *address, *password);
+  if (sent != 1) {
+    MsgTransferFailed();
+    return;
+  }
+  FixedPause(200);
+  if (!ReadCounters(channel, *address, counters)) {
+    MsgNoAnswer(*address);
+    return;
+  }
+  if (!KindIsZero(counters, kind))
+    MsgWrongPassword(*address);
+  else if (kind == EnergyCounters)
+    MsgEnergyCountersCleared(*address);
+  else
+    MsgPulseCountersCleared(*address);
+}
+
+void TServiceCommands::StartValues() {
+  const auto address = AskDeviceAddress();
+  if (!address) return;
+  const auto password = AskPassword();
+  if (!password) return;
+  main_->repaint();
+  const int32_t channel = Channel();
+  const int32_t variant = ipcGetVersion(channel, *address);
+  if (variant == 0) {
+    MsgNoAnswer(*address);
+    return;
+  }
+  Messages().ShowActivity(Tr(servicetexts::kCountersActivity));
+  ipcDropCountEnergy(channel, *address, *password);
+  FixedPause(200);
+  ipcDropCountImpuls(channel, *address, *password);
+  FixedPause(200);
+  TCounters counters{};
+  if (!ReadCounters(channel, *address, counters))
+    MsgNoAnswer(*address);
+  else if (!KindIsZero(counters, EnergyCounters) || !KindIsZero(counters, PulseCounters))
+    Messages().ShowError(Tr(servicetexts::kCountersNotZero));
+  Messages().HideActivity();
+  if (variant != kVariantWithJournals) return;
+  Messages().ShowActivity(Tr(servicetexts::kJournalsActivity));
+  int32_t stoppedAt = 0;
+  if (ipcMClearAll(channel, *address, *password, &stoppedAt) != 1) JournalClearError(stoppedAt);
+  Messages().HideActivity();
+}
+
+void TServiceCommands::FlashTest() {
+  const auto address = AskDeviceAddress();
+  if (!address) return;
+  main_->repaint();
+  const int32_t channel = Channel();
+  Messages().ShowActivity(Tr(servicetexts::kFlashActivity));
+  FixedPause(200);
+  for (const int code : kFlashJournals) {
+    uint8_t info[15] = {};
+    if (ipcMGetInfo(channel, *address, code, info) != 1) {
+      JournalReadError(code);
+      break;
+    }
+    // An erased chip reads 0xFF everywhere: count, capacity and size as well.
+    const bool erased = info[0] == 0xFF && info[1] == 0xFF && info[2] == 0xFF && info[3] == 0xFF &&
+                        info[4] == 0xFF && info[5] == 0xFF;
+    if (erased) {
+      Messages().ShowError(Tr(servicetexts::kFlashBroken));
+      break;
+    }
+    FixedPause(50);
+  }
+  Messages().HideActivity();
+}
+
+void TServiceCommands::PasswordReset04() {
+  const auto address = AskDeviceAddress();
+  if (!address) return;
+  main_->repaint();
+  const int32_t channel = Channel();
+  TSensorType identity{};
+  // Only the older devices that have the hidden reset get the command.
+  const bool resettable = IsPasswordResettable(channel, *address, &identity);
+  if (!resettable && ipcGetType(channel, *address, &identity) != 1) {
+    MsgNoAnswer(*address);
+    return;
+  }
+  if (resettable && ipcXClearPassword(channel, *address) == 1) return;
+  const TSensorType id = identity;
+  Messages().ShowError(QString::asprintf(servicetexts::kNotSupportedFormat, unsigned{id.model}, unsigned{id.variant},
+                                         unsigned{id.version}));
+}
+
+void TServiceCommands::DetectDevice() {
+  if (!RequireWorkingChannel()) return;
+  const int32_t channel = Channel();
+  // The speed probes retune the port: the reading cycle waits meanwhile.
+  const bool wasRunning = main_->StopReading(false);
+  uint32_t speed = 0;
+  uint16_t address = 0;
+  bool found = comCheckDeviceAllSpeed(channel, &speed) == 1 && speed != 0;
+  if (found) {
+    const uint32_t before = comGetSpeed(channel);
+    comSetSpeed(channel, speed);
+    found = kvGetAddress(channel, 0xFF, &address) == 1;
+    comSetSpeed(channel, before);
+  }
+  if (!found) {
+    Messages().SystemBox(Tr(servicetexts::kErrorCaption), Tr(servicetexts::kDeviceNotFound), TBoxButtons::Ok,
+                         TBoxIcon::Error);
+    main_->ResumeReading(wasRunning);
+    return;
+  }
+  const QString text = Tr(servicetexts::kFoundAddressPrefix) + QString::number(address, 16).toUpper() +
+                       Tr(servicetexts::kFoundSpeedPrefix) + QString::number(speed);
+  const TBoxAnswer answer =
+      Messages().SystemBox(Tr(servicetexts::kFoundCaption), text, TBoxButtons::OkCancel, TBoxIcon::Information);
+  if (answer == TBoxAnswer::Ok) {
+    OpenFoundDevice(channel, address, speed);
+    // Opening a transducer starts reading on its own.
+    if (main_->LiveData().IsRunning()) return;
+  }
+  main_->ResumeReading(wasRunning);
+}
+
+void TServiceCommands::Search4710() {
+  const bool wasRunning = main_->StopReading(false);
+  if (Channel() == IO4710_NO_CHANNEL) {
+    Messages().ShowError(Tr(servicetexts::kNoActiveChannels));
+    return;
+  }
+  const int32_t channel = Channel();
+  Messages().ShowActivity(Tr(servicetexts::kSearchActivity));
+  main_->StatusPanel(0)->setText(Tr(servicetexts::kScanSpeedsHint));
+  uint32_t speed = 0;
+  if (comCheckDeviceAllSpeed(channel, &speed) != 1 || speed == 0) {
+    Messages().HideActivity();
+    Messages().ShowError(Tr(servicetexts::kNoTransducersOnLine));
+    main_->StatusPanel(2)->setText(QStringLiteral(" "));
+    main_->StatusPanel(0)->clear();
+    return;
+  }
+  if (comSetSpeed(channel, speed) == 1) {
+    ShowChannelState(channel, false);
+    settings::ComPortSpeedA.Write(static_cast<int32_t>(speed));
+  }
+  main_->LiveData().Clear();
+  SetAddressAsked(false);
+  main_->StatusPanel(0)->setText(Tr(servicetexts::kScanAddressesHint));
+  int last = -1;
+  const int count = main_->LiveData().Scan(channel, [this](int address, bool answered) {
+    main_->ShowSearchStatus(address, answered);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }, &last);
+  Messages().HideActivity();
+  main_->ClearReadStatus();
+  main_->StatusPanel(0)->clear();
+  main_->ShowDeviceCount();
+  if (count > 0) {
+    SetAddressAsked(true);
+    SetLastAddress(last);
+  }
+  if (count > 1) {
+    SetOneSensor(false);
+    if (auto* item = main_->findChild<QAction*>(QStringLiteral("ItemOneSensor"))) item->setChecked(false);
+  }
+  main_->ResumeReading(wasRunning && main_->LiveData().DeviceCount() > 0);
+}
+
+void RegisterServiceCommands(TWindowRegistry& registry) {
+  const auto commands = [&registry]() -> TServiceCommands* {
+    auto* main = registry.Find<TfmMain>(QStringLiteral("TfmMain"));
+    if (!main) return nullptr;
+    auto* commands = main->findChild<TServiceCommands*>(QStringLiteral("ServiceCommands"));
+    return commands ? commands : new TServiceCommands(main);
+  };
+  const auto add = [&registry, commands](TCommand command, std::function<void(TServiceCommands&)> run) {
+    registry.RegisterCommand(CommandName(command), [commands, run](const TOpenRequest&) {
+      TServiceCommands* c = commands();
+      if (!c) return false;
+      run(*c);
+      return true;
+    });
+  };
+  add(TCommand::TimeSyncTimer, [](TServiceCommands& c) {
+    auto* item = c.parent()->findChild<QAction*>(QStringLiteral("ItemTimeSyncTimer"));
+    c.SetTimeSync(item && item->isChecked());
+  });
+  add(TCommand::ResetEnergy, [](TServiceCommands& c) { c.ResetCounters(TServiceCommands::EnergyCounters); });
+  add(TCommand::ResetPulses, [](TServiceCommands& c) { c.ResetCounters(TServiceCommands::PulseCounters); });
+  add(TCommand::StartValues, [](TServiceCommands& c) { c.StartValues(); });
+  add(TCommand::FlashTest, [](TServiceCommands& c) { c.FlashTest(); });
+  add(TCommand::PasswordReset04, [](TServiceCommands& c) { c.PasswordReset04(); });
+  add(TCommand::DetectDevice, [](TServiceCommands& c) { c.DetectDevice(); });
+  add(TCommand::Search4710, [](TServiceCommands& c) { c.Search4710(); });
+}
+
+}  // namespace morvell
