@@ -18,9 +18,9 @@ struct KindCase {
 
 TEST(ModuleIdentity, EveryKindAnswers32BytesWithItsType) {
   const KindCase kinds[] = {
-      {"rk3741", 0x3741, 1}, {"rk3742", 0x3742, 1}, {"rk3744", 0x3744, 0},   {"rk3747", 0x3747, 1},
-      {"rk3750", 0x3750, 1}, {"rk3751", 0x3751, 1}, {"rk3758", 0x3758, 1},   {"rk3760", 0x3760, 1},
-      {"rk3791", 0x3791, 128}, {"rk3794", 0x3794, 1},
+      {"rk3741", 0x3741, 1}, {"rk3742", 0x3742, 1},   {"rk3743", 0x3743, 1}, {"rk3744", 0x3744, 0},
+      {"rk3747", 0x3747, 1}, {"rk3750", 0x3750, 1},   {"rk3751", 0x3751, 1}, {"rk3758", 0x3758, 1},
+      {"rk3760", 0x3760, 1}, {"rk3791", 0x3791, 128}, {"rk3794", 0x3794, 1},
   };
   for (const KindCase& k : kinds) {
     SCOPED_TRACE(k.kind);

@@ -20,6 +20,7 @@ const Kind kKinds[] = {
     {"speed-refusing-transducer", speedrefusing::makeSpeedRefusingTransducer},
     {"rk3741", modules::makeRk3741},
     {"rk3742", modules::makeRk3742},
+    {"rk3743", modules::makeRk3743},
     {"rk3744", modules::makeRk3744},
     {"rk3747", modules::makeRk3747},
     {"rk3750", modules::makeRk3750},
