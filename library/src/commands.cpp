@@ -93,6 +93,9 @@ bool runOnLine(const ChannelRef& c, uint16_t address, uint8_t command, const uin
     clock.sleepMs(requestPause);
     uint16_t responder = 0;
     ok = frameReadAll(c, &responder, buffer, expected);
+    // An answer from another device is a late one meant for an earlier
+    // exchange: taking it would hand one device's data to another.
+    if (ok && address != cmd::BroadcastAddress && responder != address) ok = false;
     if (command == cmd::ReadAddress && expected >= 2) {
       buffer[0] = static_cast<uint8_t>(responder & 0xFF);
       buffer[1] = static_cast<uint8_t>(responder >> 8);

@@ -104,6 +104,17 @@ TEST_F(Runner, ReadAddressTakesTheResponder) {
   EXPECT_EQ(stats[8], 0xFFu);
 }
 
+TEST_F(Runner, AnswerFromAnotherDeviceIsRefused) {
+  // A late answer of device 0x12 arriving while device 0x34 is asked.
+  transport->feed(makeResponse(0x0012, Bytes(10, 0x55)));
+  uint8_t out[10] = {};
+  EXPECT_EQ(ipcCmdRun(handle, 0x34, 8, nullptr, out, 10, 0, 0), 0);
+  // To the broadcast address any device may answer.
+  transport->feed(makeResponse(0x0012, Bytes(10, 0x55)));
+  EXPECT_EQ(ipcCmdRun(handle, 0xFF, 8, nullptr, out, 10, 0, 0), 1);
+  EXPECT_EQ(out[0], 0x55);
+}
+
 TEST_F(Runner, DeviceRecordRunsTheSameCommand) {
   transport->feed(makeResponse(9, Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
   uint8_t out[10] = {};

@@ -259,8 +259,8 @@ TEST_F(LineStress, ReadingLoopNetworkClientAndUserCommandsShareAMisbehavingLine)
   // Every fault here answers within the read timeout or not at all. A device
   // that answers after it (a stall longer than the timeout, or a babble that
   // holds up the answers queued behind it) is left out on purpose: the runner
-  // does not compare the answering address with the one asked, so such a late
-  // answer is taken by whichever exchange comes next.
+  // refuses a late answer from another device, but one from the same device to
+  // an earlier command cannot be told from the answer it waits for.
   const char* faults[] = {"crc-header always",   "garbage always",     "silence always",
                           "short always",        "crc-packet always",  "crc-end always",
                           "wrong-length always", "stall always ms=50", "disconnect always cut=6 ms=100"};
