@@ -375,6 +375,7 @@ void TfmFindDevice::FindButtonClick() {
   settings::StopOnFindFirst.Write(firstFind_->isChecked() ? 1 : 0);
   settings::DeviceFindType.Write(longFind_->isChecked() ? 1 : 0);
   exitButton_->setEnabled(false);
+  // The button stays: pressed again (or Esc) it stops the search.
   findButton_->setText(Tr(findtexts::kStopFirst));
   int found = SearchPass();
   while (found == 0 && passRan_ && !Stopped() && cycleCount_->value() > 0) {
@@ -461,6 +462,12 @@ void TfmFindDevice::ShowFoundCount(int found) { deviceCount_->setText(QString::n
 bool TfmFindDevice::OpenRow(int index) {
   if (searching_ || index < 0 || index >= static_cast<int>(rows_.size())) return false;
   TFoundDevice& row = rows_[static_cast<size_t>(index)];
+  // While this PC serves its working channel, that channel cannot become a
+  // network pipe: the server would end up serving a pipe to itself.
+  if (row.canalMode == IO_CANAL_NETWORK && IsNetServerRunning()) {
+    Messages().ShowError(Tr(findtexts::kRowCannotOpen));
+    return false;
+  }
   CloseChannel(ChannelA);
   CloseChannel(ChannelB);
   bool opened = false;
@@ -530,7 +537,8 @@ bool TfmFindDevice::FindTwo(TFoundDevice& first, TFoundDevice& second) {
   } else {
     Messages().ShowError(Tr(findtexts::kTwoDevicesNeeded));
   }
-  if (!ServerHoldsChannelA()) ReopenWorkingChannel();
+  // A pass that found nothing has given the working channel back already.
+  if (ChannelOf(ChannelA) == IO4710_NO_CHANNEL) ReopenWorkingChannel();
   return two;
 }
 

@@ -563,6 +563,10 @@ class FindDeviceTest : public QObject {
     QCOMPARE(rows[1].serverName, QStringLiteral("127.0.0.1"));
     QCOMPARE(rows[1].channelText, FormatC(findtexts::kNetChannel, "\\\\127.0.0.1"));
     for (const LoggedRequest& r : Asked(1)) QCOMPARE(r.speed, kWorkingSpeed);
+    // The served channel never becomes a pipe to its own server.
+    QVERIFY(!window_->OpenRow(1));
+    QCOMPARE(service_.MessageTexts(), QStringList{Tr(findtexts::kRowCannotOpen)});
+    QCOMPARE(ChannelOf(ChannelA), channel);
     Control<QPushButton>("ButtonExit")->click();
     QCOMPARE(ChannelOf(ChannelA), channel);
     QVERIFY(StopNetServer());
