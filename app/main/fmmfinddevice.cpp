@@ -141,7 +141,8 @@ TFoundDevice MakeFoundDevice(const TDeviceType& identity, int32_t answer, int ad
   }
   row.channelText = network ? FormatC(findtexts::kNetChannel, port.constData())
                             : FormatC(findtexts::kSerialChannel, port.constData(), static_cast<int>(row.speed));
-  // The server's own name: the port name keeps only the start of a long one.
+  // A network row keeps the server's whole name: the library's port name
+  // holds only the start of a long one.
   if (network) row.serverName = serverName;
   return row;
 }

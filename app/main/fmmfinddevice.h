@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -175,7 +174,6 @@ class TfmFindDevice : public QDialog {
   std::vector<TFoundDevice> rows_;
   int32_t rememberedPort_ = 0;
   bool channelAWasOpen_ = false;
-  bool channelATaken_ = false;  // the search closed channel A (it gives it back)
   bool closedByOpening_ = false;
   bool searching_ = false;
   bool editing_ = false;
