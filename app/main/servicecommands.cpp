@@ -237,9 +237,11 @@ void TServiceCommands::DetectDevice() {
   const TBoxAnswer answer =
       Messages().SystemBox(Tr(servicetexts::kFoundCaption), text, TBoxButtons::OkCancel, TBoxIcon::Information);
   if (answer == TBoxAnswer::Ok) {
+    const uint32_t before = comGetSpeed(channel);
     OpenFoundDevice(channel, address, speed);
-    // Opening a transducer starts reading on its own.
-    if (main_->LiveData().IsRunning()) return;
+    // Opening a transducer starts reading on its own; a port now at another
+    // speed would not reach the devices listed before.
+    if (main_->LiveData().IsRunning() || comGetSpeed(channel) != before) return;
   }
   main_->ResumeReading(wasRunning);
 }
