@@ -4,7 +4,6 @@
 // "Тип устройства" shows its identity, and the next start of the program
 // opens the port at the speed the search found.
 #include "core/channelslots.h"
-#include "core/platformsettings.h"
 #include "core/scriptedmessageservice.h"
 #include "core/settingkeys.h"
 #include "core/windowregistry.h"
@@ -14,8 +13,8 @@
 #include "main/fmmmain.h"
 #include "main/fmmsentype.h"
 #include "main/questions.h"
+#include "mainwindowrig.h"
 #include "modalhelper.h"
-#include "sim_line.h"
 #include "windowlist.h"
 
 #include <QAction>
@@ -23,14 +22,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <optional>
-
 using namespace morvell;
+using morvell::testing::TMainWindowRig;
 using morvell::testing::WhenModalShown;
 
 namespace {
@@ -46,53 +42,29 @@ class FindAndMonitor : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir dir_;
-  std::optional<morvell::sim::testing::SimLine> sim_;
-  TScriptedMessageService service_;
-  std::optional<TMessageServiceScope> scope_;
+  TMainWindowRig rig_;
+  TScriptedMessageService& service_ = rig_.service;
   TfmMain* main_ = nullptr;
 
-  QAction* Item(TCommand command) { return main_->findChild<QAction*>(QStringLiteral("Item") + CommandName(command)); }
+  QAction* Item(TCommand command) { return rig_.Item(command); }
 
   void StartProgram() {
-    RegisterProgramWindows(Windows());
-    Windows().CreateAll();
-    main_ = Windows().Find<TfmMain>(QStringLiteral("TfmMain"));
-    QVERIFY(main_ != nullptr);
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_));
-  }
-
-  void EndProgram() {
-    main_->StopReading(true);
-    service_.Answer(true);  // "leave the program?"
-    main_->close();
-    Windows().DestroyAll();
-    CloseChannel(ChannelA);
-    CloseChannel(ChannelB);
+    QVERIFY(rig_.Start(RegisterProgramWindows));
+    main_ = rig_.main;
   }
 
  private slots:
   void initTestCase() {
-    QDir::setCurrent(dir_.path());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
-    sim_.emplace(kSeed);
-    settings::ComPortMap.Write(QString::fromStdString(sim_->portMap()));
-    settings::ComPortA.Write(sim_->comPort());
-    settings::ComPortSpeedA.Write(9600);
+    rig_.Prepare(kSeed);
     settings::SleepRead.Write(20);
     settings::IODelay.Write(2);
     int32_t timeout = 20;
     xSetDLLConfig(IO_CFG_READ_TIMEOUT, &timeout);
     settings::MinFindAddres.Write(1);
     settings::MaxFindAddress.Write(8);
-    scope_.emplace(service_);
   }
 
-  void cleanupTestCase() {
-    scope_.reset();
-    sim_.reset();
-  }
+  void cleanupTestCase() { rig_.Release(); }
 
   void findOpenMonitorAndIdentify() {
     StartProgram();
@@ -149,7 +121,7 @@ class FindAndMonitor : public QObject {
     QCOMPARE(model, QStringLiteral("ПЦ4710"));
     QCOMPARE(checksum, QStringLiteral("A0B0C0D0"));
     QCOMPARE(service_.Count(TShownKind::Error), 0);
-    EndProgram();
+    rig_.Stop();
   }
 
   void nextStartUsesTheSpeedFound() {
@@ -157,7 +129,7 @@ class FindAndMonitor : public QObject {
     QCOMPARE(comGetSpeed(ChannelOf(ChannelA)), 19200u);
     TSensorType identity{};
     QCOMPARE(ipcGetType(ChannelOf(ChannelA), 5, &identity), 1);
-    EndProgram();
+    rig_.Stop();
   }
 };
 

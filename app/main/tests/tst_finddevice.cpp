@@ -17,16 +17,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <optional>
 
 #include "core/channelslots.h"
-#include "core/corewindows.h"
 #include "core/displayformat.h"
 #include "core/messages.h"
 #include "core/netservice.h"
@@ -41,12 +38,13 @@
 #include "main/findtexts.h"
 #include "main/fmmfinddevice.h"
 #include "main/fmmmain.h"
-#include "main/mainwindows.h"
+#include "mainwindowrig.h"
 #include "modalhelper.h"
-#include "sim_line.h"
 
 using namespace morvell;
 using morvell::sim::LoggedRequest;
+using morvell::testing::FakeLiveData;
+using morvell::testing::TMainWindowRig;
 using morvell::testing::WhenModalShown;
 
 namespace {
@@ -68,20 +66,6 @@ constexpr char kSeed[] =
     "[rk3743]\nline = 1\naddress = 0x30\nspeed = 19200\n"
     "[transducer]\nline = 2\naddress = 4\nspeed = 2400\nmodel = 0x0517\nvariant = 0x21\nserial = 303\n"
     "[transducer]\nline = 3\naddress = 6\nspeed = 9600\n";
-
-// A reading cycle that only records what it is asked.
-class FakeLiveData : public TDeviceList {
- public:
-  bool CanRead() const override { return true; }
-  bool Start() override { return running = true; }
-  bool Stop(bool) override {
-    const bool was = running;
-    running = false;
-    return was;
-  }
-  bool IsRunning() const override { return running; }
-  bool running = false;
-};
 
 uint16_t FreeTcpPort() {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -109,10 +93,8 @@ class FindDeviceTest : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir dir_;
-  std::optional<morvell::sim::testing::SimLine> sim_;
-  TScriptedMessageService service_;
-  std::optional<TMessageServiceScope> scope_;
+  TMainWindowRig rig_;
+  TScriptedMessageService& service_ = rig_.service;
   TfmMain* main_ = nullptr;
   FakeLiveData* live_ = nullptr;
   TfmFindDevice* window_ = nullptr;
@@ -128,7 +110,7 @@ class FindDeviceTest : public QObject {
   // Identify requests to a device address (not the speed probes' broadcasts).
   std::vector<LoggedRequest> Asked(int line) {
     std::vector<LoggedRequest> asked;
-    for (const LoggedRequest& r : sim_->requests(line))
+    for (const LoggedRequest& r : rig_.Sim().requests(line))
       if (r.command == kIdentify && r.address != 0xFF) asked.push_back(r);
     return asked;
   }
@@ -142,7 +124,7 @@ class FindDeviceTest : public QObject {
   }
 
   void ClearLogs() {
-    for (int line = 1; line <= 3; ++line) sim_->clearRequests(line);
+    for (int line = 1; line <= 3; ++line) rig_.Sim().clearRequests(line);
   }
 
   void SetRange(const QString& first, const QString& last) {
@@ -193,14 +175,13 @@ class FindDeviceTest : public QObject {
 
  private slots:
   void initTestCase() {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
-    sim_.emplace(kSeed, morvell::sim::testing::SimLineOptions{.comPort = kFirstPort});
+    rig_.Prepare(kSeed, {.comPort = kFirstPort}, kWorkingSpeed);
     // The busy port: another program holds line 3 exclusively.
-    busyFd_ = ::open(sim_->path(3).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    busyFd_ = ::open(rig_.Sim().path(3).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     QVERIFY(busyFd_ >= 0);
     QCOMPARE(::flock(busyFd_, LOCK_EX | LOCK_NB), 0);
     ::ioctl(busyFd_, TIOCEXCL);
-    settings::ComPortMap.Write(QString::fromStdString(sim_->portMap()) +
+    settings::ComPortMap.Write(QString::fromStdString(rig_.Sim().portMap()) +
                                QStringLiteral(";%1=/nonexistent/morvell-port").arg(kMissingPort));
     for (int port = 1; port <= settings::kUseComCount; ++port)
       settings::UseCOM(port).Write(port >= kFirstPort && port <= kMissingPort);
@@ -210,26 +191,21 @@ class FindDeviceTest : public QObject {
     xSetDLLConfig(IO_CFG_READ_TIMEOUT, &readTimeout);
     int32_t netPort = FreeTcpPort();
     settings::NetPort.Write(netPort);
-    settings::ComPortA.Write(kFirstPort);
-    settings::ComPortSpeedA.Write(int(kWorkingSpeed));
-    scope_.emplace(service_);
-    RegisterCoreWindows(Windows());
-    RegisterMainWindows(Windows());
-    for (const TCommand c :
-         {TCommand::RK3742, TCommand::RK3743, TCommand::RK3747, TCommand::RK3750, TCommand::RK3758, TCommand::RK3760})
-      Windows().RegisterCommand(CommandName(c), [this, c](const TOpenRequest& r) {
-        opened_.emplace_back(c, r);
-        return true;
-      });
-    Windows().CreateAll();
-    main_ = Windows().Find<TfmMain>(QStringLiteral("TfmMain"));
+    QVERIFY(rig_.Start([this](TWindowRegistry& registry) {
+      TMainWindowRig::CoreAndMainWindows(registry);
+      for (const TCommand c : {TCommand::RK3742, TCommand::RK3743, TCommand::RK3747, TCommand::RK3750,
+                               TCommand::RK3758, TCommand::RK3760})
+        registry.RegisterCommand(CommandName(c), [this, c](const TOpenRequest& r) {
+          opened_.emplace_back(c, r);
+          return true;
+        });
+    }));
+    main_ = rig_.main;
     window_ = Windows().Find<TfmFindDevice>(QStringLiteral("TfmFindDevice"));
-    QVERIFY(main_ != nullptr && window_ != nullptr);
+    QVERIFY(window_ != nullptr);
     auto live = std::make_unique<FakeLiveData>();
     live_ = live.get();
     main_->SetLiveData(std::move(live));
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_));
     CheckWorkingChannelBack();
     QCOMPARE(window_->objectName(), QStringLiteral("fmFindDevice"));
     QCOMPARE(window_->windowTitle(), Tr(findtexts::kCaption));
@@ -253,14 +229,10 @@ class FindDeviceTest : public QObject {
 
   void cleanupTestCase() {
     window_->hide();
-    service_.Answer(true);
-    main_->close();
-    Windows().DestroyAll();
-    CloseChannel(ChannelA);
+    rig_.Stop();
     ShutdownNetServer();
-    scope_.reset();
     ::close(busyFd_);
-    sim_.reset();
+    rig_.Release();
   }
 
   void addressEdits_data() {
@@ -331,7 +303,7 @@ class FindDeviceTest : public QObject {
       for (int address = 3; address <= 8; ++address) wanted.append({speed, address});
     QCOMPARE(asked, wanted);
     QCOMPARE(Asked(2).size(), size_t(6));
-    QVERIFY(sim_->requests(3).empty());
+    QVERIFY(rig_.Sim().requests(3).empty());
     // The working channel stays closed until a row is opened or the window closes.
     QCOMPARE(ChannelOf(ChannelA), IO4710_NO_CHANNEL);
     // Progress: the port and what is scanned.
@@ -365,9 +337,9 @@ class FindDeviceTest : public QObject {
     QCOMPARE(settings::DeviceFindType.Read(), 1);
     // "Перебор": every speed of the working channel's port, no probe; the other port is never opened.
     QList<uint32_t> speeds;
-    for (const LoggedRequest& r : sim_->requests(1)) speeds << r.speed;
+    for (const LoggedRequest& r : rig_.Sim().requests(1)) speeds << r.speed;
     QCOMPARE(speeds, QList<uint32_t>(std::begin(kSearchSpeeds), std::end(kSearchSpeeds)));
-    QVERIFY(sim_->requests(2).empty());
+    QVERIFY(rig_.Sim().requests(2).empty());
   }
 
   void theBroadcastAddressIsNeverAsked() {
@@ -504,7 +476,7 @@ class FindDeviceTest : public QObject {
     const auto asked = Asked(1);
     QVERIFY2(asked.size() <= kStopAfter + 1, qPrintable(QString::number(asked.size())));
     for (const LoggedRequest& r : asked) QCOMPARE(r.speed, 1200u);
-    QVERIFY(sim_->requests(2).empty());
+    QVERIFY(rig_.Sim().requests(2).empty());
     QVERIFY(window_->Rows().empty());
     CheckWorkingChannelBack();
   }

@@ -3,10 +3,8 @@
 // values, a silent device is reported in the status bar, the list changes
 // while reading, and stopping gives the picture back.
 #include "core/channelslots.h"
-#include "core/corewindows.h"
 #include "core/displayformat.h"
 #include "core/messageservice.h"
-#include "core/platformsettings.h"
 #include "core/scriptedmessageservice.h"
 #include "core/settingkeys.h"
 #include "core/windowregistry.h"
@@ -14,16 +12,13 @@
 #include "main/fmmmain.h"
 #include "main/livecycle.h"
 #include "main/livetexts.h"
-#include "main/mainwindows.h"
 #include "main/maintexts.h"
-#include "sim_line.h"
+#include "mainwindowrig.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
-#include <QSettings>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -31,6 +26,7 @@
 
 using namespace morvell;
 namespace simt = morvell::sim::transducer;
+using morvell::testing::TMainWindowRig;
 
 namespace {
 
@@ -50,10 +46,8 @@ class LivePagesTest : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir dir_;
-  std::optional<morvell::sim::testing::SimLine> sim_;
-  TScriptedMessageService service_;
-  std::optional<TMessageServiceScope> scope_;
+  TMainWindowRig rig_;
+  TScriptedMessageService& service_ = rig_.service;
   TfmMain* main_ = nullptr;
   TLiveCycle* cycle_ = nullptr;
 
@@ -74,33 +68,17 @@ class LivePagesTest : public QObject {
 
  private slots:
   void initTestCase() {
-    QDir::setCurrent(dir_.path());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
-    sim_.emplace(kSeed);
-    settings::ComPortMap.Write(QString::fromStdString(sim_->portMap()));
-    settings::ComPortA.Write(sim_->comPort());
-    settings::ComPortSpeedA.Write(9600);
+    rig_.Prepare(kSeed);
     settings::SleepRead.Write(20);
-    scope_.emplace(service_);
-    RegisterCoreWindows(Windows());
-    RegisterMainWindows(Windows());
-    Windows().CreateAll();
-    main_ = Windows().Find<TfmMain>(QStringLiteral("TfmMain"));
-    QVERIFY(main_ != nullptr);
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_));
+    QVERIFY(rig_.Start());
+    main_ = rig_.main;
     cycle_ = dynamic_cast<TLiveCycle*>(&main_->LiveData());
     QVERIFY(cycle_ != nullptr);
   }
 
   void cleanupTestCase() {
-    main_->StopReading(true);
-    service_.Answer(true);
-    main_->close();
-    Windows().DestroyAll();
-    CloseChannel(ChannelA);
-    scope_.reset();
-    sim_.reset();
+    rig_.Stop();
+    rig_.Release();
   }
 
   void pagesAreNamedAndInOrder() {
@@ -133,7 +111,7 @@ class LivePagesTest : public QObject {
     QCOMPARE(T("IntNaprALabelV"), VoltageText(2200));
     QCOMPARE(T("CosFMALabelV"), CosFiText(2500, 2200, 4400));
     uint16_t frequency = 0;
-    sim_->withTransducer(1, [&](simt::Transducer& t) { frequency = t.traits().frequencyWord(50.0); });
+    rig_.Sim().withTransducer(1, [&](simt::Transducer& t) { frequency = t.traits().frequencyWord(50.0); });
     TSensorType id{};
     id.model = IO_MODEL_4710;
     id.variant = 0x17;
@@ -177,11 +155,11 @@ class LivePagesTest : public QObject {
 
   void silentDeviceShowsErrorInRed() {
     QVERIFY(cycle_->IsRunning());
-    sim_->injectFault(2, "silence always");
+    rig_.Sim().injectFault(2, "silence always");
     const QString error = Tr(maintexts::kReadStatusPrefix) + QStringLiteral("02 ") + Tr(maintexts::kStatusError);
     QVERIFY(QTest::qWaitFor([&] { return main_->StatusPanel(3)->text() == error; }, 30000));
     QVERIFY(main_->StatusPanel(3)->styleSheet().contains(QStringLiteral("red")));
-    sim_->clearFaults(2);
+    rig_.Sim().clearFaults(2);
     // The device answers again in a later pass.
     QVERIFY(QTest::qWaitFor([&] { return main_->StatusPanel(3)->text().startsWith(Tr(maintexts::kReadStatusPrefix) + QStringLiteral("02 ")) &&
                                          main_->StatusPanel(3)->text().endsWith(Tr(maintexts::kStatusOk)); },

@@ -17,16 +17,14 @@
 #include "main/mainwindows.h"
 #include "main/maintexts.h"
 #include "main/questions.h"
+#include "mainwindowrig.h"
 #include "modalhelper.h"
-#include "sim_line.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QTest>
 #include <QToolButton>
@@ -35,25 +33,13 @@
 #include <optional>
 
 using namespace morvell;
+using morvell::testing::FakeLiveData;
+using morvell::testing::TMainWindowRig;
 using morvell::testing::WhenModalShown;
 
 namespace {
 
 QString Tr(const char* text) { return QString::fromUtf8(text); }
-
-// A reading cycle that only records what the main window asks of it.
-class FakeLiveData : public TDeviceList {
- public:
-  bool CanRead() const override { return true; }
-  bool Start() override { return running = true; }
-  bool Stop(bool) override {
-    const bool was = running;
-    running = false;
-    return was;
-  }
-  bool IsRunning() const override { return running; }
-  bool running = false;
-};
 
 }  // namespace
 
@@ -61,22 +47,13 @@ class MainWindowTest : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir dir_;
-  std::optional<morvell::sim::testing::SimLine> sim_;
-  TScriptedMessageService service_;
-  std::optional<TMessageServiceScope> scope_;
+  TMainWindowRig rig_;
+  TScriptedMessageService& service_ = rig_.service;
   TfmMain* main_ = nullptr;
   std::vector<TOpenRequest> opened_;
 
-  QAction* Item(TCommand command) { return main_->findChild<QAction*>(QStringLiteral("Item") + CommandName(command)); }
-
-  void Trigger(TCommand command) {
-    main_->RefreshCommandStates();
-    QAction* item = Item(command);
-    QVERIFY(item != nullptr);
-    QVERIFY(item->isEnabled());
-    item->trigger();
-  }
+  QAction* Item(TCommand command) { return rig_.Item(command); }
+  void Trigger(TCommand command) { QVERIFY(rig_.Trigger(command)); }
 
   void FreshAddressState(bool oneSensor) {
     SetOneSensor(oneSensor);
@@ -86,36 +63,24 @@ class MainWindowTest : public QObject {
 
  private slots:
   void initTestCase() {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
-    sim_.emplace("[transducer]\naddress = 1\n"
+    rig_.Prepare("[transducer]\naddress = 1\n"
                  "[transducer]\naddress = 0x23\nvariant = 0x06\npassword0 = 11\n");
-    settings::ComPortMap.Write(QString::fromStdString(sim_->portMap()));
-    settings::ComPortA.Write(sim_->comPort());
-    settings::ComPortSpeedA.Write(9600);
-    scope_.emplace(service_);
-    RegisterCoreWindows(Windows());
-    RegisterMainWindows(Windows());
-    for (const TCommand c : {TCommand::SensorConfig, TCommand::ClockCorrection})
-      Windows().RegisterCommand(CommandName(c), [this](const TOpenRequest& r) {
-        opened_.push_back(r);
-        return true;
-      });
-    Windows().CreateAll();
-    main_ = Windows().Find<TfmMain>(QStringLiteral("TfmMain"));
-    QVERIFY(main_ != nullptr);
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_));
+    QVERIFY(rig_.Start([this](TWindowRegistry& registry) {
+      TMainWindowRig::CoreAndMainWindows(registry);
+      for (const TCommand c : {TCommand::SensorConfig, TCommand::ClockCorrection})
+        registry.RegisterCommand(CommandName(c), [this](const TOpenRequest& r) {
+          opened_.push_back(r);
+          return true;
+        });
+    }));
+    main_ = rig_.main;
     // The start, kept as a picture of the window.
     QVERIFY(main_->grab().save(QStringLiteral(MORVELL_TEST_ARTEFACTS "/mainwindow-start.png")));
   }
 
   void cleanupTestCase() {
-    service_.Answer(true);
-    main_->close();
-    Windows().DestroyAll();
-    CloseChannel(ChannelA);
-    scope_.reset();
-    sim_.reset();
+    rig_.Stop();
+    rig_.Release();
   }
 
   void startOpensTheWorkingChannel() {
@@ -264,8 +229,8 @@ class MainWindowTest : public QObject {
     const int kind = setpoints ? 0 : 1;
     FreshAddressState(false);
     uint32_t before = 0;
-    sim_->withTransducer(0x23, [&](auto& t) { before = t.password(kind); });
-    if (!fault.isEmpty()) sim_->injectFault(0x23, fault.toStdString());
+    rig_.Sim().withTransducer(0x23, [&](auto& t) { before = t.password(kind); });
+    if (!fault.isEmpty()) rig_.Sim().injectFault(0x23, fault.toStdString());
     service_.Answer(address);
     service_.Answer(QString::number(before));
     service_.Answer(QString::number(before + 1));
@@ -275,9 +240,9 @@ class MainWindowTest : public QObject {
     const QString expected = outcome == 0 ? TextPasswordChanged(Tr(description)) : TextNoAnswer(addressValue);
     QCOMPARE(service_.MessageTexts(), QStringList{expected});
     uint32_t after = 0;
-    sim_->withTransducer(0x23, [&](auto& t) { after = t.password(kind); });
+    rig_.Sim().withTransducer(0x23, [&](auto& t) { after = t.password(kind); });
     QCOMPARE(after, outcome == 0 ? before + 1 : before);
-    sim_->clearFaults(0x23);
+    rig_.Sim().clearFaults(0x23);
   }
 
   void cancelledPasswordIsRefused() {
@@ -423,11 +388,11 @@ class MainWindowTest : public QObject {
     QVERIFY(com9 != nullptr);
     com9->trigger();
     QCOMPARE(service_.MessageTexts(), QStringList{Tr(texts::kCannotOpenCom) + QStringLiteral("9")});
-    QCOMPARE(settings::ComPortA.Read(), sim_->comPort());
+    QCOMPARE(settings::ComPortA.Read(), rig_.Sim().comPort());
     // With the working channel closed, the simulated port opens as it.
     QVERIFY(CloseChannel(ChannelA));
     service_.Clear();
-    main_->findChild<QAction*>(QStringLiteral("ItemOpenCOM%1").arg(sim_->comPort()))->trigger();
+    main_->findChild<QAction*>(QStringLiteral("ItemOpenCOM%1").arg(rig_.Sim().comPort()))->trigger();
     QVERIFY2(service_.MessageTexts().isEmpty(), qPrintable(service_.MessageTexts().join(QLatin1Char('|'))));
     QVERIFY(ChannelOf(ChannelA) != IO4710_NO_CHANNEL);
     QVERIFY(main_->StatusPanel(1)->text().endsWith(QStringLiteral(":9600")));

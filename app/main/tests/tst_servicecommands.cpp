@@ -3,10 +3,8 @@
 // the flash test, the password reset of older devices, single device
 // detection and the search of transducers.
 #include "core/channelslots.h"
-#include "core/corewindows.h"
 #include "core/fixedpause.h"
 #include "core/messages.h"
-#include "core/platformsettings.h"
 #include "core/scriptedmessageservice.h"
 #include "core/settingkeys.h"
 #include "core/windowregistry.h"
@@ -14,16 +12,13 @@
 #include "io4710.h"
 #include "main/commandtable.h"
 #include "main/fmmmain.h"
-#include "main/mainwindows.h"
 #include "main/questions.h"
 #include "main/servicecommands.h"
 #include "main/servicetexts.h"
-#include "sim_line.h"
+#include "mainwindowrig.h"
 
 #include <QAction>
 #include <QLabel>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <chrono>
@@ -31,6 +26,7 @@
 
 using namespace morvell;
 using morvell::sim::transducer::Transducer;
+using morvell::testing::TMainWindowRig;
 
 namespace {
 
@@ -54,21 +50,12 @@ class ServiceCommandsTest : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir dir_;
-  std::optional<morvell::sim::testing::SimLine> sim_;
-  TScriptedMessageService service_;
-  std::optional<TMessageServiceScope> scope_;
+  TMainWindowRig rig_;
+  TScriptedMessageService& service_ = rig_.service;
   TfmMain* main_ = nullptr;
 
-  QAction* Item(TCommand command) { return main_->findChild<QAction*>(QStringLiteral("Item") + CommandName(command)); }
-
-  void Trigger(TCommand command) {
-    main_->RefreshCommandStates();
-    QAction* item = Item(command);
-    QVERIFY(item != nullptr);
-    QVERIFY(item->isEnabled());
-    item->trigger();
-  }
+  QAction* Item(TCommand command) { return rig_.Item(command); }
+  void Trigger(TCommand command) { QVERIFY(rig_.Trigger(command)); }
 
   // Address and then password answers, from a fresh address state.
   void AnswerAddress(int address) {
@@ -81,11 +68,11 @@ class ServiceCommandsTest : public QObject {
 
   template <typename F>
   void WithDevice(uint16_t address, F&& f, int line = 1) {
-    sim_->withTransducer(address, std::forward<F>(f), line);
+    rig_.Sim().withTransducer(address, std::forward<F>(f), line);
   }
 
   void UseLine(int line, uint32_t speed) {
-    settings::ComPortA.Write(sim_->comPort(line));
+    settings::ComPortA.Write(rig_.Sim().comPort(line));
     settings::ComPortSpeedA.Write(static_cast<int32_t>(speed));
     CloseChannel(ChannelA);
     QVERIFY(ReopenWorkingChannel());
@@ -93,32 +80,18 @@ class ServiceCommandsTest : public QObject {
 
  private slots:
   void initTestCase() {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
-    sim_.emplace(kSeed);
-    settings::ComPortMap.Write(QString::fromStdString(sim_->portMap()));
-    settings::ComPortA.Write(sim_->comPort());
-    settings::ComPortSpeedA.Write(9600);
+    rig_.Prepare(kSeed);
     // Silent addresses cost one short read timeout and request pause each.
     int32_t timeout = 10;
     xSetDLLConfig(IO_CFG_READ_TIMEOUT, &timeout);
     settings::IODelay.Write(2);
-    scope_.emplace(service_);
-    RegisterCoreWindows(Windows());
-    RegisterMainWindows(Windows());
-    Windows().CreateAll();
-    main_ = Windows().Find<TfmMain>(QStringLiteral("TfmMain"));
-    QVERIFY(main_ != nullptr);
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_));
+    QVERIFY(rig_.Start());
+    main_ = rig_.main;
   }
 
   void cleanupTestCase() {
-    service_.Answer(true);
-    main_->close();
-    Windows().DestroyAll();
-    CloseChannel(ChannelA);
-    scope_.reset();
-    sim_.reset();
+    rig_.Stop();
+    rig_.Release();
   }
 
   void init() { service_.Clear(); }
@@ -154,10 +127,10 @@ class ServiceCommandsTest : public QObject {
     // Device clocks 20 s ahead of and behind that PC clock.
     for (const auto& [address, ahead] : {std::pair<uint16_t, int>{1, 20}, {2, -20}, {3, 5}})
       WithDevice(address, [&](Transducer& t) { t.clock().setOffset(std::chrono::seconds(shift + ahead)); });
-    sim_->clearRequests();
+    rig_.Sim().clearRequests();
     commands->TimeSyncTick();
-    QVERIFY(sim_->waitForRequests(1));
-    const auto requests = sim_->requests();
+    QVERIFY(rig_.Sim().waitForRequests(1));
+    const auto requests = rig_.Sim().requests();
     QCOMPARE(requests.front().command, uint8_t{27});
     QCOMPARE(requests.front().address, uint16_t{0xFF});
     // Each device now agrees with the shifted clock: its offset from the real time is the shift.
@@ -169,10 +142,10 @@ class ServiceCommandsTest : public QObject {
 
     // Without a working channel a tick sends nothing and says so.
     CloseChannel(ChannelA);
-    sim_->clearRequests();
+    rig_.Sim().clearRequests();
     commands->TimeSyncTick();
     QCOMPARE(main_->StatusPanel(3)->text(), Tr(servicetexts::kSyncSkipped));
-    QVERIFY(sim_->requests().empty());
+    QVERIFY(rig_.Sim().requests().empty());
     QVERIFY(ReopenWorkingChannel());
 
     Trigger(TCommand::TimeSyncTimer);
@@ -257,12 +230,12 @@ class ServiceCommandsTest : public QObject {
 
   void passwordResetOnlyForDevicesThatHaveIt() {
     // Variant 0x17 does not qualify: the refusal, and no hidden command sent.
-    sim_->clearRequests();
+    rig_.Sim().clearRequests();
     AnswerAddress(1);
     Trigger(TCommand::PasswordReset04);
     QCOMPARE(service_.MessageTexts(),
              QStringList{QString::asprintf(servicetexts::kNotSupportedFormat, 0x4710u, 0x17u, 23u)});
-    for (const auto& r : sim_->requests()) QVERIFY(r.command != kHiddenPrefixCommand);
+    for (const auto& r : rig_.Sim().requests()) QVERIFY(r.command != kHiddenPrefixCommand);
 
     service_.Clear();
     AnswerAddress(2);
@@ -285,10 +258,10 @@ class ServiceCommandsTest : public QObject {
     QCOMPARE(comGetSpeed(ChannelOf(ChannelA)), 9600u);
 
     service_.Clear();
-    sim_->injectFault(0x42, "silence always", 2);
+    rig_.Sim().injectFault(0x42, "silence always", 2);
     Trigger(TCommand::DetectDevice);
     QCOMPARE(service_.Shown().back().text, Tr(servicetexts::kDeviceNotFound));
-    sim_->clearFaults(0x42, 2);
+    rig_.Sim().clearFaults(0x42, 2);
     UseLine(1, 9600);
   }
 
@@ -307,11 +280,11 @@ class ServiceCommandsTest : public QObject {
 
     // A line without transducers.
     UseLine(2, 9600);
-    sim_->injectFault(0x42, "silence always", 2);
+    rig_.Sim().injectFault(0x42, "silence always", 2);
     service_.Clear();
     Trigger(TCommand::Search4710);
     QCOMPARE(service_.MessageTexts(), QStringList{Tr(servicetexts::kNoTransducersOnLine)});
-    sim_->clearFaults(0x42, 2);
+    rig_.Sim().clearFaults(0x42, 2);
     UseLine(1, 9600);
   }
 };
