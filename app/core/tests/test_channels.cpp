@@ -1,9 +1,6 @@
 // Channel management: the working channel from the settings, its status text
 // and failure messages, the library's settings, and the network service.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -20,6 +17,7 @@
 #include "core/workingchannel.h"
 #include "io4710.h"
 #include "sim_line.h"
+#include "freetcpport.h"
 
 using namespace morvell;
 
@@ -39,18 +37,6 @@ class RecordingHost : public TChannelHost {
   bool failure = false;
   bool client = false, server = false;
 };
-
-uint16_t freePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  ::close(fd);
-  return ntohs(a.sin_port);
-}
 
 class Channels : public ::testing::Test {
  protected:
@@ -160,7 +146,7 @@ TEST_F(Channels, LibraryGetsItsSettings) {
 }
 
 TEST_F(Channels, ServedLineReachesAClient) {
-  const uint16_t port = freePort();
+  const uint16_t port = morvell::testing::FreeTcpPort();
   settings::NetPort.Write(port);
   ApplyLibrarySettings();
   host_.server = true;

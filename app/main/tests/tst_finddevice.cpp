@@ -3,12 +3,9 @@
 // another program, and a port mapped to nothing. The search, its stop, the
 // address edits, opening a found row, the working channel afterwards, the
 // network server's channel, OpenFoundDevice and FindTwoDevices.
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
-#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -38,6 +35,7 @@
 #include "main/findtexts.h"
 #include "main/fmmfinddevice.h"
 #include "main/fmmmain.h"
+#include "freetcpport.h"
 #include "mainwindowrig.h"
 #include "modalhelper.h"
 
@@ -66,18 +64,6 @@ constexpr char kSeed[] =
     "[rk3743]\nline = 1\naddress = 0x30\nspeed = 19200\n"
     "[transducer]\nline = 2\naddress = 4\nspeed = 2400\nmodel = 0x0517\nvariant = 0x21\nserial = 303\n"
     "[transducer]\nline = 3\naddress = 6\nspeed = 9600\n";
-
-uint16_t FreeTcpPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  ::close(fd);
-  return ntohs(a.sin_port);
-}
 
 struct TExpectedRow {
   int port;
@@ -189,7 +175,7 @@ class FindDeviceTest : public QObject {
     // A silent address costs the read timeout: keep it short on a line without wire time.
     int32_t readTimeout = 30;
     xSetDLLConfig(IO_CFG_READ_TIMEOUT, &readTimeout);
-    int32_t netPort = FreeTcpPort();
+    int32_t netPort = morvell::testing::FreeTcpPort();
     settings::NetPort.Write(netPort);
     QVERIFY(rig_.Start([this](TWindowRegistry& registry) {
       TMainWindowRig::CoreAndMainWindows(registry);

@@ -1,8 +1,4 @@
 // The server selection window, driven offscreen.
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -14,25 +10,10 @@
 #include "core/platformsettings.h"
 #include "core/scriptedmessageservice.h"
 #include "io4710.h"
+#include "freetcpport.h"
 #include "tools/fmmservernt.h"
 
 using namespace morvell;
-
-namespace {
-
-int32_t freePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  ::close(fd);
-  return ntohs(a.sin_port);
-}
-
-}  // namespace
 
 class ServerSelection : public QObject {
   Q_OBJECT
@@ -41,7 +22,7 @@ class ServerSelection : public QObject {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
     settings::NetServers.Write(QStringLiteral("127.0.0.1,Floor 2;stand-7"));
     settings::ServerName.Write(QString());
-    int32_t port = freePort();  // nobody listens there
+    int32_t port = morvell::testing::FreeTcpPort();  // nobody listens there
     xSetDLLConfig(IO_CFG_NET_PORT, &port);
     xSetDLLConfig(IO_CFG_NET_CLIENT_PORT, &port);
     settings::NetPort.Write(port);
