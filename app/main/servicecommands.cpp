@@ -200,9 +200,10 @@ void TServiceCommands::PasswordReset04() {
   main_->repaint();
   const int32_t channel = Channel();
   TSensorType identity{};
-  // Only the older devices that have the hidden reset get the command.
+  // Only the older devices that have the hidden reset get the command; the
+  // identity is filled whenever the device answered.
   const bool resettable = IsPasswordResettable(channel, *address, &identity);
-  if (!resettable && ipcGetType(channel, *address, &identity) != 1) {
+  if (!resettable && identity.model == 0) {
     MsgNoAnswer(*address);
     return;
   }

@@ -238,6 +238,11 @@ class ServiceCommandsTest : public QObject {
     for (const auto& r : rig_.Sim().requests()) QVERIFY(r.command != kHiddenPrefixCommand);
 
     service_.Clear();
+    AnswerAddress(0x30);
+    Trigger(TCommand::PasswordReset04);
+    QCOMPARE(service_.MessageTexts(), QStringList{TextNoAnswer(0x30)});
+
+    service_.Clear();
     AnswerAddress(2);
     Trigger(TCommand::PasswordReset04);
     QCOMPARE(service_.MessageTexts(), QStringList{});
