@@ -1,5 +1,7 @@
 #include "core/displayformat.h"
 
+#include "core/littleendian.h"
+
 #include <QStringList>
 
 #include <cstdarg>
@@ -91,9 +93,7 @@ std::optional<QString> LongDateTimeMs(TSystemTime& t, int capacity) {
 }
 
 QString DeviceTimestampText(const uint8_t raw[5]) {
-  const uint32_t seconds = static_cast<uint32_t>(raw[0]) | (static_cast<uint32_t>(raw[1]) << 8) |
-                           (static_cast<uint32_t>(raw[2]) << 16) | (static_cast<uint32_t>(raw[3]) << 24);
-  return DeviceTimestampText(seconds, raw[4]);
+  return DeviceTimestampText(LoadLe32(raw), raw[4]);
 }
 
 QString DeviceTimestampText(uint32_t seconds, uint8_t fraction) {

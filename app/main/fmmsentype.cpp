@@ -1,5 +1,6 @@
 #include "main/fmmsentype.h"
 
+#include "core/littleendian.h"
 #include "core/messages.h"
 #include "core/messageservice.h"
 #include "core/placement.h"
@@ -14,18 +15,12 @@
 namespace morvell {
 namespace {
 
-using sentypetexts::TInfoRow;
-
 QString Tr(const char* text) { return QString::fromUtf8(text); }
 QString Dec(int64_t value) { return QString::number(value); }
 
 // Command 3 answers the program checksums after its two leading bytes.
 constexpr int kReadAddressCommand = 3;
 constexpr int kChecksumAnswerSize = 10;
-
-uint32_t Le32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
 
 }  // namespace
 
@@ -67,7 +62,7 @@ QStringList ModuleInfoValues(const TModuleType& identity) {
 }
 
 QStringList ChecksumTexts(const uint8_t answer[10]) {
-  return {HexText(Le32(answer + 2), 8), HexText(Le32(answer + 6), 8)};
+  return {HexText(LoadLe32(answer + 2), 8), HexText(LoadLe32(answer + 6), 8)};
 }
 
 TfmDeviceType::TfmDeviceType(QWidget* parent) : QDialog(parent) {
@@ -76,8 +71,8 @@ TfmDeviceType::TfmDeviceType(QWidget* parent) : QDialog(parent) {
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   auto* layout = new QVBoxLayout(this);
-  sensorPanel_ = BuildPanel("BoxType4710", sentypetexts::kSensorRows, std::size(sentypetexts::kSensorRows), 3);
-  modulePanel_ = BuildPanel("BoxTypeRKxx", sentypetexts::kModuleRows, std::size(sentypetexts::kModuleRows), 2);
+  sensorPanel_ = BuildPanel("BoxType4710", sentypetexts::kSensorRows, 3);
+  modulePanel_ = BuildPanel("BoxTypeRKxx", sentypetexts::kModuleRows, 2);
   layout->addWidget(sensorPanel_);
   layout->addWidget(modulePanel_);
   modulePanel_->hide();
@@ -85,8 +80,8 @@ TfmDeviceType::TfmDeviceType(QWidget* parent) : QDialog(parent) {
   KeepPlaced(this, TPlacement::Standard);
 }
 
-QWidget* TfmDeviceType::BuildPanel(const char* name, const void* rowsData, int rowCount, int columnPairs) {
-  const auto* rows = static_cast<const TInfoRow*>(rowsData);
+QWidget* TfmDeviceType::BuildPanel(const char* name, std::span<const sentypetexts::TInfoRow> rows, int columnPairs) {
+  const int rowCount = static_cast<int>(rows.size());
   auto* panel = new QWidget(this);
   panel->setObjectName(QLatin1String(name));
   panel->setToolTip(Tr(sentypetexts::kPanelHint));
@@ -105,9 +100,9 @@ QWidget* TfmDeviceType::BuildPanel(const char* name, const void* rowsData, int r
   for (int i = 0; i < rowCount; ++i) {
     const int row = 1 + i % perColumn;
     const int column = (i / perColumn) * 2;
-    grid->addWidget(new QLabel(Tr(rows[i].label), panel), row, column);
+    grid->addWidget(new QLabel(Tr(rows[static_cast<size_t>(i)].label), panel), row, column);
     auto* value = new QLabel(panel);
-    value->setObjectName(QLatin1String(rows[i].control));
+    value->setObjectName(QLatin1String(rows[static_cast<size_t>(i)].control));
     value->setStyleSheet(QStringLiteral("color: navy;"));
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     grid->addWidget(value, row, column + 1);

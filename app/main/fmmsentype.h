@@ -3,10 +3,13 @@
 #pragma once
 
 #include "io4710.h"
+#include "main/sentypetexts.h"
 
 #include <QDialog>
 #include <QHash>
 #include <QStringList>
+
+#include <span>
 
 class QLabel;
 class QWidget;
@@ -38,7 +41,7 @@ class TfmDeviceType : public QDialog {
   QLabel* Value(const QString& controlName) const { return values_.value(controlName); }
 
  private:
-  QWidget* BuildPanel(const char* name, const void* rows, int rowCount, int columnPairs);
+  QWidget* BuildPanel(const char* name, std::span<const sentypetexts::TInfoRow> rows, int columnPairs);
   void FillChecksums(const char* wholeControl, const char* metrologyControl);
 
   QWidget* sensorPanel_ = nullptr;

@@ -3,6 +3,7 @@
 #include "core/channelslots.h"
 #include "core/channelstate.h"
 #include "core/fixedpause.h"
+#include "core/littleendian.h"
 #include "core/messages.h"
 #include "core/messageservice.h"
 #include "core/settingkeys.h"
@@ -37,9 +38,7 @@ using TCounters = std::array<uint32_t, 6>;
 bool ReadCounters(int32_t channel, int address, TCounters& counters) {
   uint8_t block[kCounterBlockSize] = {};
   if (ipcGetData(channel, address, kCounterMask, block, kCounterBlockSize) != 1) return false;
-  for (size_t i = 0; i < counters.size(); ++i)
-    counters[i] = uint32_t{block[i * 4]} | uint32_t{block[i * 4 + 1]} << 8 | uint32_t{block[i * 4 + 2]} << 16 |
-                  uint32_t{block[i * 4 + 3]} << 24;
+  for (size_t i = 0; i < counters.size(); ++i) counters[i] = LoadLe32(block + i * 4);
   return true;
 }
 
