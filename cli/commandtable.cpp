@@ -1,0 +1,38 @@
+// The command table: names, usage and help of every command.
+#include "commands.h"
+
+namespace morvell::cli {
+
+const std::vector<CommandRow>& Commands() {
+  static const std::vector<CommandRow> rows = {
+      {"scan", "scan    [--from A] [--to B] [--speeds LIST|all]",
+       "Asks every address from A (default 0) to B (default 254) who it is, skipping the\n"
+       "broadcast address 255, and prints one row per device found: line, speed, address,\n"
+       "kind, model, variant, version, serial, name. The speed is --speed unless --speeds\n"
+       "gives a comma-separated list, or all (the speeds of the program's device search);\n"
+       "with several speeds only those at which a device answers the broadcast probe are\n"
+       "scanned. Exits 1 when nothing is found.\n",
+       {{"--from"}, {"--to"}, {"--speeds"}}, 0, 0, RunScan, nullptr},
+      {"info", "info    ADDRESS",
+       "Prints the identity of one device as one row: the scan columns, then the other\n"
+       "fields of its identity record.\n",
+       {}, 1, 1, RunInfo, nullptr},
+      {"read", "read    ADDRESS [--mask M] [--count N] [--interval MS]",
+       "Reads the measurements of a transducer: one row per read with the time, the\n"
+       "address and the values of the blocks in the mask (default: the mask the live\n"
+       "cycle uses for the device). --count (default 1; 0 reads until Ctrl-C), --interval\n"
+       "is the period from one read's start to the next (default 1000 ms).\n",
+       {{"--mask"}, {"--count"}, {"--interval"}}, 1, 1, RunRead, nullptr},
+      {"journal", "journal ADDRESS KIND [--first N] [--count N]",
+       "Dumps a journal of a transducer, one row per record, with the archive viewer's\n"
+       "columns.\n",
+       {{"--first"}, {"--count"}}, 2, 2, nullptr, "it needs the journal record formatters"},
+      {"clock", "clock   ADDRESS [--set]",
+       "Shows the device time, the PC time and their difference; --set sets the device\n"
+       "clock on the whole second.\n",
+       {{"--set", false}}, 1, 1, nullptr, "it needs the clock engine"},
+  };
+  return rows;
+}
+
+}  // namespace morvell::cli

@@ -1,0 +1,29 @@
+// Opening the line for a command, and the arguments every device command takes.
+#pragma once
+
+#include <string>
+
+#include "identityrow.h"
+#include "session.h"
+
+namespace morvell::cli {
+
+// Opens the session's line; on failure says why on stderr and gives
+// IO4710_NO_CHANNEL (the command then exits with kExitLine).
+io_handle_t OpenSessionLine(Session& session);
+
+// A device address: decimal or 0x hex, 0..0xFFFF.
+bool ParseAddress(const std::string& text, int& out);
+
+// "address 5 (0x05)" for messages.
+std::string AddressText(int address);
+
+// Reads the identity of `address` (kvGetType); on failure says why on
+// stderr (no answer, with the library's text, or an unknown model code) and
+// gives false.
+bool ReadIdentity(Session& session, io_handle_t handle, int address, FoundDevice& device);
+
+// A usage error of a command: the message and its synopsis on stderr.
+int CommandUsageError(Session& session, const std::string& command, const std::string& why);
+
+}  // namespace morvell::cli

@@ -1,0 +1,45 @@
+// One output row: named values in column order, each a text, an integer or a
+// number with the decimals of the device's resolution.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace morvell::cli {
+
+struct Value {
+  enum class Kind { Text, Integer, Number };
+  Kind kind = Kind::Text;
+  std::string text;
+  int64_t integer = 0;
+  double number = 0;
+  int decimals = 0;
+
+  static Value Text(std::string t) { return {Kind::Text, std::move(t), 0, 0, 0}; }
+  static Value Integer(int64_t v) { return {Kind::Integer, {}, v, 0, 0}; }
+  static Value Number(double v, int decimals) { return {Kind::Number, {}, 0, v, decimals}; }
+};
+
+// The value as a text: integers in decimal, numbers in fixed notation with
+// their decimals and '.' whatever the locale; a number that is not finite is
+// an empty text.
+std::string Plain(const Value& v);
+
+struct Row {
+  std::vector<std::pair<std::string, Value>> columns;
+
+  void Add(std::string name, Value v) { columns.emplace_back(std::move(name), std::move(v)); }
+  // The value of a column, or nullptr.
+  const Value* Find(const std::string& name) const;
+};
+
+// A number text as the command line takes it: decimal, or hexadecimal with
+// "0x"; false for anything else or a value outside [min, max].
+bool ParseNumber(const std::string& text, int64_t min, int64_t max, int64_t& out);
+
+// "0x" and the value in upper-case hex with at least `digits` digits.
+std::string HexText(uint32_t value, int digits);
+
+}  // namespace morvell::cli
