@@ -6,6 +6,8 @@ namespace morvell::cli {
 
 namespace {
 
+constexpr size_t kKindWidth = 10;  // "transducer"
+
 bool IsModule(const FoundDevice& d) { return d.answer == IO_MODEL_MODULE; }
 
 }  // namespace
@@ -17,7 +19,7 @@ Row ScanRow(const FoundDevice& d) {
   row.Add("address", Value::Integer(d.address));
   if (IsModule(d)) {
     const TModuleType& m = d.identity.module;
-    row.Add("kind", Value::Text("module"));
+    row.Add("kind", Value::Text("module", kKindWidth));
     row.Add("model", Value::Text(HexText(m.type, 4)));
     row.Add("variant", Value::Text(HexText(m.hardwareVersion, 2)));
     row.Add("version", Value::Integer(m.softwareVersion));
@@ -25,7 +27,7 @@ Row ScanRow(const FoundDevice& d) {
     row.Add("name", Value::Text(DeviceTypeName(m.type)));
   } else {
     const TSensorType& s = d.identity.sensor;
-    row.Add("kind", Value::Text("transducer"));
+    row.Add("kind", Value::Text("transducer", kKindWidth));
     row.Add("model", Value::Text(HexText(s.model, 4)));
     row.Add("variant", Value::Text(HexText(s.variant, 2)));
     row.Add("version", Value::Integer(s.version));

@@ -16,10 +16,11 @@ struct Value {
   int64_t integer = 0;
   double number = 0;
   int decimals = 0;
+  size_t width = 0;  // text format: the least width of the column (a text that varies)
 
-  static Value Text(std::string t) { return {Kind::Text, std::move(t), 0, 0, 0}; }
-  static Value Integer(int64_t v) { return {Kind::Integer, {}, v, 0, 0}; }
-  static Value Number(double v, int decimals) { return {Kind::Number, {}, 0, v, decimals}; }
+  static Value Text(std::string t, size_t width = 0) { return {Kind::Text, std::move(t), 0, 0, 0, width}; }
+  static Value Integer(int64_t v) { return {Kind::Integer, {}, v, 0, 0, 0}; }
+  static Value Number(double v, int decimals) { return {Kind::Number, {}, 0, v, decimals, 0}; }
 };
 
 // The value as a text: integers in decimal, numbers in fixed notation with

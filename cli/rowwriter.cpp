@@ -49,6 +49,8 @@ std::string JsonString(const std::string& text) {
 
 namespace {
 
+constexpr size_t kNumberSlack = 2;
+
 // Characters on a terminal: UTF-8 continuation bytes take no room.
 size_t DisplayWidth(const std::string& text) {
   return static_cast<size_t>(std::count_if(text.begin(), text.end(),
@@ -62,11 +64,17 @@ class TextWriter : public RowWriter {
     if (widths_.empty()) {
       Row header;
       for (const auto& [name, value] : row.columns) {
-        widths_.push_back(std::max(DisplayWidth(name), DisplayWidth(Plain(value))));
+        // Numbers get room to grow by two digits before they push the columns after them.
+        const size_t slack = value.kind == Value::Kind::Text ? 0 : kNumberSlack;
+        widths_.push_back(std::max({DisplayWidth(name), DisplayWidth(Plain(value)) + slack, value.width}));
+        right_.push_back(value.kind != Value::Kind::Text);
         header.Add(name, Value::Text(name));
       }
       Line(header);
     }
+    // A wider value widens its column for the rows that follow.
+    for (size_t i = 0; i < row.columns.size() && i < widths_.size(); ++i)
+      widths_[i] = std::max(widths_[i], DisplayWidth(Plain(row.columns[i].second)));
     Line(row);
     out_.flush();
     return static_cast<bool>(out_);
@@ -81,8 +89,8 @@ class TextWriter : public RowWriter {
       const size_t width = i < widths_.size() ? widths_[i] : 0;
       const size_t pad = width > DisplayWidth(text) ? width - DisplayWidth(text) : 0;
       const bool last = i + 1 == row.columns.size();
-      // Numbers are aligned to the right, texts to the left.
-      if (row.columns[i].second.kind != Value::Kind::Text) line += std::string(pad, ' ') + text;
+      // Numbers (and their headers) are aligned to the right, texts to the left.
+      if (i < right_.size() && right_[i]) line += std::string(pad, ' ') + text;
       else line += last ? text : text + std::string(pad, ' ');
     }
     out_ << line << '\n';
@@ -90,6 +98,7 @@ class TextWriter : public RowWriter {
 
   std::ostream& out_;
   std::vector<size_t> widths_;
+  std::vector<bool> right_;
 };
 
 class CsvWriter : public RowWriter {

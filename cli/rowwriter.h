@@ -21,8 +21,10 @@ class RowWriter {
   virtual bool Write(const Row& row) = 0;
 };
 
-// text: aligned columns under a header line, each column as wide as its
-//   header or its value in the first row, two blanks apart;
+// text: aligned columns under a header line, two blanks apart, each column
+//   as wide as its header, its value in the first row (numbers with room for
+//   two more digits) or the value's least width; a wider value later widens
+//   the column from that row on; numbers to the right, texts to the left;
 // csv: one header row, fields quoted as RFC 4180 asks, lines ending in CR LF;
 // json: one object per line, keys as the CSV header, numbers as JSON numbers.
 std::unique_ptr<RowWriter> MakeRowWriter(Format format, std::ostream& out);

@@ -1,0 +1,357 @@
+// morvell-cli as a program against the simulated line: every command in every
+// format, read back with readers of its own; exit codes; Ctrl-C; the
+// progress bar.
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "cliprocess.h"
+#include "sim_line.h"
+#include "textreaders.h"
+
+namespace morvell::cli::testing {
+namespace {
+
+using Record = std::map<std::string, std::string>;
+
+// Two transducers that hold still (no wandering values) and a module whose
+// catalogue name holds a comma.
+constexpr const char* kSeed =
+    "[transducer]\naddress = 1\nvariant = 0x17\nversion = 23\ninput = 5\nsupply = 3\nanalog_kind = 1\n"
+    "serial = 12345\nload = 0.5\npower_factor = 0.9\nmoving = off\n"
+    "[transducer]\naddress = 2\nvariant = 0x18\nversion = 7\ninput = 3\nsupply = 1\nserial = 0x01F4A3\n"
+    "load = 0.4\npower_factor = 0.8\nmoving = off\n"
+    "[rk3742]\naddress = 0x11\nhardware = 3\nsoftware = 242\nserial = 3742\n";
+
+const char* const kFormats[] = {"text", "csv", "json"};
+
+std::vector<std::string> SplitOnGaps(const std::string& line) {
+  std::vector<std::string> fields;
+  size_t i = line.find_first_not_of(' ');
+  while (i != std::string::npos && i < line.size()) {
+    size_t end = line.find("  ", i);
+    if (end == std::string::npos) end = line.size();
+    fields.push_back(line.substr(i, end - i));
+    i = line.find_first_not_of(' ', end);
+  }
+  return fields;
+}
+
+// 2026-12-13T09:05:01.250+03:00
+bool IsIsoLocalTime(const std::string& t) {
+  const std::string shape = "dddd-dd-ddTdd:dd:dd.ddd+dd:dd";
+  if (t.size() != shape.size()) return false;
+  for (size_t i = 0; i < t.size(); ++i) {
+    const bool digit = t[i] >= '0' && t[i] <= '9';
+    if (shape[i] == 'd' ? !digit : shape[i] == '+' ? (t[i] != '+' && t[i] != '-') : t[i] != shape[i]) return false;
+  }
+  return true;
+}
+
+// The records of an output in any format, as name -> text.
+std::vector<Record> Records(const std::string& format, const std::string& out) {
+  std::vector<Record> records;
+  if (format == "json") {
+    auto objects = ParseJsonLines(out);
+    EXPECT_TRUE(objects.has_value()) << out;
+    if (!objects) return records;
+    for (const JsonValue& o : *objects) {
+      Record r;
+      for (const auto& [key, value] : o.members) r[key] = value.text;
+      records.push_back(r);
+    }
+    return records;
+  }
+  std::vector<std::vector<std::string>> rows;
+  if (format == "csv") {
+    auto parsed = ParseCsv(out);
+    EXPECT_TRUE(parsed.has_value()) << out;
+    if (parsed) rows = *parsed;
+  } else {
+    // Aligned columns: two blanks or more between them (values here have no empty ones).
+    for (const std::string& line : SplitLines(out)) rows.push_back(SplitOnGaps(line));
+  }
+  if (rows.empty()) return records;
+  for (size_t i = 1; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].size(), rows[0].size()) << out;
+    Record r;
+    for (size_t k = 0; k < rows[0].size() && k < rows[i].size(); ++k) r[rows[0][k]] = rows[i][k];
+    records.push_back(r);
+  }
+  return records;
+}
+
+double Number(const Record& r, const std::string& key) {
+  const auto it = r.find(key);
+  EXPECT_NE(it, r.end()) << key;
+  return it == r.end() ? NAN : std::strtod(it->second.c_str(), nullptr);
+}
+
+class CliOnSimulator : public sim::testing::SimLineTest {
+ protected:
+  std::string seed() const override { return kSeed; }
+
+  void SetUp() override {
+    SimLineTest::SetUp();
+    config_ = std::filesystem::temp_directory_path() / ("morvell-cli-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(config_ / "KV");
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(config_);
+    SimLineTest::TearDown();
+  }
+
+  // Runs the program on the simulated line (unless the arguments name one),
+  // with a settings directory of its own.
+  CliRun Run(std::vector<std::string> args, CliRunOptions options = {}) {
+    bool lineGiven = false;
+    for (const auto& a : args) lineGiven = lineGiven || a.rfind("--line", 0) == 0;
+    if (!lineGiven) args.insert(args.begin(), {"--line", sim().path()});
+    options.environment.push_back("XDG_CONFIG_HOME=" + config_.string());
+    return RunCliProgram(args, options);
+  }
+
+  void WriteSettings(const std::string& text) { std::ofstream(config_ / "KV" / "Morvell.conf") << text; }
+
+  std::filesystem::path config_;
+};
+
+TEST_F(CliOnSimulator, ScanListsEveryDeviceInEachFormat) {
+  for (const std::string format : kFormats) {
+    SCOPED_TRACE(format);
+    const CliRun run = Run({"--format", format, "--timeout", "60", "scan", "--from", "0", "--to", "0x12"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");  // stderr is no terminal: no progress bar
+    const auto records = Records(format, run.out);
+    ASSERT_EQ(records.size(), 3u) << run.out;
+    const Record& first = records[0];
+    EXPECT_EQ(first.at("line"), sim().path());
+    EXPECT_EQ(first.at("speed"), "9600");
+    EXPECT_EQ(first.at("address"), "1");
+    EXPECT_EQ(first.at("kind"), "transducer");
+    EXPECT_EQ(first.at("model"), "0x4710");
+    EXPECT_EQ(first.at("variant"), "0x17");
+    EXPECT_EQ(first.at("version"), "23");
+    EXPECT_EQ(first.at("serial"), "12345");
+    EXPECT_EQ(first.at("name"), "Измерительный преобразователь цифровой");
+    // A long serial number: byte 7 joins as bits 16..23.
+    EXPECT_EQ(records[1].at("serial"), std::to_string(0x01F4A3));
+    EXPECT_EQ(records[1].at("variant"), "0x18");
+    const Record& module = records[2];
+    EXPECT_EQ(module.at("address"), "17");
+    EXPECT_EQ(module.at("kind"), "module");
+    EXPECT_EQ(module.at("model"), "0x3742");
+    EXPECT_EQ(module.at("variant"), "0x03");
+    EXPECT_EQ(module.at("version"), "242");
+    EXPECT_EQ(module.at("name"), "Дискретный ввод:8 каналов,4 счетчика");  // a comma: quoted in CSV
+  }
+}
+
+TEST_F(CliOnSimulator, ScanOverSeveralSpeedsFindsTheDevicesAtTheirOwn) {
+  const CliRun run = Run({"--format", "csv", "--timeout", "60", "scan", "--from", "1", "--to", "2", "--speeds",
+                          "19200,9600"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto records = Records("csv", run.out);
+  ASSERT_EQ(records.size(), 2u) << run.out;
+  for (const Record& r : records) EXPECT_EQ(r.at("speed"), "9600");
+}
+
+TEST_F(CliOnSimulator, InfoGivesTheIdentityRecordInEachFormat) {
+  for (const std::string format : kFormats) {
+    SCOPED_TRACE(format);
+    const CliRun run = Run({"--format", format, "info", "0x1"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto records = Records(format, run.out);
+    ASSERT_EQ(records.size(), 1u) << run.out;
+    const Record& r = records[0];
+    EXPECT_EQ(r.at("model"), "0x4710");
+    EXPECT_EQ(r.at("serial"), "12345");
+    EXPECT_EQ(r.at("input_voltage"), "220");
+    EXPECT_EQ(r.at("input_current"), "5");
+    EXPECT_EQ(r.at("phase_count"), "3");
+    EXPECT_EQ(r.at("supply_voltage"), "24");
+    EXPECT_EQ(r.at("analog_current"), "20");
+    EXPECT_EQ(r.at("impulses_per_kwh"), "10000");
+    EXPECT_EQ(r.at("setpoint_count"), "15");
+    EXPECT_EQ(r.at("long_serial"), "1");
+  }
+  const CliRun module = Run({"--format", "json", "info", "17"});
+  ASSERT_EQ(module.status, 0) << module.err;
+  const auto records = Records("json", module.out);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].at("kind"), "module");
+  EXPECT_EQ(records[0].at("discrete_inputs"), "8");
+  EXPECT_EQ(records[0].at("counters"), "4");
+}
+
+TEST_F(CliOnSimulator, ReadDecodesTheWorkingPointInEachFormat) {
+  // 220 V, 5 A nominal at half load, power factor 0.9: 2.5 A, 495 W, 239.7 var.
+  for (const std::string format : {"csv", "json"}) {
+    SCOPED_TRACE(format);
+    const CliRun run = Run({"--format", format, "read", "1", "--count", "3", "--interval", "100"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto records = Records(format, run.out);
+    ASSERT_EQ(records.size(), 3u) << run.out;
+    for (const Record& r : records) {
+      EXPECT_EQ(r.at("address"), "1");
+      EXPECT_TRUE(IsIsoLocalTime(r.at("time"))) << r.at("time");
+      for (const char* phase : {"A", "B", "C"}) {
+        EXPECT_EQ(r.at(std::string("I_") + phase), "2.500");
+        EXPECT_EQ(r.at(std::string("U_") + phase), "220.0");
+        EXPECT_EQ(r.at(std::string("P_") + phase), "495.0");
+        EXPECT_NEAR(Number(r, std::string("Q_") + phase), 239.7, 0.15);
+        EXPECT_EQ(r.at(std::string("Iint_") + phase), "2.500");
+      }
+      EXPECT_EQ(r.at("F"), "50.000");
+      EXPECT_NEAR(Number(r, "AI1"), 12 * 45.674 * 4 / 183.7308, 0.02);  // the library's decoding of the status block
+      // Variant 0x17 is read with 0x06FFF: no zero-sequence or power-factor blocks.
+      EXPECT_EQ(r.count("Ul_1"), 0u);
+      EXPECT_EQ(r.count("PF"), 0u);
+      EXPECT_EQ(r.count("P_sum"), 1u);
+    }
+  }
+}
+
+TEST_F(CliOnSimulator, ReadGivesColumnsOnlyForTheBlocksInTheMask) {
+  const CliRun run = Run({"--format", "json", "read", "2", "--mask", "0x81"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto objects = ParseJsonLines(run.out);
+  ASSERT_TRUE(objects && objects->size() == 1u) << run.out;
+  const std::vector<std::string> expected = {"time", "address", "I_A",       "U_A",   "P_A", "Q_A", "F",
+                                             "TU",   "TS",      "setpoints", "latch", "AI1", "error"};
+  EXPECT_EQ((*objects)[0].order, expected);
+  // 60 V, 5 A at 0.4 load, power factor 0.8: numbers, not texts.
+  EXPECT_EQ((*objects)[0].members.at("I_A").kind, JsonValue::Kind::Number);
+  EXPECT_EQ((*objects)[0].members.at("I_A").text, "2.000");
+  EXPECT_EQ((*objects)[0].members.at("P_A").text, "96.0");
+}
+
+TEST_F(CliOnSimulator, ExitStatusSaysWhatWentWrong) {
+  const std::string busyPath = sim().path();
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    int status;
+    const char* errorText;
+  };
+  const std::vector<Case> cases = {
+      {"silent address", {"info", "9"}, 1, "did not answer"},
+      {"silent address read", {"read", "0x09"}, 1, "did not answer"},
+      {"a module has no measurements", {"read", "17"}, 1, "I/O module"},
+      {"nothing in the range", {"--timeout", "60", "scan", "--from", "6", "--to", "8"}, 1, "no device answered"},
+      {"missing device path", {"--line", "/dev/no-such-port", "info", "1"}, 3, "not found"},
+      {"not a serial device", {"--line", "/etc/hostname", "info", "1"}, 3, "not a serial device"},
+      {"unknown host", {"--line", "\\\\bad host!\\pipe\\Morvell", "info", "1"}, 3, "unknown host"},
+      {"no command", {}, 2, "usage:"},
+      {"unknown command", {"probe"}, 2, "unknown command"},
+      {"unknown option", {"info", "1", "--fast"}, 2, "unknown option"},
+      {"bad speed", {"--speed", "fast", "info", "1"}, 2, "--speed"},
+      {"bad format", {"--format", "xml", "info", "1"}, 2, "--format"},
+      {"bad COM number", {"--line", "COM99", "info", "1"}, 2, "COM"},
+      {"missing address", {"read"}, 2, "wrong number of arguments"},
+      {"bad address", {"info", "0x1G"}, 2, "not an address"},
+      {"mask beyond the blocks", {"read", "1", "--mask", "0x100000"}, 2, "--mask"},
+      {"bad speed list", {"scan", "--speeds", "9600,,19200"}, 2, "--speeds"},
+      {"unreadable port map", {"--port-map", "/no/such/map", "info", "1"}, 2, "--port-map"},
+      {"journal not built", {"journal", "1", "4"}, 2, "not built yet"},
+      {"clock not built", {"clock", "1", "--set"}, 2, "not built yet"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CliRun run = Run(c.args);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_NE(run.err.find(c.errorText), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");  // nothing on stdout but rows
+  }
+}
+
+TEST_F(CliOnSimulator, PortHeldByAnotherProgramIsBusy) {
+  const int fd = ::open(sim().path().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  const CliRun run = Run({"info", "1"});
+  EXPECT_EQ(run.status, 3);
+  EXPECT_NE(run.err.find("busy"), std::string::npos) << run.err;
+  ::close(fd);
+  EXPECT_EQ(Run({"info", "1"}).status, 0);
+}
+
+TEST_F(CliOnSimulator, HelpGoesToStdout) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--help"}, {"scan", "--help"}, {"read", "-h"}, {"--help", "info"}, {"journal", "--help"}}) {
+    const CliRun run = Run(args);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("usage: morvell-cli"), std::string::npos) << run.out;
+  }
+  EXPECT_NE(Run({"journal", "--help"}).out.find("Not built yet"), std::string::npos);
+}
+
+TEST_F(CliOnSimulator, ComNumberThroughThePortMapFileOrTheProgramSetting) {
+  const auto mapFile = config_ / "ports";
+  std::ofstream(mapFile) << "3=" << sim().path() << "\n";
+  const CliRun viaFile = Run({"--line", "com3", "--port-map", mapFile.string(), "--format", "csv", "info", "2"});
+  EXPECT_EQ(viaFile.status, 0) << viaFile.err;
+  // QSettings quotes a value holding ';' or '='.
+  WriteSettings("[General]\nComPortMap=\"1=/dev/null;4=" + sim().path() + "\"\n");
+  const CliRun viaSetting = Run({"--line", "COM4", "--format", "csv", "info", "2"});
+  EXPECT_EQ(viaSetting.status, 0) << viaSetting.err;
+  EXPECT_EQ(Records("csv", viaSetting.out).at(0).at("line"), "COM4");
+}
+
+TEST_F(CliOnSimulator, TraceFileRecordsTheExchange) {
+  const auto trace = config_ / "trace.log";
+  ASSERT_EQ(Run({"--trace", trace.string(), "info", "1"}).status, 0);
+  EXPECT_GT(std::filesystem::file_size(trace), 0u);
+}
+
+TEST_F(CliOnSimulator, CtrlCStopsBetweenExchangesAndLeavesTheLineUsable) {
+  CliRunOptions options;
+  options.interruptWhen = [](const std::string& out) { return SplitLines(out).size() >= 2; };
+  const CliRun run = Run({"--format", "json", "read", "1", "--count", "0", "--interval", "50"}, options);
+  EXPECT_EQ(run.status, 130) << run.err;
+  const auto objects = ParseJsonLines(run.out);
+  ASSERT_TRUE(objects.has_value()) << run.out;  // every row printed is whole
+  EXPECT_GE(objects->size(), 2u);
+  // The device and the line answer at once afterwards.
+  const CliRun after = Run({"info", "1"});
+  EXPECT_EQ(after.status, 0) << after.err;
+}
+
+TEST_F(CliOnSimulator, CtrlCDuringAScanKeepsTheRowsFound) {
+  CliRunOptions options;
+  options.interruptWhen = [](const std::string& out) { return SplitLines(out).size() >= 2; };  // header and one row
+  const CliRun run = Run({"--format", "csv", "scan", "--from", "1", "--to", "254"}, options);
+  EXPECT_EQ(run.status, 130) << run.err;
+  const auto records = Records("csv", run.out);
+  ASSERT_GE(records.size(), 1u);
+  EXPECT_EQ(records[0].at("address"), "1");
+}
+
+TEST_F(CliOnSimulator, ProgressBarOnlyOnATerminal) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  CliRunOptions options;
+  options.stderrFd = slave;
+  const CliRun run = Run({"--format", "csv", "--timeout", "60", "scan", "--from", "1", "--to", "3"}, options);
+  ::close(slave);
+  std::string terminal;
+  char buffer[4096];
+  ::fcntl(master, F_SETFL, O_NONBLOCK);
+  for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;) terminal.append(buffer, static_cast<size_t>(n));
+  ::close(master);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(terminal.find("] 2/3 "), std::string::npos) << terminal;
+  EXPECT_EQ(run.out.find('['), std::string::npos) << run.out;  // rows only
+  EXPECT_EQ(Records("csv", run.out).size(), 2u);
+}
+
+}  // namespace
+}  // namespace morvell::cli::testing
