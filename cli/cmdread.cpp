@@ -62,8 +62,7 @@ int RunRead(Session& session, const Arguments& args) {
     errClear();
     if (ipcCmdRun(handle, address, kReadDataCommand, parameters, answer.data(), size, 0, 0) != 1) {
       if (session.StopRequested()) break;
-      const std::string library = LibraryErrorText();
-      session.Message(AddressText(address) + " did not answer the data read" + (library.empty() ? "" : ": " + library));
+      session.Message(AddressText(address) + ", data read: " + ExchangeFailure());
       return kExitDevice;
     }
     const auto when = std::chrono::system_clock::now();

@@ -33,15 +33,28 @@ bool ReadIdentity(Session& session, io_handle_t handle, int address, FoundDevice
   device.answer = kvGetType(handle, address, &device.identity);
   if (device.answer != IO_MODEL_NONE) return true;
   if (session.StopRequested()) return false;
-  // With no answer the record's model code stays 0.
-  if (device.identity.sensor.model != 0) {
+  // With no answer the record's model code stays 0; a refused answer may
+  // leave a known one.
+  const uint16_t model = device.identity.sensor.model;
+  if (model != 0 && model != IO_MODEL_4710 && model != IO_MODEL_0517 && (model >> 8) != (IO_MODEL_MODULE >> 8))
     session.Message(AddressText(address) + " answered with an unknown model code " +
-                    HexText(device.identity.sensor.model, 4));
-  } else {
-    const std::string library = LibraryErrorText();
-    session.Message(AddressText(address) + " did not answer" + (library.empty() ? "" : ": " + library));
-  }
+                    HexText(model, 4));
+  else
+    session.Message(AddressText(address) + " " + ExchangeFailure());
   return false;
+}
+
+std::string ExchangeFailure() {
+  const int32_t code = errGetLastError();
+  const std::string text = LibraryErrorText();
+  switch (code) {
+    case 0:
+      // The runner refuses a bad CRC or another device's answer without an error code.
+      return "answered wrongly: the answer was refused (bad CRC or another device's answer)";
+    case 1: return "did not answer: " + text;
+    case 2: return "answered short: " + text;
+    default: return "failed: " + text;
+  }
 }
 
 int CommandUsageError(Session& session, const std::string& command, const std::string& why) {

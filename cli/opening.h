@@ -23,6 +23,11 @@ std::string AddressText(int address);
 // gives false.
 bool ReadIdentity(Session& session, io_handle_t handle, int address, FoundDevice& device);
 
+// What went wrong with the last exchange, from the library's last error
+// (cleared before it): "did not answer: <text>", "answered short: <text>",
+// "answered wrongly: ..." when the runner refused the answer without a code.
+std::string ExchangeFailure();
+
 // A usage error of a command: the message and its synopsis on stderr.
 int CommandUsageError(Session& session, const std::string& command, const std::string& why);
 

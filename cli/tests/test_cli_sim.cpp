@@ -272,6 +272,29 @@ TEST_F(CliOnSimulator, ExitStatusSaysWhatWentWrong) {
   }
 }
 
+TEST_F(CliOnSimulator, WrongAnswersAreTold) {
+  struct Case {
+    const char* fault;
+    std::vector<std::string> args;
+    const char* errorText;
+  };
+  // The identity answer has no data packets; the data answer has.
+  const std::vector<Case> cases = {
+      {"crc-header always", {"info", "1"}, "answered wrongly"},
+      {"short always", {"info", "1"}, "answered short"},
+      {"crc-packet always", {"read", "1"}, "data read: answered wrongly"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    sim().injectFault(1, c.fault);
+    const CliRun run = Run(c.args);
+    sim().clearFaults(1);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(c.errorText), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+}
+
 TEST_F(CliOnSimulator, PortHeldByAnotherProgramIsBusy) {
   const int fd = ::open(sim().path().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   ASSERT_GE(fd, 0);
