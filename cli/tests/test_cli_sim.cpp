@@ -13,6 +13,8 @@
 #include <map>
 
 #include "cliprocess.h"
+#include "io4710.h"
+#include "netserver.h"
 #include "sim_line.h"
 #include "textreaders.h"
 
@@ -327,6 +329,33 @@ TEST_F(CliOnSimulator, ComNumberThroughThePortMapFileOrTheProgramSetting) {
   const CliRun viaSetting = Run({"--line", "COM4", "--format", "csv", "info", "2"});
   EXPECT_EQ(viaSetting.status, 0) << viaSetting.err;
   EXPECT_EQ(Records("csv", viaSetting.out).at(0).at("line"), "COM4");
+}
+
+TEST_F(CliOnSimulator, NetworkLineThroughTheLineService) {
+  // This process serves the simulated line on a port the settings name.
+  const io_handle_t line = comOpenDevice(sim().comPort(), 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
+  ASSERT_NE(line, IO4710_NO_CHANNEL);
+  net::ServerConfig config;
+  config.port = 0;
+  net::NetServer server(config, [line](uint16_t address, uint8_t command, const uint8_t* params, uint8_t* data,
+                                       int32_t expected, uint8_t pre) {
+    return ipcCmdRun(line, address, command, params, data, expected, pre, 0);
+  });
+  ASSERT_TRUE(server.start());
+  WriteSettings("[General]\nNetPort=" + std::to_string(server.port()) + "\n");
+  const std::string pipe = "\\\\127.0.0.1\\pipe\\Morvell";
+  const CliRun scan = Run({"--line", pipe, "--format", "csv", "--timeout", "60", "scan", "--from", "1", "--to", "3"});
+  EXPECT_EQ(scan.status, 0) << scan.err;
+  const auto records = Records("csv", scan.out);
+  ASSERT_EQ(records.size(), 2u) << scan.out;
+  EXPECT_EQ(records[0].at("line"), pipe);
+  EXPECT_EQ(records[0].at("speed"), "0");
+  const CliRun read = Run({"--line", pipe, "--format", "json", "read", "2", "--mask", "0x1"});
+  EXPECT_EQ(read.status, 0) << read.err;
+  ASSERT_EQ(Records("json", read.out).size(), 1u);
+  EXPECT_EQ(Records("json", read.out)[0].at("I_A"), "2.000");
+  server.stop();
+  comCloseDevice(line);
 }
 
 TEST_F(CliOnSimulator, TraceFileRecordsTheExchange) {
