@@ -14,6 +14,12 @@ Session::Session(std::ostream& out, std::ostream& err, std::function<bool()> sto
       writer_(MakeRowWriter(format, out)),
       line_(std::move(line)) {}
 
+bool Session::Write(const Row& row) {
+  if (writer_->Write(row)) return true;
+  Message("standard output is closed");
+  return false;
+}
+
 void Session::Message(const std::string& text) {
   progress_.Clear();
   err_ << "morvell-cli: " << text << '\n';

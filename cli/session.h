@@ -19,8 +19,8 @@ class Session {
           Format format, LineSetup line);
 
   const LineSetup& Line() const { return line_; }
-  // Writes one row; false when stdout failed.
-  bool Write(const Row& row) { return writer_->Write(row); }
+  // Writes one row; false (with a message) when stdout failed.
+  bool Write(const Row& row);
   // A message on stderr ("morvell-cli: " before it).
   void Message(const std::string& text);
   bool StopRequested() const { return stopRequested_ && stopRequested_(); }
