@@ -233,6 +233,20 @@ TEST_F(CliOnSimulator, ReadGivesColumnsOnlyForTheBlocksInTheMask) {
   EXPECT_EQ((*objects)[0].members.at("I_A").kind, JsonValue::Kind::Number);
   EXPECT_EQ((*objects)[0].members.at("I_A").text, "2.000");
   EXPECT_EQ((*objects)[0].members.at("P_A").text, "96.0");
+  // The same read in the other formats gives the same values.
+  for (const std::string format : {"text", "csv"}) {
+    SCOPED_TRACE(format);
+    const CliRun other = Run({"--format", format, "read", "2", "--mask", "0x81", "--count", "2", "--interval", "0"});
+    ASSERT_EQ(other.status, 0) << other.err;
+    const auto records = Records(format, other.out);
+    ASSERT_EQ(records.size(), 2u) << other.out;
+    for (const Record& r : records) {
+      EXPECT_TRUE(IsIsoLocalTime(r.at("time"))) << r.at("time");
+      for (const std::string& key : expected) {
+        if (key != "time") EXPECT_EQ(r.at(key), (*objects)[0].members.at(key).text) << key;
+      }
+    }
+  }
 }
 
 TEST_F(CliOnSimulator, ExitStatusSaysWhatWentWrong) {
