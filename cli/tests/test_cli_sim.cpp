@@ -243,7 +243,8 @@ TEST_F(CliOnSimulator, ReadGivesColumnsOnlyForTheBlocksInTheMask) {
     for (const Record& r : records) {
       EXPECT_TRUE(IsIsoLocalTime(r.at("time"))) << r.at("time");
       for (const std::string& key : expected) {
-        if (key != "time") EXPECT_EQ(r.at(key), (*objects)[0].members.at(key).text) << key;
+        if (key == "time") continue;
+        EXPECT_EQ(r.at(key), (*objects)[0].members.at(key).text) << key;
       }
     }
   }
