@@ -30,13 +30,15 @@ int RunScan(Session& session, const Arguments& args);
 int RunInfo(Session& session, const Arguments& args);
 int RunRead(Session& session, const Arguments& args);
 
+// What the process gives the command line.
+struct CliEnvironment {
+  std::function<bool()> stopRequested;  // Ctrl-C
+  bool errIsTerminal = false;           // the progress bar is drawn
+  std::string settingsPath;             // the program's settings file
+};
+
 // Parses `args` (without the program name), runs the command and returns the
 // exit status. Rows go to `out`, everything else to `err`; --help to `out`.
-struct CliEnvironment {
-  std::function<bool()> stopRequested;
-  bool errIsTerminal = false;
-  std::string settingsPath;  // the program's settings file
-};
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const CliEnvironment& env);
 
 }  // namespace morvell::cli
