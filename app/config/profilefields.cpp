@@ -1,10 +1,12 @@
 #include "profilefields.h"
 
+#include <iterator>
+
 namespace morvell {
 
 namespace {
 
-const TProfileField kFields[kProfileFieldCount] = {
+const TProfileField kFields[] = {
     {"Ia", "Ток фаза A", 2, false, TProfileDisplay::kCurrent},  // bit 0
     {"Ua", "Напряжение фаза A", 2, false, TProfileDisplay::kVoltage},  // bit 1
     {"Paa", "Активная мощность фаза A", 2, true, TProfileDisplay::kActivePower},  // bit 2
@@ -23,8 +25,11 @@ const TProfileField kFields[kProfileFieldCount] = {
     {"3I0", "Нулевой ток", 2, false, TProfileDisplay::kCurrent},  // bit 15
     {"3U0", "Нулевое напряжение", 2, false, TProfileDisplay::kVoltage},  // bit 16
     {"Freq", "Частота", 2, false, TProfileDisplay::kFrequency},  // bit 17
+    {"Pasum", "Мощность сумм. активная", 4, true, TProfileDisplay::kPowerSum},  // bit 18
+    {"Prsum", "Мощность сумм. реактивная", 4, true, TProfileDisplay::kPowerSum},  // bit 19
     {"TUTC", "Состояние ТУ и ТС", 2, false, TProfileDisplay::kTelecontrol},  // bit 20
 };
+static_assert(std::size(kFields) == kProfileFieldCount, "one field per bit 0..20");
 
 }  // namespace
 
