@@ -1,8 +1,8 @@
 #include "curvebuffers.h"
 
-#include "littleendian.h"
-
 #include <cstring>
+
+#include "littleendian.h"
 
 namespace morvell {
 

@@ -2,9 +2,9 @@
 // clocks, without Qt (the program's core has its own for its windows).
 #pragma once
 
-#include "io4710/timeconv.h"
-
 #include <cstdint>
+
+#include "io4710/timeconv.h"
 
 namespace morvell::plain {
 

@@ -1,9 +1,10 @@
 #include "plaintext.h"
 
+#include <locale.h>
+
 #include <clocale>
 #include <cstdarg>
 #include <cstdio>
-#include <locale.h>
 
 namespace morvell::plain {
 
@@ -11,7 +12,7 @@ namespace {
 
 const char* const kMonthsNominative[12] = {"Январь", "Февраль", "Март",     "Апрель",  "Май",    "Июнь",
                                            "Июль",   "Август",  "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
-const char* const kMonthsGenitive[12] = {"Января", "Февраля", "Марта",     "Апреля",  "Мая",    "Июня",
+const char* const kMonthsGenitive[12] = {"Января", "Февраля", "Марта",    "Апреля",  "Мая",    "Июня",
                                          "Июля",   "Августа", "Сентября", "Октября", "Ноября", "Декабря"};
 const char* const kWeekdays[7] = {"Воскресенье", "Понедельник", "Вторник", "Среда", "Четверг", "Пятница", "Суббота"};
 
@@ -99,23 +100,40 @@ std::string LongDateTimeMs(const TSystemTime& t) {
 
 std::string JournalName(int code) {
   switch (code) {
-    case 1: return "Журнал накопления временных срезов";
-    case 2: return "Тарифный журнал исключительных дней";
-    case 3: return "Тарифный журнал сезонов";
-    case 4: return "Журнал событий";
-    case 5: return "Журнал доступа к флеш-памяти";
-    case 6: return "Журнал тарифных схем";
-    case 7: return "Журнал тарифных зон";
-    case 9: return "Журнал посуточного накопления";
-    case 10: return "Журнал помесячного накопления";
-    case 11: return "Журнал погодового накопления";
-    case 12: return "Журнал погодового суммирования";
-    case 13: return "Журнал превышения мощностей";
-    case 14: return "Журнал включения/выключения";
-    case 15: return "Журнал корректировки времени";
-    case 16: return "Журнал профилей";
-    case 17: return "Журнал доступа";
-    default: return "Неверный код журнала";
+    case 1:
+      return "Журнал накопления временных срезов";
+    case 2:
+      return "Тарифный журнал исключительных дней";
+    case 3:
+      return "Тарифный журнал сезонов";
+    case 4:
+      return "Журнал событий";
+    case 5:
+      return "Журнал доступа к флеш-памяти";
+    case 6:
+      return "Журнал тарифных схем";
+    case 7:
+      return "Журнал тарифных зон";
+    case 9:
+      return "Журнал посуточного накопления";
+    case 10:
+      return "Журнал помесячного накопления";
+    case 11:
+      return "Журнал погодового накопления";
+    case 12:
+      return "Журнал погодового суммирования";
+    case 13:
+      return "Журнал превышения мощностей";
+    case 14:
+      return "Журнал включения/выключения";
+    case 15:
+      return "Журнал корректировки времени";
+    case 16:
+      return "Журнал профилей";
+    case 17:
+      return "Журнал доступа";
+    default:
+      return "Неверный код журнала";
   }
 }
 

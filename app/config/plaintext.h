@@ -4,11 +4,11 @@
 // command-line program.
 #pragma once
 
-#include "io4710/decode.h"
-#include "io4710/timeconv.h"
-
 #include <cstdint>
 #include <string>
+
+#include "io4710/decode.h"
+#include "io4710/timeconv.h"
 
 namespace morvell::plain {
 

@@ -1,8 +1,8 @@
 #include "profilecommands.h"
 
-#include "littleendian.h"
-
 #include <cstring>
+
+#include "littleendian.h"
 
 namespace morvell {
 

@@ -1,11 +1,10 @@
 #include "profilesconfig.h"
 
+#include "io4710/commands.h"
 #include "littleendian.h"
 #include "packedtime.h"
 #include "plaintext.h"
 #include "profilefields.h"
-
-#include "io4710/commands.h"
 
 namespace morvell {
 
@@ -151,13 +150,20 @@ std::string TProfilesConfig::FieldText() const {
   const TProfileField& field = ProfileField(currentField_);
   const uint16_t word = plain::LoadLe16(p);
   switch (field.display) {
-    case TProfileDisplay::kCurrent: return plain::PhaseCurrentText(word);
-    case TProfileDisplay::kVoltage: return plain::VoltageText(word);
-    case TProfileDisplay::kActivePower: return plain::ActivePowerText(static_cast<int16_t>(word));
-    case TProfileDisplay::kReactivePower: return plain::ReactivePowerText(static_cast<int16_t>(word));
-    case TProfileDisplay::kFrequency: return plain::FormatC("%3.3f", datGetTrueFreq(word, &identity_));
-    case TProfileDisplay::kPowerSum: return plain::ActivePower05Text(static_cast<int32_t>(plain::LoadLe32(p)));
-    case TProfileDisplay::kTelecontrol: return TelecontrolText(p[0], p[1]);
+    case TProfileDisplay::kCurrent:
+      return plain::PhaseCurrentText(word);
+    case TProfileDisplay::kVoltage:
+      return plain::VoltageText(word);
+    case TProfileDisplay::kActivePower:
+      return plain::ActivePowerText(static_cast<int16_t>(word));
+    case TProfileDisplay::kReactivePower:
+      return plain::ReactivePowerText(static_cast<int16_t>(word));
+    case TProfileDisplay::kFrequency:
+      return plain::FormatC("%3.3f", datGetTrueFreq(word, &identity_));
+    case TProfileDisplay::kPowerSum:
+      return plain::ActivePower05Text(static_cast<int32_t>(plain::LoadLe32(p)));
+    case TProfileDisplay::kTelecontrol:
+      return TelecontrolText(p[0], p[1]);
   }
   return {};
 }

@@ -4,16 +4,15 @@
 // into grid cells.
 #pragma once
 
-#include "profilecommands.h"
-#include "profilesettings.h"
-
-#include "io4710/api.h"
-#include "io4710/identity.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "io4710/api.h"
+#include "io4710/identity.h"
+#include "profilecommands.h"
+#include "profilesettings.h"
 
 namespace morvell {
 

@@ -25,9 +25,12 @@ constexpr int32_t kTariffLimit = 13;
 std::string DateText(const uint8_t* d, TPeriod period) {
   const int year = 2000 + d[0];
   switch (period) {
-    case TPeriod::kDay: return FormatC(journaltexts::kDayDateFormat, d[2], plain::MonthNameGenitive(d[1]).c_str(), year);
-    case TPeriod::kMonth: return FormatC(journaltexts::kMonthDateFormat, plain::MonthName(d[1]).c_str(), year);
-    case TPeriod::kYear: break;
+    case TPeriod::kDay:
+      return FormatC(journaltexts::kDayDateFormat, d[2], plain::MonthNameGenitive(d[1]).c_str(), year);
+    case TPeriod::kMonth:
+      return FormatC(journaltexts::kMonthDateFormat, plain::MonthName(d[1]).c_str(), year);
+    case TPeriod::kYear:
+      break;
   }
   return FormatC(journaltexts::kYearDateFormat, year);
 }

@@ -44,10 +44,13 @@ std::string FrequencyText(uint16_t raw, const TJournalContext& context) {
 // The value of a 16-byte record of a transducer that is not variant 0x18.
 std::string QuantityText(uint8_t code, uint16_t word, const TJournalContext& context) {
   switch (code) {
-    case 1: return FormatC("%s %s", FormatC("%1.3f", datGetTrueCurrent(word)).c_str(), "A");
+    case 1:
+      return FormatC("%s %s", FormatC("%1.3f", datGetTrueCurrent(word)).c_str(), "A");
     case 2:
-    case 3: return FormatC("%s %s", FormatC("%3.1f", datGetTrueVoltage(word)).c_str(), "V");
-    case 4: return FormatC("%s %s", FormatC("%3.1f", datGetTruePowerActive(static_cast<int16_t>(word))).c_str(), "W");
+    case 3:
+      return FormatC("%s %s", FormatC("%3.1f", datGetTrueVoltage(word)).c_str(), "V");
+    case 4:
+      return FormatC("%s %s", FormatC("%3.1f", datGetTruePowerActive(static_cast<int16_t>(word))).c_str(), "W");
     case 5:
       return FormatC("%s %s", FormatC("%3.1f", datGetTruePowerReactive(static_cast<int16_t>(word))).c_str(), "WAr");
     case 6:
@@ -55,7 +58,8 @@ std::string QuantityText(uint8_t code, uint16_t word, const TJournalContext& con
     case 9:
     case 10:
       return FormatC("%s %s", FormatC("%1.2f", datGetTrueAnalogCurrent(word, context.variant, 0)).c_str(), "mA");
-    default: return FormatC("%s %s", "", "");
+    default:
+      return FormatC("%s %s", "", "");
   }
 }
 
@@ -64,9 +68,8 @@ TJournalStep ModuleEvent(const TJournalRecord& r, const TJournalContext&, TJourn
   const uint8_t* d = r.data;
   const std::string name =
       ChecksumOk(d, kModuleSize - 1) ? EventName(d[0], TEventList::kAWithout131) : journaltexts::kChecksumError;
-  out.lines.push_back(RecordNumberText(r.index) + name + "; " +
-                      plain::ShortDateTime(plain::UnpackModbusTime(d + 1)) + "   ; " +
-                      FormatC("%u", LoadLe16(d + 10)) + ";" + BitString(d[8], 0, 4, d[9], 0, 8));
+  out.lines.push_back(RecordNumberText(r.index) + name + "; " + plain::ShortDateTime(plain::UnpackModbusTime(d + 1)) +
+                      "   ; " + FormatC("%u", LoadLe16(d + 10)) + ";" + BitString(d[8], 0, 4, d[9], 0, 8));
   return TJournalStep::kGoOn;
 }
 

@@ -31,20 +31,33 @@ std::string RecordNumberText(uint32_t index) { return plain::FormatC("%5d; ", st
 
 TJournalFormatter JournalFormatter(int code) {
   switch (code) {
-    case kJournalSlices: return formatters::Slices;
-    case kJournalEvents: return formatters::Events;
-    case kJournalFlashAccess: return formatters::FlashAccess;
-    case kJournalEnergyDay: return formatters::EnergyDay;
-    case kJournalEnergyMonth: return formatters::EnergyMonth;
+    case kJournalSlices:
+      return formatters::Slices;
+    case kJournalEvents:
+      return formatters::Events;
+    case kJournalFlashAccess:
+      return formatters::FlashAccess;
+    case kJournalEnergyDay:
+      return formatters::EnergyDay;
+    case kJournalEnergyMonth:
+      return formatters::EnergyMonth;
     case kJournalEnergyYear:
-    case kJournalEnergyYearSum: return formatters::EnergyYear;
-    case kJournalPowerLimit: return formatters::PowerLimit;
-    case kJournalPowerOnOff: return formatters::PowerOnOff;
-    case kJournalTimeCorrection: return formatters::TimeCorrection;
-    case kJournalProfiles: return formatters::Profiles;
-    case kJournalAccess: return formatters::Access;
-    case kJournalTelesignals: return formatters::Telesignals;
-    default: return nullptr;
+    case kJournalEnergyYearSum:
+      return formatters::EnergyYear;
+    case kJournalPowerLimit:
+      return formatters::PowerLimit;
+    case kJournalPowerOnOff:
+      return formatters::PowerOnOff;
+    case kJournalTimeCorrection:
+      return formatters::TimeCorrection;
+    case kJournalProfiles:
+      return formatters::Profiles;
+    case kJournalAccess:
+      return formatters::Access;
+    case kJournalTelesignals:
+      return formatters::Telesignals;
+    default:
+      return nullptr;
   }
 }
 

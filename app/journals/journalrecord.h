@@ -6,17 +6,16 @@
 // formatter can run inside the library's record callback.
 #pragma once
 
-#include "profilesconfig.h"
-
-#include "io4710/archives.h"
-#include "io4710/identity.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "io4710/archives.h"
+#include "io4710/identity.h"
+#include "profilesconfig.h"
 
 namespace morvell {
 

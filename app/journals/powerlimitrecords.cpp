@@ -11,8 +11,8 @@ namespace morvell::formatters {
 namespace {
 
 std::string MomentText(const uint8_t* b) {
-  return plain::FormatC(journaltexts::kLimitTimeFormat, b[2], plain::MonthNameGenitive(b[1]).c_str(), 2000 + b[0],
-                        b[3], b[4]);
+  return plain::FormatC(journaltexts::kLimitTimeFormat, b[2], plain::MonthNameGenitive(b[1]).c_str(), 2000 + b[0], b[3],
+                        b[4]);
 }
 
 int32_t Signed24(uint32_t raw) { return static_cast<int32_t>(raw << 8) >> 8; }

@@ -1,13 +1,12 @@
 // What every formatter checks and reports, and the small texts they share.
 #pragma once
 
-#include "journalrecord.h"
-
-#include "io4710/timeconv.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "io4710/timeconv.h"
+#include "journalrecord.h"
 
 namespace morvell::recordcheck {
 

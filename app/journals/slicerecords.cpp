@@ -19,10 +19,14 @@ using plain::FormatC;
 // Values per record by power kind; 0 for a kind the block does not define.
 size_t ValueCount(uint8_t powerKind) {
   switch (powerKind) {
-    case 1: return 1;
-    case 2: return 2;
-    case 3: return 4;
-    default: return 0;
+    case 1:
+      return 1;
+    case 2:
+      return 2;
+    case 3:
+      return 4;
+    default:
+      return 0;
   }
 }
 

@@ -32,11 +32,17 @@ struct ColumnCase {
 
 TEST(ProfileColumns, NamesWidthsCountAndRecordSize) {
   const ColumnCase cases[] = {
-      {"time, Ia, Pasum and TUTC", 1u << 0 | 1u << 18 | 1u << 20, 1,
-       {"Время", "Ia", "Pasum", "TUTC", "Бит неполноты"}, {110, 50, 50, 104, 104}, 17},
+      {"time, Ia, Pasum and TUTC",
+       1u << 0 | 1u << 18 | 1u << 20,
+       1,
+       {"Время", "Ia", "Pasum", "TUTC", "Бит неполноты"},
+       {110, 50, 50, 104, 104},
+       17},
       {"no time, no field", 0, 0, {"Бит неполноты"}, {104}, 1},
       {"bits 21 to 31 have no field", 0xFFE00000u | 1u << 17, 0, {"Freq", "Бит неполноты"}, {50, 104}, 3},
-      {"every field", 0xFFFFFFFFu, 1,
+      {"every field",
+       0xFFFFFFFFu,
+       1,
        {"Время", "Ia",   "Ua",   "Paa",  "Pra", "Ib",  "Ub",   "Pab",   "Prb",   "Ic",   "Uc",           "Pac",
         "Prc",   "Ulab", "Ulbc", "Ulca", "3I0", "3U0", "Freq", "Pasum", "Prsum", "TUTC", "Бит неполноты"},
        {110, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 104, 104},
@@ -117,7 +123,10 @@ TEST(ProfileFields, AShortRecordGivesEmptyCellsAndNoReadBeyondIt) {
 TEST(ProfileValues, SettingsKeepTheFiveValues) {
   morvell::TMemorySettings settings;
   TProfilesConfig written;
-  written.SetValues({.typeMask = 0x1F0003, .intervalType = 1, .recordInterval = 900, .stopSetpointMask = 0x8001,
+  written.SetValues({.typeMask = 0x1F0003,
+                     .intervalType = 1,
+                     .recordInterval = 900,
+                     .stopSetpointMask = 0x8001,
                      .recordsAfterStop = 12});
   written.SaveToSettings(settings);
   EXPECT_EQ(settings.ReadInteger("ProfilesTypeMask", -1), 0x1F0003);
@@ -143,8 +152,11 @@ TEST(ProfileValues, DefaultsAndClear) {
 }
 
 TEST(ProfileCommands, WriteAndReadLayouts) {
-  const TProfileValues v{.typeMask = 0x00123456, .intervalType = 1, .recordInterval = 0x0102,
-                         .stopSetpointMask = 0xA55A, .recordsAfterStop = 0x0304};
+  const TProfileValues v{.typeMask = 0x00123456,
+                         .intervalType = 1,
+                         .recordInterval = 0x0102,
+                         .stopSetpointMask = 0xA55A,
+                         .recordsAfterStop = 0x0304};
   uint8_t p[9];
   morvell::BuildProfilesWritePart1(v, p);
   EXPECT_EQ(std::vector<uint8_t>(p, p + 9), (std::vector<uint8_t>{1, 0x56, 0x34, 0x12, 0x00, 1, 0, 0x02, 0x01}));
@@ -155,8 +167,11 @@ TEST(ProfileCommands, WriteAndReadLayouts) {
 }
 
 TEST(ProfileCommands, ValuesThatWouldBeCutOnTheWayAreRefused) {
-  const TProfileValues good{.typeMask = 0xFFFFFFFF, .intervalType = 1, .recordInterval = 0xFFFF,
-                            .stopSetpointMask = 0xFFFF, .recordsAfterStop = 0xFFFF};
+  const TProfileValues good{.typeMask = 0xFFFFFFFF,
+                            .intervalType = 1,
+                            .recordInterval = 0xFFFF,
+                            .stopSetpointMask = 0xFFFF,
+                            .recordsAfterStop = 0xFFFF};
   EXPECT_TRUE(morvell::ProfileValuesFitDevice(good));
   TProfileValues v = good;
   v.intervalType = 0xFFFF;  // no unit chosen

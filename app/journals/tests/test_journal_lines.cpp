@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,9 @@ using morvell::TJournalStep;
 using Bytes = std::vector<uint8_t>;
 
 // 05/03/2008 14:02:09.500, a Wednesday, in the three time encodings.
-const Bytes kPacked = {0x1C, 0x25, 2, 14, 5 | 3 << 5, 3, 8};       // 9500 ms in the minute
-const Bytes kDevice = {8, 3, 5, 14, 2, 9, 128, 3};                 // 128/256 s, Wednesday = 3
-const Bytes kStamp = {0x0F, 0x65, 0x61, 0x0F};                     // 258041103: 2008-03-05 14:05:03
+const Bytes kPacked = {0x1C, 0x25, 2, 14, 5 | 3 << 5, 3, 8};  // 9500 ms in the minute
+const Bytes kDevice = {8, 3, 5, 14, 2, 9, 128, 3};            // 128/256 s, Wednesday = 3
+const Bytes kStamp = {0x0F, 0x65, 0x61, 0x0F};                // 258041103: 2008-03-05 14:05:03
 constexpr const char* kLongDate = "05 Марта 2008 года, Среда  14:02:09";
 
 Bytes Cat(std::initializer_list<Bytes> parts) {
@@ -82,76 +83,181 @@ std::vector<LineCase> Cases() {
   const TJournalContext v17new = Device(0x17, 20);
   TJournalContext v17old = Device(0x17, 5);
   return {
-      {"module event 128, telecontrol 4 bits and telesignal 8 bits", 0x04, module,
-       Checked(Cat({{128}, kPacked, {0x05, 0x81}, Le(1234, 2)})), 0,
+      {"module event 128, telecontrol 4 bits and telesignal 8 bits",
+       0x04,
+       module,
+       Checked(Cat({{128}, kPacked, {0x05, 0x81}, Le(1234, 2)})),
+       0,
        {"    1; Сработал ТС; 05/03/2008 14:02:09   ; 1234;TУ:1010 TC:10000001"}},
-      {"module event 131 is unknown to the module", 0x04, module,
-       Checked(Cat({{131}, kPacked, {0, 0}, Le(0, 2)})), 4,
+      {"module event 131 is unknown to the module",
+       0x04,
+       module,
+       Checked(Cat({{131}, kPacked, {0, 0}, Le(0, 2)})),
+       4,
        {"    5; Неизвестная ситуация; 05/03/2008 14:02:09   ; 0;TУ:0000 TC:00000000"}},
-      {"module event with a bad checksum keeps time and data", 0x04, module,
-       Spoiled(Checked(Cat({{1}, kPacked, {0, 0}, Le(7, 2)}))), 0,
+      {"module event with a bad checksum keeps time and data",
+       0x04,
+       module,
+       Spoiled(Checked(Cat({{1}, kPacked, {0, 0}, Le(7, 2)}))),
+       0,
        {"    1; Ошибка CRC ; 05/03/2008 14:02:09   ; 7;TУ:0000 TC:00000000"}},
-      {"variant 05 event 131 with the profile stop", 0x04, v05,
-       Checked(Cat({{131}, kStamp, {0x80, 0x0F, 0x00}, Le(7, 2), Le(5000, 2)})), 1,
+      {"variant 05 event 131 with the profile stop",
+       0x04,
+       v05,
+       Checked(Cat({{131}, kStamp, {0x80, 0x0F, 0x00}, Le(7, 2), Le(5000, 2)})),
+       1,
        {"    2; Останов журн. проф. ; 5 Март 2008 : 14.5.3:500   ; 7;" + Hz(v05, 5000) + ";TУ:1111 TC:00000000"}},
-      {"variant 05 event with a bad checksum keeps time and data", 0x04, v05,
-       Spoiled(Checked(Cat({{3}, kStamp, {0xFF, 0x01, 0x80}, Le(9, 2), Le(5000, 2)}))), 0,
+      {"variant 05 event with a bad checksum keeps time and data",
+       0x04,
+       v05,
+       Spoiled(Checked(Cat({{3}, kStamp, {0xFF, 0x01, 0x80}, Le(9, 2), Le(5000, 2)}))),
+       0,
        {"    1; Ошибка CRC ; 5 Март 2008 : 14.5.3:996   ; 9;" + Hz(v05, 5000) + ";TУ:1000 TC:00000001"}},
-      {"variant 18 event: list A, byte 9 appended, 8 and 8 bits", 0x04, v18,
-       Cat({{5}, kDevice, {0xAB, 0x01, 0x02}, Le(300, 2), Le(5000, 2)}), 0,
+      {"variant 18 event: list A, byte 9 appended, 8 and 8 bits",
+       0x04,
+       v18,
+       Cat({{5}, kDevice, {0xAB, 0x01, 0x02}, Le(300, 2), Le(5000, 2)}),
+       0,
        {"    1; Сработала уставка 5; 05/03/2008 14:02:09:500,AB   ; 300;" + Hz(v18, 5000) +
         ";TУ:10000000 TC:01000000"}},
-      {"variant 17 event: list B, current with its unit, 4 and 6 bits", 0x04, v17,
-       Cat({{1}, kDevice, {0xAB, 0xF5, 0xFC}, Le(1500, 2), Le(5000, 2)}), 0,
+      {"variant 17 event: list B, current with its unit, 4 and 6 bits",
+       0x04,
+       v17,
+       Cat({{1}, kDevice, {0xAB, 0xF5, 0xFC}, Le(1500, 2), Le(5000, 2)}),
+       0,
        {"    1; Уставка макс/тока; 05/03/2008 14:02:09:500   ; 1.500 A;" + Hz(v17, 5000) + ";TУ:1010 TC:111111"}},
-      {"variant 17 above version 19: byte 9 appended, signed reactive power", 0x04, v17new,
-       Cat({{5}, kDevice, {0x0C, 0, 0}, Le(0xFFFF, 2), Le(5000, 2)}), 0,
+      {"variant 17 above version 19: byte 9 appended, signed reactive power",
+       0x04,
+       v17new,
+       Cat({{5}, kDevice, {0x0C, 0, 0}, Le(0xFFFF, 2), Le(5000, 2)}),
+       0,
        {"    1; Уставка реактивной мощности; 05/03/2008 14:02:09:500,0C   ; -0.1 WAr;" + Hz(v17new, 5000) +
         ";TУ:0000 TC:000000"}},
-      {"variant 17 event without a quantity", 0x04, v17,
-       Cat({{200}, kDevice, {0, 0, 0}, Le(1, 2), Le(5000, 2)}), 0,
+      {"variant 17 event without a quantity",
+       0x04,
+       v17,
+       Cat({{200}, kDevice, {0, 0, 0}, Le(1, 2), Le(5000, 2)}),
+       0,
        {"    1; Неизвестная ситуация; 05/03/2008 14:02:09:500   ;  ;" + Hz(v17, 5000) + ";TУ:0000 TC:000000"}},
-      {"flash access: code 33 writes journal 2", 0x05, v18, Cat({{33}, kDevice, {0}}), 0,
+      {"flash access: code 33 writes journal 2",
+       0x05,
+       v18,
+       Cat({{33}, kDevice, {0}}),
+       0,
        {std::string("    1; Запись журнала:Тарифный журнал исключительных дней; ") + kLongDate}},
-      {"flash access: code 20 erases journal 5", 0x05, v18, Cat({{20}, kDevice, {0}}), 0,
+      {"flash access: code 20 erases journal 5",
+       0x05,
+       v18,
+       Cat({{20}, kDevice, {0}}),
+       0,
        {std::string("    1; Стирание журнала:Журнал доступа к флеш-памяти; ") + kLongDate}},
-      {"flash access: code 13 is unknown", 0x05, v18, Cat({{13}, kDevice, {0}}), 0,
+      {"flash access: code 13 is unknown",
+       0x05,
+       v18,
+       Cat({{13}, kDevice, {0}}),
+       0,
        {std::string("    1; Неизвестная операция; ") + kLongDate}},
-      {"flash access: code 12", 0x05, v18, Cat({{12}, kDevice, {0}}), 0,
+      {"flash access: code 12",
+       0x05,
+       v18,
+       Cat({{12}, kDevice, {0}}),
+       0,
        {std::string("    1; Изменение конфигурации срезов мощности; ") + kLongDate}},
-      {"access: middle cover opened", 0x11, v18, Cat({{134}, kDevice, {0}, Le(258, 2)}), 0,
+      {"access: middle cover opened",
+       0x11,
+       v18,
+       Cat({{134}, kDevice, {0}, Le(258, 2)}),
+       0,
        {std::string("    1; Cредняя крышка открыта; ") + kLongDate + "; 258"}},
-      {"access: no voltage on phase A", 0x11, v18, Cat({{1}, kDevice, {0}, Le(0, 2)}), 0,
+      {"access: no voltage on phase A",
+       0x11,
+       v18,
+       Cat({{1}, kDevice, {0}, Le(0, 2)}),
+       0,
        {std::string("    1; Нет напряжения А при наличии тока; ") + kLongDate + "; 0"}},
-      {"telesignal journal of the module", 0x12, module, Checked(Cat({kPacked, {3}, Le(250, 2)})), 0,
+      {"telesignal journal of the module",
+       0x12,
+       module,
+       Checked(Cat({kPacked, {3}, Le(250, 2)})),
+       0,
        {"    1; 05/03/2008 14:02:09   ; 3 ; 250; "}},
-      {"telesignal journal with a bad checksum", 0x12, module,
-       Spoiled(Checked(Cat({kPacked, {3}, Le(250, 2)}))), 0, {"    1; Ошибка CRC    ; 3 ; 250; "}},
-      {"power on/off of the module", 0x0E, module, Checked(Cat({kPacked, kPacked})), 0,
+      {"telesignal journal with a bad checksum",
+       0x12,
+       module,
+       Spoiled(Checked(Cat({kPacked, {3}, Le(250, 2)}))),
+       0,
+       {"    1; Ошибка CRC    ; 3 ; 250; "}},
+      {"power on/off of the module",
+       0x0E,
+       module,
+       Checked(Cat({kPacked, kPacked})),
+       0,
        {"    1; 05/03/2008 14:02:09; 05/03/2008 14:02:09"}},
-      {"power on/off of the module with a bad checksum", 0x0E, module,
-       Spoiled(Checked(Cat({kPacked, kPacked}))), 0, {"    1; Ошибка CRC; Ошибка CRC"}},
-      {"power on/off of variant 05", 0x0E, v05, Checked(Cat({kStamp, Le(0, 4)})), 0,
-       {"    1; 5 Март 2008 : 14.5.3; 1 Январь 2000 : 0.0.0"}},
-      {"power on/off of variant 05 with a bad checksum", 0x0E, v05, Spoiled(Checked(Cat({kStamp, kStamp}))), 0,
+      {"power on/off of the module with a bad checksum",
+       0x0E,
+       module,
+       Spoiled(Checked(Cat({kPacked, kPacked}))),
+       0,
        {"    1; Ошибка CRC; Ошибка CRC"}},
-      {"power on/off of a transducer", 0x0E, v18, Cat({kDevice, {0}, kDevice, {0}}), 0,
+      {"power on/off of variant 05",
+       0x0E,
+       v05,
+       Checked(Cat({kStamp, Le(0, 4)})),
+       0,
+       {"    1; 5 Март 2008 : 14.5.3; 1 Январь 2000 : 0.0.0"}},
+      {"power on/off of variant 05 with a bad checksum",
+       0x0E,
+       v05,
+       Spoiled(Checked(Cat({kStamp, kStamp}))),
+       0,
+       {"    1; Ошибка CRC; Ошибка CRC"}},
+      {"power on/off of a transducer",
+       0x0E,
+       v18,
+       Cat({kDevice, {0}, kDevice, {0}}),
+       0,
        {std::string("    1; ") + kLongDate + "; " + kLongDate}},
-      {"time correction with milliseconds", 0x0F, v18, Cat({kDevice, {0}, kDevice, {0}}), 0,
+      {"time correction with milliseconds",
+       0x0F,
+       v18,
+       Cat({kDevice, {0}, kDevice, {0}}),
+       0,
        {std::string("    1; ") + kLongDate + ":500; " + kLongDate + ":500"}},
-      {"power limit with the power -1", 0x0D, v18, {8, 3, 5, 14, 2, 8, 3, 5, 15, 30, 2, 1, 0xFF, 0xFF, 0xFF}, 0,
+      {"power limit with the power -1",
+       0x0D,
+       v18,
+       {8, 3, 5, 14, 2, 8, 3, 5, 15, 30, 2, 1, 0xFF, 0xFF, 0xFF},
+       0,
        {"    1; 1; 2;  05 Марта 2008 года, 14:02;  05 Марта 2008 года, 15:30; -0.1 W"}},
-      {"energy per day, one tariff a record", 0x09, v17old,
-       Cat({{8, 3, 5, 2}, Le(123456789, 4), Le(5, 4), Le(0, 4), Le(10, 4)}), 0,
+      {"energy per day, one tariff a record",
+       0x09,
+       v17old,
+       Cat({{8, 3, 5, 2}, Le(123456789, 4), Le(5, 4), Le(0, 4), Le(10, 4)}),
+       0,
        {"    1;  02; 05 Марта 2008 года; 12345678.9;0.5       ;0.0       ;1.0       "}},
-      {"energy per month", 0x0A, v17old, Cat({{8, 3, 5, 1}, Le(1, 4), Le(2, 4), Le(3, 4), Le(4, 4)}), 0,
+      {"energy per month",
+       0x0A,
+       v17old,
+       Cat({{8, 3, 5, 1}, Le(1, 4), Le(2, 4), Le(3, 4), Le(4, 4)}),
+       0,
        {"    1;  01; Март 2008 года; 0.1       ;0.2       ;0.3       ;0.4       "}},
-      {"energy per year", 0x0B, v17old, Cat({{8, 3, 5, 1}, Le(1, 4), Le(2, 4), Le(3, 4), Le(4, 4)}), 0,
+      {"energy per year",
+       0x0B,
+       v17old,
+       Cat({{8, 3, 5, 1}, Le(1, 4), Le(2, 4), Le(3, 4), Le(4, 4)}),
+       0,
        {"    1;  01; 2008 год; 0.1       ;0.2       ;0.3       ;0.4       "}},
-      {"yearly sum", 0x0C, v17old, Cat({{8, 3, 5, 1}, Le(1, 4), Le(2, 4), Le(3, 4), Le(4, 4)}), 0,
+      {"yearly sum",
+       0x0C,
+       v17old,
+       Cat({{8, 3, 5, 1}, Le(1, 4), Le(2, 4), Le(3, 4), Le(4, 4)}),
+       0,
        {"    1;  01; 2008 год; 0.1       ;0.2       ;0.3       ;0.4       "}},
   };
 }
+
+// Test names show the case, not its bytes.
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 class JournalLine : public testing::TestWithParam<LineCase> {};
 
@@ -177,8 +283,7 @@ TJournalContext WithTariffs(int32_t count) {
 
 Bytes TariffRecord(int tariffs) {
   Bytes r = {8, 3, 5};
-  for (int t = 1; t <= tariffs; ++t)
-    r = Cat({r, Le(10 * t, 4), Le(20 * t, 4), Le(30 * t, 4), Le(40 * t, 4)});
+  for (int t = 1; t <= tariffs; ++t) r = Cat({r, Le(10 * t, 4), Le(20 * t, 4), Le(30 * t, 4), Le(40 * t, 4)});
   return r;
 }
 
@@ -186,9 +291,9 @@ TEST(EnergyTariffs, OneLinePerTariffWithTheSameNumberAndDate) {
   const Bytes r = TariffRecord(2);
   TJournalOutput out;
   EXPECT_EQ(morvell::FormatJournalRecord(0x09, {r.data(), r.size(), 2, 3}, WithTariffs(2), out), TJournalStep::kGoOn);
-  EXPECT_EQ(out.lines, (std::vector<std::string>{
-                           "    3;  01; 05 Марта 2008 года; 1.0       ;2.0       ;3.0       ;4.0       ",
-                           "    3;  02; 05 Марта 2008 года; 2.0       ;4.0       ;6.0       ;8.0       "}));
+  EXPECT_EQ(out.lines,
+            (std::vector<std::string>{"    3;  01; 05 Марта 2008 года; 1.0       ;2.0       ;3.0       ;4.0       ",
+                                      "    3;  02; 05 Марта 2008 года; 2.0       ;4.0       ;6.0       ;8.0       "}));
 }
 
 TEST(EnergyTariffs, VariantSeventeenFromVersionTenAsksTheCount) {
@@ -246,8 +351,8 @@ struct SizeCase {
 
 TEST(RecordSize, EveryLayoutRefusesAnotherSize) {
   const SizeCase cases[] = {
-      {0x04, 0xCB, 1, 12}, {0x04, 0x05, 20, 14}, {0x04, 0x21, 1, 12}, {0x04, 0x18, 20, 15}, {0x04, 0x17, 11, 17},
-      {0x05, 0x18, 20, 9}, {0x11, 0x18, 20, 13}, {0x12, 0xCB, 1, 10}, {0x0E, 0xCB, 1, 14},  {0x0E, 0x05, 20, 10},
+      {0x04, 0xCB, 1, 12},  {0x04, 0x05, 20, 14}, {0x04, 0x21, 1, 12},  {0x04, 0x18, 20, 15}, {0x04, 0x17, 11, 17},
+      {0x05, 0x18, 20, 9},  {0x11, 0x18, 20, 13}, {0x12, 0xCB, 1, 10},  {0x0E, 0xCB, 1, 14},  {0x0E, 0x05, 20, 10},
       {0x0E, 0x18, 20, 17}, {0x0F, 0x18, 20, 19}, {0x0D, 0x18, 20, 14}, {0x09, 0x17, 5, 21},  {0x0A, 0x17, 5, 19},
       {0x01, 0x18, 20, 16}, {0x01, 0x17, 2, 7},   {0x01, 0x17, 5, 7},
   };
@@ -281,8 +386,7 @@ TEST(RecordSize, AJournalWithoutAFormatterStops) {
   EXPECT_EQ(morvell::JournalFormatter(0x02), nullptr);
   const Bytes r(4, 0);
   TJournalOutput out;
-  EXPECT_EQ(morvell::FormatJournalRecord(0x02, {r.data(), r.size(), 0, 1}, Device(0x18, 20), out),
-            TJournalStep::kStop);
+  EXPECT_EQ(morvell::FormatJournalRecord(0x02, {r.data(), r.size(), 0, 1}, Device(0x18, 20), out), TJournalStep::kStop);
   EXPECT_TRUE(out.problem.has_value());
 }
 

@@ -31,8 +31,8 @@ TEST(ProfileRows, ARecordFillsItsRow) {
             TJournalStep::kGoOn);
   EXPECT_TRUE(out.lines.empty());
   ASSERT_EQ(out.rows.size(), 1u);
-  EXPECT_EQ(out.rows[0], (std::vector<std::string>{"5", "05/03/2008 14:02:09", "1.500", "-123.45",
-                                                    "ТУ: 0xA,ТC: 0x1F", " 0x5(0b00000101)"}));
+  EXPECT_EQ(out.rows[0], (std::vector<std::string>{"5", "05/03/2008 14:02:09", "1.500", "-123.45", "ТУ: 0xA,ТC: 0x1F",
+                                                   " 0x5(0b00000101)"}));
 }
 
 TEST(ProfileRows, ARecordOfAnotherSizeIsNotDecoded) {

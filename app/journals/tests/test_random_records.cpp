@@ -22,8 +22,8 @@ struct Device {
 };
 
 TEST(RandomRecords, NoFormatterReadsBeyondItsRecordOrFailsSilently) {
-  const Device devices[] = {{0xCB, 1}, {0x05, 20}, {0x21, 1}, {0x18, 20}, {0x17, 2}, {0x17, 5},
-                            {0x17, 11}, {0x17, 25}, {0x06, 9}};
+  const Device devices[] = {{0xCB, 1}, {0x05, 20}, {0x21, 1},  {0x18, 20}, {0x17, 2},
+                            {0x17, 5}, {0x17, 11}, {0x17, 25}, {0x06, 9}};
   const int codes[] = {0x00, 0x01, 0x02, 0x04, 0x05, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10, 0x11, 0x12, 0xFF};
   std::mt19937 random(4710);
   for (const Device& device : devices) {
@@ -41,7 +41,8 @@ TEST(RandomRecords, NoFormatterReadsBeyondItsRecordOrFailsSilently) {
         const int32_t tariffs = static_cast<int32_t>(random() % 16) - 1;
         context.tariffCount = [tariffs] { return tariffs; };
         morvell::TProfilesConfig profiles;
-        profiles.SetValues({.typeMask = static_cast<uint32_t>(random()), .intervalType = static_cast<uint32_t>(random() % 3)});
+        profiles.SetValues(
+            {.typeMask = static_cast<uint32_t>(random()), .intervalType = static_cast<uint32_t>(random() % 3)});
         context.profiles = &profiles;
 
         const std::unique_ptr<uint8_t[]> bytes(new uint8_t[size ? size : 1]);
