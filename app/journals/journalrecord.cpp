@@ -1,5 +1,7 @@
 #include "journalrecord.h"
 
+#include <exception>
+
 #include "formatters.h"
 #include "journaltexts.h"
 #include "plaintext.h"
@@ -62,10 +64,25 @@ TJournalFormatter JournalFormatter(int code) {
 }
 
 TJournalStep FormatJournalRecord(int code, const TJournalRecord& record, const TJournalContext& context,
-                                 TJournalOutput& output) {
+                                 TJournalOutput& output) noexcept {
   const TJournalFormatter formatter = JournalFormatter(code);
   if (!formatter) return recordcheck::Box(output, journaltexts::kSizeMismatch);
-  return formatter(record, context, output);
+  // Runs inside the library's record callback: nothing may leave as an
+  // exception, not even a failed allocation or a throwing tariff count.
+  const size_t lines = output.lines.size();
+  const size_t rows = output.rows.size();
+  try {
+    return formatter(record, context, output);
+  } catch (const std::exception& e) {
+    output.lines.resize(lines);
+    output.rows.resize(rows);
+    output.problem = TJournalProblem{TJournalProblem::TKind::kException, e.what(), {}};
+  } catch (...) {
+    output.lines.resize(lines);
+    output.rows.resize(rows);
+    output.problem = TJournalProblem{TJournalProblem::TKind::kException, journaltexts::kNoData, {}};
+  }
+  return TJournalStep::kStop;
 }
 
 }  // namespace morvell

@@ -106,7 +106,9 @@ using TJournalFormatter = TJournalStep (*)(const TJournalRecord& record, const T
 TJournalFormatter JournalFormatter(int code);
 
 // JournalFormatter(code) applied; an unknown code stops with the size box.
+// Never throws: whatever goes wrong becomes `output.problem` and kStop (the
+// output then holds nothing of this record).
 TJournalStep FormatJournalRecord(int code, const TJournalRecord& record, const TJournalContext& context,
-                                 TJournalOutput& output);
+                                 TJournalOutput& output) noexcept;
 
 }  // namespace morvell

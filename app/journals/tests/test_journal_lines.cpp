@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <ostream>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "io4710/decode.h"
@@ -408,6 +410,27 @@ TEST(RecordInfo, SizeIndexAndValidCountComeFromTheInformation) {
   EXPECT_EQ(morvell::JournalRecordFromInfo(&byte, info).count, 3u);
   EXPECT_EQ(morvell::RecordNumberText(0), "    1; ");
   EXPECT_EQ(morvell::RecordNumberText(65534), "65535; ");
+}
+
+}  // namespace
+
+namespace {
+
+// The formatter runs inside the library's C callback: a failure there must
+// come back as a problem, never as an exception.
+TEST(RecordSize, AFailingTariffCountBecomesAProblemNotAnException) {
+  static_assert(noexcept(
+      morvell::FormatJournalRecord(0, {}, std::declval<const TJournalContext&>(), std::declval<TJournalOutput&>())));
+  TJournalContext c = Device(0x18, 20);
+  c.tariffCount = []() -> int32_t { throw std::runtime_error("line closed"); };
+  const Bytes r = TariffRecord(1);
+  TJournalOutput out;
+  out.lines.push_back("an earlier record");
+  EXPECT_EQ(morvell::FormatJournalRecord(0x09, {r.data(), r.size(), 0, 1}, c, out), TJournalStep::kStop);
+  ASSERT_TRUE(out.problem.has_value());
+  EXPECT_EQ(out.problem->kind, TJournalProblem::TKind::kException);
+  EXPECT_EQ(out.problem->text, "line closed");
+  EXPECT_EQ(out.lines, std::vector<std::string>{"an earlier record"});
 }
 
 }  // namespace
