@@ -10,6 +10,7 @@
 #include "io4710/channels.h"
 #include "io4710/frames.h"
 #include "io4710/commands.h"
+#include "io4710/command_table.h"
 #include "io4710/identity.h"
 #include "io4710/decode.h"
 #include "io4710/timeconv.h"
