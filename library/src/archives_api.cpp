@@ -181,6 +181,55 @@ IO4710_API int32_t ipcMReadWork(io_handle_t h, int32_t address, int32_t kind, TM
 
 IO4710_API void xFreeBuffer(void* buffer) { std::free(buffer); }
 
+IO4710_API int32_t ipcMReadControlled(io_handle_t h, int32_t address, int32_t kind,
+                                      const TMagazineReadControl* control, TMagazineInfoEx* extended) {
+  const TMagazineReadControl none{};
+  const TMagazineReadControl& ctl = control ? *control : none;
+  TMagazineInfoEx ext{};
+  const int32_t result = [&]() -> int32_t {
+    if (!ipcMGetInfo2(h, address, kind, &ext)) {
+      ext.readStatus = IO_READ_NOTHING;
+      return 0;
+    }
+    const archive::Info info = archive::parseInfo(ext.raw);
+    const uint32_t n = info.validCount();
+    const uint32_t s = info.recordSize;
+    if (s > archive::kChunkBytes || (n > 0 && s == 0)) {  // the information cannot be right
+      ext.readStatus = IO_READ_NOTHING;
+      return 0;
+    }
+    if (n == 0) {
+      ext.readStatus = IO_READ_NOTHING;
+      return 1;
+    }
+    uint8_t chunk[archive::kChunkBytes];
+    uint32_t done = 0;
+    for (const archive::Chunk& c : archive::planChunks(n, s)) {
+      if (ctl.cancel && __atomic_load_n(ctl.cancel, __ATOMIC_ACQUIRE) != 0) {
+        ext.readStatus = IO_READ_STOPPED;
+        return 0;
+      }
+      if (!readRecords(h, address, kind, c.first, c.count, chunk, static_cast<int32_t>(c.count * s))) {
+        ext.readStatus = IO_READ_FAILED;
+        return 0;
+      }
+      for (uint32_t i = 0; i < c.count && ctl.record; ++i) {
+        ext.recordIndex = static_cast<uint16_t>(c.first + i);
+        if (ctl.record(ctl.user, chunk + static_cast<size_t>(i) * s, &ext) == 0) {
+          ext.readStatus = IO_READ_STOPPED;
+          return 0;
+        }
+      }
+      done += c.count;
+      if (ctl.progress) ctl.progress(ctl.user, done, n);
+    }
+    ext.readStatus = IO_READ_OK;
+    return 1;
+  }();
+  if (extended) *extended = ext;
+  return result;
+}
+
 IO4710_API int32_t ipcMWrite(io_handle_t h, int32_t address, int32_t kind, const uint8_t* records, int32_t count) {
   uint8_t raw[IO_ARCHIVE_INFO_SIZE];
   if (!ipcMGetInfo(h, address, kind, raw)) return 0;
