@@ -8,6 +8,7 @@
 #include "errors.h"
 #include "io4710/archives.h"
 #include "operation_request.h"
+#include "sequence_hold.h"
 
 using namespace io4710;
 
@@ -81,6 +82,7 @@ int32_t readArchive(io_handle_t h, int32_t address, int32_t kind, uint8_t** reco
 
 // Clears and checks: at most `left` records may remain afterwards. A wrap
 // bit still set means every slot still holds a record, whatever the count.
+// The caller holds the channel from the clear to the check.
 int32_t clearAndCheck(int32_t cleared, io_handle_t h, int32_t address, int32_t kind, uint32_t left) {
   if (!cleared) return 0;
   op::pause(kClearCheckMs);
@@ -231,6 +233,8 @@ IO4710_API int32_t ipcMReadControlled(io_handle_t h, int32_t address, int32_t ki
 }
 
 IO4710_API int32_t ipcMWrite(io_handle_t h, int32_t address, int32_t kind, const uint8_t* records, int32_t count) {
+  SequenceHold hold(h);
+  if (!hold.held()) return 0;
   uint8_t raw[IO_ARCHIVE_INFO_SIZE];
   if (!ipcMGetInfo(h, address, kind, raw)) return 0;
   const int32_t size = raw[4];
@@ -268,11 +272,15 @@ IO4710_API int32_t _ipcMClear(io_handle_t h, int32_t address, int32_t kind, uint
 }
 
 IO4710_API int32_t ipcMClear(io_handle_t h, int32_t address, int32_t kind, uint32_t value) {
+  SequenceHold hold(h);
+  if (!hold.held()) return 0;
   return clearAndCheck(_ipcMClear(h, address, kind, value), h, address, kind, 1);
 }
 
 IO4710_API int32_t ipcMClearAll(io_handle_t h, int32_t address, uint32_t value, int32_t* stoppedAt) {
   if (stoppedAt) *stoppedAt = 0;
+  SequenceHold hold(h);
+  if (!hold.held()) return 0;
   bool first = true;
   for (int32_t kind : kClearableKinds) {
     if (!first) op::pause(kClearCheckMs);
@@ -292,5 +300,7 @@ IO4710_API int32_t _ipcMTClear(io_handle_t h, int32_t address, int32_t kind) {
 }
 
 IO4710_API int32_t ipcMTClear(io_handle_t h, int32_t address, int32_t kind) {
+  SequenceHold hold(h);
+  if (!hold.held()) return 0;
   return clearAndCheck(_ipcMTClear(h, address, kind), h, address, kind, 0);
 }

@@ -112,7 +112,9 @@ TEST_F(Responses, HuntBoundCountsFromTheFirstByte) {
     transport->feed(c.line);
     Bytes out(10);
     EXPECT_EQ(frameReadAll(channel(), nullptr, out.data(), 10), c.heard);
-    if (c.heard) EXPECT_EQ(out, data(10));
+    if (c.heard) {
+      EXPECT_EQ(out, data(10));
+    }
     EXPECT_LE(transport->readCalls, c.maxReads);
     EXPECT_GE(transport->readCalls, c.heard ? 3u : 290u);
     Bytes rest(4096);
