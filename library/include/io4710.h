@@ -18,5 +18,7 @@
 #include "io4710/archives.h"
 #include "io4710/tariffs.h"
 #include "io4710/modules.h"
+#include "io4710/raw_port.h"
+#include "io4710/printer_port.h"
 
 #endif

@@ -154,7 +154,13 @@ size_t SerialPort::read(uint8_t* buffer, size_t length) {
   return readFor(fd_, buffer, length, readTimeoutMs(length), false).count;
 }
 
+size_t SerialPort::readWithin(uint8_t* buffer, size_t length, int32_t timeoutMs) {
+  return readFor(fd_, buffer, length, timeoutMs, false).count;
+}
+
 void SerialPort::purge() { tcflush(fd_, TCIFLUSH); }
+
+void SerialPort::purgeBoth() { tcflush(fd_, TCIOFLUSH); }
 
 uint32_t SerialPort::takeLineErrors() {
   serial_icounter_struct c{};
