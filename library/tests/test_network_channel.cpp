@@ -56,8 +56,9 @@ class FakeServer {
   static void send(int fd, PipeBlock b, const Bytes& data = {}) {
     uint8_t raw[kPipeBlockSize];
     packPipeBlock(b, raw);
-    (void)!::write(fd, raw, sizeof raw);
-    if (!data.empty()) (void)!::write(fd, data.data(), data.size());
+    // The client may have dropped the connection meanwhile: no SIGPIPE.
+    (void)!::send(fd, raw, sizeof raw, MSG_NOSIGNAL);
+    if (!data.empty()) (void)!::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
   }
 
  private:
