@@ -380,8 +380,12 @@ constexpr uint16_t secretParams(uint8_t code) {
 
 // Answer size of a command, IO_ANSWER_VARIES when the request decides it.
 constexpr int answerSize(uint16_t family, uint8_t code) {
-  const TCommandInfo* row = find(family, code);
-  return row ? row->answer : IO_ANSWER_VARIES;
+  for (const TCommandInfo& row : kTable)
+    if (row.family == family && row.code == code) return row.answer;
+  if (family != IO_FAMILY_TRANSDUCER && family != IO_FAMILY_ANY_MODULE)
+    for (const TCommandInfo& row : kTable)
+      if (row.family == IO_FAMILY_ANY_MODULE && row.code == code) return row.answer;
+  return IO_ANSWER_VARIES;
 }
 
 }  // namespace io4710::commands
