@@ -46,6 +46,11 @@ IO4710_API int32_t rawPortSetRts(io_handle_t h, int32_t on) {
   return p && p->setRtsMode(on ? kRtsOn : kRtsOff) ? 1 : 0;
 }
 
+IO4710_API int32_t rawPortSetHandshake(io_handle_t h, int32_t on) {
+  const auto p = rawPort(h);
+  return p && p->setHardwareFlow(on != 0) ? 1 : 0;
+}
+
 IO4710_API int32_t rawPortPurge(io_handle_t h) {
   const auto p = rawPort(h);
   if (!p) return 0;

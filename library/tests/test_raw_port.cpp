@@ -44,6 +44,8 @@ TEST_F(RawPort, WritesReadsAndPurgesWithoutFrames) {
   EXPECT_EQ(rawPortSetSpeed(h, 19200), 1);
   EXPECT_EQ(comGetSpeed(h), 19200u);
   EXPECT_EQ(rawPortSetRts(h, 0), 1);
+  EXPECT_EQ(rawPortSetHandshake(h, 1), 1);
+  EXPECT_EQ(rawPortSetHandshake(h, 0), 1);
   uint32_t errors = 0xFF;
   EXPECT_EQ(rawPortClearErrors(h, &errors), 1);
   EXPECT_EQ(errors, 0u);
@@ -78,6 +80,7 @@ TEST_F(RawPort, RefusesWhatIsNotARawPort) {
   EXPECT_EQ(rawPortRead(channel, b, 1, 10), -1);
   EXPECT_EQ(rawPortWrite(channel, b, 1), -1);
   EXPECT_EQ(rawPortPurge(channel), 0);
+  EXPECT_EQ(rawPortSetHandshake(channel, 1), 0);
   EXPECT_EQ(rawPortClose(channel), 0);
   EXPECT_EQ(comGetPortNumber(channel), 5);
   comCloseDevice(channel);

@@ -15,6 +15,8 @@ IO4710_API int32_t rawPortClose(io_handle_t h);
 IO4710_API int32_t rawPortSetSpeed(io_handle_t h, uint32_t speed);
 /* RTS on (non-zero) or off. */
 IO4710_API int32_t rawPortSetRts(io_handle_t h, int32_t on);
+/* RTS/CTS hardware flow control (the instrument's handshake) on or off. */
+IO4710_API int32_t rawPortSetHandshake(io_handle_t h, int32_t on);
 /* Discards what was received and not read and what was not sent yet. */
 IO4710_API int32_t rawPortPurge(io_handle_t h);
 /* Line errors since the last call (bits as in comGetStatIO's line error

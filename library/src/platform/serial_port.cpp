@@ -133,6 +133,14 @@ bool SerialPort::setRtsMode(int32_t mode) {
   return true;
 }
 
+bool SerialPort::setHardwareFlow(bool on) {
+  termios t{};
+  if (tcgetattr(fd_, &t) != 0) return false;
+  if (on) t.c_cflag |= CRTSCTS;
+  else t.c_cflag &= ~CRTSCTS;
+  return tcsetattr(fd_, TCSANOW, &t) == 0;
+}
+
 bool SerialPort::raiseDtrThenRts() {
   setModemLine(TIOCM_DTR, true);
   setModemLine(TIOCM_RTS, true);

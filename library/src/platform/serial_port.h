@@ -33,6 +33,8 @@ class SerialPort final : public Transport {
   uint32_t speed() const override;
   bool setRtsMode(int32_t mode) override;
   bool raiseDtrThenRts() override;
+  // RTS/CTS hardware flow control (the handshake some instruments expect).
+  bool setHardwareFlow(bool on);
   bool isSerial() const override { return true; }
   bool applyTimeouts(int32_t readConstantMs, int32_t writeConstantMs) override;
 
