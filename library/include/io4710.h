@@ -10,6 +10,7 @@
 #include "io4710/channels.h"
 #include "io4710/frames.h"
 #include "io4710/commands.h"
+#include "io4710/command_table.h"
 #include "io4710/identity.h"
 #include "io4710/decode.h"
 #include "io4710/timeconv.h"
@@ -17,5 +18,7 @@
 #include "io4710/archives.h"
 #include "io4710/tariffs.h"
 #include "io4710/modules.h"
+#include "io4710/raw_port.h"
+#include "io4710/printer_port.h"
 
 #endif

@@ -5,6 +5,7 @@
 #include "errors.h"
 #include "io4710/identity.h"
 #include "platform/clock.h"
+#include "sequence_hold.h"
 
 namespace {
 
@@ -12,6 +13,8 @@ namespace {
 constexpr int32_t kAfterSetAddressMs = 500;
 
 int32_t changeAddress(io_handle_t handle, int32_t oldAddress, int32_t newAddress, int32_t settleMs) {
+  io4710::SequenceHold hold(handle);
+  if (!hold.held()) return 0;
   uint16_t current = 0;
   // Without an answer there is no device to give the address to.
   if (!ipcGetAddress(handle, oldAddress, &current)) return 0;

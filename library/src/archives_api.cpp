@@ -8,6 +8,7 @@
 #include "errors.h"
 #include "io4710/archives.h"
 #include "operation_request.h"
+#include "sequence_hold.h"
 
 using namespace io4710;
 
@@ -81,6 +82,7 @@ int32_t readArchive(io_handle_t h, int32_t address, int32_t kind, uint8_t** reco
 
 // Clears and checks: at most `left` records may remain afterwards. A wrap
 // bit still set means every slot still holds a record, whatever the count.
+// The caller holds the channel from the clear to the check.
 int32_t clearAndCheck(int32_t cleared, io_handle_t h, int32_t address, int32_t kind, uint32_t left) {
   if (!cleared) return 0;
   op::pause(kClearCheckMs);
@@ -181,7 +183,58 @@ IO4710_API int32_t ipcMReadWork(io_handle_t h, int32_t address, int32_t kind, TM
 
 IO4710_API void xFreeBuffer(void* buffer) { std::free(buffer); }
 
+IO4710_API int32_t ipcMReadControlled(io_handle_t h, int32_t address, int32_t kind,
+                                      const TMagazineReadControl* control, TMagazineInfoEx* extended) {
+  const TMagazineReadControl none{};
+  const TMagazineReadControl& ctl = control ? *control : none;
+  TMagazineInfoEx ext{};
+  const int32_t result = [&]() -> int32_t {
+    if (!ipcMGetInfo2(h, address, kind, &ext)) {
+      ext.readStatus = IO_READ_NOTHING;
+      return 0;
+    }
+    const archive::Info info = archive::parseInfo(ext.raw);
+    const uint32_t n = info.validCount();
+    const uint32_t s = info.recordSize;
+    if (s > archive::kChunkBytes || (n > 0 && s == 0)) {  // the information cannot be right
+      ext.readStatus = IO_READ_NOTHING;
+      return 0;
+    }
+    if (n == 0) {
+      ext.readStatus = IO_READ_NOTHING;
+      return 1;
+    }
+    uint8_t chunk[archive::kChunkBytes];
+    uint32_t done = 0;
+    for (const archive::Chunk& c : archive::planChunks(n, s)) {
+      if (ctl.cancel && __atomic_load_n(ctl.cancel, __ATOMIC_ACQUIRE) != 0) {
+        ext.readStatus = IO_READ_STOPPED;
+        return 0;
+      }
+      if (!readRecords(h, address, kind, c.first, c.count, chunk, static_cast<int32_t>(c.count * s))) {
+        ext.readStatus = IO_READ_FAILED;
+        return 0;
+      }
+      for (uint32_t i = 0; i < c.count && ctl.record; ++i) {
+        ext.recordIndex = static_cast<uint16_t>(c.first + i);
+        if (ctl.record(ctl.user, chunk + static_cast<size_t>(i) * s, &ext) == 0) {
+          ext.readStatus = IO_READ_STOPPED;
+          return 0;
+        }
+      }
+      done += c.count;
+      if (ctl.progress) ctl.progress(ctl.user, done, n);
+    }
+    ext.readStatus = IO_READ_OK;
+    return 1;
+  }();
+  if (extended) *extended = ext;
+  return result;
+}
+
 IO4710_API int32_t ipcMWrite(io_handle_t h, int32_t address, int32_t kind, const uint8_t* records, int32_t count) {
+  SequenceHold hold(h);
+  if (!hold.held()) return 0;
   uint8_t raw[IO_ARCHIVE_INFO_SIZE];
   if (!ipcMGetInfo(h, address, kind, raw)) return 0;
   const int32_t size = raw[4];
@@ -219,11 +272,15 @@ IO4710_API int32_t _ipcMClear(io_handle_t h, int32_t address, int32_t kind, uint
 }
 
 IO4710_API int32_t ipcMClear(io_handle_t h, int32_t address, int32_t kind, uint32_t value) {
+  SequenceHold hold(h);
+  if (!hold.held()) return 0;
   return clearAndCheck(_ipcMClear(h, address, kind, value), h, address, kind, 1);
 }
 
 IO4710_API int32_t ipcMClearAll(io_handle_t h, int32_t address, uint32_t value, int32_t* stoppedAt) {
   if (stoppedAt) *stoppedAt = 0;
+  SequenceHold hold(h);
+  if (!hold.held()) return 0;
   bool first = true;
   for (int32_t kind : kClearableKinds) {
     if (!first) op::pause(kClearCheckMs);
@@ -243,5 +300,7 @@ IO4710_API int32_t _ipcMTClear(io_handle_t h, int32_t address, int32_t kind) {
 }
 
 IO4710_API int32_t ipcMTClear(io_handle_t h, int32_t address, int32_t kind) {
+  SequenceHold hold(h);
+  if (!hold.held()) return 0;
   return clearAndCheck(_ipcMTClear(h, address, kind), h, address, kind, 0);
 }

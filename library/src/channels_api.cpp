@@ -185,7 +185,6 @@ IO4710_API int32_t comGetRetryRead(io_handle_t handle) {
   return field(handle, 0, [](ChannelEntry& e) { return e.retryRead; });
 }
 
-IO4710_API int32_t portDirectRead(int32_t) { return 0; }
 IO4710_API int32_t portDirectWrite(int32_t, int32_t) { return 0; }
 
 IO4710_API int32_t comGetModemStatus(io_handle_t handle, uint8_t* out) {

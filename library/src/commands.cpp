@@ -11,6 +11,7 @@
 #include "pipe_exchange.h"
 #include "platform/clock.h"
 #include "runner_timing.h"
+#include "sequence_hold.h"
 #include "settings.h"
 
 namespace io4710 {
@@ -117,7 +118,7 @@ int32_t cmdRun(int32_t handle, uint16_t address, uint8_t command, const uint8_t*
   if (!c) return 0;
   uint8_t zeros[kParamBytes] = {};
   if (!params) params = zeros;
-  LockHold hold(c, options && options->lockHeld);
+  LockHold hold(c, (options && options->lockHeld) || heldByThisThread(handle));
   if (!hold.obtained()) return 0;
   auto* out = static_cast<uint8_t*>(buffer);
   const size_t count = static_cast<size_t>(expected);

@@ -33,8 +33,8 @@ int32_t ipcGetData(io_handle_t handle, int32_t address, uint32_t mask, void* buf
 }
 
 int32_t ipcGetRealData(io_handle_t handle, int32_t address, uint32_t mask, void* out, int32_t size) {
-  TSensorType identity{};
-  if (!ipcGetType(handle, address, &identity)) return 0;
+  TSensorType record{};
+  if (!ipcGetType(handle, address, &record)) return 0;
   if (size < io4710::decode::realDataSize(mask)) {
     io4710::setLastError(io4710::ErrBufferTooSmall);
     return 0;
@@ -43,8 +43,20 @@ int32_t ipcGetRealData(io_handle_t handle, int32_t address, uint32_t mask, void*
     io4710::setLastError(io4710::ErrBadParameter);
     return 0;
   }
+  // The device sends some blocks wider than the plain size says (timestamp,
+  // minimum and maximum): read exactly what this device sends.
+  const auto id = io4710::identity::fromRecord(record);
+  const int32_t expected = io4710::decode::dataSizeByModel(mask, id);
   std::array<uint8_t, kRawRoom> raw{};
-  if (!ipcGetData(handle, address, mask, raw.data(), static_cast<int32_t>(raw.size()))) return 0;
-  io4710::decode::decodeData(static_cast<uint8_t*>(out), raw.data(), mask, io4710::identity::fromRecord(identity));
+  if (expected > static_cast<int32_t>(raw.size())) {
+    io4710::setLastError(io4710::ErrBadParameter);
+    return 0;
+  }
+  uint8_t params[io4710::kParamBytes] = {};
+  io4710::le::put32(params, mask);
+  if (!io4710::cmdRun(handle, static_cast<uint16_t>(address), io4710::cmd::ReadData, params, raw.data(), expected, 0,
+                      0))
+    return 0;
+  io4710::decode::decodeData(static_cast<uint8_t*>(out), raw.data(), mask, id);
   return 1;
 }

@@ -18,6 +18,7 @@ const char* const kTexts[] = {
     "Ошибка CRC в принятом пакете",
     "Передача данных окончилась неудачно",
     "Параметр для функции неверен",
+    "Порт принтера недоступен",
 };
 
 // UTF-8 to the OEM Cyrillic code page (866); anything else becomes '?'.
@@ -60,7 +61,7 @@ IO4710_API int32_t errGetLastError(void) { return lastError(); }
 IO4710_API int32_t errClear(void) { return lastErrorCode.exchange(0, std::memory_order_relaxed); }
 
 IO4710_API const char* errGetTextError(int32_t code) {
-  return code >= 0 && code <= ErrBadParameter ? kTexts[code] : "";
+  return code >= 0 && code <= ErrNoPrinterPort ? kTexts[code] : "";
 }
 
 IO4710_API const char* errGetTextErrorOEM(int32_t code) {

@@ -12,6 +12,7 @@ enum ErrorCode : int32_t {
   ErrCrc = 4,            // never set
   ErrSendFailed = 5,     // never set
   ErrBadParameter = 6,
+  ErrNoPrinterPort = 7,  // the printer port's status cannot be read
 };
 
 void setLastError(int32_t code);

@@ -59,11 +59,12 @@ bool frameFindStart(const ChannelRef& c) {
   c.stats->set(StatHunt1, 0);
   c.stats->set(StatHunt2, 0);
   c.stats->set(StatHunt3, 0);
-  const int64_t deadline = platform::monotonicMs() + kHuntTimeLimitMs;
+  auto& clock = platform::clock();
+  int64_t deadline = 0;  // set by the first byte: a slow device's wait is the read timeout's
   uint8_t seen[2] = {0, 0};  // the last two bytes
   size_t count = 0;
   for (;;) {
-    if (count >= kHuntByteLimit || platform::monotonicMs() > deadline) {
+    if (count >= kHuntByteLimit || (count > 0 && clock.nowMs() > deadline)) {
       traceRecord(tracePrefix("    ErrorPoketHeadNotRead  %d : "), seen, 2);
       break;
     }
@@ -73,6 +74,7 @@ bool frameFindStart(const ChannelRef& c) {
       traceRecord(tracePrefix("    ErrorPoketHeadNotRead  %d : "), quiet, 2);
       break;
     }
+    if (count == 0) deadline = clock.nowMs() + kHuntTimeLimitMs;
     if (count < 3) c.stats->set(static_cast<Stat>(StatHunt1 + count), b);
     ++count;
     seen[0] = seen[1];
@@ -103,6 +105,11 @@ bool frameReadResponse(const ChannelRef& c, uint16_t* addressOut, uint8_t* desti
   if (headerGood) traceRecord("        ", header, kPacketSize);
 
   const size_t first = std::min(expected, kHeaderData);
+  if (expected <= kHeaderData && length < expected + 4) {
+    // Fewer data bytes than asked: the unused header positions are not data.
+    if (length >= 14) lengthError(c);  // a length below 14 was counted above
+    return false;
+  }
   std::memcpy(destination, header + 4, first);
   counted += first;
   if (expected <= kHeaderData) {

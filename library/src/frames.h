@@ -12,8 +12,9 @@ inline constexpr size_t kPacketSize = 16;
 inline constexpr size_t kHeaderData = 10;  // data bytes a header carries
 inline constexpr size_t kPacketData = 14;  // data bytes a full packet carries
 
-// The start hunt gives up on a babbling line after this many bytes or this
-// long, whichever comes first.
+// The start hunt waits for the first byte as long as the channel's read
+// timeout allows; from that byte on it gives up on a babbling line after this
+// many bytes or this long, whichever comes first.
 inline constexpr size_t kHuntByteLimit = 4096;
 inline constexpr int32_t kHuntTimeLimitMs = 3000;
 

@@ -10,7 +10,7 @@
 using namespace io4710;
 
 IO4710_API int32_t rkSetDOut(io_handle_t h, int32_t address, int32_t operation, const uint8_t* value) {
-  if (!value) return rk::refuse();
+  if (!value || operation < IO_DOUT_SET || operation > IO_DOUT_NOT) return rk::refuse();
   op::Params p;
   p.b[0] = static_cast<uint8_t>(operation);
   p.b[1] = *value;

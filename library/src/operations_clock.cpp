@@ -18,8 +18,12 @@ int32_t readClock(io_handle_t h, int32_t address, uint8_t which, TSystemTime* ti
   if (!op::read(h, address, cmd::ReadClock, answer, sizeof answer, p)) return 0;
   TSensorTime device;
   std::memcpy(&device, answer, sizeof device);
-  if (time) xSensorTimeSysTime(&device, time);
-  return 1;
+  TSystemTime converted{};
+  // A clock that lost its date (or never had one) is not a reading.
+  const bool valid = xSensorTimeSysTime(&device, &converted) == 1 && converted.wHour < 24 &&
+                     converted.wMinute < 60 && converted.wSecond < 60;
+  if (time) *time = converted;
+  return valid ? 1 : 0;
 }
 
 }  // namespace

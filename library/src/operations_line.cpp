@@ -9,6 +9,7 @@
 #include "io4710/decode.h"
 #include "io4710/operations.h"
 #include "operation_request.h"
+#include "sequence_hold.h"
 
 using namespace io4710;
 
@@ -72,6 +73,8 @@ IO4710_API int32_t ipcSetSpeed(io_handle_t h, int32_t address, uint32_t baud, in
   op::Params p;
   p.b[0] = static_cast<uint8_t>(code);
   p.b[1] = flag != 0 ? 1 : 0;
+  SequenceHold hold(h);  // nothing else is sent while the devices switch
+  if (!hold.held()) return 0;
   if (!op::send(h, address, cmd::SetLineSpeed, p, cmd::PreWriteEnable)) return 0;
   op::pause(kSpeedSwitchMs);
   if (const ChannelRef c = findChannel(h)) {  // what the switch left on the line
@@ -82,6 +85,9 @@ IO4710_API int32_t ipcSetSpeed(io_handle_t h, int32_t address, uint32_t baud, in
 }
 
 IO4710_API int32_t ipcSetCanalSpeed(io_handle_t h, uint32_t baud, int32_t flag) {
+  // No command may run between the devices' switch and the port's.
+  SequenceHold hold(h);
+  if (!hold.held()) return 0;
   if (!ipcSetSpeed(h, cmd::BroadcastAddress, baud, flag)) return 0;
   return comSetSpeed(h, baud);
 }

@@ -6,6 +6,7 @@
 #include "errors.h"
 #include "io4710/operations.h"
 #include "operation_request.h"
+#include "sequence_hold.h"
 
 using namespace io4710;
 
@@ -47,6 +48,8 @@ IO4710_API int32_t ipcSetStatus(io_handle_t h, int32_t address, int32_t type, ui
   uint8_t device[IO_SETPOINT_BLOCK_SIZE];
   std::memcpy(device, block46, sizeof device);
   if (type == 1) std::memmove(device + kType1Gap, block46 + kType1Gap + kType1GapSize, kType1Tail);
+  SequenceHold hold(h);
+  if (!hold.held()) return 0;
   int offset = 0;
   for (int32_t i = 0; i < count; ++i) {
     const int32_t partSize = xStatusSizeFromNumber(type, i + 1);

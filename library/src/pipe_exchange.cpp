@@ -3,6 +3,39 @@
 #include "pipe_block.h"
 
 namespace io4710 {
+namespace {
+
+bool echoes(const PipeBlock& reply, const PipeBlock& request) {
+  return reply.mark == kPipeMark && reply.command == request.command && reply.address == request.address;
+}
+
+bool exchange(platform::Transport& t, const PipeBlock& request, const uint8_t* params, uint8_t* buffer,
+              size_t expected, bool& inStep) {
+  inStep = false;
+  uint8_t block[kPipeBlockSize];
+  packPipeBlock(request, block);
+  uint8_t parameters[kPipeParamCount] = {};
+  if (params)
+    for (uint32_t i = 0; i < kPipeParamCount; ++i) parameters[i] = params[i];
+  if (t.write(block, sizeof block) != sizeof block) return false;
+  if (t.write(parameters, sizeof parameters) != sizeof parameters) return false;
+  const int32_t timeout = t.remoteReplyTimeoutMs();
+  if (t.readWithin(block, sizeof block, timeout) != sizeof block) return false;
+  const PipeBlock reply = unpackPipeBlock(block);
+  if (!echoes(reply, request)) return false;
+  if (reply.result == 0) {
+    inStep = true;  // a failed remote command sends nothing after its block
+    return false;
+  }
+  if (reply.dataCount == 0 && expected == 0) return inStep = true;
+  // The caller's buffer holds exactly `expected` bytes: never take more, and
+  // a reply that brings fewer is not a success.
+  if (reply.dataCount != expected || !buffer) return false;
+  if (t.readWithin(buffer, reply.dataCount, timeout) != reply.dataCount) return false;
+  return inStep = true;
+}
+
+}  // namespace
 
 bool pipeExchange(const ChannelRef& c, uint16_t address, uint8_t command, const uint8_t* params, uint8_t* buffer,
                   size_t expected, uint8_t preFlags, uint32_t preValue) {
@@ -12,23 +45,10 @@ bool pipeExchange(const ChannelRef& c, uint16_t address, uint8_t command, const 
   request.dataCount = static_cast<uint32_t>(expected);
   request.preValue = preValue;
   request.preFlags = preFlags;
-  uint8_t block[kPipeBlockSize];
-  packPipeBlock(request, block);
-  uint8_t parameters[kPipeParamCount] = {};
-  if (params)
-    for (uint32_t i = 0; i < kPipeParamCount; ++i) parameters[i] = params[i];
-  auto& t = *c.transport;
-  if (t.write(block, sizeof block) != sizeof block) return false;
-  if (t.write(parameters, sizeof parameters) != sizeof parameters) return false;
-  if (t.readWithin(block, sizeof block, kPipeReplyTimeoutMs) != sizeof block) return false;
-  const PipeBlock reply = unpackPipeBlock(block);
-  if (reply.mark != kPipeMark) return false;
-  if (reply.result == 0) return false;
-  if (expected == 0) return true;
-  // The caller's buffer holds exactly `expected` bytes: never take more, and
-  // a reply that brings fewer is not a success.
-  if (reply.dataCount != expected || !buffer) return false;
-  return t.readWithin(buffer, reply.dataCount, kPipeReplyTimeoutMs) == reply.dataCount;
+  bool inStep = false;
+  const bool ok = exchange(*c.transport, request, params, buffer, expected, inStep);
+  if (!inStep) c.transport->dropConnection();
+  return ok;
 }
 
 }  // namespace io4710

@@ -6,9 +6,11 @@
 
 namespace io4710 {
 
-// How long the client waits for the remote command's reply.
-inline constexpr int32_t kPipeReplyTimeoutMs = 60000;
-
+// The reply must echo the request's mark, command and address and bring
+// exactly the data asked for. A reply refused, cut short or later than the
+// transport's reply timeout drops the connection: whatever the server still
+// sends could be taken for the next command's answer. The next exchange
+// connects afresh.
 bool pipeExchange(const ChannelRef& c, uint16_t address, uint8_t command, const uint8_t* params, uint8_t* buffer,
                   size_t expected, uint8_t preFlags, uint32_t preValue);
 

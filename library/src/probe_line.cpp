@@ -7,17 +7,22 @@
 #include "line_io.h"
 #include "platform/auto_reset_event.h"
 #include "runner_timing.h"
+#include "sequence_hold.h"
 
 namespace io4710::probe {
 
 ChannelHold::ChannelHold(int32_t handle) : channel_(findChannel(handle)) {
   // A raw frame would break the block exchange of a network channel.
   if (!channel_ || channel_.canalMode == IO_CANAL_NETWORK) return;
-  held_ = channel_.lock->wait(lockWaitMs()) == platform::AutoResetEvent::Obtained;
+  if (heldByThisThread(handle)) {  // inside this thread's sequence: its hold serves
+    held_ = true;
+    return;
+  }
+  held_ = owner_ = channel_.lock->wait(lockWaitMs()) == platform::AutoResetEvent::Obtained;
 }
 
 ChannelHold::~ChannelHold() {
-  if (held_) channel_.lock->set();
+  if (owner_) channel_.lock->set();
 }
 
 bool probeAddress(const ChannelRef& c, uint16_t address) {

@@ -23,6 +23,7 @@ class ChannelHold {
  private:
   ChannelRef channel_;
   bool held_ = false;
+  bool owner_ = false;  // released at the end (not a sequence's hold)
 };
 
 // Sends the identify request to `address` and reads up to one response

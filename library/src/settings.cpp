@@ -18,7 +18,7 @@ constexpr std::array<uint32_t, IO_FW_COUNT> kFirmwareDefaults = {
     0xFFEE,      // table-end guard
     0xC3D2,      // hidden-command prefix
     0x7E81,      // hidden clear code
-    0x3C,        // converter unlock code
+    0xA5,        // converter write enable: always read as the write-enable code
     0x1234,      // protocol guard
 };
 
@@ -80,7 +80,12 @@ bool portEnabled(int32_t port) {
   return port >= 1 && port <= kPortCount && settings().portEnabled[port - 1].load(relaxed);
 }
 
-uint32_t firmwareConstant(uint32_t id) { return id < IO_FW_COUNT ? settings().firmware[id].load(relaxed) : 0; }
+uint32_t firmwareConstant(uint32_t id) {
+  // The converter's command 224 carries the write-enable code of command 1:
+  // the converter constant is that code, not a value of its own.
+  if (id == IO_FW_CONVERTER_UNLOCK) id = IO_FW_WRITE_ENABLE_CODE;
+  return id < IO_FW_COUNT ? settings().firmware[id].load(relaxed) : 0;
+}
 
 std::string tracePath() {
   std::lock_guard lock(settings().textMutex);
@@ -162,7 +167,8 @@ IO4710_API int32_t xSetDLLConfig(int32_t kind, void* value) {
     }
     case IO_CFG_FIRMWARE: {
       const auto* c = static_cast<const TFirmwareConst*>(value);
-      if (c->id < IO_FW_COUNT) s.firmware[c->id].store(c->value, relaxed);
+      // The converter constant follows the write-enable code; setting it alone changes nothing.
+      if (c->id < IO_FW_COUNT && c->id != IO_FW_CONVERTER_UNLOCK) s.firmware[c->id].store(c->value, relaxed);
       break;
     }
     case IO_CFG_NET_PORT:

@@ -1,13 +1,29 @@
 // System queries.
+#include "system_queries.h"
+
+#include <net/if.h>
 #include <unistd.h>
 
 #include "io4710/channels.h"
 
+namespace io4710 {
+
+bool anyNetworkInterfaceUp(const ifaddrs* list) {
+  for (const ifaddrs* i = list; i; i = i->ifa_next)
+    if ((i->ifa_flags & IFF_UP) && !(i->ifa_flags & IFF_LOOPBACK)) return true;
+  return false;
+}
+
+}  // namespace io4710
+
 IO4710_API int32_t sysCheckNT(void) { return 1; }  // a protected-mode multi-user system: yes
 
 IO4710_API int32_t sysCheckNetwork(void) {
-  char name[256];
-  return ::gethostname(name, sizeof name) == 0 ? 1 : 0;
+  ifaddrs* list = nullptr;
+  if (::getifaddrs(&list) != 0) return 0;
+  const bool up = io4710::anyNetworkInterfaceUp(list);
+  ::freeifaddrs(list);
+  return up ? 1 : 0;
 }
 
 IO4710_API int32_t sysGetMemSize(uint32_t* kb) {

@@ -8,6 +8,7 @@
 #include "io4710/operations.h"
 #include "io4710/tariffs.h"
 #include "operation_request.h"
+#include "sequence_hold.h"
 #include "tariff_check.h"
 
 using namespace io4710;
@@ -79,6 +80,8 @@ IO4710_API int32_t ipcReadTariff(io_handle_t h, int32_t address, TTariffProgram*
 
 IO4710_API int32_t ipcWriteTariff(io_handle_t h, int32_t address, const TTariffProgram* program, uint32_t value) {
   if (!program || !tariff::consistent(*program)) return 0;
+  SequenceHold hold(h);
+  if (!hold.held()) return 0;
   if (!recordSizesMatch(h, address, *program)) return 0;
   if (!setTariffCount(h, address, tariff::highestTariff(*program))) return 0;
   op::pause(50);
@@ -101,6 +104,8 @@ IO4710_API int32_t ipcSetOneTariff(io_handle_t h, int32_t address, int32_t* fail
   };
   static constexpr OneRecord kYear[] = {
       {7, {23, 59, 1, 0, 0, 0}}, {6, {0, 0, 0}}, {3, {31, 12, 0}}, {2, {0, 0, 0, 0}}};
+  SequenceHold hold(h);
+  if (!hold.held()) return 0;
   if (!setTariffCount(h, address, 1)) return 0;
   op::pause(100);
   for (const OneRecord& r : kYear) {
@@ -129,6 +134,8 @@ IO4710_API int32_t ipcGetTaxCount(io_handle_t h, int32_t address) {
 
 IO4710_API int32_t ipcSetTaxZone(io_handle_t h, int32_t address, const int16_t* zones12) {
   if (!zones12) return 0;
+  SequenceHold hold(h);
+  if (!hold.held()) return 0;
   for (int month = 1; month <= 12; ++month) {
     op::Params p;
     p.b[0] = static_cast<uint8_t>(month);
@@ -147,6 +154,8 @@ IO4710_API int32_t ipcGetTaxZone(io_handle_t h, int32_t address, int16_t* zones1
 
 IO4710_API int32_t ipcMTSetDayException(io_handle_t h, int32_t address, int32_t count, const uint8_t* days) {
   if (count < 0 || (count > 0 && !days)) return 0;
+  SequenceHold hold(h);
+  if (!hold.held()) return 0;
   for (int32_t i = 0; i < count; ++i) {
     op::Params p;
     p.b[0] = 2;

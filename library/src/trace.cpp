@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "command_codes.h"
+#include "io4710/command_table.h"
 #include "settings.h"
 
 namespace io4710 {
@@ -18,12 +18,6 @@ std::mutex fileMutex;
 
 constexpr int kParamOffset = 7;
 constexpr uint32_t kCrcBits = (1u << 16) | (1u << 17);
-
-uint32_t paramBits(int first, int count) {
-  uint32_t bits = 0;
-  for (int i = 0; i < count; ++i) bits |= 1u << (kParamOffset + first + i);
-  return bits;
-}
 
 }  // namespace
 
@@ -37,13 +31,9 @@ std::string tracePrefix(const char* format) {
 }
 
 uint32_t secretBytesOfRequest(const uint8_t* frame) {
-  switch (frame[6]) {
-    case cmd::WriteEnable: return paramBits(0, 1) | kCrcBits;
-    case cmd::SetPassword: return paramBits(1, 8) | kCrcBits;
-    case cmd::PresentPassword:
-    case cmd::FactoryUnlock: return paramBits(0, 4) | kCrcBits;
-    default: return 0;
-  }
+  const uint16_t params = commands::secretParams(frame[6]);
+  if (params == 0) return 0;
+  return (static_cast<uint32_t>(params) << kParamOffset) | kCrcBits;
 }
 
 void traceRecord(const std::string& prefix, const uint8_t* data, size_t length, uint32_t hidden) {

@@ -40,6 +40,7 @@ size_t FakeTransport::write(const uint8_t* data, size_t length) {
 }
 
 size_t FakeTransport::read(uint8_t* buffer, size_t length) {
+  if (beforeRead) beforeRead(readCalls);
   std::lock_guard lock(mutex_);
   ++readCalls;
   const size_t n = std::min(length, input_.size());

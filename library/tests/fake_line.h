@@ -4,8 +4,10 @@
 // sleeping them, a response builder, and a pseudo-terminal peer.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -65,6 +67,9 @@ class FakeTransport final : public platform::Transport {
   }
   bool failWrites = false;
   size_t readCalls = 0;
+  // Runs before each read with the number of reads made before it (time
+  // passing on the line, played on a test clock).
+  std::function<void(size_t)> beforeRead;
 
  private:
   EventLog& log_;
@@ -77,6 +82,21 @@ class RecordingClock final : public platform::Clock {
  public:
   explicit RecordingClock(EventLog& log) : log_(log) {}
   void sleepMs(int32_t ms) override { log_.add({LineEvent::Sleep, {}, ms}); }
+
+ private:
+  EventLog& log_;
+};
+
+// A recording clock whose time moves only when a test moves it.
+class ManualClock final : public platform::Clock {
+ public:
+  explicit ManualClock(EventLog& log) : log_(log) {}
+  void sleepMs(int32_t ms) override {
+    log_.add({LineEvent::Sleep, {}, ms});
+    now += ms;
+  }
+  int64_t nowMs() override { return now; }
+  std::atomic<int64_t> now{1000000};
 
  private:
   EventLog& log_;

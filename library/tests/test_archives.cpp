@@ -158,6 +158,77 @@ TEST_F(Archives, CallbackMayStopTheReading) {
   EXPECT_EQ(+ext.recordIndex, 2);
 }
 
+namespace {
+// What a journal window keeps while it reads.
+struct Watcher {
+  int32_t cancel = 0;
+  int stopAfterChunks = -1;
+  std::vector<std::pair<uint32_t, uint32_t>> progress;
+  uint32_t records = 0;
+  bool inOrder = true;
+
+  static uint8_t record(void* user, const uint8_t* r, TMagazineInfoEx* ext) {
+    auto* w = static_cast<Watcher*>(user);
+    w->inOrder = w->inOrder && ext->recordIndex == w->records && r[0] == static_cast<uint8_t>(w->records);
+    ++w->records;
+    return 1;
+  }
+  static void step(void* user, uint32_t read, uint32_t total) {
+    auto* w = static_cast<Watcher*>(user);
+    w->progress.emplace_back(read, total);
+    if (static_cast<int>(w->progress.size()) == w->stopAfterChunks) __atomic_store_n(&w->cancel, 1, __ATOMIC_RELEASE);
+  }
+  TMagazineReadControl control() { return {this, record, step, &cancel}; }
+};
+}  // namespace
+
+// A full journal of 65 535 records is stopped within one chunk of the
+// request; progress comes after every chunk.
+TEST_F(Archives, ControlledReadShowsProgressAndStopsWithinOneChunk) {
+  feedArchive(65535, 32767, false, 4, 5);  // more written than the capacity: every one is read
+  Watcher w;
+  w.stopAfterChunks = 3;
+  const TMagazineReadControl control = w.control();
+  TMagazineInfoEx ext{};
+  EXPECT_EQ(ipcMReadControlled(handle, 1, 3, &control, &ext), 0);
+  EXPECT_EQ(+ext.readStatus, static_cast<uint32_t>(IO_READ_STOPPED));
+  EXPECT_EQ(chunkRequests().size(), 3u);
+  const std::vector<std::pair<uint32_t, uint32_t>> expected = {{62, 65535}, {124, 65535}, {186, 65535}};
+  EXPECT_EQ(w.progress, expected);
+  EXPECT_EQ(w.records, 186u);
+  EXPECT_TRUE(w.inOrder);
+}
+
+TEST_F(Archives, ControlledReadToTheEndOrItsFailure) {
+  struct Case {
+    const char* what;
+    size_t chunksAnswered;
+    int32_t result;
+    uint32_t status;
+    uint32_t records;
+  } cases[] = {{"whole", SIZE_MAX, 1, IO_READ_OK, 300}, {"fourth chunk missing", 3, 0, IO_READ_FAILED, 45}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    feedArchive(300, 400, false, 16, c.chunksAnswered);
+    Watcher w;
+    const TMagazineReadControl control = w.control();
+    TMagazineInfoEx ext{};
+    EXPECT_EQ(ipcMReadControlled(handle, 1, 4, &control, &ext), c.result);
+    EXPECT_EQ(+ext.readStatus, c.status);
+    EXPECT_EQ(w.records, c.records);
+    EXPECT_TRUE(w.inOrder);
+    EXPECT_EQ(w.progress.size(), c.records / 15);
+  }
+  // Set before the start: nothing but the information is asked for.
+  log.clear();
+  feedArchive(300, 400, false, 16, 0);
+  Watcher w;
+  w.cancel = 1;
+  const TMagazineReadControl control = w.control();
+  EXPECT_EQ(ipcMReadControlled(handle, 1, 4, &control, nullptr), 0);
+  EXPECT_TRUE(chunkRequests().empty());
+}
+
 TEST_F(Archives, WritingRecordByRecord) {
   transport->feed(makeResponse(1, infoAnswer(0, 20, false, 6)));
   const Bytes data = records(0, 3, 6);

@@ -87,4 +87,25 @@ TEST(DecodeOnSimLine, ModelSizedBlocksBeforeZeroData) {
   EXPECT_NEAR(+combined.phase.voltage, 220.0, 0.2);
 }
 
+// The decoded read asks for the size the device sends, not the plain size.
+TEST(DecodeOnSimLine, RealDataReadsTheModelSize) {
+  SimLine sim(kStill);
+  OpenChannel ch(sim);
+  struct Case {
+    int32_t address;
+    uint32_t mask;
+  } cases[] = {{6, 0x8000 | 0x2000 | 0x400 | 0x8}, {6, 0x8000 | 0x400}, {4, 0x8000 | 0x2000}, {4, 0x8000 | 0x8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mask);
+    std::vector<uint8_t> decoded(static_cast<size_t>(datGetRealDataSize(c.mask)));
+    ASSERT_EQ(ipcGetRealData(ch.handle, c.address, c.mask, decoded.data(), static_cast<int32_t>(decoded.size())), 1);
+    TRealZeroData zero{};
+    const size_t at = (c.mask & 0x8) ? sizeof(TRealPhase) : 0;  // the timestamp and two values are not written
+    std::memcpy(&zero, decoded.data() + at, sizeof zero);
+    TRealZeroData alone{};
+    ASSERT_EQ(ipcGetRealData(ch.handle, c.address, 0x8000, &alone, sizeof alone), 1);
+    EXPECT_EQ(0, std::memcmp(&zero, &alone, sizeof alone));
+  }
+}
+
 }  // namespace

@@ -89,6 +89,41 @@ TEST_F(Responses, BabblingLineEndsTheHunt) {
   EXPECT_EQ(transport->readCalls, kHuntByteLimit);
 }
 
+// The wait for the first byte is the channel's read timeout, however long;
+// the bound on a babbling line runs from the first byte.
+TEST_F(Responses, HuntBoundCountsFromTheFirstByte) {
+  ManualClock manual(log);
+  platform::setClock(&manual);
+  struct Case {
+    const char* what;
+    int64_t firstByteMs;  // how long the device took to start answering
+    int64_t perByteMs;
+    Bytes line;
+    bool heard;
+    size_t maxReads;
+  } cases[] = {
+      {"slow device inside a long timeout", 3500, 1, makeResponse(1, data(10)), true, 64},
+      {"slow start, then babble", 5000, 10, Bytes(2000, 0x05), false, 302},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    transport->readCalls = 0;
+    transport->beforeRead = [&](size_t n) { manual.now += n == 0 ? c.firstByteMs : c.perByteMs; };
+    transport->feed(c.line);
+    Bytes out(10);
+    EXPECT_EQ(frameReadAll(channel(), nullptr, out.data(), 10), c.heard);
+    if (c.heard) {
+      EXPECT_EQ(out, data(10));
+    }
+    EXPECT_LE(transport->readCalls, c.maxReads);
+    EXPECT_GE(transport->readCalls, c.heard ? 3u : 290u);
+    Bytes rest(4096);
+    transport->read(rest.data(), rest.size());  // drain what the case left
+  }
+  transport->beforeRead = nullptr;
+  platform::setClock(&clock);
+}
+
 TEST_F(Responses, CrcErrorsReadToTheEndThenFail) {
   struct Case {
     char where;
@@ -119,6 +154,26 @@ TEST_F(Responses, LengthMismatchFailsWithoutReadingFurther) {
   EXPECT_EQ(stat(StatDataPackets), 0u);
   Bytes rest(16);
   EXPECT_EQ(transport->read(rest.data(), 16), 16u);  // the data packet is still waiting
+}
+
+// A header-only answer must carry at least the bytes asked for: the unused
+// header positions are not data.
+TEST_F(Responses, ShortHeaderOnlyAnswerIsALengthError) {
+  struct Case {
+    size_t asked, sent;
+    bool ok;
+  } cases[] = {{10, 4, false}, {10, 9, false}, {2, 0, false}, {9, 1, false}, {2, 2, true}, {9, 10, true},
+               {10, 10, true}, {5, 24, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.asked) + " asked, " + std::to_string(c.sent) + " sent");
+    comSetZeroStatIO(handle);
+    transport->feed(makeResponse(1, data(c.sent)));
+    Bytes out(c.asked);
+    EXPECT_EQ(frameReadAll(channel(), nullptr, out.data(), c.asked), c.ok);
+    EXPECT_EQ(stat(StatLengthErrors), c.sent < 10 ? 1u : 0u);  // a length byte below 14 always counts
+    Bytes rest(64);
+    transport->read(rest.data(), rest.size());
+  }
 }
 
 TEST_F(Responses, ShortPacketCountsAShortRead) {

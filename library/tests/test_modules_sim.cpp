@@ -21,7 +21,9 @@ constexpr const char* kModules =
     "[rk3760]\naddress = 0x16\nposition = 5\n"
     "[rk3794]\naddress = 0x17\nvalue = 980\n"
     "[rk3791]\ncount = 0x0004B0C36A01\n"
-    "[rk3744]\n";
+    "[rk3744]\n"
+    // The converter takes the write-enable code with its command 224.
+    "[firmware]\nconverter_unlock = 0xA5\n";
 
 class ModulesOnSimLine : public morvell::sim::testing::SimLineTest {
  protected:
@@ -191,8 +193,8 @@ TEST_F(ModulesOnSimLine, SensorAndFrequencyModules) {
   EXPECT_EQ(measured[4] | measured[5] << 8, 0x6A01);
 }
 
-TEST_F(ModulesOnSimLine, ConverterSpeedsBehindItsUnlockCode) {
-  TFirmwareConst unlock{IO_FW_CONVERTER_UNLOCK, 0};
+TEST_F(ModulesOnSimLine, ConverterSpeedsBehindTheWriteEnableCode) {
+  TFirmwareConst unlock{IO_FW_WRITE_ENABLE_CODE, 0};
   xSetDLLConfig(IO_CFG_GET_FIRMWARE, &unlock);
   uint8_t p[9] = {};
   uint8_t speeds[2] = {};

@@ -149,6 +149,22 @@ TEST_F(Modules, AnalogOutputCommandByTheLow16BitsOfTheSecondWord) {
   }
 }
 
+TEST_F(Modules, DiscreteOutputOperationsOutsideTheirRangeAreRefused) {
+  const uint8_t value = 0x05;
+  for (int32_t operation : {-1, 5, 255, 256}) {
+    SCOPED_TRACE(operation);
+    errClear();
+    EXPECT_EQ(rkSetDOut(handle, 3, operation, &value), 0);
+    EXPECT_EQ(errGetLastError(), 6);
+  }
+  EXPECT_TRUE(log.writes().empty());
+  for (int32_t operation = IO_DOUT_SET; operation <= IO_DOUT_NOT; ++operation) {
+    ASSERT_EQ(rkSetDOut(handle, 3, operation, &value), 1);
+    EXPECT_EQ(lastParams()[0], operation);
+    EXPECT_EQ(lastParams()[1], value);
+  }
+}
+
 TEST_F(Modules, AnswersTheLibraryDecodes) {
   // Address from the data bytes (not from the header, as the transducer's read does).
   transport->feed(makeResponse(0x21, {0x34, 0x12}));

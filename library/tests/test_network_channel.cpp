@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 
 #include "fake_line.h"
 #include "io4710.h"
 #include "pipe_block.h"
+#include "platform/tcp_channel.h"
 #include "settings.h"
 
 using namespace io4710;
@@ -54,20 +56,32 @@ class FakeServer {
   static void send(int fd, PipeBlock b, const Bytes& data = {}) {
     uint8_t raw[kPipeBlockSize];
     packPipeBlock(b, raw);
-    (void)!::write(fd, raw, sizeof raw);
-    if (!data.empty()) (void)!::write(fd, data.data(), data.size());
+    // The client may have dropped the connection meanwhile: no SIGPIPE.
+    (void)!::send(fd, raw, sizeof raw, MSG_NOSIGNAL);
+    if (!data.empty()) (void)!::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
   }
 
  private:
+  // Serves one connection after another, as a client reconnects.
   void run() {
-    const int fd = ::accept(listener_, nullptr, nullptr);
-    if (fd < 0) return;
-    client_ = fd;
-    uint8_t raw[kPipeBlockSize], params[9];
-    while (readAll(fd, raw, sizeof raw) && readAll(fd, params, sizeof params))
-      serve_(fd, unpackPipeBlock(raw), params);
-    ::close(fd);
+    for (;;) {
+      const int fd = ::accept(listener_, nullptr, nullptr);
+      if (fd < 0) return;
+      client_ = fd;
+      ++connections_;
+      uint8_t raw[kPipeBlockSize], params[9];
+      while (readAll(fd, raw, sizeof raw) && readAll(fd, params, sizeof params))
+        serve_(fd, unpackPipeBlock(raw), params);
+      client_ = -1;
+      ::close(fd);
+    }
   }
+
+ public:
+  int connections() const { return connections_; }
+
+ private:
+  std::atomic<int> connections_{0};
   Serve serve_;
   int listener_;
   std::atomic<int> client_{-1};
@@ -146,8 +160,58 @@ TEST_F(NetworkChannel, RepliesThatDoNotFitAreRefused) {
   uint8_t out[10] = {};
   EXPECT_EQ(ipcCmdRun(handle, 1, 8, nullptr, out, 10, 0, 0), 0);
   EXPECT_EQ(out[0], 0);  // nothing was taken into the buffer
-  comCloseDevice(handle);  // the stream is out of step now; start again
-  handle = -1;
+  // The stream was out of step: the next exchange connects afresh.
+  EXPECT_EQ(ipcCmdRun(handle, 1, 8, nullptr, out, 10, 0, 0), 0);  // the remote command failed
+  EXPECT_EQ(ipcCmdRun(handle, 1, 8, nullptr, out, 10, 0, 0), 1);
+  EXPECT_EQ(out[0], 2);
+  EXPECT_EQ(server.connections(), 2);  // a plain failure kept the connection
+}
+
+// A reply must answer the request it follows: one that arrives after the
+// client gave up, or that names another command or device, never becomes
+// the next command's answer.
+TEST_F(NetworkChannel, LateOrForeignRepliesNeverAnswerTheNextCommand) {
+  struct Case {
+    const char* what;
+    int delayMs;        // before the first reply
+    uint16_t command;   // the first reply's echo (0: as asked)
+    uint16_t address;
+  } cases[] = {
+      {"late reply", 600, 0, 0},
+      {"reply for another command", 0, 9, 0},
+      {"reply from another device", 0, 0, 0x33},
+      {"reply with another mark", 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::atomic<int> round{0};
+    FakeServer server([&](int fd, const PipeBlock& b, const uint8_t*) {
+      PipeBlock reply = b;
+      reply.result = 1;
+      if (round++ == 0) {
+        if (c.delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(c.delayMs));
+        if (c.command) reply.command = c.command;
+        if (c.address) reply.address = c.address;
+        if (!c.delayMs && !c.command && !c.address) reply.mark = 0x1234;
+        FakeServer::send(fd, reply, Bytes(b.dataCount, 0x11));
+        return;
+      }
+      FakeServer::send(fd, reply, Bytes(b.dataCount, static_cast<uint8_t>(0x20 + b.address)));
+    });
+    open(server.port());
+    auto* tcp = dynamic_cast<platform::TcpChannel*>(findChannel(handle).transport.get());
+    ASSERT_NE(tcp, nullptr);
+    tcp->setRemoteReplyTimeoutMs(300);
+    uint8_t out[10] = {};
+    EXPECT_EQ(ipcCmdRun(handle, 1, 8, nullptr, out, 10, 0, 0), 0);
+    EXPECT_EQ(out[0], 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(c.delayMs + 100));  // the late reply has come
+    ASSERT_EQ(ipcCmdRun(handle, 1, 8, nullptr, out, 10, 0, 0), 1);
+    EXPECT_EQ(out[0], 0x21);  // the answer to this request, not the late one
+    EXPECT_EQ(server.connections(), 2);
+    comCloseDevice(handle);
+    handle = -1;
+  }
 }
 
 TEST_F(NetworkChannel, PathsAndHosts) {

@@ -203,6 +203,29 @@ TEST_F(Operations, ClockReadsConvertTheDeviceTime) {
   EXPECT_EQ(t.wDayOfWeek, 0);
 }
 
+// A device clock that holds no valid date or time of day is a failed read.
+TEST_F(Operations, ClockReadsRefuseAnInvalidDeviceTime) {
+  using Read = int32_t (*)(io_handle_t, int32_t, TSystemTime*);
+  struct Case {
+    const char* what;
+    Bytes answer;
+  } cases[] = {
+      {"all zero (no date)", {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"month 13", {26, 13, 1, 4, 5, 6, 0, 1, 0}},
+      {"February 30", {26, 2, 30, 4, 5, 6, 0, 1, 0}},
+      {"hour 24", {26, 3, 29, 24, 5, 6, 0, 7, 0}},
+      {"minute 60", {26, 3, 29, 4, 60, 6, 0, 7, 0}},
+      {"second 60", {26, 3, 29, 4, 5, 60, 0, 7, 0}},
+  };
+  for (Read read : {Read{ipcGetTimeCurrent}, Read{ipcGetTimePowerON}, Read{ipcGetTimePowerOFF}})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      transport->feed(makeResponse(1, c.answer));
+      TSystemTime t{};
+      EXPECT_EQ(read(handle, 1, &t), 0);
+    }
+}
+
 TEST(CurveDecoding, SamplesComeOutCurrentsFirst) {
   TSensorType identity{};
   identity.model = 0x4710;

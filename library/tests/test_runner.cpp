@@ -50,6 +50,20 @@ TEST_F(Runner, PreCommandParameters) {
   EXPECT_EQ(log.writes()[0], makeRequest(5, 9, {4, 3, 2, 1}));
 }
 
+// The converter's command 224 carries the write-enable code of command 1:
+// one value, set in one place.
+TEST_F(Runner, ConverterWriteEnableIsTheWriteEnableCode) {
+  for (uint32_t code : {0xA5u, 0x5Au}) {
+    TFirmwareConst writeEnable{IO_FW_WRITE_ENABLE_CODE, code};
+    xSetDLLConfig(IO_CFG_FIRMWARE, &writeEnable);
+    TFirmwareConst stray{IO_FW_CONVERTER_UNLOCK, 0x3C};
+    xSetDLLConfig(IO_CFG_FIRMWARE, &stray);  // a value of its own is not kept
+    TFirmwareConst converter{IO_FW_CONVERTER_UNLOCK, 0};
+    xSetDLLConfig(IO_CFG_GET_FIRMWARE, &converter);
+    EXPECT_EQ(converter.value, code);
+  }
+}
+
 TEST_F(Runner, RequestPauseSetting) {
   struct Case {
     int32_t setting;

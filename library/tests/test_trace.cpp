@@ -69,6 +69,50 @@ TEST_F(Trace, SecretsAreNeverWritten) {
   EXPECT_NE(text.find("  05 64 00 00 03 00 01 ** 00"), std::string::npos);
 }
 
+// Every command that carries a password, a code, an unlock word or a guard
+// word has those bytes (and the CRC) written as "** ".
+TEST_F(Trace, EverySecretOfTheCommandTableIsHidden) {
+  struct Case {
+    const char* what;
+    uint8_t command;
+    int first, count;  // the secret parameter bytes
+  } cases[] = {
+      {"journal clearing / tariff write password", IO_CMD_CLEAR_ARCHIVE, 1, 4},
+      {"hidden prefix and clear code", IO_CMD_READ_CLOCK, 0, 4},
+      {"hidden prefix", IO_CMD_SET_CLOCK, 0, 2},
+      {"telecontrol guard; module factory unlock word", 5, 5, 4},
+      {"converter write-enable code", IO_RK_CMD_3744_WRITE_ENABLE, 0, 1},
+      {"protocol guard", IO_CMD_SET_PROTOCOL, 1, 4},
+      {"passwords; identity guard", IO_CMD_SET_PASSWORD, 1, 8},
+      {"module output guard", IO_RK_CMD_SET_DOUT, 2, 2},
+      {"table-end guard", IO_RK_CMD_3750_TABLE_END, 0, 2},
+      {"RK3743 output guard", IO_RK_CMD_3743_SET_OUTPUT, 3, 2},
+      {"present password", IO_CMD_PRESENT_PASSWORD, 0, 4},
+      {"factory unlock", IO_CMD_FACTORY_UNLOCK, 0, 4},
+  };
+  const uint8_t params[9] = {0xd1, 0xd2, 0xd3, 0xd4, 0xd5, 0xd6, 0xd7, 0xd8, 0xd9};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(path);
+    ASSERT_EQ(ipcCmdRun(handle, 3, c.command, params, nullptr, 0, 0, 0), 1);
+    const Bytes frame = makeRequest(3, c.command, Bytes(params, params + 9));
+    std::string expected = "  ";
+    char hex[4];
+    for (size_t i = 0; i < frame.size(); ++i) {
+      const bool secret = (i >= 7 + static_cast<size_t>(c.first) && i < 7 + static_cast<size_t>(c.first + c.count)) ||
+                          i >= 16;
+      std::snprintf(hex, sizeof hex, "%02x ", frame[i]);
+      expected += secret ? "** " : hex;
+    }
+    EXPECT_EQ(contents(), expected + "\r\n");
+    EXPECT_EQ(cmdSecretParams(c.command), IO_SECRET_BYTES(c.first, c.count));
+  }
+  // A command without secrets is written whole.
+  std::filesystem::remove(path);
+  ASSERT_EQ(ipcCmdRun(handle, 3, IO_CMD_FIX_DATA, params, nullptr, 0, 0, 0), 1);
+  EXPECT_EQ(contents().find("**"), std::string::npos);
+}
+
 TEST_F(Trace, SilenceAndWriteFailure) {
   uint8_t out[10];
   EXPECT_EQ(ipcCmdRun(handle, 1, 8, nullptr, out, 10, 0, 0), 0);

@@ -52,6 +52,28 @@ IO4710_API int32_t ipcMReadWork(io_handle_t h, int32_t address, int32_t kind, TM
                                 TMagazineInfoEx* extended);
 IO4710_API void xFreeBuffer(void* buffer);
 
+/* Reading a long journal with a progress bar and a stop button. */
+typedef uint8_t (*TMagazineRecordCallbackEx)(void* user, const uint8_t* record, TMagazineInfoEx* extended);
+typedef void (*TMagazineProgressCallback)(void* user, uint32_t recordsRead, uint32_t recordsTotal);
+typedef struct {
+  void* user;                          /* handed to both callbacks */
+  TMagazineRecordCallbackEx record;    /* each record, in order, as its chunk arrives; 0 stops (may be null) */
+  TMagazineProgressCallback progress;  /* after each chunk (may be null) */
+  const volatile int32_t* cancel;      /* non-zero stops before the next chunk (may be null); set it with an
+                                          atomic store from another thread */
+} TMagazineReadControl;
+
+/* Reads every valid record chunk by chunk (at most IO_ARCHIVE_MAX_CHUNK bytes
+ * each): after each chunk its records go to `record`, then `progress` is
+ * called; `cancel` is checked before each chunk, so a stop takes effect
+ * within one chunk. Nothing is kept: the records live only in the callback.
+ * Returns 1 when every record was read (readStatus IO_READ_OK, or
+ * IO_READ_NOTHING for an empty archive), 0 on failure (IO_READ_FAILED /
+ * IO_READ_NOTHING) or when stopped (IO_READ_STOPPED, by the flag or a record
+ * callback). */
+IO4710_API int32_t ipcMReadControlled(io_handle_t h, int32_t address, int32_t kind,
+                                      const TMagazineReadControl* control, TMagazineInfoEx* extended);
+
 IO4710_API int32_t ipcMWrite(io_handle_t h, int32_t address, int32_t kind, const uint8_t* records, int32_t count);
 IO4710_API int32_t ipcMGetCrash(io_handle_t h, int32_t address, int32_t first, int32_t count, uint8_t* buffer);
 IO4710_API int32_t ipcMGetAccessFlesh(io_handle_t h, int32_t address, int32_t first, int32_t count, uint8_t* buffer);

@@ -28,4 +28,14 @@ IO4710_API int32_t ipcCmdRun(io_handle_t handle, int32_t address, int32_t comman
 
 IO4710_API int32_t cmdRunDevice(io_handle_t handle, const TDeviceCommand* record);
 
+/* A window's own sequence of several commands on one channel (e.g. a write
+ * and its read-back): `steps` runs on the calling thread with the channel's
+ * lock held throughout, so no other thread's command (a network client's
+ * included) runs between its commands; every library call it makes on this
+ * channel uses that hold. Returns what `steps` returns, or 0 without calling
+ * it when the lock was not obtained within the runner's wait (30 s) or the
+ * handle is not listed. Keep `steps` short: the live reading waits meanwhile. */
+typedef int32_t (*TSequenceSteps)(void* user, io_handle_t handle);
+IO4710_API int32_t ipcRunHeld(io_handle_t handle, TSequenceSteps steps, void* user);
+
 #endif

@@ -90,8 +90,8 @@
 #define IO_RKCMD_3758_TU 141           /* 10 bytes */
 
 /* The RS-232/RS-485 converter, at address 0. 225 and 227 are each preceded
- * by a separate 224 carrying the converter's unlock code (firmware constant
- * IO_FW_CONVERTER_UNLOCK). */
+ * by a separate 224 whose byte 0 is the write-enable code of command 1
+ * (IO_FW_WRITE_ENABLE_CODE; IO_FW_CONVERTER_UNLOCK reads the same value). */
 #define IO_CONVERTER_ADDRESS 0
 #define IO_CONVCMD_UNLOCK 224
 #define IO_CONVCMD_SET_SPEEDS 225    /* RS-232 speed code, RS-485 speed code */

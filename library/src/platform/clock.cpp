@@ -19,6 +19,8 @@ std::atomic<Clock*> current{&realClock};
 
 }  // namespace
 
+int64_t Clock::nowMs() { return monotonicMs(); }
+
 Clock& clock() { return *current.load(std::memory_order_acquire); }
 
 void setClock(Clock* replacement) { current.store(replacement ? replacement : &realClock, std::memory_order_release); }

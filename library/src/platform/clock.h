@@ -9,6 +9,9 @@ class Clock {
  public:
   virtual ~Clock() = default;
   virtual void sleepMs(int32_t ms) = 0;
+  // Monotonic milliseconds for bounds measured across reads (the start hunt's
+  // limit on a babbling line); tests may move it on with the reads they play.
+  virtual int64_t nowMs();
 };
 
 Clock& clock();

@@ -133,6 +133,14 @@ bool SerialPort::setRtsMode(int32_t mode) {
   return true;
 }
 
+bool SerialPort::setHardwareFlow(bool on) {
+  termios t{};
+  if (tcgetattr(fd_, &t) != 0) return false;
+  if (on) t.c_cflag |= CRTSCTS;
+  else t.c_cflag &= ~CRTSCTS;
+  return tcsetattr(fd_, TCSANOW, &t) == 0;
+}
+
 bool SerialPort::raiseDtrThenRts() {
   setModemLine(TIOCM_DTR, true);
   setModemLine(TIOCM_RTS, true);
@@ -154,7 +162,13 @@ size_t SerialPort::read(uint8_t* buffer, size_t length) {
   return readFor(fd_, buffer, length, readTimeoutMs(length), false).count;
 }
 
+size_t SerialPort::readWithin(uint8_t* buffer, size_t length, int32_t timeoutMs) {
+  return readFor(fd_, buffer, length, timeoutMs, false).count;
+}
+
 void SerialPort::purge() { tcflush(fd_, TCIFLUSH); }
+
+void SerialPort::purgeBoth() { tcflush(fd_, TCIOFLUSH); }
 
 uint32_t SerialPort::takeLineErrors() {
   serial_icounter_struct c{};

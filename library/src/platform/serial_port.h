@@ -22,13 +22,19 @@ class SerialPort final : public Transport {
 
   size_t write(const uint8_t* data, size_t length) override;
   size_t read(uint8_t* buffer, size_t length) override;
+  size_t readWithin(uint8_t* buffer, size_t length, int32_t timeoutMs) override;
   void purge() override;
+  // Discards both directions: what nobody read and what was not sent yet
+  // (instruments with their own protocol start an exchange this way).
+  void purgeBoth();
   uint32_t takeLineErrors() override;
 
   bool setSpeed(uint32_t speed) override;
   uint32_t speed() const override;
   bool setRtsMode(int32_t mode) override;
   bool raiseDtrThenRts() override;
+  // RTS/CTS hardware flow control (the handshake some instruments expect).
+  bool setHardwareFlow(bool on);
   bool isSerial() const override { return true; }
   bool applyTimeouts(int32_t readConstantMs, int32_t writeConstantMs) override;
 

@@ -67,11 +67,13 @@ bool parsePipePath(const std::string& path, std::string& host, std::string& pipe
   return validHost(host);
 }
 
-std::unique_ptr<TcpChannel> TcpChannel::connect(const std::string& host, uint16_t port, int32_t& osError) {
+namespace {
+
+int connectTo(const std::string& host, uint16_t port, int32_t& osError) {
   osError = 0;
   if (!validHost(host)) {
     osError = 53;
-    return nullptr;
+    return -1;
   }
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
@@ -80,32 +82,61 @@ std::unique_ptr<TcpChannel> TcpChannel::connect(const std::string& host, uint16_
   const std::string service = std::to_string(port);
   if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &list) != 0 || !list) {
     osError = 53;
-    return nullptr;
+    return -1;
   }
   int fd = -1;
   for (const addrinfo* ai = list; ai && fd < 0; ai = ai->ai_next) fd = connectWithTimeout(ai);
   ::freeaddrinfo(list);
-  if (fd < 0) {
-    osError = 2;
-    return nullptr;
-  }
-  return std::unique_ptr<TcpChannel>(new TcpChannel(fd));
+  if (fd < 0) osError = 2;
+  return fd;
+}
+
+}  // namespace
+
+std::unique_ptr<TcpChannel> TcpChannel::connect(const std::string& host, uint16_t port, int32_t& osError) {
+  const int fd = connectTo(host, port, osError);
+  if (fd < 0) return nullptr;
+  return std::unique_ptr<TcpChannel>(new TcpChannel(fd, host, port));
 }
 
 TcpChannel::~TcpChannel() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+int TcpChannel::descriptor() {
+  std::lock_guard lock(mutex_);
+  return fd_;
+}
+
+void TcpChannel::dropConnection() {
+  std::lock_guard lock(mutex_);
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
 size_t TcpChannel::write(const uint8_t* data, size_t length) {
-  return writeFor(fd_, data, length, writeTimeoutMs(), true).count;
+  int fd = descriptor();
+  if (fd < 0) {
+    int32_t osError = 0;
+    const int fresh = connectTo(host_, port_, osError);
+    if (fresh < 0) return 0;
+    std::lock_guard lock(mutex_);
+    if (fd_ >= 0) ::close(fd_);
+    fd = fd_ = fresh;
+  }
+  return writeFor(fd, data, length, writeTimeoutMs(), true).count;
 }
 
 size_t TcpChannel::read(uint8_t* buffer, size_t length) {
-  return readFor(fd_, buffer, length, readTimeoutMs(length), true).count;
+  const int fd = descriptor();
+  if (fd < 0) return 0;
+  return readFor(fd, buffer, length, readTimeoutMs(length), true).count;
 }
 
 size_t TcpChannel::readWithin(uint8_t* buffer, size_t length, int32_t timeoutMs) {
-  return readFor(fd_, buffer, length, timeoutMs, true).count;
+  const int fd = descriptor();
+  if (fd < 0) return 0;
+  return readFor(fd, buffer, length, timeoutMs, true).count;
 }
 
 }  // namespace io4710::platform

@@ -37,6 +37,12 @@ class Transport {
   // Line errors seen since the last call (0 when the port cannot tell).
   virtual uint32_t takeLineErrors() { return 0; }
 
+  // Connections only: how long a reply to a command run remotely may take,
+  // and dropping a stream that is out of step (the next write connects afresh).
+  static constexpr int32_t kRemoteReplyTimeoutMs = 60000;
+  virtual int32_t remoteReplyTimeoutMs() const { return kRemoteReplyTimeoutMs; }
+  virtual void dropConnection() {}
+
   // Line settings; a transport without them refuses (returns false).
   virtual bool setSpeed(uint32_t) { return false; }
   virtual uint32_t speed() const { return 0; }
