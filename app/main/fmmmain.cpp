@@ -13,6 +13,7 @@
 #include "main/questions.h"
 
 #include <QAction>
+#include <QToolButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -112,6 +113,7 @@ TfmMain::TfmMain(QWidget* parent) : QWidget(parent), liveData_(std::make_unique<
 
 TfmMain::~TfmMain() {
   if (ChannelHost() == this) SetChannelHost(nullptr);
+  if (MainWindowService() == this) SetMainWindowService(nullptr);
   if (liveData_) liveData_->Stop(false);
 }
 
@@ -139,6 +141,7 @@ void TfmMain::FormShow() {
   oneSensorItem_->setStatusTip(Tr(OneSensor() ? maintexts::kOneSensorHintOn : maintexts::kOneSensorHintOff));
   SyncCanalMarks();
   SetChannelHost(this);
+  SetMainWindowService(this);
   ReopenWorkingChannel();
   RefreshCommandStates();
 }
@@ -259,5 +262,33 @@ void TfmMain::ShowModuleType(int typeCode) {
 void TfmMain::ClearReadStatus() { SetPanel(3, QStringLiteral(" "), "navy"); }
 
 void TfmMain::RepaintNow() { repaint(); }
+
+void TfmMain::SetStatusText(TStatusPanel panel, const QString& text) { panels_[static_cast<int>(panel)]->setText(text); }
+
+QString TfmMain::StatusText(TStatusPanel panel) const { return panels_[static_cast<int>(panel)]->text(); }
+
+void TfmMain::SetDataButton(const QString& caption, const QString& hint) {
+  auto* button = findChild<QToolButton*>(QStringLiteral("ButtonData"));
+  if (!button) return;
+  button->setText(caption);
+  button->setToolTip(hint);
+  button->setStatusTip(hint);
+}
+
+void TfmMain::BeginWork(const QString& activity) {
+  ++workDepth_;
+  Messages().ShowActivity(activity);
+  mainPanel_->setEnabled(false);
+}
+
+void TfmMain::EndWork() {
+  if (workDepth_ == 0 || --workDepth_ > 0) return;
+  Messages().HideActivity();
+  mainPanel_->setEnabled(true);
+}
+
+void TfmMain::TriggerCommand(TCommand command) {
+  if (QAction* action = actions_.value(command)) action->trigger();
+}
 
 }  // namespace morvell

@@ -3,7 +3,7 @@
 #include "core/channelslots.h"
 #include "core/messageservice.h"
 #include "core/windowregistry.h"
-#include "main/commandtable.h"
+#include "core/commandtable.h"
 #include "main/fmmmain.h"
 #include "main/maintexts.h"
 #include "main/questions.h"

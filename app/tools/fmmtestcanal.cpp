@@ -13,13 +13,13 @@
 
 #include "core/channelslots.h"
 #include "core/mainthread.h"
+#include "core/mainwindowservice.h"
 #include "core/messageservice.h"
 #include "core/placement.h"
 #include "core/settingkeys.h"
 #include "core/workingchannel.h"
 #include "io4710.h"
-#include "main/fmmmain.h"
-#include "main/speedtests.h"
+#include "devices/speedtests.h"
 #include "core/windowregistry.h"
 #include "tools/porttoolstexts.h"
 #include "tools/resultimage.h"
@@ -35,7 +35,7 @@ QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 template <class F>
 void OnStatusBar(F&& f) {
   PostToMainThread([f = std::forward<F>(f)] {
-    if (auto* main = Windows().Find<TfmMain>(QStringLiteral("TfmMain"))) f(*main);
+    if (TMainWindowService* main = MainWindowService()) f(*main);
   });
 }
 
@@ -122,8 +122,8 @@ void TfmTestCanal::ClearResults() {
     errorLabels_[i]->clear();
     SetResultImage(images_[i], NotTested);
   }
-  OnStatusBar([](TfmMain& main) {
-    if (QLabel* panel = main.StatusPanel(2)) panel->clear();
+  OnStatusBar([](TMainWindowService& main) {
+    main.SetStatusText(TStatusPanel::Devices, QString());
   });
 }
 
@@ -215,7 +215,7 @@ bool TfmTestCanal::TryPort(int port) {
   startSpeed_ = speed;
   Show("PortNameLabel", QString::fromUtf8(comGetPortName(channel)));
   Show("AddressLabel", QString::number(address));
-  OnStatusBar([model = identity.sensor.model](TfmMain& main) { main.ShowModuleType(model); });
+  OnStatusBar([model = identity.sensor.model](TMainWindowService& main) { main.ShowModuleType(model); });
   const uint16_t model = identity.sensor.model;
   if (model == 0x4710)
     Show("DevName", QString::asprintf(porttools::kTransducerName, model, identity.sensor.variant,
@@ -238,7 +238,7 @@ void TfmTestCanal::RunCycles(kvcTClassThread::TStopFlag* stop) {
       for (int packet = 1; packet <= run.packets; ++packet) {
         if (stop->load() != 0) break;
         const bool ok = TestSpeedSwitch(channel, address_, speed);
-        OnStatusBar([address = address_, ok](TfmMain& main) { main.ShowReadStatus(address, ok); });
+        OnStatusBar([address = address_, ok](TMainWindowService& main) { main.ShowReadStatus(address, ok); });
         Show("CurrentPacket", QString::number(packet));
         if (!ok) {
           emit SpeedResult(i, Failed);
@@ -248,7 +248,7 @@ void TfmTestCanal::RunCycles(kvcTClassThread::TStopFlag* stop) {
       }
       emit SpeedResult(i, errors_[static_cast<size_t>(i)].load() != 0 ? Failed : Passed);
     }
-    OnStatusBar([](TfmMain& main) { main.ClearReadStatus(); });
+    OnStatusBar([](TMainWindowService& main) { main.ClearReadStatus(); });
   }
   // The device goes back to the speed it was found at.
   ipcSetSpeed(channel, address_, startSpeed_, 0);

@@ -1,0 +1,109 @@
+#include "core/worker.h"
+
+#include "core/mainwindowservice.h"
+#include "core/messageservice.h"
+
+#include <QEventLoop>
+#include <QMetaObject>
+
+#include <chrono>
+#include <exception>
+#include <system_error>
+
+namespace morvell {
+
+class TWorker::TContext : public TWorkerContext {
+ public:
+  explicit TContext(TWorker* owner) : owner_(owner) {}
+
+  bool Stopped() const override { return stopped_.load(); }
+
+  bool Sleep(int ms) override {
+    std::unique_lock lock(mutex_);
+    return !wake_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopped_.load(); });
+  }
+
+  void Post(std::function<void()> f) override {
+    // Queued to the owner; Qt drops the call when the owner has gone.
+    QMetaObject::invokeMethod(owner_, std::move(f), Qt::QueuedConnection);
+  }
+
+  void Stop() {
+    {
+      std::lock_guard lock(mutex_);
+      stopped_.store(true);
+    }
+    wake_.notify_all();
+  }
+
+ private:
+  TWorker* owner_;
+  std::atomic<bool> stopped_{false};
+  std::mutex mutex_;
+  std::condition_variable wake_;
+};
+
+TWorker::TWorker(QObject* parent) : QObject(parent) {}
+
+TWorker::~TWorker() {
+  if (context_) context_->Stop();
+  Join();
+  if (running_ && !activity_.isEmpty())
+    if (TMainWindowService* main = MainWindowService()) main->EndWork();
+}
+
+bool TWorker::Start(TJob job, std::function<void()> done) {
+  if (running_) return false;
+  Join();
+  auto context = std::make_shared<TContext>(this);
+  try {
+    thread_ = std::thread([this, context, job = std::move(job)] {
+      try {
+        job(*context);
+      } catch (const std::exception& e) {
+        const QString text = QString::fromUtf8(e.what());
+        context->Post([text] { Messages().ShowException(text); });
+      } catch (...) {
+        context->Post([] { Messages().ShowException(QString()); });
+      }
+      context->Post([this] { Finish(); });
+    });
+  } catch (const std::system_error&) {
+    return false;
+  }
+  context_ = std::move(context);
+  done_ = std::move(done);
+  running_ = true;
+  if (!activity_.isEmpty())
+    if (TMainWindowService* main = MainWindowService()) main->BeginWork(activity_);
+  return true;
+}
+
+void TWorker::Stop() {
+  if (context_) context_->Stop();
+}
+
+void TWorker::Join() {
+  if (thread_.joinable()) thread_.join();
+}
+
+void TWorker::Finish() {
+  // The job has returned: the join is immediate.
+  Join();
+  running_ = false;
+  if (!activity_.isEmpty())
+    if (TMainWindowService* main = MainWindowService()) main->EndWork();
+  const auto done = std::move(done_);
+  done_ = nullptr;
+  if (done) done();
+  emit Finished();
+}
+
+void TWorker::Wait() {
+  if (!running_) return;
+  QEventLoop loop;
+  connect(this, &TWorker::Finished, &loop, &QEventLoop::quit);
+  if (running_) loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+}  // namespace morvell
