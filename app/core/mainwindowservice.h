@@ -50,6 +50,9 @@ class TMainWindowService {
   virtual bool StopReading(bool clearDisplay) = 0;
   virtual void ResumeReading(bool wasRunning) = 0;
   virtual void ToggleReading() = 0;
+  // The user's wish to read ("Данные" pressed and not pressed again).
+  virtual bool ReadingWanted() const = 0;
+  virtual void ForgetReading() = 0;
 
   // A long sequence on the worker: the activity text shown and the
   // window's commands disabled until the matching EndWork.

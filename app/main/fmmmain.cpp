@@ -10,6 +10,8 @@
 #include "core/widgetmessageservice.h"
 #include "core/workingchannel.h"
 #include "main/maintexts.h"
+#include "main/commandrunner.h"
+#include "main/portmenu.h"
 #include "main/questions.h"
 
 #include <QAction>
@@ -134,12 +136,10 @@ void TfmMain::FormShow() {
   pageControl_->setCurrentIndex(0);
   ShowPages(false);
   oneSensorItem_->setChecked(settings::OneSensor.Read() != 0);
-  clientItem_->setChecked(settings::NetClient.Read() != 0);
-  serverItem_->setChecked(settings::NetServer.Read() != 0);
+  portMenu_->LoadChecks();
   writeTUItem_->setChecked(settings::WriteTU.Read());
   LoadAddressState();
   oneSensorItem_->setStatusTip(Tr(OneSensor() ? maintexts::kOneSensorHintOn : maintexts::kOneSensorHintOff));
-  SyncCanalMarks();
   SetChannelHost(this);
   SetMainWindowService(this);
   ReopenWorkingChannel();
@@ -226,8 +226,8 @@ void TfmMain::StopLiveData() {
 
 void TfmMain::SetChannelText(const QString& text, bool failure) { SetPanel(1, text, failure ? "red" : "navy"); }
 
-bool TfmMain::ClientMode() const { return clientItem_->isChecked(); }
-bool TfmMain::ServerMode() const { return serverItem_->isChecked(); }
+bool TfmMain::ClientMode() const { return portMenu_->ClientMode(); }
+bool TfmMain::ServerMode() const { return portMenu_->ServerMode(); }
 
 QLabel* TfmMain::StatusPanel(int index) const { return index >= 0 && index < 4 ? panels_[index] : nullptr; }
 

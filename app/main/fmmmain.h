@@ -25,6 +25,8 @@ class QToolButton;
 namespace morvell {
 
 struct TOpenRequest;
+class TPortMenu;
+class TCommandRunner;
 
 class TfmMain : public QWidget, public TChannelHost, public TMainWindowService {
   Q_OBJECT
@@ -37,7 +39,6 @@ class TfmMain : public QWidget, public TChannelHost, public TMainWindowService {
   void SetLiveData(std::unique_ptr<TLiveData> liveData);
   // The "Данные" button: starts or stops reading.
   void DataButtonClick();
-  bool ReadingWanted() const { return readingWanted_; }
 
   // The status bar's panels, by index (tests read them).
   QLabel* StatusPanel(int index) const;
@@ -62,6 +63,8 @@ class TfmMain : public QWidget, public TChannelHost, public TMainWindowService {
   bool StopReading(bool clearDisplay) override;
   void ResumeReading(bool wasRunning) override;
   void ToggleReading() override { DataButtonClick(); }
+  bool ReadingWanted() const override { return readingWanted_; }
+  void ForgetReading() override { readingWanted_ = false; }
   void BeginWork(const QString& activity) override;
   void EndWork() override;
   bool Working() const override { return workDepth_ > 0; }
@@ -90,49 +93,14 @@ class TfmMain : public QWidget, public TChannelHost, public TMainWindowService {
   void FormShow();
   void BuildBar();
   QMenu* BuildMenu(const QString& menuCaption, QToolButton* button);
-  void BuildPortMenu(QMenu* menu);
   void AddHiddenItems();
   void AddOldSeriesItems(QMenu* menu);
   QAction* AddItem(QMenu* menu, TCommand command);
   void SetPanel(int index, const QString& text, const char* colour);
 
-  // Commands.
   void RunCommand(TCommand command);
-  bool RunWindowCommand(TCommand command);
-  void OpenWithRequest(TCommand command, const TOpenRequest& request);
-  void SetSensorClick();
-  void DeleteSensorClick();
-  void DeleteAllSensorsClick();
-  void FixDataClick();
-  void CanalSpeedClick();
-  void SetProtocolClick();
-  void SetAddressClick();
-  void ChangeAddressClick();
-  void GetAddressClick();
-  void PasswordClick(bool setpoints);
-  void ReadPeriodClick();
-  void DataMaskClick();
-  void SummerTimeClick();
-  void SettingNumberClick(TCommand command);
-  void WriteTUClick();
-  void PendingCommandClick(TCommand command);
-  // Asks the address and reads the identity for a command's window; nothing
-  // when the command has no window, the question was cancelled or the device is silent.
-  std::optional<TOpenRequest> IdentifiedRequest(TCommand command);
-  void TUButtonClick();
-  void SetpointsButtonClick();
-  void CurveClick(TCommand command);
-  void PhaseLogClick();
-
-  // Port menu.
-  void WorkPortClick();
-  void OpenPortClick(int port);
-  void TimeoutClick();
-  void PortSpeedClick();
-  void ClientClick();
-  void ServerClick();
-  void SyncCanalMarks();
-  void EnablePortItems();
+  // The window's own items that follow the client mode.
+  void EnableModeItems();
 
   std::unique_ptr<TLiveData> liveData_;
   QWidget* mainPanel_ = nullptr;
@@ -142,14 +110,13 @@ class TfmMain : public QWidget, public TChannelHost, public TMainWindowService {
   QStatusBar* statusBar_ = nullptr;
   QLabel* panels_[4] = {};
   QHash<TCommand, QAction*> actions_;
-  QHash<QString, QAction*> portItems_;
+  TPortMenu* portMenu_ = nullptr;
+  std::unique_ptr<TCommandRunner> commands_;
   std::vector<QAction*> oldSeriesItems_;
   QAction* oneSensorItem_ = nullptr;
   QAction* fixedDataItem_ = nullptr;
   QAction* summerTimeItem_ = nullptr;
   QAction* writeTUItem_ = nullptr;
-  QAction* clientItem_ = nullptr;
-  QAction* serverItem_ = nullptr;
   QAction* dataAction_ = nullptr;
   bool readingWanted_ = false;
   int workDepth_ = 0;

@@ -42,6 +42,8 @@ class TRecordingMainWindow : public TMainWindowService {
   bool StopReading(bool) override { return false; }
   void ResumeReading(bool) override {}
   void ToggleReading() override {}
+  bool ReadingWanted() const override { return false; }
+  void ForgetReading() override {}
   void BeginWork(const QString& activity) override { activities.push_back(activity); ++depth; }
   void EndWork() override { --depth; }
   bool Working() const override { return depth > 0; }

@@ -1,5 +1,5 @@
-// The port menu of the main window: the working port, a port tried at
-// random, the read timeout, the port speed, client and server modes.
+#include "main/portmenu.h"
+
 #include "core/channelslots.h"
 #include "core/channelstate.h"
 #include "core/channeltexts.h"
@@ -13,7 +13,7 @@
 #include "core/workingchannel.h"
 #include "io4710.h"
 #include "core/commandtable.h"
-#include "main/fmmmain.h"
+#include "core/mainwindowservice.h"
 #include "main/maintexts.h"
 #include "main/questions.h"
 
@@ -40,7 +40,12 @@ T& Dialog(const char* className) {
 
 }  // namespace
 
-void TfmMain::BuildPortMenu(QMenu* menu) {
+TPortMenu::TPortMenu(QMenu* menu, TMainWindowService& main) : QObject(menu), menu_(menu), main_(main) {
+  setObjectName(QStringLiteral("PortMenu"));
+  Build(menu);
+}
+
+void TPortMenu::Build(QMenu* menu) {
   auto add = [&](QMenu* m, const char* caption, const char* objectName, const char* hint = "") {
     QAction* a = m->addAction(Tr(caption));
     a->setObjectName(QLatin1String(objectName));
@@ -49,7 +54,7 @@ void TfmMain::BuildPortMenu(QMenu* menu) {
     portItems_.insert(QLatin1String(objectName), a);
     return a;
   };
-  connect(add(menu, maintexts::kWorkPortItem, "ItemWorkPort"), &QAction::triggered, this, &TfmMain::WorkPortClick);
+  connect(add(menu, maintexts::kWorkPortItem, "ItemWorkPort"), &QAction::triggered, this, &TPortMenu::WorkPortClick);
   QMenu* open = menu->addMenu(Tr(maintexts::kOpenPortMenu));
   open->setObjectName(QStringLiteral("MenuOpenPort"));
   open->menuAction()->setObjectName(QStringLiteral("ItemOpenPort"));
@@ -68,15 +73,15 @@ void TfmMain::BuildPortMenu(QMenu* menu) {
             request.channel = ChannelOf(ChannelA);
             Windows().Open(kUsedPortsCommand, request);
           });
-  connect(add(menu, maintexts::kTimeoutItem, "ItemTimeout"), &QAction::triggered, this, &TfmMain::TimeoutClick);
+  connect(add(menu, maintexts::kTimeoutItem, "ItemTimeout"), &QAction::triggered, this, &TPortMenu::TimeoutClick);
   connect(add(menu, maintexts::kPortSpeedItem, "ItemPortSpeed"), &QAction::triggered, this,
-          &TfmMain::PortSpeedClick);
+          &TPortMenu::PortSpeedClick);
   clientItem_ = add(menu, maintexts::kClientItem, "ItemClient", maintexts::kClientHint);
   clientItem_->setCheckable(true);
-  connect(clientItem_, &QAction::triggered, this, &TfmMain::ClientClick);
+  connect(clientItem_, &QAction::triggered, this, &TPortMenu::ClientClick);
   serverItem_ = add(menu, maintexts::kServerItem, "ItemServer", maintexts::kServerHint);
   serverItem_->setCheckable(true);
-  connect(serverItem_, &QAction::triggered, this, &TfmMain::ServerClick);
+  connect(serverItem_, &QAction::triggered, this, &TPortMenu::ServerClick);
 
   // Kept in step with the settings, never shown.
   auto marks = [&](const char* caption, const char* objectName, std::initializer_list<std::pair<const char*, int>> items) {
@@ -98,9 +103,9 @@ void TfmMain::BuildPortMenu(QMenu* menu) {
         {{maintexts::kRtsNone, 3}, {maintexts::kRtsSystem, 1}, {maintexts::kRtsDriver, 2}});
 }
 
-void TfmMain::SyncCanalMarks() {
+void TPortMenu::SyncCanalMarks() {
   auto mark = [this](const char* menuName, int value, int otherwise) {
-    auto* menu = findChild<QMenu*>(QLatin1String(menuName));
+    auto* menu = menu_->findChild<QMenu*>(QLatin1String(menuName));
     if (!menu) return;
     bool any = false;
     for (QAction* a : menu->actions()) any = any || a->data().toInt() == value;
@@ -110,20 +115,25 @@ void TfmMain::SyncCanalMarks() {
   mark("MenuModeRTS", settings::ModeRTS.Read(), 3);
 }
 
-void TfmMain::EnablePortItems() {
+bool TPortMenu::ClientMode() const { return clientItem_->isChecked(); }
+bool TPortMenu::ServerMode() const { return serverItem_->isChecked(); }
+
+void TPortMenu::LoadChecks() {
+  clientItem_->setChecked(settings::NetClient.Read() != 0);
+  serverItem_->setChecked(settings::NetServer.Read() != 0);
+  SyncCanalMarks();
+}
+
+void TPortMenu::EnablePortItems() {
   const bool serial = !clientItem_->isChecked();
   for (const char* name : {"ItemWorkPort", "ItemPortSpeed", "ItemOpenPort"})
     if (QAction* a = portItems_.value(QLatin1String(name))) a->setEnabled(serial);
   if (QAction* a = portItems_.value(QStringLiteral("ItemUsedPorts")))
     a->setEnabled(serial && Windows().HasCommand(kUsedPortsCommand));
-  if (QAction* a = actions_.value(TCommand::CanalSpeed)) a->setEnabled(serial);
-  if (QAction* a = actions_.value(TCommand::Search4710))
-    a->setEnabled(serial && Windows().HasCommand(CommandName(TCommand::Search4710)));
-  if (QAction* a = actions_.value(TCommand::NetClientConfig))
-    a->setEnabled(Windows().HasCommand(ServerNameCommand()));
+  emit ModeChanged();
 }
 
-void TfmMain::WorkPortClick() {
+void TPortMenu::WorkPortClick() {
   int32_t ports[30] = {};
   if (comGetFree(ports, 30) <= 0) {
     MsgNoFreePortCyrillic();
@@ -135,7 +145,7 @@ void TfmMain::WorkPortClick() {
   ReopenWorkingChannel();
 }
 
-void TfmMain::OpenPortClick(int port) {
+void TPortMenu::OpenPortClick(int port) {
   const int32_t probe = __comOpenDevice(port, IO_CANAL_DIRECT);
   if (probe == IO4710_NO_CHANNEL) {
     Messages().ShowError(Tr(texts::kCannotOpenCom) + QString::number(port));
@@ -146,27 +156,27 @@ void TfmMain::OpenPortClick(int port) {
   ReopenWorkingChannel();
 }
 
-void TfmMain::TimeoutClick() {
+void TPortMenu::TimeoutClick() {
   const auto value = AskSettingNumber(maintexts::kTimeoutCaption, maintexts::kTimeoutLabel, settings::TimeOutConstant);
   if (!value) return;
   settings::TimeOutConstant.Write(*value);
   comSetTimeOutConstant(ChannelOf(ChannelA), std::max(*value, 100) + 100);
 }
 
-void TfmMain::PortSpeedClick() {
+void TPortMenu::PortSpeedClick() {
   const TSpeedChoice choice =
       Dialog<TGetSpeed>("TGetSpeed").Ask(Tr(texts::kSetPortSpeedCaption), ChannelOf(ChannelA));
   if (choice.speed == 0) return;
-  StopReading(false);
+  main_.StopReading(false);
   if (comSetSpeed(ChannelOf(ChannelA), choice.speed) == 1) {
     settings::ComPortSpeedA.Write(static_cast<int32_t>(choice.speed));
     ShowChannelState(ChannelOf(ChannelA), false);
   } else {
-    Messages().SystemBox(windowTitle(), Tr(texts::kInvalidSpeed), TBoxButtons::Ok, TBoxIcon::Error);
+    Messages().SystemBox(main_.Window()->windowTitle(), Tr(texts::kInvalidSpeed), TBoxButtons::Ok, TBoxIcon::Error);
   }
 }
 
-void TfmMain::ClientClick() {
+void TPortMenu::ClientClick() {
   // The item has already toggled.
   if (!clientItem_->isChecked()) {
     ReopenWorkingChannel();
@@ -186,7 +196,7 @@ void TfmMain::ClientClick() {
   Messages().HideActivity();
 }
 
-void TfmMain::ServerClick() {
+void TPortMenu::ServerClick() {
   // The item has already toggled: it shows the state wanted.
   const bool wasServing = !serverItem_->isChecked();
   if (wasServing) {

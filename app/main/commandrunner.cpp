@@ -1,5 +1,5 @@
-// The commands of the main window's menus: those it runs itself, and the
-// steps before a window of another part of the program opens.
+#include "main/commandrunner.h"
+
 #include "core/channelslots.h"
 #include "core/channelstate.h"
 #include "core/channeltexts.h"
@@ -12,7 +12,8 @@
 #include "core/commandtable.h"
 #include "devices/devicecatalogue.h"
 #include "main/devicechoice.h"
-#include "main/fmmmain.h"
+#include "core/mainwindowservice.h"
+#include "live/livedata.h"
 #include "main/maintexts.h"
 #include "main/questions.h"
 
@@ -67,7 +68,48 @@ TGetSpeed& SpeedDialog() {
 
 }  // namespace
 
-bool TfmMain::RunWindowCommand(TCommand c) {
+TCommandRunner::TCommandRunner(TMainWindowService& main, const QHash<TCommand, QAction*>& items)
+    : main_(main), items_(items) {}
+
+bool TCommandRunner::Checked(TCommand command) const {
+  const QAction* item = items_.value(command);
+  return item && item->isChecked();
+}
+
+void TCommandRunner::RunCommand(TCommand command) {
+  switch (command) {
+    case TCommand::SetSensor: return SetSensorClick();
+    case TCommand::DeleteSensor: return DeleteSensorClick();
+    case TCommand::DeleteAllSensors: return DeleteAllSensorsClick();
+    case TCommand::FixData: return FixDataClick();
+    case TCommand::CanalSpeed: return CanalSpeedClick();
+    case TCommand::SetProtocol: return SetProtocolClick();
+    case TCommand::SetAddress: return SetAddressClick();
+    case TCommand::ChangeAddress: return ChangeAddressClick();
+    case TCommand::GetAddress: return GetAddressClick();
+    case TCommand::SetpointPassword: return PasswordClick(true);
+    case TCommand::DropPassword: return PasswordClick(false);
+    case TCommand::ReadPeriod: return ReadPeriodClick();
+    case TCommand::DataMask: return DataMaskClick();
+    case TCommand::SummerTimeCorrection: return SummerTimeClick();
+    case TCommand::RtcConstant:
+    case TCommand::BuildPass:
+    case TCommand::BuildSleep: return SettingNumberClick(command);
+    case TCommand::WriteTU: return WriteTUClick();
+    case TCommand::ClearLatchTU:
+    case TCommand::ClearProcessorError: return PendingCommandClick(command);
+    case TCommand::ButtonTU: return TUButtonClick();
+    case TCommand::ButtonSetpoints: return SetpointsButtonClick();
+    case TCommand::CurveConfig:
+    case TCommand::CurveView: return CurveClick(command);
+    case TCommand::PhaseLog: return PhaseLogClick();
+    default:
+      RunWindowCommand(command);
+      return;
+  }
+}
+
+bool TCommandRunner::RunWindowCommand(TCommand c) {
   const QString name = CommandName(c == TCommand::SpeedTest ? TCommand::ChannelTest : c);
   if (!Windows().HasCommand(name)) return false;
   TOpenRequest request;
@@ -77,37 +119,37 @@ bool TfmMain::RunWindowCommand(TCommand c) {
     const auto address = AskDeviceAddress();
     if (!address) return false;
     request.address = *address;
-    RepaintNow();
+    main_.RepaintNow();
   } else if (const auto capability = CapabilityOf(c)) {
-    if (c == TCommand::ClockCorrection && liveData_->DeviceCount() > 0) wasRunning = StopReading(true);
-    if (c == TCommand::Tariffs) RepaintNow();
+    if (c == TCommand::ClockCorrection && main_.LiveData().DeviceCount() > 0) wasRunning = main_.StopReading(true);
+    if (c == TCommand::Tariffs) main_.RepaintNow();
     const auto choice = AskDeviceFor(*capability);
     if (!choice) {
-      ResumeReading(wasRunning);
+      main_.ResumeReading(wasRunning);
       return false;
     }
     request.channel = choice->channel;
     request.address = choice->address;
     request.identity = choice->identity;
     if (c == TCommand::Journals) {
-      wasRunning = StopReading(false);
+      wasRunning = main_.StopReading(false);
       request.extra.insert(QStringLiteral("journal"), 4);
     }
   } else {
     switch (c) {
       case TCommand::FindDevices:
-        RepaintNow();
+        main_.RepaintNow();
         [[fallthrough]];
       case TCommand::ChannelTest:
       case TCommand::SpeedTest:
       case TCommand::Ping:
-        StopReading(false);
-        readingWanted_ = false;
-        liveData_->Clear();
-        ShowDeviceCount();
+        main_.StopReading(false);
+        main_.ForgetReading();
+        main_.LiveData().Clear();
+        main_.ShowDeviceCount();
         break;
       case TCommand::Build4710:
-        wasRunning = StopReading(false);
+        wasRunning = main_.StopReading(false);
         break;
       case TCommand::SecondSyncBroadcast:
         request.address = 0xFF;
@@ -120,18 +162,18 @@ bool TfmMain::RunWindowCommand(TCommand c) {
     }
   }
   const bool opened = Windows().Open(name, request);
-  ResumeReading(wasRunning);
+  main_.ResumeReading(wasRunning);
   return opened;
 }
 
-void TfmMain::OpenWithRequest(TCommand command, const TOpenRequest& request) {
+void TCommandRunner::OpenWithRequest(TCommand command, const TOpenRequest& request) {
   Windows().Open(CommandName(command), request);
 }
 
-void TfmMain::SetSensorClick() {
+void TCommandRunner::SetSensorClick() {
   const auto address = AskDeviceAddress();
   if (!address) return;
-  switch (liveData_->AddDevice(WorkingChannel(), *address)) {
+  switch (main_.LiveData().AddDevice(WorkingChannel(), *address)) {
     case TAddResult::NoAnswer:
       MsgNoAnswer(*address);
       return;
@@ -139,46 +181,46 @@ void TfmMain::SetSensorClick() {
       MsgDeviceAlreadyListed(*address);
       return;
     case TAddResult::Added:
-      ShowDeviceCount();
+      main_.ShowDeviceCount();
       return;
   }
 }
 
-void TfmMain::DeleteSensorClick() {
+void TCommandRunner::DeleteSensorClick() {
   const auto address = AskDeviceAddress();
   if (!address) return;
-  const bool wasRunning = liveData_->DeviceCount() > 0 && StopReading(true);
-  if (!liveData_->RemoveDevice(WorkingChannel(), *address)) MsgDeviceNotListed(*address);
-  ShowDeviceCount();
-  ResumeReading(wasRunning && liveData_->DeviceCount() > 0);
+  const bool wasRunning = main_.LiveData().DeviceCount() > 0 && main_.StopReading(true);
+  if (!main_.LiveData().RemoveDevice(WorkingChannel(), *address)) MsgDeviceNotListed(*address);
+  main_.ShowDeviceCount();
+  main_.ResumeReading(wasRunning && main_.LiveData().DeviceCount() > 0);
 }
 
-void TfmMain::DeleteAllSensorsClick() {
-  StopReading(true);
-  readingWanted_ = false;
-  liveData_->Clear();
-  SetPanel(2, QStringLiteral(" "), "navy");
+void TCommandRunner::DeleteAllSensorsClick() {
+  main_.StopReading(true);
+  main_.ForgetReading();
+  main_.LiveData().Clear();
+  main_.SetStatusText(TStatusPanel::Devices, QStringLiteral(" "));
 }
 
-void TfmMain::FixDataClick() {
+void TCommandRunner::FixDataClick() {
   ipcFixDataTM(WorkingChannel(), 0xFF, settings::AllowWinterSummerTimestampCorection.Read());
 }
 
-void TfmMain::CanalSpeedClick() {
+void TCommandRunner::CanalSpeedClick() {
   if (!RequireAnyChannel()) return;
-  const bool wasRunning = StopReading(false);
+  const bool wasRunning = main_.StopReading(false);
   const TSpeedChoice choice = SpeedDialog().Ask(Tr(texts::kSetDeviceSpeedCaption), WorkingChannel());
   if (choice.speed != 0) {
-    RepaintNow();
+    main_.RepaintNow();
     if (ipcSetCanalSpeed(WorkingChannel(), choice.speed, choice.bothChannels ? 1 : 0) == 1) {
       ShowChannelState(WorkingChannel(), false);
       settings::ComPortSpeedA.Write(static_cast<int32_t>(choice.speed));
     }
   }
-  ResumeReading(wasRunning);
+  main_.ResumeReading(wasRunning);
 }
 
-void TfmMain::SetProtocolClick() {
+void TCommandRunner::SetProtocolClick() {
   if (!Windows().HasCommand(CommandName(TCommand::SetProtocol))) return;
   const TBoxAnswer answer = Messages().SystemBox(Tr(maintexts::kProtocolWarningCaption),
                                                  Tr(maintexts::kProtocolWarning), TBoxButtons::OkCancel,
@@ -192,29 +234,29 @@ void TfmMain::SetProtocolClick() {
   OpenWithRequest(TCommand::SetProtocol, request);
 }
 
-void TfmMain::SetAddressClick() {
+void TCommandRunner::SetAddressClick() {
   // The address to give is always typed: a remembered one is never reused here.
   const auto address = AskNewAddress();
   if (!address) return;
-  RepaintNow();
-  const bool wasRunning = StopReading(false);
+  main_.RepaintNow();
+  const bool wasRunning = main_.StopReading(false);
   if (ipcChangeAddress(WorkingChannel(), 0xFF, *address) == 1)
     MsgNewAddressGiven(*address);
   else
     MsgAddressNotSet();
-  ResumeReading(wasRunning);
+  main_.ResumeReading(wasRunning);
 }
 
-void TfmMain::ChangeAddressClick() {
+void TCommandRunner::ChangeAddressClick() {
   const auto addresses = AskOldAndNewAddress();
   if (!addresses) return;
-  RepaintNow();
-  const bool wasRunning = StopReading(false);
+  main_.RepaintNow();
+  const bool wasRunning = main_.StopReading(false);
   if (ipcChangeAddress(WorkingChannel(), addresses->first, addresses->second) != 1) MsgNoAnswer(addresses->second);
-  ResumeReading(wasRunning);
+  main_.ResumeReading(wasRunning);
 }
 
-void TfmMain::GetAddressClick() {
+void TCommandRunner::GetAddressClick() {
   if (!RequireAnyChannel()) return;
   uint16_t address = 0;
   if (kvGetAddress(WorkingChannel(), 0xFF, &address) != 1) {
@@ -224,11 +266,11 @@ void TfmMain::GetAddressClick() {
   Messages().ShowInfo(Tr(maintexts::kDeviceAddressPrefix) + HexText(address, 4) + Tr(maintexts::kHexSuffix));
 }
 
-void TfmMain::PasswordClick(bool setpoints) {
+void TCommandRunner::PasswordClick(bool setpoints) {
   const auto address = AskDeviceAddress();
   if (!address) return;
-  RepaintNow();
-  const bool wasRunning = StopReading(false);
+  main_.RepaintNow();
+  const bool wasRunning = main_.StopReading(false);
   const int32_t channel = WorkingChannel();
   if (!setpoints || CheckPresent(channel, *address)) {
     const auto passwords = AskOldAndNewPassword();
@@ -249,30 +291,30 @@ void TfmMain::PasswordClick(bool setpoints) {
         MsgPasswordChanged(Tr(setpoints ? maintexts::kSetpointPasswordText : maintexts::kDropPasswordText));
     }
   }
-  ResumeReading(wasRunning);
+  main_.ResumeReading(wasRunning);
 }
 
-void TfmMain::ReadPeriodClick() {
+void TCommandRunner::ReadPeriodClick() {
   const auto value = AskSettingNumber(maintexts::kReadPeriodCaption, maintexts::kReadPeriodLabel, settings::SleepRead);
   if (!value) return;
   settings::SleepRead.Write(*value);
-  liveData_->SetPause(*value);
+  main_.LiveData().SetPause(*value);
 }
 
-void TfmMain::DataMaskClick() {
+void TCommandRunner::DataMaskClick() {
   const auto mask = AskDataMask();
   if (!mask) return;
-  const bool wasRunning = StopReading(false);
+  const bool wasRunning = main_.StopReading(false);
   settings::ReadDataMask.Write(static_cast<int32_t>(*mask));
-  liveData_->SetMaskForAll(*mask);
-  ResumeReading(wasRunning);
+  main_.LiveData().SetMaskForAll(*mask);
+  main_.ResumeReading(wasRunning);
 }
 
-void TfmMain::SummerTimeClick() {
-  settings::AllowWinterSummerTimestampCorection.Write(summerTimeItem_->isChecked() ? 1 : 0);
+void TCommandRunner::SummerTimeClick() {
+  settings::AllowWinterSummerTimestampCorection.Write(Checked(TCommand::SummerTimeCorrection) ? 1 : 0);
 }
 
-void TfmMain::SettingNumberClick(TCommand command) {
+void TCommandRunner::SettingNumberClick(TCommand command) {
   struct TUse {
     const char* caption;
     const char* label;
@@ -287,17 +329,17 @@ void TfmMain::SettingNumberClick(TCommand command) {
   if (value) use.key->Write(*value);
 }
 
-void TfmMain::WriteTUClick() { settings::WriteTU.Write(writeTUItem_->isChecked()); }
+void TCommandRunner::WriteTUClick() { settings::WriteTU.Write(Checked(TCommand::WriteTU)); }
 
-void TfmMain::PendingCommandClick(TCommand command) {
+void TCommandRunner::PendingCommandClick(TCommand command) {
   const bool latch = command == TCommand::ClearLatchTU;
-  if (readingWanted_) {
-    liveData_->AddPendingCommand(latch ? kPendingClearLatchTU : kPendingClearProcessorError);
+  if (main_.ReadingWanted()) {
+    main_.LiveData().AddPendingCommand(latch ? kPendingClearLatchTU : kPendingClearProcessorError);
     return;
   }
   const auto address = AskDeviceAddress();
   if (!address) return;
-  RepaintNow();
+  main_.RepaintNow();
   if (!CheckPresent(WorkingChannel(), *address)) return;
   if (latch)
     ipcClearRegTU(WorkingChannel(), *address);
@@ -305,11 +347,11 @@ void TfmMain::PendingCommandClick(TCommand command) {
     ipcClearError(WorkingChannel(), *address);
 }
 
-std::optional<TOpenRequest> TfmMain::IdentifiedRequest(TCommand command) {
+std::optional<TOpenRequest> TCommandRunner::IdentifiedRequest(TCommand command) {
   if (!Windows().HasCommand(CommandName(command))) return std::nullopt;
   const auto address = AskDeviceAddress();
   if (!address) return std::nullopt;
-  RepaintNow();
+  main_.RepaintNow();
   TSensorType identity{};
   if (ipcGetType(WorkingChannel(), *address, &identity) != 1) {
     MsgNoAnswer(*address);
@@ -322,7 +364,7 @@ std::optional<TOpenRequest> TfmMain::IdentifiedRequest(TCommand command) {
   return request;
 }
 
-void TfmMain::TUButtonClick() {
+void TCommandRunner::TUButtonClick() {
   auto request = IdentifiedRequest(TCommand::ButtonTU);
   if (!request) return;
   const TSensorType& identity = *request->identity;
@@ -332,7 +374,7 @@ void TfmMain::TUButtonClick() {
   OpenWithRequest(TCommand::ButtonTU, *request);
 }
 
-void TfmMain::SetpointsButtonClick() {
+void TCommandRunner::SetpointsButtonClick() {
   auto request = IdentifiedRequest(TCommand::ButtonSetpoints);
   if (!request) return;
   const TSensorType& identity = *request->identity;
@@ -342,11 +384,11 @@ void TfmMain::SetpointsButtonClick() {
   OpenWithRequest(TCommand::ButtonSetpoints, *request);
 }
 
-void TfmMain::CurveClick(TCommand command) {
+void TCommandRunner::CurveClick(TCommand command) {
   if (!Windows().HasCommand(CommandName(command))) return;
   const auto address = AskDeviceAddress();
   if (!address) return;
-  if (command == TCommand::CurveConfig) RepaintNow();
+  if (command == TCommand::CurveConfig) main_.RepaintNow();
   TSensorType identity{};
   if (ipcGetType(WorkingChannel(), *address, &identity) != 1) {
     MsgNoAnswer(*address);
@@ -361,7 +403,7 @@ void TfmMain::CurveClick(TCommand command) {
   OpenWithRequest(command, request);
 }
 
-void TfmMain::PhaseLogClick() {
+void TCommandRunner::PhaseLogClick() {
   if (!Windows().HasCommand(CommandName(TCommand::PhaseLog))) return;
   const auto address = AskDeviceAddress();
   if (!address) return;
