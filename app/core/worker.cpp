@@ -3,7 +3,10 @@
 #include "core/mainwindowservice.h"
 #include "core/messageservice.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QEventLoop>
+#include <QWidget>
 #include <QMetaObject>
 
 #include <chrono>
@@ -99,11 +102,61 @@ void TWorker::Finish() {
   emit Finished();
 }
 
-void TWorker::Wait() {
+namespace {
+
+// Drops the user's input to every window but the one that may stop the job.
+class TInputGate : public QObject {
+ public:
+  explicit TInputGate(const QObject* stopper) : stopper_(stopper) { qApp->installEventFilter(this); }
+  ~TInputGate() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::Shortcut:
+      case QEvent::ShortcutOverride:
+      case QEvent::Wheel:
+      case QEvent::ContextMenu:
+        return !Inside(watched);
+      default:
+        return false;
+    }
+  }
+
+ private:
+  bool Inside(const QObject* o) const {
+    // A message box the job asked for is modal and answers on its own loop.
+    for (; o; o = o->parent())
+      if (o == stopper_ || o == static_cast<const QObject*>(QApplication::activeModalWidget())) return true;
+    return false;
+  }
+
+  const QObject* stopper_;
+};
+
+}  // namespace
+
+void TWorker::Wait(const QObject* stopper) {
   if (!running_) return;
   QEventLoop loop;
   connect(this, &TWorker::Finished, &loop, &QEventLoop::quit);
-  if (running_) loop.exec(QEventLoop::ExcludeUserInputEvents);
+  if (!running_) return;
+  if (!stopper) {
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return;
+  }
+  TInputGate gate(stopper);
+  loop.exec();
+}
+
+void TWorker::StopAndJoin() {
+  Stop();
+  Join();
 }
 
 }  // namespace morvell

@@ -57,12 +57,17 @@ class TWorker : public QObject {
   bool Start(TJob job, std::function<void()> done = {});
   // Asks the job to stop; returns at once.
   void Stop();
+  // Asks the job to stop and joins its thread without serving any event:
+  // for jobs that never wait for the main thread. `done` still runs later.
+  void StopAndJoin();
   // A job has been started and its `done` has not run yet.
   bool Running() const { return running_; }
-  // Waits, serving queued calls but not the user's input, until the job has
-  // ended and `done` has run. For callers that need the result before they
-  // return; a window should rather let `done` go on.
-  void Wait();
+  // Waits, serving queued calls (and the message boxes a job asks for) but
+  // not the user's input, until the job has ended and `done` has run. Input
+  // to `stopper` and its children alone goes through: the window whose Stop
+  // button or Esc ends the job. For callers that need the result before
+  // they return; a window should rather let `done` go on.
+  void Wait(const QObject* stopper = nullptr);
 
  signals:
   // On the owner's thread, after `done`.

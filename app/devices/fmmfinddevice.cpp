@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,7 +12,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -27,6 +25,7 @@
 #include "core/placement.h"
 #include "core/settingkeys.h"
 #include "core/windowregistry.h"
+#include "core/worker.h"
 #include "core/workingchannel.h"
 #include "core/commandtable.h"
 #include "devices/devicecatalogue.h"
@@ -181,7 +180,7 @@ TAddressText CheckAddressText(const QString& text, const char* badText, int defa
 
 // ---- the window ----
 
-TfmFindDevice::TfmFindDevice(QWidget* parent) : QDialog(parent) {
+TfmFindDevice::TfmFindDevice(QWidget* parent) : QDialog(parent), worker_(std::make_unique<TWorker>()) {
   setObjectName(QStringLiteral("fmFindDevice"));
   setWindowTitle(Tr(findtexts::kCaption));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -304,10 +303,9 @@ TfmFindDevice::TfmFindDevice(QWidget* parent) : QDialog(parent) {
 }
 
 TfmFindDevice::~TfmFindDevice() {
-  if (worker_) {
-    stop_.store(true);
-    worker_->wait();
-  }
+  // The pass ends at its next address; the worker joins it.
+  stop_.store(true);
+  worker_.reset();
 }
 
 void TfmFindDevice::ShowSearchWindow(int32_t channel) {
@@ -425,13 +423,8 @@ int TfmFindDevice::SearchPass() {
   searching_ = true;
   rowsSent_ = 0;
   int found = 0;
-  QEventLoop loop;
-  worker_.reset(QThread::create([this, &options, &found] { found = RunPass(options); }));
-  connect(worker_.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-  worker_->start();
-  loop.exec(isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
-  worker_->wait();
-  worker_.reset();
+  if (worker_->Start([this, &options, &found](TWorkerContext&) { found = RunPass(options); }))
+    worker_->Wait(isVisible() ? this : nullptr);
   QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
   searching_ = false;
   FinishPass(found);

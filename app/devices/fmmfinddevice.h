@@ -21,9 +21,10 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
-class QThread;
 
 namespace morvell {
+
+class TWorker;
 
 class TWindowRegistry;
 
@@ -178,7 +179,7 @@ class TfmFindDevice : public QDialog {
   bool searching_ = false;
   bool editing_ = false;
   std::optional<int> pendingClose_;
-  std::unique_ptr<QThread> worker_;
+  std::unique_ptr<TWorker> worker_;
   std::atomic<bool> stop_{false};
   bool passRan_ = false;  // the last pass had channels to scan
   int rowsSent_ = 0;      // the worker's rows of the running pass

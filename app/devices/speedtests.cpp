@@ -2,10 +2,10 @@
 
 #include "core/channelstate.h"
 #include "core/messageservice.h"
+#include "core/worker.h"
 #include "io4710.h"
 #include "devices/cataloguetexts.h"
 
-#include <QEventLoop>
 #include <QThread>
 
 #include <cstdio>
@@ -73,14 +73,11 @@ bool TestSpeedSwitch(int32_t channel, int address, uint32_t speed) {
 bool RunOnWorker(const std::function<void()>& work) {
   if (workerBusy) return false;
   workerBusy = true;
-  std::unique_ptr<QThread> thread(QThread::create(work));
-  QEventLoop loop;
-  QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-  thread->start();
-  if (!thread->isFinished()) loop.exec();
-  thread->wait();
+  TWorker worker;
+  const bool started = worker.Start([&work](TWorkerContext&) { work(); });
+  worker.Wait();
   workerBusy = false;
-  return true;
+  return started;
 }
 
 bool TestDeviceSpeeds(int32_t channel, int address, bool searchFirst, bool shortList,

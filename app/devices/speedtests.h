@@ -29,8 +29,9 @@ using TSpeedStepHook = std::function<void(uint32_t speed)>;
 bool TestDeviceSpeeds(int32_t channel, int address, bool searchFirst, bool shortList,
                       const TSpeedStepHook& beforeStep = {});
 
-// Runs `work` on a worker thread and waits for it with a local event loop;
-// false without running it when another such wait is in progress.
+// Runs `work` on the worker and waits for it, serving the worker's calls to
+// the main thread but not the user's input; false without running it when
+// another such wait is in progress.
 bool RunOnWorker(const std::function<void()>& work);
 
 }  // namespace morvell

@@ -146,20 +146,17 @@ void TfmTestCanal::ButtonRunClick() {
   run_->setEnabled(false);
   run_params_ = run;
   if (worker_.Start([this](void*, kvcTClassThread::TStopFlag* stop) { return Work(stop); }, this)) {
-    // The worker reports through queued signals; keep serving them until it ends.
-    while (!worker_.IsFinished()) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-      QThread::msleep(20);
-    }
-    worker_.Stop(0);
-    QCoreApplication::processEvents();
+    // The worker reports through queued calls; they are served until it
+    // ends, and the input to this window alone (Esc stops the test).
+    worker_.WaitFinished(this);
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
   }
   run_->setEnabled(true);
 }
 
 void TfmTestCanal::done(int result) {
   // The test channel is the worker's until it has ended.
-  worker_.Stop(800, [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); });
+  worker_.Stop(800);
   const int32_t channel = testChannel_.exchange(-1);
   if (channel != -1) comCloseDevice(channel);
   if (portsTaken_) {
