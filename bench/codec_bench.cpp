@@ -11,7 +11,7 @@
 #include "identity_decode.h"
 #include "io4710.h"
 #include "machine.h"
-#include "main/displayrecord.h"
+#include "live/displayrecord.h"
 #include "platform/transport.h"
 
 namespace {

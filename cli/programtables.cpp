@@ -1,13 +1,11 @@
 #include "programtables.h"
 
-#include "main/maintexts.h"
+#include "devices/devicenames.h"
 
 namespace morvell::cli {
 
 std::string DeviceTypeName(int code) {
-  for (const auto& row : morvell::maintexts::kDeviceTypeNames)
-    if (row.code == code || row.code < 0) return row.name;
-  return {};
+  return morvell::DeviceTypeNameUtf8(code);
 }
 
 uint32_t DefaultDataMask(const TSensorType& identity, uint32_t forced) {

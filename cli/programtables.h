@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "io4710.h"
-#include "main/displayrecord.h"
+#include "live/displayrecord.h"
 
 namespace morvell::cli {
 

@@ -1,32 +1,28 @@
 #include "core/kvcthread.h"
 
-#include <QCoreApplication>
 #include <QString>
-#include <chrono>
 #include <exception>
-#include <system_error>
 
 #include "core/mainthread.h"
 #include "core/messageservice.h"
+#include "core/worker.h"
 
 namespace morvell {
+
+kvcTClassThread::kvcTClassThread() : worker_(std::make_unique<TWorker>()) {}
 
 kvcTClassThread::~kvcTClassThread() { Stop(0); }
 
 bool kvcTClassThread::Start(TCallback callback, void* userData) {
-  if (thread_.joinable()) {
-    if (!finished_.load()) return false;
-    thread_.join();
-  }
+  if (!finished_.load()) return false;
+  Join();
   callback_ = std::move(callback);
   userData_ = userData;
   // The flag is cleared here, never by the thread: a stop asked for before
   // the thread got going must not be lost.
   stop_.store(0);
   finished_.store(false);
-  try {
-    thread_ = std::thread([this] { Body(); });
-  } catch (const std::system_error&) {
+  if (!worker_->Start([this](TWorkerContext&) { Body(); })) {
     stop_.store(1);
     finished_.store(true);
     return false;
@@ -54,18 +50,28 @@ void kvcTClassThread::Body() {
   finished_.store(true);
 }
 
-bool kvcTClassThread::IsRunning() const { return thread_.joinable() && !finished_.load() && stop_.load() == 0; }
+bool kvcTClassThread::IsRunning() const { return !finished_.load() && stop_.load() == 0; }
 
-void kvcTClassThread::Stop(int /*ms*/, const std::function<void()>& pump) {
+void kvcTClassThread::Join() {
+  // With an application on this thread, the worker's calls to it are served
+  // while waiting; without one nothing can be waiting for it.
+  if (QCoreApplication::instance() && OnMainThread())
+    worker_->Wait();
+  else
+    worker_->StopAndJoin();
+}
+
+void kvcTClassThread::Stop(int /*ms*/) {
   stop_.store(1);
-  if (!thread_.joinable()) return;
-  if (pump) {
-    while (!finished_.load()) {
-      pump();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  }
-  thread_.join();
+  worker_->Stop();
+  Join();
+}
+
+void kvcTClassThread::WaitFinished(const QObject* stopper) {
+  if (QCoreApplication::instance() && OnMainThread())
+    worker_->Wait(stopper);
+  else
+    Join();
 }
 
 }  // namespace morvell

@@ -10,9 +10,12 @@
 #include "core/widgetmessageservice.h"
 #include "core/workingchannel.h"
 #include "main/maintexts.h"
+#include "main/commandrunner.h"
+#include "main/portmenu.h"
 #include "main/questions.h"
 
 #include <QAction>
+#include <QToolButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -112,6 +115,7 @@ TfmMain::TfmMain(QWidget* parent) : QWidget(parent), liveData_(std::make_unique<
 
 TfmMain::~TfmMain() {
   if (ChannelHost() == this) SetChannelHost(nullptr);
+  if (MainWindowService() == this) SetMainWindowService(nullptr);
   if (liveData_) liveData_->Stop(false);
 }
 
@@ -132,13 +136,12 @@ void TfmMain::FormShow() {
   pageControl_->setCurrentIndex(0);
   ShowPages(false);
   oneSensorItem_->setChecked(settings::OneSensor.Read() != 0);
-  clientItem_->setChecked(settings::NetClient.Read() != 0);
-  serverItem_->setChecked(settings::NetServer.Read() != 0);
+  portMenu_->LoadChecks();
   writeTUItem_->setChecked(settings::WriteTU.Read());
   LoadAddressState();
   oneSensorItem_->setStatusTip(Tr(OneSensor() ? maintexts::kOneSensorHintOn : maintexts::kOneSensorHintOff));
-  SyncCanalMarks();
   SetChannelHost(this);
+  SetMainWindowService(this);
   ReopenWorkingChannel();
   RefreshCommandStates();
 }
@@ -223,8 +226,8 @@ void TfmMain::StopLiveData() {
 
 void TfmMain::SetChannelText(const QString& text, bool failure) { SetPanel(1, text, failure ? "red" : "navy"); }
 
-bool TfmMain::ClientMode() const { return clientItem_->isChecked(); }
-bool TfmMain::ServerMode() const { return serverItem_->isChecked(); }
+bool TfmMain::ClientMode() const { return portMenu_->ClientMode(); }
+bool TfmMain::ServerMode() const { return portMenu_->ServerMode(); }
 
 QLabel* TfmMain::StatusPanel(int index) const { return index >= 0 && index < 4 ? panels_[index] : nullptr; }
 
@@ -259,5 +262,33 @@ void TfmMain::ShowModuleType(int typeCode) {
 void TfmMain::ClearReadStatus() { SetPanel(3, QStringLiteral(" "), "navy"); }
 
 void TfmMain::RepaintNow() { repaint(); }
+
+void TfmMain::SetStatusText(TStatusPanel panel, const QString& text) { panels_[static_cast<int>(panel)]->setText(text); }
+
+QString TfmMain::StatusText(TStatusPanel panel) const { return panels_[static_cast<int>(panel)]->text(); }
+
+void TfmMain::SetDataButton(const QString& caption, const QString& hint) {
+  auto* button = findChild<QToolButton*>(QStringLiteral("ButtonData"));
+  if (!button) return;
+  button->setText(caption);
+  button->setToolTip(hint);
+  button->setStatusTip(hint);
+}
+
+void TfmMain::BeginWork(const QString& activity) {
+  ++workDepth_;
+  Messages().ShowActivity(activity);
+  mainPanel_->setEnabled(false);
+}
+
+void TfmMain::EndWork() {
+  if (workDepth_ == 0 || --workDepth_ > 0) return;
+  Messages().HideActivity();
+  mainPanel_->setEnabled(true);
+}
+
+void TfmMain::TriggerCommand(TCommand command) {
+  if (QAction* action = actions_.value(command)) action->trigger();
+}
 
 }  // namespace morvell

@@ -4,8 +4,9 @@
 #pragma once
 
 #include "core/channelhost.h"
-#include "main/commandid.h"
-#include "main/livedata.h"
+#include "core/mainwindowservice.h"
+#include "core/commandid.h"
+#include "live/livedata.h"
 
 #include <QHash>
 #include <QWidget>
@@ -24,8 +25,10 @@ class QToolButton;
 namespace morvell {
 
 struct TOpenRequest;
+class TPortMenu;
+class TCommandRunner;
 
-class TfmMain : public QWidget, public TChannelHost {
+class TfmMain : public QWidget, public TChannelHost, public TMainWindowService {
   Q_OBJECT
 
  public:
@@ -34,27 +37,39 @@ class TfmMain : public QWidget, public TChannelHost {
 
   // The live data cycle; the main window owns it.
   void SetLiveData(std::unique_ptr<TLiveData> liveData);
-  TLiveData& LiveData() { return *liveData_; }
-  // Stops the cycle; true when it was running (the caller resumes with
-  // ResumeReading afterwards).
-  bool StopReading(bool clearDisplay);
-  void ResumeReading(bool wasRunning);
   // The "Данные" button: starts or stops reading.
   void DataButtonClick();
-  bool ReadingWanted() const { return readingWanted_; }
 
+  // The status bar's panels, by index (tests read them).
+  QLabel* StatusPanel(int index) const;
+
+  // TMainWindowService.
+  QWidget* Window() override { return this; }
+  void SetStatusText(TStatusPanel panel, const QString& text) override;
+  QString StatusText(TStatusPanel panel) const override;
+  void ShowReadStatus(int address, bool ok) override;
+  void ShowSearchStatus(int address, bool ok) override;
+  void ShowDeviceCount() override;
+  void ShowModuleType(int typeCode) override;
+  void ClearReadStatus() override;
   // The measurement pages in place of the picture panel (the cycle shows
   // them while it runs).
-  void ShowPages(bool pages);
-  QTabWidget* Pages() const { return pageControl_; }
-
-  // Status bar.
-  QLabel* StatusPanel(int index) const;
-  void ShowReadStatus(int address, bool ok);
-  void ShowSearchStatus(int address, bool ok);
-  void ShowDeviceCount();
-  void ShowModuleType(int typeCode);
-  void ClearReadStatus();
+  void ShowPages(bool pages) override;
+  QTabWidget* Pages() const override { return pageControl_; }
+  void SetDataButton(const QString& caption, const QString& hint) override;
+  TLiveData& LiveData() override { return *liveData_; }
+  // Stops the cycle; true when it was running (the caller resumes with
+  // ResumeReading afterwards).
+  bool StopReading(bool clearDisplay) override;
+  void ResumeReading(bool wasRunning) override;
+  void ToggleReading() override { DataButtonClick(); }
+  bool ReadingWanted() const override { return readingWanted_; }
+  void ForgetReading() override { readingWanted_ = false; }
+  void BeginWork(const QString& activity) override;
+  void EndWork() override;
+  bool Working() const override { return workDepth_ > 0; }
+  void TriggerCommand(TCommand command) override;
+  void RepaintNow() override;
 
   QAction* CommandAction(TCommand command) const { return actions_.value(command); }
   // Enables the items whose window is registered, and the port items by the client mode.
@@ -78,50 +93,14 @@ class TfmMain : public QWidget, public TChannelHost {
   void FormShow();
   void BuildBar();
   QMenu* BuildMenu(const QString& menuCaption, QToolButton* button);
-  void BuildPortMenu(QMenu* menu);
   void AddHiddenItems();
   void AddOldSeriesItems(QMenu* menu);
   QAction* AddItem(QMenu* menu, TCommand command);
   void SetPanel(int index, const QString& text, const char* colour);
-  void RepaintNow();
 
-  // Commands.
   void RunCommand(TCommand command);
-  bool RunWindowCommand(TCommand command);
-  void OpenWithRequest(TCommand command, const TOpenRequest& request);
-  void SetSensorClick();
-  void DeleteSensorClick();
-  void DeleteAllSensorsClick();
-  void FixDataClick();
-  void CanalSpeedClick();
-  void SetProtocolClick();
-  void SetAddressClick();
-  void ChangeAddressClick();
-  void GetAddressClick();
-  void PasswordClick(bool setpoints);
-  void ReadPeriodClick();
-  void DataMaskClick();
-  void SummerTimeClick();
-  void SettingNumberClick(TCommand command);
-  void WriteTUClick();
-  void PendingCommandClick(TCommand command);
-  // Asks the address and reads the identity for a command's window; nothing
-  // when the command has no window, the question was cancelled or the device is silent.
-  std::optional<TOpenRequest> IdentifiedRequest(TCommand command);
-  void TUButtonClick();
-  void SetpointsButtonClick();
-  void CurveClick(TCommand command);
-  void PhaseLogClick();
-
-  // Port menu.
-  void WorkPortClick();
-  void OpenPortClick(int port);
-  void TimeoutClick();
-  void PortSpeedClick();
-  void ClientClick();
-  void ServerClick();
-  void SyncCanalMarks();
-  void EnablePortItems();
+  // The window's own items that follow the client mode.
+  void EnableModeItems();
 
   std::unique_ptr<TLiveData> liveData_;
   QWidget* mainPanel_ = nullptr;
@@ -131,16 +110,16 @@ class TfmMain : public QWidget, public TChannelHost {
   QStatusBar* statusBar_ = nullptr;
   QLabel* panels_[4] = {};
   QHash<TCommand, QAction*> actions_;
-  QHash<QString, QAction*> portItems_;
+  TPortMenu* portMenu_ = nullptr;
+  std::unique_ptr<TCommandRunner> commands_;
   std::vector<QAction*> oldSeriesItems_;
   QAction* oneSensorItem_ = nullptr;
   QAction* fixedDataItem_ = nullptr;
   QAction* summerTimeItem_ = nullptr;
   QAction* writeTUItem_ = nullptr;
-  QAction* clientItem_ = nullptr;
-  QAction* serverItem_ = nullptr;
   QAction* dataAction_ = nullptr;
   bool readingWanted_ = false;
+  int workDepth_ = 0;
   bool shown_ = false;
   bool closing_ = false;
 };

@@ -3,9 +3,11 @@
 #include "core/channelslots.h"
 #include "core/messageservice.h"
 #include "core/windowregistry.h"
-#include "main/commandtable.h"
+#include "core/commandtable.h"
 #include "main/fmmmain.h"
 #include "main/maintexts.h"
+#include "main/commandrunner.h"
+#include "main/portmenu.h"
 #include "main/questions.h"
 
 #include <QAction>
@@ -110,7 +112,8 @@ QMenu* TfmMain::BuildMenu(const QString& menuCaption, QToolButton* button) {
   menu->setObjectName(QStringLiteral("Menu") + button->objectName());
   menu->setToolTipsVisible(true);
   if (button->objectName() == QLatin1String("ButtonPort")) {
-    BuildPortMenu(menu);
+    portMenu_ = new TPortMenu(menu, *this);
+    connect(portMenu_, &TPortMenu::ModeChanged, this, &TfmMain::EnableModeItems);
     return menu;
   }
   QHash<QString, QMenu*> submenus;
@@ -174,14 +177,14 @@ void TfmMain::AddOldSeriesItems(QMenu* menu) {
     QAction* action = menu->addAction(Tr(caption));
     action->setObjectName(QStringLiteral("ItemBuildOldSeries%1").arg(mode));
     oldSeriesItems_.push_back(action);
-    connect(action, &QAction::triggered, this, [this, mode = mode] {
+    connect(action, &QAction::triggered, this, [mode = mode] {
       const auto address = AskDeviceAddress();
       if (!address) return;
       TOpenRequest request;
       request.channel = ChannelOf(ChannelA);
       request.address = *address;
       request.extra.insert(QStringLiteral("mode"), mode);
-      OpenWithRequest(TCommand::BuildOldSeries, request);
+      Windows().Open(CommandName(TCommand::BuildOldSeries), request);
     });
   }
 }
@@ -214,40 +217,21 @@ void TfmMain::RefreshCommandStates() {
   for (QAction* a : oldSeriesItems_) a->setEnabled(Windows().HasCommand(CommandName(TCommand::BuildOldSeries)));
   if (auto* data = mainPanel_->findChild<QToolButton*>(QStringLiteral("ButtonData")))
     data->setEnabled(liveData_->CanRead());
-  EnablePortItems();
+  portMenu_->EnablePortItems();
+}
+
+void TfmMain::EnableModeItems() {
+  const bool serial = !portMenu_->ClientMode();
+  if (QAction* a = actions_.value(TCommand::CanalSpeed)) a->setEnabled(serial);
+  if (QAction* a = actions_.value(TCommand::Search4710))
+    a->setEnabled(serial && Windows().HasCommand(CommandName(TCommand::Search4710)));
+  if (QAction* a = actions_.value(TCommand::NetClientConfig))
+    a->setEnabled(Windows().HasCommand(CommandName(TCommand::NetClientConfig)));
 }
 
 void TfmMain::RunCommand(TCommand command) {
-  switch (command) {
-    case TCommand::SetSensor: return SetSensorClick();
-    case TCommand::DeleteSensor: return DeleteSensorClick();
-    case TCommand::DeleteAllSensors: return DeleteAllSensorsClick();
-    case TCommand::FixData: return FixDataClick();
-    case TCommand::CanalSpeed: return CanalSpeedClick();
-    case TCommand::SetProtocol: return SetProtocolClick();
-    case TCommand::SetAddress: return SetAddressClick();
-    case TCommand::ChangeAddress: return ChangeAddressClick();
-    case TCommand::GetAddress: return GetAddressClick();
-    case TCommand::SetpointPassword: return PasswordClick(true);
-    case TCommand::DropPassword: return PasswordClick(false);
-    case TCommand::ReadPeriod: return ReadPeriodClick();
-    case TCommand::DataMask: return DataMaskClick();
-    case TCommand::SummerTimeCorrection: return SummerTimeClick();
-    case TCommand::RtcConstant:
-    case TCommand::BuildPass:
-    case TCommand::BuildSleep: return SettingNumberClick(command);
-    case TCommand::WriteTU: return WriteTUClick();
-    case TCommand::ClearLatchTU:
-    case TCommand::ClearProcessorError: return PendingCommandClick(command);
-    case TCommand::ButtonTU: return TUButtonClick();
-    case TCommand::ButtonSetpoints: return SetpointsButtonClick();
-    case TCommand::CurveConfig:
-    case TCommand::CurveView: return CurveClick(command);
-    case TCommand::PhaseLog: return PhaseLogClick();
-    default:
-      RunWindowCommand(command);
-      return;
-  }
+  if (!commands_) commands_ = std::make_unique<TCommandRunner>(*this, actions_);
+  commands_->RunCommand(command);
 }
 
 }  // namespace morvell

@@ -1,5 +1,4 @@
-// Texts of the main window, its menus and the device catalogue, as the
-// program shows them. Generated; do not edit by hand.
+// Texts of the main window, its menus and its dialogs, as the program shows them.
 #pragma once
 
 namespace morvell::maintexts {
@@ -83,29 +82,5 @@ inline constexpr const char kRtsMenu[] = "Использование сигна�
 inline constexpr const char kRtsNone[] = "Нет";
 inline constexpr const char kRtsSystem[] = "Система";
 inline constexpr const char kRtsDriver[] = "Драйвер";
-inline constexpr const char kUnsupportedFormat[] = "Устройство модели %X-%02X данную функцию не поддерживает";
-inline constexpr const char kNoCurveFormat[] = "Данная модификация модели %X-%02X не имеет поддержки кривой";
-inline constexpr const char kNoAnswerPlain[] = "Устройство не ответило";
-inline constexpr const char kSearchingDevices[] = "Поиск устройств...";
-inline constexpr const char kNoDevicesOnLine[] = "В канале нет устройств";
-inline constexpr const char kTestingSpeedFormat[] = "Проверка скорости:%d";
-inline constexpr const char kSpeedErrorFormat[] = "Ошибка скорости:%d";
-
-// Device type names by model code; the last entry is the one for any other code.
-struct TDeviceTypeNameRow { int code; const char* name; };
-inline constexpr TDeviceTypeNameRow kDeviceTypeNames[] = {
-    {0x4710, "Измерительный преобразователь цифровой"},
-    {0x0517, "Измерительный преобразователь цифровой"},
-    {0x3741, "Восьмиканальный дискретный вывод"},
-    {0x3742, "Дискретный ввод:8 каналов,4 счетчика"},
-    {0x3743, "Дискретный вводвывод"},
-    {0x3744, "Преобразователь интерфейса Rs232-Rs485"},
-    {0x3747, "Одноканальный аналоговый вывод"},
-    {0x3750, "Одноканальный аналоговый ввод"},
-    {0x3751, "Восьмисегментный индикатор"},
-    {0x3758, "Преобразователь измерительный температуры РК3758Ц"},
-    {0x3760, "Указатель положения автотрансформатора"},
-    {-1, "Неизвестное устройство"},
-};
 
 }  // namespace morvell::maintexts

@@ -4,11 +4,11 @@
 #include "core/getspeed.h"
 #include "core/widgetmessageservice.h"
 #include "core/windowregistry.h"
-#include "main/fmmfinddevice.h"
+#include "devices/fmmfinddevice.h"
 #include "main/fmmmain.h"
-#include "main/fmmsentype.h"
+#include "devices/fmmsentype.h"
 #include "main/getdata.h"
-#include "main/livecycle.h"
+#include "live/livecycle.h"
 #include "main/servicecommands.h"
 
 namespace morvell {
@@ -16,7 +16,7 @@ namespace morvell {
 void RegisterMainWindows(TWindowRegistry& registry) {
   registry.RegisterWindow(QStringLiteral("TfmMain"), [](QWidget*) {
     auto* main = new TfmMain;
-    main->SetLiveData(std::make_unique<TLiveCycle>(main));
+    main->SetLiveData(std::make_unique<TLiveCycle>(*main));
     return main;
   });
   registry.RegisterWindow(QStringLiteral("TGetData"), [](QWidget* main) {

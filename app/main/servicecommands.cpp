@@ -5,14 +5,15 @@
 #include "core/fixedpause.h"
 #include "core/littleendian.h"
 #include "core/messages.h"
+#include "core/mainwindowservice.h"
 #include "core/messageservice.h"
 #include "core/settingkeys.h"
 #include "core/windowregistry.h"
 #include "io4710.h"
-#include "main/commandtable.h"
-#include "main/devicecatalogue.h"
-#include "main/fmmfinddevice.h"
-#include "main/fmmmain.h"
+#include "core/commandtable.h"
+#include "devices/devicecatalogue.h"
+#include "devices/fmmfinddevice.h"
+#include "live/livedata.h"
 #include "main/questions.h"
 #include "main/servicetexts.h"
 
@@ -57,7 +58,7 @@ double SyncSendMoment(uint32_t speed) {
   return 1000.0 - 18.0 * 10.0 * 1000.0 / static_cast<double>(speed);
 }
 
-TServiceCommands::TServiceCommands(TfmMain* main) : QObject(main), main_(main), syncTimer_(new QTimer(this)) {
+TServiceCommands::TServiceCommands(TMainWindowService& main) : QObject(main.Window()), main_(&main), syncTimer_(new QTimer(this)) {
   setObjectName(QStringLiteral("ServiceCommands"));
   syncTimer_->setInterval(kSyncPeriodMs);
   connect(syncTimer_, &QTimer::timeout, this, &TServiceCommands::TimeSyncTick);
@@ -77,7 +78,7 @@ bool TServiceCommands::TimeSyncRunning() const { return syncTimer_->isActive(); 
 bool TServiceCommands::WaitForSecond(int second) {
   while (localClock_().time().second() != second) {
     // Switched off, or the program is closing.
-    if (!syncTimer_->isActive() || !main_->isVisible()) return false;
+    if (!syncTimer_->isActive() || !main_->Window()->isVisible()) return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QThread::msleep(5);
   }
@@ -88,7 +89,7 @@ void TServiceCommands::TimeSyncTick() {
   if (syncing_) return;  // a tick is still waiting for its second
   const auto channelReady = [this] { return Channel() != IO4710_NO_CHANNEL && comGetSpeed(Channel()) != 0; };
   if (!channelReady()) {
-    main_->StatusPanel(3)->setText(Tr(servicetexts::kSyncSkipped));
+    main_->SetStatusText(TStatusPanel::Reading, Tr(servicetexts::kSyncSkipped));
     return;
   }
   syncing_ = true;
@@ -106,7 +107,7 @@ void TServiceCommands::TimeSyncTick() {
 void TServiceCommands::ResetCounters(TCounterKind kind) {
   const auto address = AskDeviceAddress();
   if (!address) return;
-  main_->repaint();
+  main_->RepaintNow();
   const int32_t channel = Channel();
   TCounters counters{};
   if (!ReadCounters(channel, *address, counters)) {
@@ -143,7 +144,7 @@ void TServiceCommands::StartValues() {
   if (!address) return;
   const auto password = AskPassword();
   if (!password) return;
-  main_->repaint();
+  main_->RepaintNow();
   const int32_t channel = Channel();
   const int32_t variant = ipcGetVersion(channel, *address);
   if (variant == 0) {
@@ -171,7 +172,7 @@ void TServiceCommands::StartValues() {
 void TServiceCommands::FlashTest() {
   const auto address = AskDeviceAddress();
   if (!address) return;
-  main_->repaint();
+  main_->RepaintNow();
   const int32_t channel = Channel();
   Messages().ShowActivity(Tr(servicetexts::kFlashActivity));
   FixedPause(200);
@@ -196,7 +197,7 @@ void TServiceCommands::FlashTest() {
 void TServiceCommands::PasswordReset04() {
   const auto address = AskDeviceAddress();
   if (!address) return;
-  main_->repaint();
+  main_->RepaintNow();
   const int32_t channel = Channel();
   TSensorType identity{};
   // Only the older devices that have the hidden reset get the command; the
@@ -254,13 +255,13 @@ void TServiceCommands::Search4710() {
   }
   const int32_t channel = Channel();
   Messages().ShowActivity(Tr(servicetexts::kSearchActivity));
-  main_->StatusPanel(0)->setText(Tr(servicetexts::kScanSpeedsHint));
+  main_->SetStatusText(TStatusPanel::Hint, Tr(servicetexts::kScanSpeedsHint));
   uint32_t speed = 0;
   if (comCheckDeviceAllSpeed(channel, &speed) != 1 || speed == 0) {
     Messages().HideActivity();
     Messages().ShowError(Tr(servicetexts::kNoTransducersOnLine));
-    main_->StatusPanel(2)->setText(QStringLiteral(" "));
-    main_->StatusPanel(0)->clear();
+    main_->SetStatusText(TStatusPanel::Devices, QStringLiteral(" "));
+    main_->SetStatusText(TStatusPanel::Hint, QString());
     return;
   }
   if (comSetSpeed(channel, speed) == 1) {
@@ -269,7 +270,7 @@ void TServiceCommands::Search4710() {
   }
   main_->LiveData().Clear();
   SetAddressAsked(false);
-  main_->StatusPanel(0)->setText(Tr(servicetexts::kScanAddressesHint));
+  main_->SetStatusText(TStatusPanel::Hint, Tr(servicetexts::kScanAddressesHint));
   int last = -1;
   const int count = main_->LiveData().Scan(channel, [this](int address, bool answered) {
     main_->ShowSearchStatus(address, answered);
@@ -277,7 +278,7 @@ void TServiceCommands::Search4710() {
   }, &last);
   Messages().HideActivity();
   main_->ClearReadStatus();
-  main_->StatusPanel(0)->clear();
+  main_->SetStatusText(TStatusPanel::Hint, QString());
   main_->ShowDeviceCount();
   if (count > 0) {
     SetAddressAsked(true);
@@ -285,17 +286,17 @@ void TServiceCommands::Search4710() {
   }
   if (count > 1) {
     SetOneSensor(false);
-    if (auto* item = main_->findChild<QAction*>(QStringLiteral("ItemOneSensor"))) item->setChecked(false);
+    if (auto* item = main_->Window()->findChild<QAction*>(QStringLiteral("ItemOneSensor"))) item->setChecked(false);
   }
   main_->ResumeReading(wasRunning && main_->LiveData().DeviceCount() > 0);
 }
 
 void RegisterServiceCommands(TWindowRegistry& registry) {
-  const auto commands = [&registry]() -> TServiceCommands* {
-    auto* main = registry.Find<TfmMain>(QStringLiteral("TfmMain"));
+  const auto commands = []() -> TServiceCommands* {
+    TMainWindowService* main = MainWindowService();
     if (!main) return nullptr;
-    auto* commands = main->findChild<TServiceCommands*>(QStringLiteral("ServiceCommands"));
-    return commands ? commands : new TServiceCommands(main);
+    auto* commands = main->Window()->findChild<TServiceCommands*>(QStringLiteral("ServiceCommands"));
+    return commands ? commands : new TServiceCommands(*main);
   };
   const auto add = [&registry, commands](TCommand command, std::function<void(TServiceCommands&)> run) {
     registry.RegisterCommand(CommandName(command), [commands, run](const TOpenRequest&) {

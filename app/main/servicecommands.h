@@ -14,7 +14,7 @@ class QTimer;
 
 namespace morvell {
 
-class TfmMain;
+class TMainWindowService;
 class TWindowRegistry;
 
 // Milliseconds into second 59 at which the synchronisation is sent, so that
@@ -29,7 +29,7 @@ class TServiceCommands : public QObject {
   static constexpr int kSyncPeriodMs = 2400000;
   enum TCounterKind { EnergyCounters = 1, PulseCounters = 2 };
 
-  explicit TServiceCommands(TfmMain* main);
+  explicit TServiceCommands(TMainWindowService& main);
 
   // The synchronisation timer runs while `on`.
   void SetTimeSync(bool on);
@@ -54,7 +54,7 @@ class TServiceCommands : public QObject {
   // false when the synchronisation was switched off meanwhile.
   bool WaitForSecond(int second);
 
-  TfmMain* main_;
+  TMainWindowService* main_;
   QTimer* syncTimer_;
   bool syncing_ = false;
   std::function<QDateTime()> localClock_ = [] { return QDateTime::currentDateTime(); };

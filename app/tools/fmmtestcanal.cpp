@@ -13,13 +13,13 @@
 
 #include "core/channelslots.h"
 #include "core/mainthread.h"
+#include "core/mainwindowservice.h"
 #include "core/messageservice.h"
 #include "core/placement.h"
 #include "core/settingkeys.h"
 #include "core/workingchannel.h"
 #include "io4710.h"
-#include "main/fmmmain.h"
-#include "main/speedtests.h"
+#include "devices/speedtests.h"
 #include "core/windowregistry.h"
 #include "tools/porttoolstexts.h"
 #include "tools/resultimage.h"
@@ -35,7 +35,7 @@ QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 template <class F>
 void OnStatusBar(F&& f) {
   PostToMainThread([f = std::forward<F>(f)] {
-    if (auto* main = Windows().Find<TfmMain>(QStringLiteral("TfmMain"))) f(*main);
+    if (TMainWindowService* main = MainWindowService()) f(*main);
   });
 }
 
@@ -122,8 +122,8 @@ void TfmTestCanal::ClearResults() {
     errorLabels_[i]->clear();
     SetResultImage(images_[i], NotTested);
   }
-  OnStatusBar([](TfmMain& main) {
-    if (QLabel* panel = main.StatusPanel(2)) panel->clear();
+  OnStatusBar([](TMainWindowService& main) {
+    main.SetStatusText(TStatusPanel::Devices, QString());
   });
 }
 
@@ -146,20 +146,17 @@ void TfmTestCanal::ButtonRunClick() {
   run_->setEnabled(false);
   run_params_ = run;
   if (worker_.Start([this](void*, kvcTClassThread::TStopFlag* stop) { return Work(stop); }, this)) {
-    // The worker reports through queued signals; keep serving them until it ends.
-    while (!worker_.IsFinished()) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-      QThread::msleep(20);
-    }
-    worker_.Stop(0);
-    QCoreApplication::processEvents();
+    // The worker reports through queued calls; they are served until it
+    // ends, and the input to this window alone (Esc stops the test).
+    worker_.WaitFinished(this);
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
   }
   run_->setEnabled(true);
 }
 
 void TfmTestCanal::done(int result) {
   // The test channel is the worker's until it has ended.
-  worker_.Stop(800, [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); });
+  worker_.Stop(800);
   const int32_t channel = testChannel_.exchange(-1);
   if (channel != -1) comCloseDevice(channel);
   if (portsTaken_) {
@@ -215,7 +212,7 @@ bool TfmTestCanal::TryPort(int port) {
   startSpeed_ = speed;
   Show("PortNameLabel", QString::fromUtf8(comGetPortName(channel)));
   Show("AddressLabel", QString::number(address));
-  OnStatusBar([model = identity.sensor.model](TfmMain& main) { main.ShowModuleType(model); });
+  OnStatusBar([model = identity.sensor.model](TMainWindowService& main) { main.ShowModuleType(model); });
   const uint16_t model = identity.sensor.model;
   if (model == 0x4710)
     Show("DevName", QString::asprintf(porttools::kTransducerName, model, identity.sensor.variant,
@@ -238,7 +235,7 @@ void TfmTestCanal::RunCycles(kvcTClassThread::TStopFlag* stop) {
       for (int packet = 1; packet <= run.packets; ++packet) {
         if (stop->load() != 0) break;
         const bool ok = TestSpeedSwitch(channel, address_, speed);
-        OnStatusBar([address = address_, ok](TfmMain& main) { main.ShowReadStatus(address, ok); });
+        OnStatusBar([address = address_, ok](TMainWindowService& main) { main.ShowReadStatus(address, ok); });
         Show("CurrentPacket", QString::number(packet));
         if (!ok) {
           emit SpeedResult(i, Failed);
@@ -248,7 +245,7 @@ void TfmTestCanal::RunCycles(kvcTClassThread::TStopFlag* stop) {
       }
       emit SpeedResult(i, errors_[static_cast<size_t>(i)].load() != 0 ? Failed : Passed);
     }
-    OnStatusBar([](TfmMain& main) { main.ClearReadStatus(); });
+    OnStatusBar([](TMainWindowService& main) { main.ClearReadStatus(); });
   }
   // The device goes back to the speed it was found at.
   ipcSetSpeed(channel, address_, startSpeed_, 0);

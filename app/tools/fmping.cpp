@@ -15,6 +15,7 @@
 #include "core/channelslots.h"
 #include "core/messageservice.h"
 #include "core/settingkeys.h"
+#include "core/worker.h"
 #include "core/workingchannel.h"
 #include "io4710.h"
 #include "tools/porttoolstexts.h"
@@ -100,12 +101,6 @@ TfmmPing::TfmmPing(QWidget* parent) : QDialog(parent) {
   connect(this, &TfmmPing::LedText, led_, &QLabel::setText, Qt::QueuedConnection);
   connect(this, &TfmmPing::SpeedResult, this, &TfmmPing::ShowSpeedResult, Qt::QueuedConnection);
   connect(this, &TfmmPing::ResultsCleared, this, &TfmmPing::ClearResults, Qt::QueuedConnection);
-  connect(
-      this, &TfmmPing::TestEnded, this,
-      [this] {
-        if (worker_.joinable() && !running_.load()) worker_.join();
-      },
-      Qt::QueuedConnection);
   ClearResults();
 }
 
@@ -192,19 +187,17 @@ void TfmmPing::ButtonRunClick() {
 
   stopRequest_.store(false);
   running_.store(true);
-  worker_ = std::thread([this, run] { RunTest(run); });
+  if (!worker_.Start([this, run](TWorkerContext&) { RunTest(run); })) running_.store(false);
 }
 
 void TfmmPing::StopTest() {
-  if (!worker_.joinable()) return;
+  if (!worker_.Running()) return;
   stopRequest_.store(true);
-  // The worker may be waiting for a message box on this thread: keep serving
-  // events until it has ended. Its I/O is sliced, so this takes under a second.
-  while (running_.load()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  worker_.join();
+  worker_.Stop();
+  // The worker may be waiting for a message box on this thread: its calls
+  // are served, the user's input is not. Its I/O is sliced, so this takes
+  // under a second.
+  worker_.Wait();
   stopRequest_.store(false);
 }
 

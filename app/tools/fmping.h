@@ -5,10 +5,12 @@
 
 #include <QDialog>
 #include <QVector>
+
+#include "core/worker.h"
+
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <thread>
 #include <vector>
 
 class QCheckBox;
@@ -79,7 +81,7 @@ class TfmmPing : public QDialog {
   QVector<QLabel*> images_;
   QVector<QLabel*> errors_;
 
-  std::thread worker_;
+  TWorker worker_;
   std::atomic<bool> running_{false};
   std::atomic<bool> stopRequest_{false};
   bool portsTaken_ = false;

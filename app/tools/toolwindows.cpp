@@ -8,7 +8,7 @@
 #include "tools/fmmusedcomports.h"
 #include "tools/fmping.h"
 #include "tools/fmmtestcanal.h"
-#include "main/commandtable.h"
+#include "core/commandtable.h"
 
 namespace morvell {
 

@@ -1,6 +1,8 @@
 // The shared worker thread: its calls, its stop and its end.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
@@ -79,6 +81,8 @@ TEST(KvcThread, AnEscapingExceptionEndsTheThreadAndIsShown) {
       nullptr));
   WaitFinished(worker);
   worker.Stop(500);
+  // The report is posted to the main thread.
+  QCoreApplication::processEvents();
   EXPECT_EQ(calls.load(), 1);
   EXPECT_EQ(messages.Count(TShownKind::Exception), 1);
 }

@@ -16,9 +16,9 @@
 #include "core/scriptedmessageservice.h"
 #include "core/settingkeys.h"
 #include "core/windowregistry.h"
-#include "main/commandtable.h"
+#include "core/commandtable.h"
 #include "main/fmmmain.h"
-#include "main/livedata.h"
+#include "live/livedata.h"
 #include "main/mainwindows.h"
 #include "sim_line.h"
 

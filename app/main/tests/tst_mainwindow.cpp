@@ -11,11 +11,12 @@
 #include "core/settingkeys.h"
 #include "core/windowregistry.h"
 #include "io4710.h"
-#include "main/commandtable.h"
+#include "core/commandtable.h"
 #include "main/fmmmain.h"
 #include "main/getdata.h"
 #include "main/mainwindows.h"
 #include "main/maintexts.h"
+#include "devices/cataloguetexts.h"
 #include "main/questions.h"
 #include "mainwindowrig.h"
 #include "modalhelper.h"
@@ -295,7 +296,7 @@ class MainWindowTest : public QObject {
     } else {
       QVERIFY(opened_.empty());
       char text[160];
-      std::snprintf(text, sizeof text, maintexts::kUnsupportedFormat, 0x4710u, 0x06u);
+      std::snprintf(text, sizeof text, cataloguetexts::kUnsupportedFormat, 0x4710u, 0x06u);
       QCOMPARE(service_.MessageTexts(), QStringList{QString::fromUtf8(text)});
     }
   }
@@ -368,7 +369,7 @@ class MainWindowTest : public QObject {
     // The program's own message service draws into the window's label.
     TMessageService* scripted = SetMessageService(nullptr);
     auto* label = main_->findChild<QLabel*>(QStringLiteral("ActiveLabel"));
-    const QString text = Tr(maintexts::kSearchingDevices);
+    const QString text = Tr(cataloguetexts::kSearchingDevices);
     std::unique_ptr<QThread> worker(QThread::create([&] { Messages().ShowActivity(text); }));
     worker->start();
     QTRY_VERIFY(label->isVisible());

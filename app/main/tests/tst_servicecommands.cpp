@@ -10,7 +10,7 @@
 #include "core/windowregistry.h"
 #include "core/workingchannel.h"
 #include "io4710.h"
-#include "main/commandtable.h"
+#include "core/commandtable.h"
 #include "main/fmmmain.h"
 #include "main/questions.h"
 #include "main/servicecommands.h"

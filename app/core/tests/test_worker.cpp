@@ -1,0 +1,146 @@
+// The worker facility: results as queued copies on the main thread, a stop
+// that ends a waiting job at once, the join, one job at a time, and the main
+// window's activity while a job runs.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <atomic>
+#include <cstdlib>
+#include <stdexcept>
+#include <memory>
+#include <vector>
+
+#include "core/mainwindowservice.h"
+#include "core/scriptedmessageservice.h"
+#include "core/worker.h"
+
+using namespace morvell;
+
+namespace {
+
+// Records what a job asks of the main window.
+class TRecordingMainWindow : public TMainWindowService {
+ public:
+  TRecordingMainWindow() { SetMainWindowService(this); }
+  ~TRecordingMainWindow() override { SetMainWindowService(nullptr); }
+
+  QWidget* Window() override { return nullptr; }
+  void SetStatusText(TStatusPanel, const QString&) override {}
+  QString StatusText(TStatusPanel) const override { return {}; }
+  void ShowReadStatus(int, bool) override {}
+  void ShowSearchStatus(int, bool) override {}
+  void ShowDeviceCount() override {}
+  void ShowModuleType(int) override {}
+  void ClearReadStatus() override {}
+  void SetChannelText(const QString&, bool) override {}
+  void ShowPages(bool) override {}
+  QTabWidget* Pages() const override { return nullptr; }
+  void SetDataButton(const QString&, const QString&) override {}
+  TLiveData& LiveData() override { std::abort(); }
+  bool StopReading(bool) override { return false; }
+  void ResumeReading(bool) override {}
+  void ToggleReading() override {}
+  bool ReadingWanted() const override { return false; }
+  void ForgetReading() override {}
+  void BeginWork(const QString& activity) override { activities.push_back(activity); ++depth; }
+  void EndWork() override { --depth; }
+  bool Working() const override { return depth > 0; }
+  void TriggerCommand(TCommand) override {}
+  void RepaintNow() override {}
+
+  std::vector<QString> activities;
+  int depth = 0;
+};
+
+}  // namespace
+
+TEST(Worker, ResultsArriveInOrderOnTheMainThreadThenDone) {
+  TWorker worker;
+  std::vector<int> results;
+  bool onMainThread = true;
+  bool doneAfterResults = false;
+  ASSERT_TRUE(worker.Start(
+      [&results, &onMainThread](TWorkerContext& context) {
+        for (int i = 1; i <= 5; ++i)
+          context.Post([i, &results, &onMainThread] {
+            onMainThread = onMainThread && QThread::currentThread() == qApp->thread();
+            results.push_back(i);
+          });
+      },
+      [&] { doneAfterResults = results.size() == 5; }));
+  EXPECT_TRUE(worker.Running());
+  worker.Wait();
+  EXPECT_FALSE(worker.Running());
+  EXPECT_EQ(results, (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_TRUE(onMainThread);
+  EXPECT_TRUE(doneAfterResults);
+}
+
+TEST(Worker, StopEndsAWaitingJobAndAllowsTheNext) {
+  TWorker worker;
+  std::atomic<bool> waiting{false};
+  std::atomic<bool> sleptToTheEnd{true};
+  auto job = [&](TWorkerContext& context) {
+    waiting = true;
+    // An hour: only the stop ends it.
+    sleptToTheEnd = context.Sleep(3600 * 1000);
+  };
+  ASSERT_TRUE(worker.Start(job));
+  while (!waiting) QThread::msleep(1);
+  EXPECT_FALSE(worker.Start(job));  // one job at a time
+  worker.Stop();
+  worker.Wait();
+  EXPECT_FALSE(sleptToTheEnd);
+  EXPECT_FALSE(worker.Running());
+  waiting = false;
+  ASSERT_TRUE(worker.Start([&](TWorkerContext& context) { sleptToTheEnd = context.Sleep(0) && !context.Stopped(); }));
+  worker.Wait();
+  EXPECT_TRUE(sleptToTheEnd);  // a new job starts unstopped
+}
+
+TEST(Worker, DestructionStopsTheJobJoinsAndDropsItsLateResults) {
+  std::atomic<bool> sawStop{false};
+  int shown = 0;
+  {
+    TWorker worker;
+    std::atomic<bool> started{false};
+    ASSERT_TRUE(worker.Start([&](TWorkerContext& context) {
+      started = true;
+      while (!context.Stopped()) context.Sleep(1000);
+      sawStop = true;
+      context.Post([&shown] { ++shown; });
+    }));
+    while (!started) QThread::msleep(1);
+  }
+  // The job had ended when the destructor returned; its post went nowhere.
+  EXPECT_TRUE(sawStop);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shown, 0);
+}
+
+TEST(Worker, TheMainWindowShowsTheActivityWhileAJobRuns) {
+  TRecordingMainWindow main;
+  TWorker worker;
+  worker.SetActivity(QStringLiteral("searching"));
+  int depthInsideDone = -1;
+  ASSERT_TRUE(worker.Start([](TWorkerContext&) {}, [&] { depthInsideDone = main.depth; }));
+  EXPECT_EQ(main.depth, 1);
+  worker.Wait();
+  EXPECT_EQ(main.activities, std::vector<QString>{QStringLiteral("searching")});
+  // The commands are back before `done` runs, so that it may start the next step.
+  EXPECT_EQ(depthInsideDone, 0);
+  EXPECT_EQ(main.depth, 0);
+}
+
+TEST(Worker, AJobThatThrowsStillEndsAndTheFaultIsShown) {
+  TScriptedMessageService messages;
+  TMessageServiceScope scope(messages);
+  TWorker worker;
+  bool done = false;
+  ASSERT_TRUE(worker.Start([](TWorkerContext&) { throw std::runtime_error("lost line"); }, [&] { done = true; }));
+  worker.Wait();
+  EXPECT_TRUE(done);
+  EXPECT_EQ(messages.Count(TShownKind::Exception), 1);
+}

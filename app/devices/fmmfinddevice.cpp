@@ -1,0 +1,718 @@
+#include "devices/fmmfinddevice.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/channelslots.h"
+#include "core/channelstate.h"
+#include "core/displayformat.h"
+#include "core/messages.h"
+#include "core/mainwindowservice.h"
+#include "core/messageservice.h"
+#include "core/netservice.h"
+#include "core/placement.h"
+#include "core/settingkeys.h"
+#include "core/windowregistry.h"
+#include "core/worker.h"
+#include "core/workingchannel.h"
+#include "core/commandtable.h"
+#include "devices/devicecatalogue.h"
+#include "devices/findtexts.h"
+#include "live/livedata.h"
+
+namespace morvell {
+namespace {
+
+QString Tr(const char* text) { return QString::fromUtf8(text); }
+
+constexpr int kBroadcastAddress = 0xFF;
+constexpr int32_t kNetworkPort = 255;
+constexpr uint32_t kNetworkProbeSpeed = 19200;
+constexpr uint32_t kNetworkRowSpeed = 2400;
+constexpr uint32_t kFirstSpeed = 1200;
+constexpr int kMaxAddressDigits = 4;
+constexpr int kSerialPortRoom = 32;
+constexpr int kColumnWidths[] = {106, 40, 50, 138, 280};
+constexpr int kChannelColumn = 3;
+
+bool IsTransducer(int code) { return code == IO_MODEL_4710 || code == IO_MODEL_0517; }
+
+QString PipePath(const QString& server) { return FormatC(findtexts::kPipePath, server.toUtf8().constData()); }
+
+// A channel to a server's pipe, else through its registration service; -1 when neither opens.
+int32_t OpenServerChannel(const QString& server, uint32_t speed) {
+  const QByteArray path = PipePath(server).toUtf8();
+  const int32_t h = comOpenDevice(kNetworkPort, speed, IO_CANAL_NETWORK, IO_RTS_OFF, path.constData());
+  if (h != IO4710_NO_CHANNEL) return h;
+  return OpenRegisteredChannel(server, Tr(findtexts::kClientName));
+}
+
+// The channel A the network server serves is left to it.
+bool ServerHoldsChannelA() { return IsNetServerRunning() && ChannelOf(ChannelA) != IO4710_NO_CHANNEL; }
+
+TMainWindowService* MainWindow() { return MainWindowService(); }
+
+QString ActivityText(const char* what, int32_t channel) {
+  return FormatC(findtexts::kPortActivityFormat, what, comGetPortName(channel));
+}
+
+// The module windows a found device opens, by type code.
+std::optional<TCommand> ModuleCommand(int typeCode) {
+  switch (typeCode) {
+    case 0x3742:
+      return TCommand::RK3742;
+    case 0x3743:
+      return TCommand::RK3743;
+    case 0x3747:
+      return TCommand::RK3747;
+    case 0x3750:
+      return TCommand::RK3750;
+    case 0x3758:
+      return TCommand::RK3758;
+    case 0x3760:
+      return TCommand::RK3760;
+    default:
+      return std::nullopt;
+  }
+}
+
+// Opens a found device on `channel`: a transducer into the device list with
+// reading started, a module's window.
+void OpenDevice(int32_t channel, int address, const TDeviceType& identity, bool clearList, bool withRK3743) {
+  const int code = identity.sensor.model;
+  if (IsTransducer(code)) {
+    TMainWindowService* main = MainWindow();
+    if (!main) return;
+    if (clearList) main->LiveData().Clear();
+    const TSensorType sensor = identity.sensor;
+    if (main->LiveData().AddIdentified(channel, address, sensor)) {
+      main->ShowDeviceCount();
+      if (!main->LiveData().IsRunning()) main->ToggleReading();
+    }
+    return;
+  }
+  const auto command = ModuleCommand(code);
+  if (!command || (*command == TCommand::RK3743 && !withRK3743)) return;
+  TOpenRequest request;
+  request.channel = channel;
+  request.address = address;
+  Windows().Open(CommandName(*command), request);
+}
+
+QString AddressEditText(int value) { return QString::number(value, 16).toUpper(); }
+
+}  // namespace
+
+TFoundDevice MakeFoundDevice(const TDeviceType& identity, int32_t answer, int address, const QString& portName,
+                             int32_t portNumber, int32_t canalMode, uint32_t speed, const QString& serverName) {
+  TFoundDevice row;
+  row.identity = identity;
+  row.answer = answer;
+  row.address = address;
+  row.portNumber = portNumber;
+  row.canalMode = canalMode;
+  const bool network = canalMode == IO_CANAL_NETWORK;
+  row.speed = network ? 0 : speed;
+  const QByteArray port = portName.toUtf8();
+  if (answer == IO_MODEL_MODULE) {
+    const TModuleType module = identity.module;
+    row.typeCode = module.type;
+    row.serial = static_cast<int32_t>(module.serial);
+    row.displayName = FormatC(findtexts::kModuleName, unsigned{module.type}, unsigned{module.hardwareVersion},
+                              unsigned{module.softwareVersion});
+  } else {
+    const TSensorType sensor = identity.sensor;
+    row.typeCode = sensor.model;
+    row.serial = static_cast<int32_t>(sensor.serial);
+    row.displayName = FormatC(findtexts::kSensorName, unsigned{sensor.model}, unsigned{sensor.variant},
+                              int{sensor.inputType}, int{sensor.supplyKind});
+  }
+  row.channelText = network ? FormatC(findtexts::kNetChannel, port.constData())
+                            : FormatC(findtexts::kSerialChannel, port.constData(), static_cast<int>(row.speed));
+  // A network row keeps the server's whole name: the library's port name
+  // holds only the start of a long one.
+  if (network) row.serverName = serverName;
+  return row;
+}
+
+QStringList FoundDeviceColumns(const TFoundDevice& row) {
+  const QString separator = Tr(findtexts::kLineSeparator);
+  // The address column is the line's "; 0x" without its separator.
+  const QString addressPrefix = Tr(findtexts::kLineAddress).mid(separator.size());
+  return {Tr(findtexts::kLineStart) + row.displayName, QString::number(static_cast<uint32_t>(row.serial)),
+          addressPrefix + HexText(row.address, 4), row.channelText, DeviceTypeName(row.typeCode)};
+}
+
+QString FoundDeviceLine(const TFoundDevice& row) { return FoundDeviceColumns(row).join(Tr(findtexts::kLineSeparator)); }
+
+std::vector<int> SearchAddresses(int first, int last) {
+  std::vector<int> addresses;
+  for (int address = first; address <= last; ++address)
+    if (address != kBroadcastAddress) addresses.push_back(address);
+  return addresses;
+}
+
+TAddressText CheckAddressText(const QString& text, const char* badText, int defaultValue) {
+  const auto isHex = [](QChar c) {
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F')) ||
+           (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
+  };
+  const bool bad = text.size() > kMaxAddressDigits || !std::all_of(text.begin(), text.end(), isHex);
+  TAddressText result;
+  result.text = bad ? Tr(badText) : text;
+  bool ok = false;
+  const int value = result.text.toInt(&ok, 16);
+  result.value = ok ? value : defaultValue;
+  return result;
+}
+
+// ---- the window ----
+
+TfmFindDevice::TfmFindDevice(QWidget* parent) : QDialog(parent), worker_(std::make_unique<TWorker>()) {
+  setObjectName(QStringLiteral("fmFindDevice"));
+  setWindowTitle(Tr(findtexts::kCaption));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+  setFixedSize(620, 202);
+  QFont small = font();
+  small.setPointSize(8);
+  setFont(small);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(3, 3, 3, 3);
+  layout->setSpacing(3);
+  auto* top = new QHBoxLayout;
+  top->setSpacing(4);
+  layout->addLayout(top);
+
+  auto* range = new QGroupBox(Tr(findtexts::kAddressGroup), this);
+  range->setFixedWidth(214);
+  auto* rangeLayout = new QHBoxLayout(range);
+  rangeLayout->setContentsMargins(6, 2, 6, 2);
+  const auto addressEdit = [&](const char* caption, const char* name) {
+    rangeLayout->addWidget(new QLabel(Tr(caption), range));
+    auto* edit = new QLineEdit(range);
+    edit->setObjectName(QLatin1String(name));
+    edit->setFixedWidth(56);
+    rangeLayout->addWidget(edit);
+    return edit;
+  };
+  minAddress_ = addressEdit(findtexts::kMin, "MinFindAddress");
+  maxAddress_ = addressEdit(findtexts::kMax, "MaxFindAddress");
+  top->addWidget(range);
+
+  auto* findColumn = new QVBoxLayout;
+  findButton_ = new QPushButton(Tr(findtexts::kFind), this);
+  findButton_->setObjectName(QStringLiteral("FindButton"));
+  findButton_->setToolTip(Tr(findtexts::kFindHint));
+  findButton_->setDefault(false);
+  findButton_->setAutoDefault(false);
+  findColumn->addWidget(findButton_);
+  auto* cycles = new QHBoxLayout;
+  cycles->addWidget(new QLabel(Tr(findtexts::kCycles), this));
+  cycleCount_ = new QSpinBox(this);
+  cycleCount_->setObjectName(QStringLiteral("CycleCount"));
+  cycleCount_->setLocale(QLocale::c());
+  cycleCount_->setGroupSeparatorShown(true);
+  cycleCount_->setRange(0, 999999);
+  cycleCount_->setFixedWidth(64);
+  cycleCount_->setValue(0);
+  cycles->addWidget(cycleCount_);
+  findColumn->addLayout(cycles);
+  top->addLayout(findColumn);
+
+  auto* options = new QVBoxLayout;
+  firstFind_ = new QCheckBox(Tr(findtexts::kStopFirst), this);
+  firstFind_->setObjectName(QStringLiteral("FirstFindCheckBox"));
+  firstFind_->setToolTip(Tr(findtexts::kStopFirstHint));
+  firstFind_->setChecked(true);
+  longFind_ = new QCheckBox(Tr(findtexts::kLongFind), this);
+  longFind_->setObjectName(QStringLiteral("LongFindCheckBox"));
+  longFind_->setToolTip(Tr(findtexts::kLongFindHint));
+  longFind_->setChecked(false);
+  options->addWidget(firstFind_);
+  options->addWidget(longFind_);
+  top->addLayout(options);
+
+  auto* kinds = new QGroupBox(Tr(findtexts::kChannelsGroup), this);
+  auto* kindsLayout = new QVBoxLayout(kinds);
+  kindsLayout->setContentsMargins(4, 0, 4, 0);
+  kindsLayout->setSpacing(0);
+  selectCom_ = new QCheckBox(Tr(findtexts::kRs232), kinds);
+  selectCom_->setObjectName(QStringLiteral("SelectCanalCOM"));
+  selectNet_ = new QCheckBox(Tr(findtexts::kNetwork), kinds);
+  selectNet_->setObjectName(QStringLiteral("SelectCanalNET"));
+  kindsLayout->addWidget(selectCom_);
+  kindsLayout->addWidget(selectNet_);
+  top->addWidget(kinds);
+
+  auto* counters = new QGridLayout;
+  counters->setVerticalSpacing(2);
+  counters->addWidget(new QLabel(Tr(findtexts::kChannelCount), this), 0, 0);
+  channelCount_ = new QLabel(this);
+  channelCount_->setObjectName(QStringLiteral("CountFindCanalLabel"));
+  channelCount_->setMinimumWidth(24);
+  counters->addWidget(channelCount_, 0, 1);
+  counters->addWidget(new QLabel(Tr(findtexts::kDeviceCount), this), 1, 0);
+  deviceCount_ = new QLabel(this);
+  deviceCount_->setObjectName(QStringLiteral("CountFindDeviceLabel"));
+  deviceCount_->setMinimumWidth(24);
+  counters->addWidget(deviceCount_, 1, 1);
+  exitButton_ = new QPushButton(Tr(findtexts::kExit), this);
+  exitButton_->setObjectName(QStringLiteral("ButtonExit"));
+  exitButton_->setAutoDefault(false);
+  counters->addWidget(exitButton_, 2, 0, 1, 2);
+  top->addLayout(counters);
+
+  boxData_ = new QTableWidget(0, static_cast<int>(std::size(kColumnWidths)), this);
+  boxData_->setObjectName(QStringLiteral("BoxData"));
+  boxData_->setHorizontalHeaderLabels({Tr(findtexts::kColumnDevice), Tr(findtexts::kColumnSerial),
+                                       Tr(findtexts::kColumnAddress), Tr(findtexts::kColumnChannel),
+                                       Tr(findtexts::kColumnComment)});
+  for (int i = 0; i < static_cast<int>(std::size(kColumnWidths)); ++i) boxData_->setColumnWidth(i, kColumnWidths[i]);
+  boxData_->setShowGrid(true);
+  boxData_->verticalHeader()->hide();
+  boxData_->verticalHeader()->setDefaultSectionSize(18);
+  boxData_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  boxData_->setSelectionMode(QAbstractItemView::SingleSelection);
+  boxData_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  layout->addWidget(boxData_, 1);
+
+  KeepPlaced(this, TPlacement::Standard);
+
+  connect(minAddress_, &QLineEdit::textChanged, this,
+          [this] { AddressChanged(minAddress_, findtexts::kBadMinText, 0, true); });
+  connect(maxAddress_, &QLineEdit::textChanged, this,
+          [this] { AddressChanged(maxAddress_, findtexts::kBadMaxText, 254, false); });
+  connect(findButton_, &QPushButton::clicked, this, &TfmFindDevice::FindButtonClick);
+  connect(exitButton_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(boxData_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { OpenRow(row); });
+  ClearResults();
+  SetListActive(false);
+}
+
+TfmFindDevice::~TfmFindDevice() {
+  // The pass ends at its next address; the worker joins it.
+  stop_.store(true);
+  worker_.reset();
+}
+
+void TfmFindDevice::ShowSearchWindow(int32_t channel) {
+  Prepare(channel);
+  exec();
+}
+
+void TfmFindDevice::Prepare(int32_t channel) {
+  firstFind_->setChecked(settings::StopOnFindFirst.Read() != 0);
+  rememberedPort_ = comGetCanalMode(channel) == IO_CANAL_NETWORK ? 0 : comGetPortNumber(channel);
+  minAddress_->setText(AddressEditText(settings::MinFindAddres.Read()));
+  maxAddress_->setText(AddressEditText(settings::MaxFindAddress.Read()));
+  ClearResults();
+  // The boxes are only ever checked here: a kind chosen once stays chosen.
+  const int mask = settings::FindDeviceMask.Read();
+  if (mask & 1) selectCom_->setChecked(true);
+  if (mask & 2) selectNet_->setChecked(true);
+  SetListActive(false);
+  RememberChannelA();
+  closedByOpening_ = false;
+  pendingClose_.reset();
+}
+
+void TfmFindDevice::RememberChannelA() { channelAWasOpen_ = ChannelOf(ChannelA) != IO4710_NO_CHANNEL; }
+
+void TfmFindDevice::AddressChanged(QLineEdit* edit, const char* badText, int defaultValue, bool minimum) {
+  if (editing_) return;
+  editing_ = true;
+  const TAddressText checked = CheckAddressText(edit->text(), badText, defaultValue);
+  if (checked.text != edit->text()) edit->setText(checked.text);
+  (minimum ? settings::MinFindAddres : settings::MaxFindAddress).Write(checked.value);
+  editing_ = false;
+}
+
+void TfmFindDevice::ClearResults() {
+  channelCount_->clear();
+  deviceCount_->clear();
+  boxData_->setRowCount(0);
+}
+
+void TfmFindDevice::SetListActive(bool active) {
+  QPalette palette = boxData_->palette();
+  palette.setColor(QPalette::Base, active ? QColor(Qt::white) : palette.color(QPalette::Window));
+  boxData_->setPalette(palette);
+  boxData_->setEnabled(active);
+}
+
+void TfmFindDevice::keyPressEvent(QKeyEvent* e) {
+  if (searching_ && e->key() == Qt::Key_Escape) {
+    StopSearch();
+    e->accept();
+    return;
+  }
+  QDialog::keyPressEvent(e);
+}
+
+void TfmFindDevice::StopSearch() {
+  if (searching_) stop_.store(true);
+}
+
+void TfmFindDevice::FindButtonClick() {
+  // While a search runs the button stops it.
+  if (searching_) {
+    StopSearch();
+    return;
+  }
+  settings::StopOnFindFirst.Write(firstFind_->isChecked() ? 1 : 0);
+  settings::DeviceFindType.Write(longFind_->isChecked() ? 1 : 0);
+  exitButton_->setEnabled(false);
+  // The button stays: pressed again (or Esc) it stops the search.
+  findButton_->setText(Tr(findtexts::kStopFirst));
+  int found = SearchPass();
+  while (found == 0 && passRan_ && !Stopped() && cycleCount_->value() > 0) {
+    cycleCount_->setValue(cycleCount_->value() - 1);
+    found = SearchPass();
+  }
+  findButton_->setText(Tr(findtexts::kFind));
+  exitButton_->setEnabled(true);
+  if (pendingClose_) done(*pendingClose_);
+}
+
+TfmFindDevice::TPassOptions TfmFindDevice::PassOptions() const {
+  TPassOptions o;
+  o.mask = (selectCom_->isChecked() ? 1 : 0) | (selectNet_->isChecked() ? 2 : 0);
+  o.firstAddress = settings::MinFindAddres.Read();
+  o.lastAddress = settings::MaxFindAddress.Read();
+  o.stopOnFirst = firstFind_->isChecked();
+  o.everySpeed = longFind_->isChecked();
+  o.priorityPort = rememberedPort_;
+  o.rtsMode = settings::ModeRTS.Read();
+  o.timeoutConstant = settings::TimeOutConstant.Read();
+  o.serverRunning = IsNetServerRunning();
+  if (o.mask & 2) ListNetworkServers([&o](const QString& name, const QString&) { o.servers.push_back(name); });
+  return o;
+}
+
+int TfmFindDevice::SearchPass() {
+  if (searching_) return 0;
+  stop_.store(false);
+  const TPassOptions options = PassOptions();
+  passRan_ = options.mask != 0;
+  if (!passRan_) {
+    Messages().ShowError(Tr(findtexts::kNoChannelKind));
+    return 0;
+  }
+  ClearResults();
+  SetListActive(false);
+  rows_.clear();
+  Messages().ShowActivity(Tr(findtexts::kScanningSerial));
+  CloseChannel(ChannelB);
+  if (!ServerHoldsChannelA()) CloseChannel(ChannelA);
+
+  // The exchanges run on a worker; the window keeps serving its events (the
+  // button and Esc stop the search) until the worker has ended.
+  searching_ = true;
+  rowsSent_ = 0;
+  int found = 0;
+  if (worker_->Start([this, &options, &found](TWorkerContext&) { found = RunPass(options); }))
+    worker_->Wait(isVisible() ? this : nullptr);
+  QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+  searching_ = false;
+  FinishPass(found);
+  return found;
+}
+
+void TfmFindDevice::FinishPass(int found) {
+  if (found > 0) {
+    SetListActive(true);
+    return;
+  }
+  if (channelAWasOpen_ && ChannelOf(ChannelA) == IO4710_NO_CHANNEL) ReopenWorkingChannel();
+}
+
+void TfmFindDevice::AddRow(const TFoundDevice& row) {
+  rows_.push_back(row);
+  const int index = boxData_->rowCount();
+  boxData_->insertRow(index);
+  const QStringList texts = FoundDeviceColumns(row);
+  for (int column = 0; column < texts.size(); ++column) {
+    auto* item = new QTableWidgetItem(texts[column]);
+    item->setToolTip(FoundDeviceLine(row));
+    boxData_->setItem(index, column, item);
+  }
+  boxData_->resizeColumnToContents(kChannelColumn);
+}
+
+void TfmFindDevice::ShowFoundCount(int found) { deviceCount_->setText(QString::number(found)); }
+
+bool TfmFindDevice::OpenRow(int index) {
+  if (searching_ || index < 0 || index >= static_cast<int>(rows_.size())) return false;
+  TFoundDevice& row = rows_[static_cast<size_t>(index)];
+  // While this PC serves its working channel, that channel cannot become a
+  // network pipe: the server would end up serving a pipe to itself.
+  if (row.canalMode == IO_CANAL_NETWORK && IsNetServerRunning()) {
+    Messages().ShowError(Tr(findtexts::kRowCannotOpen));
+    return false;
+  }
+  CloseChannel(ChannelA);
+  CloseChannel(ChannelB);
+  bool opened = false;
+  if (row.canalMode == IO_CANAL_NETWORK) {
+    opened =
+        OpenChannel(ChannelA, kNetworkPort, kNetworkRowSpeed, IO_CANAL_NETWORK, IO_RTS_OFF, PipePath(row.serverName));
+    if (!opened) opened = AdoptChannel(ChannelA, OpenRegisteredChannel(row.serverName, Tr(findtexts::kClientName)));
+  } else {
+    opened = OpenChannel(ChannelA, row.portNumber, row.speed, IO_CANAL_DIRECT, settings::ModeRTS.Read());
+  }
+  if (!opened) {
+    Messages().ShowError(Tr(findtexts::kRowCannotOpen));
+    return false;
+  }
+  row.channel = ChannelOf(ChannelA);
+  ShowChannelState(row.channel, false);
+  if (row.canalMode != IO_CANAL_NETWORK) {
+    settings::ComPortA.Write(row.portNumber);
+    settings::ComPortSpeedA.Write(static_cast<int32_t>(row.speed));
+    settings::CanalType.Write(IO_CANAL_DIRECT);
+  }
+  OpenDevice(row.channel, row.address, row.identity, false, true);
+  closedByOpening_ = true;
+  done(QDialog::Accepted);
+  return true;
+}
+
+void TfmFindDevice::done(int result) {
+  // A close asked for during a search waits for its end.
+  if (searching_) {
+    pendingClose_ = result;
+    StopSearch();
+    return;
+  }
+  pendingClose_.reset();
+  if (!closedByOpening_) {
+    CloseChannel(ChannelB);
+    if (!ServerHoldsChannelA()) {
+      CloseChannel(ChannelA);
+      ReopenWorkingChannel();
+    }
+  }
+  settings::FindDeviceMask.Write((selectCom_->isChecked() ? 1 : 0) | (selectNet_->isChecked() ? 2 : 0));
+  QDialog::done(result);
+}
+
+bool TfmFindDevice::FindTwo(TFoundDevice& first, TFoundDevice& second) {
+  if (searching_) return false;
+  // The pass takes channel A: the reading cycle stops first.
+  if (TMainWindowService* main = MainWindow()) main->StopReading(false);
+  const int32_t channel = ChannelOf(ChannelA);
+  rememberedPort_ = comGetCanalMode(channel) == IO_CANAL_NETWORK ? 0 : comGetPortNumber(channel);
+  minAddress_->setText(AddressEditText(settings::MinFindAddres.Read()));
+  maxAddress_->setText(AddressEditText(settings::MaxFindAddress.Read()));
+  ClearResults();
+  const int mask = settings::FindDeviceMask.Read();
+  selectCom_->setChecked((mask & 1) != 0);
+  selectNet_->setChecked((mask & 2) != 0);
+  SetListActive(false);
+  RememberChannelA();
+  closedByOpening_ = false;
+  SearchPass();
+  const bool two = rows_.size() >= 2;
+  if (two) {
+    first = rows_[0];
+    second = rows_[1];
+  } else {
+    Messages().ShowError(Tr(findtexts::kTwoDevicesNeeded));
+  }
+  // A pass that found nothing has given the working channel back already.
+  if (ChannelOf(ChannelA) == IO4710_NO_CHANNEL) ReopenWorkingChannel();
+  return two;
+}
+
+// ---- the worker ----
+
+template <class F>
+void TfmFindDevice::Post(F&& f) {
+  // Calls to a window that is gone are dropped.
+  QMetaObject::invokeMethod(this, std::forward<F>(f), Qt::QueuedConnection);
+}
+
+int TfmFindDevice::RunPass(const TPassOptions& options) {
+  const std::vector<TEntry> entries = BuildEntries(options);
+  Post([this, count = static_cast<int>(entries.size())] { channelCount_->setText(QString::number(count)); });
+  int found = 0;
+  // The port channel A was on goes first.
+  const auto priority = std::find_if(entries.begin(), entries.end(), [&](const TEntry& e) {
+    return options.priorityPort > 0 && e.canalMode != IO_CANAL_NETWORK && e.portNumber == options.priorityPort;
+  });
+  if (priority != entries.end()) found += TreatEntry(*priority, options, found);
+  if (found == 0 || !options.stopOnFirst) {
+    for (auto it = entries.begin(); it != entries.end() && !Stopped(); ++it) {
+      if (it == priority) continue;
+      found += TreatEntry(*it, options, found);
+      if (found > 0 && options.stopOnFirst) break;
+    }
+  }
+  return found;
+}
+
+std::vector<TfmFindDevice::TEntry> TfmFindDevice::BuildEntries(const TPassOptions& options) {
+  std::vector<TEntry> entries;
+  if (options.mask & 1) {
+    int32_t ports[kSerialPortRoom] = {};
+    const int32_t count = comGetFree(ports, kSerialPortRoom);
+    for (int32_t i = 0; i < count; ++i)
+      entries.push_back({FormatC(findtexts::kComName, ports[i]), ports[i], IO_CANAL_DIRECT});
+  }
+  if (options.mask & 2) {
+    Messages().ShowActivity(Tr(findtexts::kScanningNetwork));
+    int networkEntries = 0;
+    for (const QString& server : options.servers) {
+      if (Stopped() || networkEntries >= kNetworkEntryLimit) break;
+      const int32_t probe = OpenServerChannel(server, kNetworkProbeSpeed);
+      if (probe == IO4710_NO_CHANNEL) continue;
+      entries.push_back({server, 0, IO_CANAL_NETWORK});
+      ++networkEntries;
+      comCloseDevice(probe);
+    }
+  }
+  Messages().HideActivity();
+  return entries;
+}
+
+int TfmFindDevice::TreatEntry(const TEntry& entry, const TPassOptions& options, int foundBefore) {
+  if (Stopped()) return 0;
+  const bool network = entry.canalMode == IO_CANAL_NETWORK;
+  int32_t channel = IO4710_NO_CHANNEL;
+  if (network) {
+    channel = OpenServerChannel(entry.name, kNetworkProbeSpeed);
+  } else {
+    channel = comOpenDevice(entry.portNumber, kFirstSpeed, IO_CANAL_DIRECT, options.rtsMode, nullptr);
+    if (channel != IO4710_NO_CHANNEL && options.timeoutConstant != 0)
+      comSetTimeOutConstant(channel, std::max(options.timeoutConstant, 100));
+  }
+  if (channel == IO4710_NO_CHANNEL) {
+    const QString text = FormatC(findtexts::kCannotOpenFormat, comGetLastOpenError(), entry.name.toUtf8().constData());
+    Post([text] { Messages().ShowError(text); });
+    return 0;
+  }
+  const int found =
+      network ? ScanAddresses(channel, options, entry.name, foundBefore) : ScanSpeeds(channel, options, foundBefore);
+  Post([this, total = foundBefore + found] { ShowFoundCount(total); });
+  comCloseDevice(channel);
+  return found;
+}
+
+int TfmFindDevice::ScanSpeeds(int32_t channel, const TPassOptions& options, int foundBefore) {
+  Messages().ShowActivity(ActivityText(findtexts::kScanningSpeeds, channel));
+  int found = 0;
+  for (const uint32_t speed : kSearchSpeeds) {
+    if (Stopped()) break;
+    if (!options.everySpeed && comCheckDeviceSpeed(channel, speed, 0) != 1) continue;
+    if (comSetSpeed(channel, speed) != 1) continue;
+    const QString text = OpenChannelText(comGetCanalMode(channel), QString::fromUtf8(comGetPortName(channel)), speed,
+                                         options.serverRunning);
+    Post([text] {
+      if (TMainWindowService* main = MainWindow()) main->SetChannelText(text, false);
+    });
+    found += ScanAddresses(channel, options, {}, foundBefore + found);
+  }
+  Messages().HideActivity();
+  Post([] {
+    if (TMainWindowService* main = MainWindow()) main->ClearReadStatus();
+  });
+  return found;
+}
+
+int TfmFindDevice::ScanAddresses(int32_t channel, const TPassOptions& options, const QString& serverName,
+                                 int foundBefore) {
+  // A serial line keeps no error state of its own to clear here: a failed
+  // exchange leaves nothing behind for the next address.
+  Messages().ShowActivity(ActivityText(findtexts::kScanningAddresses, channel));
+  const QString portName = QString::fromUtf8(comGetPortName(channel));
+  const int32_t canalMode = comGetCanalMode(channel);
+  const int32_t portNumber = canalMode == IO_CANAL_NETWORK ? 0 : comGetPortNumber(channel);
+  const uint32_t speed = comGetSpeed(channel);
+  int found = 0;
+  for (const int address : SearchAddresses(options.firstAddress, options.lastAddress)) {
+    if (Stopped()) break;
+    TDeviceType identity{};
+    const int32_t answer = kvGetType(channel, address, &identity);
+    // No answer, or one that is no device of ours, is silence.
+    const bool answered = answer != IO_MODEL_NONE;
+    if (answered) {
+      ++found;
+      // Devices beyond the table's rows are counted but not listed.
+      if (rowsSent_ < kFoundRowLimit) {
+        ++rowsSent_;
+        Post([this, row = MakeFoundDevice(identity, answer, address, portName, portNumber, canalMode, speed,
+                                          serverName)] { AddRow(row); });
+      }
+      Post([this, total = foundBefore + found] { ShowFoundCount(total); });
+    }
+    Post([address, answered] {
+      if (TMainWindowService* main = MainWindow()) main->ShowSearchStatus(address, answered);
+    });
+  }
+  Messages().HideActivity();
+  Post([] {
+    if (TMainWindowService* main = MainWindow()) main->ClearReadStatus();
+  });
+  return found;
+}
+
+// ---- the entry points ----
+
+void RegisterFindDeviceWindow(TWindowRegistry& registry) {
+  registry.RegisterWindow(QStringLiteral("TfmFindDevice"), [](QWidget* main) { return new TfmFindDevice(main); });
+  registry.RegisterCommand(CommandName(TCommand::FindDevices), [&registry](const TOpenRequest& r) {
+    auto* window = registry.Find<TfmFindDevice>(QStringLiteral("TfmFindDevice"));
+    if (!window || window->Searching() || window->isVisible()) return false;
+    window->ShowSearchWindow(r.channel);
+    return true;
+  });
+}
+
+void OpenFoundDevice(int32_t channel, int address, uint32_t speed) {
+  // A network channel has no speed of its own to switch.
+  if (channel == IO4710_NO_CHANNEL || comGetCanalMode(channel) == IO_CANAL_NETWORK) return;
+  TMainWindowService* main = MainWindow();
+  const bool wasReading = main && main->StopReading(false);
+  const uint32_t before = comGetSpeed(channel);
+  TDeviceType identity{};
+  const int32_t answer = comSetSpeed(channel, speed) == 1 ? kvGetType(channel, address, &identity) : IO_MODEL_NONE;
+  if (answer == IO_MODEL_NONE) {
+    // Nobody there: the port goes back to its speed.
+    comSetSpeed(channel, before);
+    ShowChannelState(channel, false);
+    if (main) main->ResumeReading(wasReading);
+    return;
+  }
+  ShowChannelState(channel, false);
+  settings::ComPortA.Write(comGetPortNumber(channel));
+  settings::ComPortSpeedA.Write(static_cast<int32_t>(speed));
+  // The channel keeps its canal mode; the setting follows it.
+  settings::CanalType.Write(comGetCanalMode(channel));
+  if (IsTransducer(identity.sensor.model)) {
+    OpenDevice(channel, address, identity, true, false);
+    return;
+  }
+  // The devices listed before answer at the former speed only.
+  if (main && speed == before) main->ResumeReading(wasReading);
+  OpenDevice(channel, address, identity, false, false);
+}
+
+bool FindTwoDevices(TFoundDevice& first, TFoundDevice& second) {
+  auto* window = Windows().Find<TfmFindDevice>(QStringLiteral("TfmFindDevice"));
+  return window && window->FindTwo(first, second);
+}
+
+}  // namespace morvell

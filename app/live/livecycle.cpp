@@ -1,0 +1,139 @@
+#include "live/livecycle.h"
+
+#include "core/messageservice.h"
+#include "core/settingkeys.h"
+#include "core/mainwindowservice.h"
+#include "live/livetexts.h"
+
+
+#include <chrono>
+#include <exception>
+
+namespace morvell {
+namespace {
+
+QString Tr(const char* text) { return QString::fromUtf8(text); }
+
+}  // namespace
+
+TLiveCycle::TLiveCycle(TMainWindowService& main)
+    : main_(&main), pages_(std::make_unique<TMeasurementPages>(main.Pages())), tutc_(QString::fromUtf8(livetexts::kTutcFile)) {
+  qRegisterMetaType<morvell::TReadResult>("morvell::TReadResult");
+  connect(this, &TLiveCycle::ResultReady, this, &TLiveCycle::OnResult, Qt::QueuedConnection);
+  connect(this, &TLiveCycle::StatusReady, this, &TLiveCycle::OnStatus, Qt::QueuedConnection);
+  reader_.SetPause(settings::SleepRead.Read());
+}
+
+TLiveCycle::~TLiveCycle() { reader_.Stop(); }
+
+TAddResult TLiveCycle::AddDevice(int32_t channel, int address) {
+  TSensorType identity{};
+  if (ipcGetType(channel, address, &identity) != 1) return TAddResult::NoAnswer;
+  return AddIdentified(channel, address, identity) ? TAddResult::Added : TAddResult::AlreadyListed;
+}
+
+bool TLiveCycle::AddIdentified(int32_t channel, int address, const TSensorType& identity) {
+  if (!reader_.Add(channel, address, identity, static_cast<uint32_t>(settings::ReadDataMask.Read()))) return false;
+  main_->ShowDeviceCount();
+  return true;
+}
+
+bool TLiveCycle::RemoveDevice(int32_t channel, int address) {
+  if (!reader_.Remove(channel, address)) return false;
+  pages_->Clear();
+  return true;
+}
+
+void TLiveCycle::SetPause(int ms) {
+  reader_.SetPause(ms);
+  // A shorter pause applies to the pause under way too.
+  reader_.Wake();
+}
+
+void TLiveCycle::SetDataButton(bool reading, bool fixed) {
+  const QString hint = Tr(!reading ? livetexts::kHintRead : fixed ? livetexts::kHintStopFixed : livetexts::kHintStopRead);
+  main_->SetDataButton(Tr(reading ? livetexts::kCaptionStop : livetexts::kCaptionData), hint);
+}
+
+bool TLiveCycle::Start() {
+  if (reader_.Running()) return true;
+  if (reader_.Count() == 0) {
+    // Nothing to read yet: ask for a device first.
+    main_->TriggerCommand(TCommand::SetSensor);
+    main_->RepaintNow();
+    if (reader_.Count() == 0) return false;
+  }
+  main_->ShowPages(true);
+  main_->ShowDeviceCount();
+  const bool fixed = settings::EnableFixedDataRead.Read() != 0 && reader_.AllModel517();
+  Messages().ShowActivity(Tr(fixed ? livetexts::kActivityFixed : livetexts::kActivityRead));
+  SetDataButton(true, fixed);
+  {
+    std::lock_guard lock(drawnMutex_);
+    ++run_;
+    drawnSerial_ = handed_;
+  }
+  reader_.SetPause(settings::SleepRead.Read());
+  const quint64 run = run_;
+  return reader_.Start([this](const TReadResult& r) { HandOver(r); },
+                       [this, run](int address, bool ok) { emit StatusReady(address, ok, run); });
+}
+
+bool TLiveCycle::Stop(bool clearDisplay) {
+  if (!reader_.Running()) return false;
+  {
+    std::lock_guard lock(drawnMutex_);
+    ++run_;
+  }
+  drawnChanged_.notify_all();
+  reader_.Stop();
+  Messages().HideActivity();
+  main_->ClearReadStatus();
+  SetDataButton(false, false);
+  if (clearDisplay) pages_->Clear();
+  main_->ShowPages(false);
+  return true;
+}
+
+void TLiveCycle::HandOver(const TReadResult& result) {
+  quint64 serial;
+  {
+    std::lock_guard lock(drawnMutex_);
+    serial = ++handed_;
+  }
+  emit ResultReady(result, serial);
+  // The thread goes on once the result is drawn; a stop ends the wait.
+  std::unique_lock lock(drawnMutex_);
+  while (drawnSerial_ < serial && !reader_.StopRequested())
+    drawnChanged_.wait_for(lock, std::chrono::milliseconds(100));
+}
+
+void TLiveCycle::OnResult(const TReadResult& result, quint64 serial) {
+  bool current;
+  {
+    std::lock_guard lock(drawnMutex_);
+    current = reader_.Running() && !reader_.StopRequested() && serial > drawnSerial_;
+  }
+  if (current) {
+    if (settings::WriteTU.Read())
+      tutc_.Update(result.record.status.telecontrol, static_cast<uint8_t>(result.record.status.telesignal >> 2));
+    try {
+      pages_->Draw(result);
+      ++drawn_;
+    } catch (const std::exception& e) {
+      Messages().ShowException(QString::fromLocal8Bit(e.what()));
+    }
+  }
+  {
+    std::lock_guard lock(drawnMutex_);
+    if (serial > drawnSerial_) drawnSerial_ = serial;
+  }
+  drawnChanged_.notify_all();
+}
+
+void TLiveCycle::OnStatus(int address, bool ok, quint64 run) {
+  if (run != run_ || !reader_.Running()) return;
+  main_->ShowReadStatus(address, ok);
+}
+
+}  // namespace morvell

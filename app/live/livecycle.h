@@ -1,0 +1,74 @@
+// The live data cycle of the main window: the reading thread, the hand-over
+// of its results to the measurement pages, and the window's state while it
+// reads (pages in place of the picture, activity text, the "Данные" button).
+#pragma once
+
+#include "live/livedata.h"
+#include "live/measurementpages.h"
+#include "live/readingthread.h"
+#include "live/tutclog.h"
+
+#include <QObject>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+namespace morvell {
+
+class TMainWindowService;
+
+class TLiveCycle : public QObject, public TLiveData {
+  Q_OBJECT
+
+ public:
+  explicit TLiveCycle(TMainWindowService& main);
+  ~TLiveCycle() override;
+
+  bool CanRead() const override { return true; }
+  bool Start() override;
+  bool Stop(bool clearDisplay) override;
+  bool IsRunning() const override { return reader_.Running(); }
+
+  TAddResult AddDevice(int32_t channel, int address) override;
+  bool AddIdentified(int32_t channel, int address, const TSensorType& identity) override;
+  int Scan(int32_t channel, const std::function<void(int, bool)>& step, int* last) override {
+    return reader_.Scan(channel, step, last);
+  }
+  bool RemoveDevice(int32_t channel, int address) override;
+  void Clear() override { reader_.Clear(); }
+  int DeviceCount() const override { return reader_.Count(); }
+
+  void SetPause(int ms) override;
+  void SetMaskForAll(uint32_t mask) override { reader_.SetMask(mask); }
+  void AddPendingCommand(int command) override { reader_.AddPending(command); }
+
+  TReadingThread& Reader() { return reader_; }
+  TMeasurementPages& MeasurementPages() { return *pages_; }
+  // Results drawn since the cycle was made.
+  int DrawnCount() const { return drawn_; }
+
+ signals:
+  void ResultReady(const morvell::TReadResult& result, quint64 serial);
+  void StatusReady(int address, bool ok, quint64 run);
+
+ private:
+  void OnResult(const TReadResult& result, quint64 serial);
+  void OnStatus(int address, bool ok, quint64 run);
+  // On the reading thread: hands a result over and waits until it is drawn.
+  void HandOver(const TReadResult& result);
+  void SetDataButton(bool reading, bool fixed);
+
+  TMainWindowService* main_;
+  std::unique_ptr<TMeasurementPages> pages_;
+  TReadingThread reader_;
+  TTutcLog tutc_;
+  std::mutex drawnMutex_;
+  std::condition_variable drawnChanged_;
+  quint64 handed_ = 0;      // serial of the last result handed over
+  quint64 drawnSerial_ = 0; // serial of the last result drawn (or dropped)
+  quint64 run_ = 0;         // bumped at every start and stop; stale messages are dropped
+  int drawn_ = 0;
+};
+
+}  // namespace morvell

@@ -1,0 +1,81 @@
+// The measurement pages of the main window: every value of a device read,
+// page by page, in the formats of the program, and what the device's model
+// changes in them.
+#pragma once
+
+#include "live/readingthread.h"
+
+#include <QHash>
+#include <QString>
+
+class QLabel;
+class QTabWidget;
+class QWidget;
+class QCheckBox;
+
+namespace morvell {
+
+// Lamp pictures (indices of the shared picture list).
+inline constexpr int kLampInfoOn = 8;
+inline constexpr int kLampOff = 7;
+inline constexpr int kLampErrorOn = 6;
+inline constexpr int kLampStateOn = 5;
+
+class TMeasurementPages {
+ public:
+  // Puts the pages into `pages` (what was there before goes).
+  explicit TMeasurementPages(QTabWidget* pages);
+
+  void Draw(const TReadResult& result);
+  void Clear();
+
+  QTabWidget* Pages() const { return pages_; }
+  QWidget* Page(const char* name) const;
+  QLabel* Label(const QString& name) const { return labels_.value(name); }
+  // The picture a lamp shows (kLamp...).
+  static int LampOf(const QLabel* lamp);
+
+  // Apparent power and power factor of the network page from converted phase values.
+  struct TNetwork {
+    double p, q, s, factor;
+  };
+  static TNetwork Network(const TReadResult& result);
+
+ private:
+  QWidget* AddPage(const char* name, const char* caption, const char* hint);
+  QLabel* Value(QWidget* page, const QString& name, int row, int column, const QString& caption = {});
+  QLabel* Lamp(QWidget* page, const QString& name, int row, int column, const QString& caption = {});
+  void SetLamp(const QString& name, int picture);
+  void Set(const QString& name, const QString& text);
+
+  void BuildPhases();
+  void BuildEnergy();
+  void BuildFixed();
+  void BuildIndicators();
+  void BuildSetpoints();
+  void BuildStatus();
+  void BuildNetwork();
+  void BuildOther();
+  void BuildPrecise();
+
+  void DrawPhases(const TReadResult& r);
+  void DrawLineVoltages(const TReadResult& r);
+  void DrawEnergy(const TReadResult& r);
+  void DrawFixed(const TReadResult& r);
+  void DrawIndicators(const TReadResult& r);
+  void DrawSetpoints(const TReadResult& r);
+  void DrawStatus(const TReadResult& r);
+  void DrawNetwork(const TReadResult& r);
+  void DrawPrecise(const TReadResult& r);
+  void SetPageVisible(const char* name, bool visible);
+
+  QTabWidget* pages_;
+  QHash<QString, QLabel*> labels_;
+  QHash<QString, QLabel*> lamps_;
+  QCheckBox* setpoints_[16] = {};
+  QWidget* panel18_ = nullptr;
+  QWidget* panel18High_ = nullptr;
+  QWidget* panelOld_ = nullptr;
+};
+
+}  // namespace morvell

@@ -1,0 +1,186 @@
+#include "live/readingthread.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+namespace morvell {
+
+TReadingThread::~TReadingThread() { Stop(); }
+
+int TReadingThread::Find(io_handle_t channel, int address) const {
+  std::lock_guard lock(listMutex_);
+  for (size_t i = 0; i < devices_.size(); ++i)
+    if (devices_[i].channel == channel && devices_[i].address == address) return static_cast<int>(i);
+  return -1;
+}
+
+bool TReadingThread::Add(io_handle_t channel, int address, const TSensorType& identity, uint32_t forcedMask) {
+  if (Find(channel, address) >= 0) return false;
+  std::lock_guard lock(listMutex_);
+  if (devices_.size() >= static_cast<size_t>(kCapacity)) return false;
+  TListedDevice d;
+  d.channel = channel;
+  d.address = address;
+  d.identity = identity;
+  d.defaultMask = DefaultDataMask(identity, forcedMask);
+  d.currentMask = d.defaultMask;
+  devices_.push_back(d);
+  return true;
+}
+
+bool TReadingThread::Remove(io_handle_t channel, int address) {
+  std::lock_guard lock(listMutex_);
+  const auto it = std::find_if(devices_.begin(), devices_.end(),
+                               [&](const TListedDevice& d) { return d.channel == channel && d.address == address; });
+  if (it == devices_.end()) return false;
+  devices_.erase(it);
+  return true;
+}
+
+void TReadingThread::Clear() {
+  std::lock_guard lock(listMutex_);
+  devices_.clear();
+}
+
+int TReadingThread::Count() const {
+  std::lock_guard lock(listMutex_);
+  return static_cast<int>(devices_.size());
+}
+
+std::vector<TListedDevice> TReadingThread::Devices() const {
+  std::lock_guard lock(listMutex_);
+  return devices_;
+}
+
+void TReadingThread::SetMask(uint32_t mask) {
+  std::lock_guard lock(listMutex_);
+  for (auto& d : devices_) d.currentMask = mask;
+}
+
+bool TReadingThread::AllModel517() const {
+  std::lock_guard lock(listMutex_);
+  return std::all_of(devices_.begin(), devices_.end(),
+                     [](const TListedDevice& d) { return Is517Model(&d.identity, 0) != 0; });
+}
+
+int TReadingThread::Scan(io_handle_t channel, const std::function<void(int, bool)>& step, int* last) {
+  Clear();
+  int count = 0;
+  for (int address = 0; address <= 254; ++address) {
+    TSensorType identity{};
+    const bool answered = ipcGetType(channel, address, &identity) == 1;
+    if (answered && Add(channel, address, identity, 0)) {
+      ++count;
+      if (last) *last = address;
+    }
+    if (step) step(address, answered);
+  }
+  return count;
+}
+
+bool TReadingThread::Start(TResultSink result, TStatusSink status) {
+  if (thread_.joinable()) return false;
+  result_ = std::move(result);
+  status_ = std::move(status);
+  stop_ = false;
+  {
+    std::lock_guard lock(wakeMutex_);
+    woken_ = false;
+  }
+  thread_ = std::thread([this] { Run(); });
+  return true;
+}
+
+bool TReadingThread::Stop() {
+  if (!thread_.joinable()) return false;
+  stop_ = true;
+  Wake();
+  thread_.join();
+  stop_ = false;
+  result_ = nullptr;
+  status_ = nullptr;
+  return true;
+}
+
+void TReadingThread::Wake() {
+  {
+    std::lock_guard lock(wakeMutex_);
+    woken_ = true;
+  }
+  wake_.notify_all();
+}
+
+void TReadingThread::Run() {
+  while (!stop_) Pass();
+}
+
+void TReadingThread::WaitPause() {
+  using Clock = std::chrono::steady_clock;
+  const auto until = Clock::now() + std::chrono::milliseconds(pause_.load());
+  std::unique_lock lock(wakeMutex_);
+  // Sliced, so that a stop is seen even without a wake.
+  while (!woken_ && !stop_ && Clock::now() < until)
+    wake_.wait_for(lock, std::min<Clock::duration>(until - Clock::now(), std::chrono::milliseconds(200)));
+  woken_ = false;
+}
+
+void TReadingThread::Pass() {
+  const std::vector<TListedDevice> devices = Devices();
+  if (devices.empty()) {
+    WaitPause();
+    return;
+  }
+  for (const TListedDevice& device : devices) {
+    if (stop_) return;
+    uint32_t mask = device.currentMask;
+    if (mask == 0) {
+      mask = device.defaultMask;
+      std::lock_guard lock(listMutex_);
+      for (auto& d : devices_)
+        if (d.channel == device.channel && d.address == device.address && d.currentMask == 0) d.currentMask = mask;
+    }
+    TReadResult result;
+    const bool ok = ReadDevice(device, mask, result);
+    if (ok && result_ && !stop_) result_(result);
+    if (status_) status_(device.address, ok);
+    WaitPause();
+  }
+}
+
+bool TReadingThread::ReadDevice(const TListedDevice& device, uint32_t mask, TReadResult& result) {
+  mask &= ~kMaskSetpoints;
+  const int size = AnswerSize(mask, device.identity);
+  // A mask with nothing to answer is no read.
+  if (size <= 0 || size > kDataBufferSize) return false;
+  std::vector<uint8_t> buffer(kDataBufferSize, 0);
+  const int pending = pending_.load();
+  uint8_t parameters[9];
+  _MakeParametrs(parameters, static_cast<uint8_t>(mask & 0xFF));
+  parameters[1] = static_cast<uint8_t>(mask >> 8);
+  parameters[2] = static_cast<uint8_t>(mask >> 16);
+  parameters[3] = static_cast<uint8_t>(mask >> 24);
+  parameters[8] = static_cast<uint8_t>(pending);
+  if (ipcCmdRun(device.channel, device.address, kReadDataCommand, parameters, buffer.data(), size, 0, 0) != 1)
+    return false;
+  // The pending commands went with this read.
+  pending_.fetch_and(~pending);
+  // Devices with phase tuning carry the precise data too.
+  result.precise = device.identity.profileConstant != 0;
+  if (result.precise) {
+    precise_.SetIdentity(device.identity);
+    precise_.SetAddress(device.address);
+    precise_.SetChannel(device.channel);
+    if (!precise_.Read()) {
+      precise_.Reset();
+      return false;
+    }
+    result.preciseValues = precise_.Values();
+  }
+  result.address = device.address;
+  result.channel = device.channel;
+  result.identity = device.identity;
+  return UnpackRecord(buffer.data(), static_cast<size_t>(size), mask, device.identity, result.record);
+}
+
+}  // namespace morvell

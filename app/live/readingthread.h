@@ -1,0 +1,111 @@
+// The reading thread: the device list and the cycle that reads every
+// listed device in turn (command 7, and the precise data where the device
+// has them), with a pause between devices.
+//
+// The list belongs to the main thread; the thread takes a copy of it at
+// the start of each pass, so devices may be added and removed while it
+// reads. Results and statuses leave through the sinks, called on the
+// reading thread: the result sink may block until the result is drawn and
+// must give up when StopRequested() turns true.
+#pragma once
+
+#include "io4710.h"
+#include "live/displayrecord.h"
+#include "live/precisedata.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace morvell {
+
+inline constexpr int kReadDataCommand = 7;
+inline constexpr int kDataBufferSize = 5120;
+
+struct TReadResult {
+  int address = 0;
+  io_handle_t channel = IO4710_NO_CHANNEL;
+  TSensorType identity{};
+  TDisplayRecord record{};
+  bool precise = false;  // the device has precise data and they were read
+  TPreciseValues preciseValues;
+};
+
+struct TListedDevice {
+  io_handle_t channel = IO4710_NO_CHANNEL;
+  int address = 0;
+  uint32_t defaultMask = 0;
+  uint32_t currentMask = 0;  // 0: the default is chosen again at the next read
+  TSensorType identity{};
+};
+
+class TReadingThread {
+ public:
+  static constexpr int kCapacity = 32;
+  using TResultSink = std::function<void(const TReadResult&)>;
+  using TStatusSink = std::function<void(int address, bool ok)>;
+
+  TReadingThread() = default;
+  ~TReadingThread();
+  TReadingThread(const TReadingThread&) = delete;
+  TReadingThread& operator=(const TReadingThread&) = delete;
+
+  // The device list.
+  int Find(io_handle_t channel, int address) const;
+  // Refuses a listed pair and a full list. `forcedMask` is the
+  // "ReadDataMask" setting (0: by the device's variant and version).
+  bool Add(io_handle_t channel, int address, const TSensorType& identity, uint32_t forcedMask);
+  bool Remove(io_handle_t channel, int address);
+  void Clear();
+  int Count() const;
+  std::vector<TListedDevice> Devices() const;
+  void SetMask(uint32_t mask);
+  bool AllModel517() const;
+  // Clears the list and lists every transducer answering at 0..254; the
+  // step gets (address, answered). Returns the count; `last` the last address that answered.
+  int Scan(io_handle_t channel, const std::function<void(int, bool)>& step, int* last = nullptr);
+
+  // The pause between two reads, taken at each pause.
+  void SetPause(int ms) { pause_.store(ms < 0 ? 0 : ms); }
+  int Pause() const { return pause_.load(); }
+  // Pending commands (kPendingClearLatchTU, kPendingClearProcessorError):
+  // sent with the next read and dropped once a read carried them.
+  void AddPending(int command) { pending_.fetch_or(command & 0xFF); }
+  int Pending() const { return pending_.load(); }
+
+  bool Start(TResultSink result, TStatusSink status);
+  // Stops and joins the thread; false when none ran.
+  bool Stop();
+  bool Running() const { return thread_.joinable(); }
+  bool StopRequested() const { return stop_.load(); }
+  // Ends the current pause at once.
+  void Wake();
+
+  // One pass over a copy of the list (what the thread runs).
+  void Pass();
+  // Reads one device with `mask`; fills `result` on success.
+  bool ReadDevice(const TListedDevice& device, uint32_t mask, TReadResult& result);
+
+ private:
+  void Run();
+  void WaitPause();
+
+  mutable std::mutex listMutex_;
+  std::vector<TListedDevice> devices_;
+  std::atomic<int> pause_{500};
+  std::atomic<int> pending_{0};
+  std::atomic<bool> stop_{false};
+  std::mutex wakeMutex_;
+  std::condition_variable wake_;
+  bool woken_ = false;
+  std::thread thread_;
+  TResultSink result_;
+  TStatusSink status_;
+  TAccuracyDataManager precise_;
+};
+
+}  // namespace morvell
