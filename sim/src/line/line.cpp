@@ -167,10 +167,7 @@ void Line::serve(const Request& request, SteadyClock::time_point arrived) {
       if (request.address != d.address() && !request.isBroadcast()) continue;
       if (slot.offlineUntil > arrived) continue;
       if (d.speed() != entry.speed) continue;  // at another speed the request is noise
-      if (d.faults().find(FaultKind::Silence)) {
-        d.faults().used(FaultKind::Silence);
-        continue;
-      }
+      if (d.faults().take(FaultKind::Silence, request.command)) continue;
       ++entry.heardBy;
       Outcome outcome = Outcome::Handled;
       std::optional<Bytes> data;
@@ -189,7 +186,7 @@ void Line::serve(const Request& request, SteadyClock::time_point arrived) {
                      options_.number, d.address(), request.command, data->size(), kMaxAnswerData);
         data->resize(kMaxAnswerData);
       }
-      ShapedAnswer shaped = shapeAnswer(buildAnswer(d.address(), *data), d.faults());
+      ShapedAnswer shaped = shapeAnswer(buildAnswer(d.address(), *data), d.faults(), request.command);
       shaped.transmission.turnaround = d.turnaround();
       if (shaped.offlineFor) slot.offlineUntil = arrived + *shaped.offlineFor;
       answers.push_back(std::move(shaped.transmission));
