@@ -107,7 +107,7 @@ std::optional<FaultSpec> parseFault(std::string_view text, std::string& error) {
     const std::string value = word.substr(eq + 1);
     if (key == "bytes") {
       auto b = parseHexList(value);
-      if (!b) {
+      if (!b || b->empty()) {
         error = "bytes= takes hex bytes separated by commas";
         return std::nullopt;
       }

@@ -121,6 +121,26 @@ std::optional<Bytes> Module::handle(const CommandSpec& spec, const Request& r, c
   }
 }
 
+std::vector<std::pair<std::string, std::string>> Module::seedEntries() const {
+  auto out = Device::seedEntries();
+  char type[8];
+  std::snprintf(type, sizeof type, "0x%04X", type_);
+  out.emplace_back("type", type);
+  out.emplace_back("hardware", std::to_string(hardware_));
+  out.emplace_back("software", std::to_string(software_));
+  out.emplace_back("serial", std::to_string(serial_));
+  out.emplace_back("status", std::to_string(status_));
+  if (programCrc_) out.emplace_back("program_crc", std::to_string(programCrc_));
+  if (metrologyCrc_) out.emplace_back("metrology_crc", std::to_string(metrologyCrc_));
+  return out;
+}
+
+std::vector<std::string> Module::show() const {
+  char status[32];
+  std::snprintf(status, sizeof status, "status: %02X", status_);
+  return {describe(), "identity: " + hexText(identity()), status};
+}
+
 std::string Module::details() const {
   char buf[96];
   std::snprintf(buf, sizeof buf, ", type %04X version %u.%u serial %u", type_, hardware_, software_, serial_);

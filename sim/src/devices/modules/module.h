@@ -44,6 +44,9 @@ class Module : public Device {
   // The 32 identity bytes.
   Bytes identity() const;
 
+  std::vector<std::pair<std::string, std::string>> seedEntries() const override;
+  std::vector<std::string> show() const override;
+
  protected:
   // The type's own command table (codes, answers, pre-commands, writes, secrets).
   virtual std::span<const CommandSpec> moduleCommands() const = 0;

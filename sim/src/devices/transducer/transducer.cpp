@@ -192,6 +192,7 @@ std::optional<Bytes> Transducer::clearPasswords(const Request& r, const DeviceCo
 
 std::optional<Bytes> Transducer::setSeason(const Request& r, const DeviceContext&) {
   std::copy_n(r.params.begin(), season_.size(), season_.begin());
+  clock_.setSeason(season_);
   return std::nullopt;
 }
 

@@ -100,6 +100,7 @@ class Transducer : public Device {
   std::optional<Bytes> archiveRequest(const Request& r, const DeviceContext& ctx);
 
   void fixData(uint32_t time, const DeviceContext& ctx);
+  void corruptRecord(Bytes& records, const Request& r, uint8_t recordSize);
   // Nothing when `key` is no archive key; else whether the value was taken.
   std::optional<bool> configureArchive(std::string_view key, std::string_view value, std::string& error);
 

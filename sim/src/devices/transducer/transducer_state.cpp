@@ -55,6 +55,8 @@ std::vector<std::pair<std::string, std::string>> Transducer::seedEntries() const
       {"moving", p.moving ? "on" : "off"},
       {"energy_wh", number(const_cast<Measurements&>(m).energies().activeConsumed)},
       {"clock_offset", std::to_string(offset)},
+      {"clock_ppm", number(clock_.ratePpm())},
+      {"summer_time", clock_.summerTime() ? "on" : "off"},
       {"telecontrol", std::to_string(status_.telecontrol)},
       {"telesignal", std::to_string(status_.telesignal)},
       {"tu_latch", std::to_string(status_.telecontrolLatch)},
