@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
+#include <utility>
 
 #include "line/request_assembler.h"
 
@@ -138,7 +140,8 @@ void Line::run() {
     if (fds[0].revents & POLLIN) {
       const ssize_t n = port_.readSome(buffer, sizeof buffer);
       if (n > 0) {
-        const auto now = SteadyClock::now();
+        auto now = SteadyClock::now();
+        if (queuedSince_) now = std::min(now, *std::exchange(queuedSince_, std::nullopt));
         const auto before = assembler.rejectedFrames();
         for (const auto& request : assembler.feed({buffer, static_cast<size_t>(n)}, now))
           if (!serve(request, now)) return;
@@ -171,6 +174,10 @@ bool Line::serve(const Request& request, SteadyClock::time_point received) {
                                                  wireTimeOf(kRequestSize, entry.speed));
     wireFreeAt_ = end;
     if (end > SteadyClock::now() && !waitUntil(end)) return false;
+    // Bytes that came while this frame was on the wire queue behind it: their
+    // frame starts where this one ends.
+    int pending = 0;
+    if (::ioctl(port_.master(), FIONREAD, &pending) == 0 && pending > 0) queuedSince_ = end;
   }
   entry.at = end;
   entry.when = std::chrono::system_clock::now() - std::chrono::duration_cast<std::chrono::system_clock::duration>(

@@ -103,6 +103,7 @@ class Line {
   std::atomic<bool> wireTime_;
   std::atomic<uint64_t> rejected_{0};
   std::chrono::steady_clock::time_point wireFreeAt_{};  // end of the last request frame on the wire (line thread)
+  std::optional<std::chrono::steady_clock::time_point> queuedSince_;  // bytes waited behind a frame (line thread)
 
   std::mutex stopMutex_;
   std::condition_variable stopCv_;

@@ -43,6 +43,7 @@ std::string Transducer::details() const {
 
 DataSnapshot Transducer::snapshot(std::chrono::system_clock::time_point host, Measurements::Clock::time_point t) {
   const ModelTraits tr = traits();
+  expireOutputs(host);
   DataSnapshot s;
   s.instant = measurements_.phases(t);
   s.integrated = measurements_.integratedPhases();
@@ -133,13 +134,55 @@ std::optional<Bytes> Transducer::setPasswordCommand(const Request& r, const Devi
   return std::nullopt;
 }
 
+// Command 5: byte 0 the outputs to switch on (bits 0..3), bytes 1..4 their
+// hold times in seconds, bytes 5..6 the telecontrol guard word (byte 7 of the
+// eight-byte form carries nothing for outputs 1..4). An output switched on
+// stays on for its hold time, then goes off; outputs not named are left alone.
 std::optional<Bytes> Transducer::setTelecontrol(const Request& r, const DeviceContext& ctx) {
   if (r.u16(5) != ctx.firmware.telecontrolGuard) return std::nullopt;
-  uint8_t outputs = 0;
-  for (int i = 0; i < 4; ++i)
-    if (r.u8(static_cast<size_t>(i))) outputs |= static_cast<uint8_t>(1 << i);
-  status_.telecontrolLatch |= static_cast<uint8_t>(outputs ^ (status_.telecontrol & 0x0F));
-  status_.telecontrol = static_cast<uint8_t>((status_.telecontrol & 0xF0) | outputs);
+  expireOutputs(ctx.now);
+  const uint8_t on = r.u8(0) & 0x0F;
+  for (size_t i = 0; i < holdUntil_.size(); ++i) {
+    if (!(on & (1u << i))) continue;
+    holdUntil_[i] = ctx.now + std::chrono::seconds(r.u8(1 + i));
+  }
+  status_.telecontrolLatch |= static_cast<uint8_t>(on & ~status_.telecontrol);
+  status_.telecontrol |= on;
+  expireOutputs(ctx.now);  // a hold time of 0 s is over at once
+  return std::nullopt;
+}
+
+void Transducer::expireOutputs(DeviceClock::Clock::time_point host) {
+  for (size_t i = 0; i < holdUntil_.size(); ++i) {
+    if (!holdUntil_[i] || host < *holdUntil_[i]) continue;
+    status_.telecontrol &= static_cast<uint8_t>(~(1u << i));
+    holdUntil_[i].reset();
+  }
+}
+
+// Identity write, short form: 0xA0, serial low 16 bits, input type and
+// supply kind, analog kind and curve bit, then the guard value. The
+// sub-model is not carried; a short-serial device keeps 16 bits of serial.
+std::optional<Bytes> Transducer::writeIdentityShort(const Request& r, const DeviceContext&) {
+  Identity id = identity_;
+  id.serial = (traits().longSerial() ? id.serial & 0xFF0000 : 0) | r.u16(1);
+  id.inputType = r.u8(3) >> 4;
+  id.supplyKind = r.u8(3) & 0x0F;
+  id.analogKind = r.u8(4) & 0x07;
+  id.curve = (r.u8(4) & 0x08) != 0;
+  setIdentity(id);
+  return std::nullopt;
+}
+
+// Identity write, long form: as the short one plus the sub-model (byte 4,
+// bits 4..7) and serial bits 16..23 (byte 5); only long-serial firmware takes it.
+std::optional<Bytes> Transducer::writeIdentityLong(const Request& r, const DeviceContext& ctx) {
+  if (!traits().longSerial()) return std::nullopt;
+  writeIdentityShort(r, ctx);
+  Identity id = identity_;
+  id.serial = static_cast<uint32_t>(r.u8(5)) << 16 | r.u16(1);
+  id.subModel = r.u8(4) >> 4;
+  setIdentity(id);
   return std::nullopt;
 }
 

@@ -49,6 +49,9 @@ class Transducer : public Device {
   const std::array<uint8_t, 3>& powerSlices() const { return powerSlices_; }
   uint8_t fixTimer() const { return fixTimer_; }
   const std::array<uint8_t, 2>& stopCurveMask() const { return stopCurveMask_; }
+  // When telecontrol output i (0..3) goes off again; nothing while it is off
+  // or on without a hold time (set by the seed).
+  std::optional<DeviceClock::Clock::time_point> outputHeldUntil(size_t i) const { return holdUntil_.at(i); }
   // Byte 1 of the last accepted command 21.
   uint8_t speedFlag() const { return speedFlag_; }
 
@@ -95,12 +98,16 @@ class Transducer : public Device {
   std::optional<Bytes> readStopCurveMask(const Request& r, const DeviceContext& ctx);
   std::optional<Bytes> writeConfig(const Request& r, const DeviceContext& ctx);
   std::optional<Bytes> readConfig(const Request& r, const DeviceContext& ctx);
+  std::optional<Bytes> writeIdentityShort(const Request& r, const DeviceContext& ctx);
+  std::optional<Bytes> writeIdentityLong(const Request& r, const DeviceContext& ctx);
   // Known writes this model takes without simulating their effect.
   std::optional<Bytes> takeWithoutEffect(const Request& r, const DeviceContext& ctx);
   std::optional<Bytes> archiveRequest(const Request& r, const DeviceContext& ctx);
 
   void fixData(uint32_t time, const DeviceContext& ctx);
   void corruptRecord(Bytes& records, const Request& r, uint8_t recordSize);
+  // Outputs whose hold time is over go off.
+  void expireOutputs(DeviceClock::Clock::time_point host);
   // Nothing when `key` is no archive key; else whether the value was taken.
   std::optional<bool> configureArchive(std::string_view key, std::string_view value, std::string& error);
 
@@ -120,6 +127,7 @@ class Transducer : public Device {
   uint8_t fixTimer_ = 0;                            // command 38; 0 = stopped
   std::array<uint8_t, 2> stopCurveMask_{};
   uint8_t speedFlag_ = 0;
+  std::array<std::optional<DeviceClock::Clock::time_point>, 4> holdUntil_{};
 };
 
 }  // namespace morvell::sim::transducer

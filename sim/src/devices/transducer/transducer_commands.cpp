@@ -35,8 +35,8 @@ std::span<const CommandRow<Transducer>> Transducer::commands() {
   // code, name, form, answer, needs, write, secret, field; handler
   {{2, "set address", nullptr, 0, WriteEnable, true, 0, {}}, &T::setAddressCommand},
   {{3, "read address", nullptr, 10, 0, false, 0, {}}, &T::readAddress},
-  {{4, "identity write (short)", identityShort, 0, WriteEnable, true, secretBytes(5, 8), {}}, &T::takeWithoutEffect},
-  {{4, "identity write (long)", identityLong, 0, WriteEnable | FactoryUnlock, true, 0, {}}, &T::takeWithoutEffect},
+  {{4, "identity write (short)", identityShort, 0, WriteEnable, true, secretBytes(5, 8), {}}, &T::writeIdentityShort},
+  {{4, "identity write (long)", identityLong, 0, WriteEnable | FactoryUnlock, true, 0, {}}, &T::writeIdentityLong},
   {{4, "set password", nullptr, 0, WriteEnable, true, secretBytes(1, 8), {}}, &T::setPasswordCommand},
   {{5, "set telecontrol outputs", nullptr, 0, 0, true, 0, {}}, &T::setTelecontrol},
   {{7, "read data", nullptr, kAnswerVaries, 0, false, 0, {}}, &T::readData},
