@@ -100,5 +100,24 @@ INSTANTIATE_TEST_SUITE_P(
         // The last Sunday of October at 03:00 summer time: back to 02:00.
         SummerCase{{15, 10, 25, 2, 59, 59, 0, 7}, std::chrono::seconds(1), {15, 10, 25, 2, 0, 0}, 499053600}));
 
+// The season block written with command 25 is the rule the clock follows;
+// month 0 forbids the transitions.
+TEST(SummerTimeOnTheLine, Command25ChangesTheRuleTheClockFollows) {
+  Harness h("[transducer]\naddress = 1\nsummer_time = on\n");
+  auto c = h.client();
+  const auto july = params({15, 7, 1, 12, 0, 0, 0, 3});
+  const auto stamp = [&] {
+    h.exchange(c, 1, 23, july);
+    const LoggedRequest e = h.lastRequest();
+    uint32_t s = 0;
+    h.line().with<Transducer>(1, [&](Transducer& t) { s = t.clock().stamp2000(e.when); });
+    return s;
+  };
+  EXPECT_EQ(stamp(), 489063600u);
+  h.exchange(c, 1, kWriteEnable, params({0xA5}));
+  h.exchange(c, 1, 25, params({0, 0, 0, 10, 5, 3}));
+  EXPECT_EQ(stamp(), 489067200u);
+}
+
 }  // namespace
 }  // namespace morvell::sim::test

@@ -1,6 +1,7 @@
 #include "devices/transducer/device_clock.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 
 namespace morvell::sim::transducer {
@@ -155,6 +156,37 @@ uint32_t DeviceClock::stamp2000(Clock::time_point host) const {
 }
 
 uint8_t DeviceClock::fraction(Clock::time_point host) const { return encode(now(host))[6]; }
+
+bool DeviceClock::setPowerOn(const DeviceTime& t) {
+  const auto p = decode(t.data());
+  if (p) powerOn_ = *p;
+  return p.has_value();
+}
+
+bool DeviceClock::setPowerOff(const DeviceTime& t) {
+  const auto p = decode(t.data());
+  if (p) powerOff_ = *p;
+  return p.has_value();
+}
+
+std::optional<DeviceTime> DeviceClock::parseText(std::string_view text) {
+  unsigned y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  char tail = 0;
+  const std::string copy(text);
+  if (std::sscanf(copy.c_str(), "%4u-%2u-%2u %2u:%2u:%2u%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6) return std::nullopt;
+  if (y < 2000 || y > 2255) return std::nullopt;
+  const DeviceTime raw{static_cast<uint8_t>(y - 2000), static_cast<uint8_t>(mo), static_cast<uint8_t>(d),
+                       static_cast<uint8_t>(h), static_cast<uint8_t>(mi), static_cast<uint8_t>(s), 0, 0};
+  const auto t = decode(raw.data());
+  if (!t) return std::nullopt;
+  return encode(*t);
+}
+
+std::string DeviceClock::text(const DeviceTime& t) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%04u-%02u-%02u %02u:%02u:%02u", t[0] + 2000u, t[1], t[2], t[3], t[4], t[5]);
+  return b;
+}
 
 void DeviceClock::roundToMinute(Clock::time_point host) {
   using std::chrono::minutes;

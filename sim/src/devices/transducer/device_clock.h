@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace morvell::sim::transducer {
 
@@ -42,6 +44,12 @@ class DeviceClock {
 
   DeviceTime powerOn() const { return encode(powerOn_); }
   DeviceTime powerOff() const { return encode(powerOff_); }
+  // The last power-on and power-off times, as device times; false for a time that is none.
+  bool setPowerOn(const DeviceTime& t);
+  bool setPowerOff(const DeviceTime& t);
+  // "YYYY-MM-DD HH:MM:SS" as a device time (weekday and fraction filled in).
+  static std::optional<DeviceTime> parseText(std::string_view text);
+  static std::string text(const DeviceTime& t);
 
   // Seconds since 2000-01-01 00:00:00 of the device's calendar, and 1/256 s.
   uint32_t stamp2000(Clock::time_point host) const;

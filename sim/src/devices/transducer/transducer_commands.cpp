@@ -16,6 +16,7 @@ using need::Password1;
 using need::WriteEnable;
 
 constexpr uint8_t kIdentityWriteKind = 0xA0;
+constexpr uint8_t kTimePasswordFrom = 30;  // variant 0x17 versions that set the clock behind the time password
 
 bool hidden(const Request& r, const FirmwareConstants& fw) { return r.u16(0) == fw.hiddenPrefix; }
 // Command 4 with 0xA0: the identity write; its short form carries the factory
@@ -87,6 +88,13 @@ std::span<const CommandRow<Transducer>> Transducer::commands() {
 const CommandSpec* Transducer::command(const Request& r, const FirmwareConstants& fw) const {
   const auto* row = findCommand(commands(), r, fw);
   return row ? &row->spec : nullptr;
+}
+
+uint8_t Transducer::needs(const CommandSpec& spec, const Request&, const FirmwareConstants&) const {
+  const Identity& id = identity_;
+  const bool timePassword = id.model == kModel4710 && id.variant == 0x17 && id.version >= kTimePasswordFrom;
+  if (spec.code == cmd::SetClock && !spec.form && timePassword) return spec.needs | Password1;
+  return spec.needs;
 }
 
 std::optional<Bytes> Transducer::handle(const CommandSpec& spec, const Request& r, const DeviceContext& ctx) {

@@ -82,6 +82,12 @@ bool Transducer::configure(std::string_view key, std::string_view value, std::st
     clock_.setOffset(std::chrono::seconds(*v));
     return true;
   }
+  if (key == "power_on" || key == "power_off") {
+    const auto t = DeviceClock::parseText(value);
+    if (!t) return error = std::string(key) + " takes a time YYYY-MM-DD HH:MM:SS", false;
+    key == "power_on" ? clock_.setPowerOn(*t) : clock_.setPowerOff(*t);
+    return true;
+  }
   if (key == "clock_ppm") {
     auto v = parseReal(value);
     if (!v || *v < -1e5 || *v > 1e5) return error = "clock_ppm takes parts per million", false;

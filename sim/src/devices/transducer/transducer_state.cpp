@@ -56,6 +56,8 @@ std::vector<std::pair<std::string, std::string>> Transducer::seedEntries() const
       {"energy_wh", number(const_cast<Measurements&>(m).energies().activeConsumed)},
       {"clock_offset", std::to_string(offset)},
       {"clock_ppm", number(clock_.ratePpm())},
+      {"power_on", DeviceClock::text(clock_.powerOn())},
+      {"power_off", DeviceClock::text(clock_.powerOff())},
       {"summer_time", clock_.summerTime() ? "on" : "off"},
       {"telecontrol", std::to_string(status_.telecontrol)},
       {"telesignal", std::to_string(status_.telesignal)},
