@@ -7,6 +7,7 @@
 #include "config/minutesync.h"
 #include "config/sensorclock.h"
 #include "io4710.h"
+#include "shiftedpcclock.h"
 #include "sim_line.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@ namespace morvell {
 namespace {
 
 using namespace std::chrono;
+using testing::TShiftedPcClock;
 
 constexpr TSensorSeason kEurope{3, 5, 2, 10, 5, 3};
 
@@ -172,29 +174,8 @@ TEST_F(PasswordOnLine, ClockNeedsTheTimePassword) {
   EXPECT_NEAR(DeviceAheadMs(), 0, 4);
 }
 
-// The PC's clock as a fixed shift from the system's, so that a whole minute
-// comes within seconds.
-class TShiftedClock : public TPcClock {
- public:
-  explicit TShiftedClock(qint64 shiftMs) : shift_(shiftMs) {}
-  QDateTime Now() override { return QDateTime::currentDateTime().addMSecs(shift_); }
-  double StopwatchMs() override { return SystemPcClock().StopwatchMs(); }
-  void Sleep(double ms) override { SystemPcClock().Sleep(ms); }
-  qint64 Shift() const { return shift_; }
-
- private:
-  qint64 shift_;
-};
-
-// A clock that shows second 57.5 now.
-TShiftedClock NearTheMinute() {
-  const QDateTime now = QDateTime::currentDateTime();
-  const qint64 intoMinute = now.time().second() * 1000 + now.time().msec();
-  return TShiftedClock(57500 - intoMinute);
-}
-
 TEST_F(ClockOnLine, MinuteSyncArrivesAtTheWholeMinute) {
-  TShiftedClock clock = NearTheMinute();
+  auto clock = TShiftedPcClock::At(57500);
   std::vector<int> progress;
   sim().clearRequests();
   EXPECT_EQ(RunMinuteSync(channel_, clock, {}, [&](int p) { progress.push_back(p); }), TMinuteSyncResult::Sent);
@@ -220,8 +201,7 @@ TEST_F(ClockOnLine, MinuteSyncStopsBeforeSending) {
   sim().clearRequests();
   const auto started = steady_clock::now();
   // From second 59 the wait would run for a minute.
-  TShiftedClock late = NearTheMinute();
-  late = TShiftedClock(late.Shift() + 1600);
+  auto late = TShiftedPcClock::At(59100);
   std::vector<int> progress;
   EXPECT_EQ(RunMinuteSync(channel_, late, [&] { return stop.load(); }, [&](int p) { progress.push_back(p); }),
             TMinuteSyncResult::Stopped);
