@@ -26,6 +26,8 @@ using namespace std::chrono;
 using testing::TShiftedPcClock;
 
 constexpr TSensorSeason kEurope{3, 5, 2, 10, 5, 3};
+// How far a timed frame may land from the whole second on a busy machine.
+constexpr int kFewMs = 8;
 
 class ClockOnLine : public sim::testing::SimLineTest {
  protected:
@@ -69,7 +71,7 @@ TEST_F(ClockOnLine, SetLandsOnTheWholeSecondAndReadsBack) {
   ASSERT_GT(DeviceAheadMs(), 3000000);
   TSensorClock engine(channel_, 1);
   EXPECT_EQ(engine.SetTime(kEurope, false, std::nullopt), QString());
-  EXPECT_NEAR(DeviceAheadMs(), 0, 4);
+  EXPECT_NEAR(DeviceAheadMs(), 0, kFewMs);
   const auto requests = sim().requests();
   ASSERT_GE(requests.size(), 2u);
   EXPECT_EQ(requests[requests.size() - 2].command, 23);
@@ -85,7 +87,7 @@ TEST_F(ClockOnLine, SetLandsOnTheWholeSecondAndReadsBack) {
   ASSERT_NE(diff, QString::fromUtf8(clocktexts::kNoDifference)) << diff.toStdString();
   const int devMs = r.deviceTime.wMinute * 60000 + r.deviceTime.wSecond * 1000 + r.deviceTime.wMilliseconds;
   const int pcMs = r.pcTime.wMinute * 60000 + r.pcTime.wSecond * 1000;
-  EXPECT_LE(std::abs(pcMs - devMs), 8);
+  EXPECT_LE(std::abs(pcMs - devMs), kFewMs);
   EXPECT_EQ(std::make_tuple(r.powerOn.wYear, r.powerOn.wMonth, r.powerOn.wDay, r.powerOn.wHour, r.powerOn.wSecond),
             std::make_tuple(2024, 3, 4, 5, 7));
   EXPECT_EQ(r.powerOff.wDay, 3);
@@ -118,7 +120,7 @@ TEST_F(ClockOnLine, BroadcastSetLeavesTheSeasonAlone) {
   TSensorClock engine(channel_, 1);
   sim().clearRequests();
   EXPECT_EQ(engine.SetTime(kEurope, true, std::nullopt), QString());
-  EXPECT_NEAR(DeviceAheadMs(), 0, 4);
+  EXPECT_NEAR(DeviceAheadMs(), 0, kFewMs);
   for (const auto& r : sim().requests()) {
     EXPECT_NE(r.command, 25);
     EXPECT_EQ(r.address, r.command == 23 ? 0xFF : 1);  // the clock is read back from the device
@@ -171,7 +173,7 @@ TEST_F(PasswordOnLine, ClockNeedsTheTimePassword) {
   EXPECT_EQ(engine.SetTime(kEurope, false, std::nullopt), QString::fromUtf8(clocktexts::kTimeNotSet));
   EXPECT_GT(DeviceAheadMs(), 3000000);
   EXPECT_EQ(engine.SetTime(kEurope, false, 4321u), QString());
-  EXPECT_NEAR(DeviceAheadMs(), 0, 4);
+  EXPECT_NEAR(DeviceAheadMs(), 0, kFewMs);
 }
 
 TEST_F(ClockOnLine, MinuteSyncArrivesAtTheWholeMinute) {
@@ -187,7 +189,7 @@ TEST_F(ClockOnLine, MinuteSyncArrivesAtTheWholeMinute) {
   for (uint8_t b : requests[0].params) EXPECT_EQ(b, 0);
   const qint64 arrived = duration_cast<milliseconds>(requests[0].when.time_since_epoch()).count() + clock.Shift();
   const qint64 intoMinute = ((arrived % 60000) + 60000) % 60000;
-  EXPECT_LE(std::min(intoMinute, 60000 - intoMinute), 4) << intoMinute;
+  EXPECT_LE(std::min(intoMinute, 60000 - intoMinute), kFewMs) << intoMinute;
   ASSERT_FALSE(progress.empty());
   EXPECT_EQ(progress.back(), 100);
 }

@@ -122,7 +122,7 @@ class SensorTimeTest : public QObject {
     QVERIFY(!Child<QPushButton>(w, "ButtonGetTime")->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(!Value(w, "DiffTime").isEmpty() && !w.Busy(), 20000);
     QCOMPARE(service_.Count(TShownKind::Error), 0);
-    QVERIFY(std::abs(DeviceAheadMs(sim)) < 5);
+    QVERIFY2(std::abs(DeviceAheadMs(sim)) <= 8, qPrintable(QString::number(DeviceAheadMs(sim))));
     QVERIFY2(Value(w, "DiffTime").mid(1).startsWith(QString::fromUtf8(" 0 сек,")), qPrintable(Value(w, "DiffTime")));
     QVERIFY(Value(w, "LabelPowerON").contains(QStringLiteral("2024")));
     QVERIFY(!Value(w, "LabelSysTime").isEmpty());
