@@ -1,5 +1,6 @@
 #include "windowlist.h"
 
+#include "config/clockwindows.h"
 #include "core/corewindows.h"
 #include "core/windowregistry.h"
 #include "main/mainwindows.h"
@@ -11,6 +12,7 @@ void RegisterProgramWindows(TWindowRegistry& registry) {
   RegisterCoreWindows(registry);
   RegisterMainWindows(registry);
   RegisterToolWindows(registry);
+  RegisterClockWindows(registry);
 }
 
 }  // namespace morvell
