@@ -39,6 +39,9 @@ class Archive {
   // Seed settings. `empty` forgets every record, faults or not.
   void empty();
   void setWrapped(bool wrapped) { wrapped_ = wrapped && capacity_ > 0; }
+  // The count of command 30 (the next slot to be written); false beyond the capacity.
+  bool setWritten(uint16_t count) { return count < capacity_ ? (written_ = count, true) : false; }
+  uint8_t clearLevel() const { return clearLevel_; }
   void setClearLevel(uint8_t level) { clearLevel_ = level; }
   // Faults: a clear leaves this many of the records behind; the information
   // announces this count instead of the true one.
@@ -74,6 +77,9 @@ class ArchiveStore {
   // power on/off, access, or a counting pattern for the others), the last
   // one dated `end`.
   void fill(uint8_t kind, uint16_t count, DeviceClock::Clock::time_point end);
+
+  // Every kind kept, in kind order.
+  const std::map<uint8_t, Archive>& all() const { return archives_; }
 
   // Monthly tariff zone words (commands 27/28), January first.
   std::array<int16_t, 12>& tariffZones() { return tariffZones_; }
