@@ -1,5 +1,6 @@
 #include "windowlist.h"
 
+#include "config/configwindows.h"
 #include "core/corewindows.h"
 #include "core/windowregistry.h"
 #include "main/mainwindows.h"
@@ -10,6 +11,7 @@ namespace morvell {
 void RegisterProgramWindows(TWindowRegistry& registry) {
   RegisterCoreWindows(registry);
   RegisterMainWindows(registry);
+  RegisterConfigWindows(registry);
   RegisterToolWindows(registry);
 }
 
