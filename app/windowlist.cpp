@@ -1,6 +1,7 @@
 #include "windowlist.h"
 
 #include "config/clockwindows.h"
+#include "config/configwindows.h"
 #include "core/corewindows.h"
 #include "core/windowregistry.h"
 #include "main/mainwindows.h"
@@ -11,6 +12,7 @@ namespace morvell {
 void RegisterProgramWindows(TWindowRegistry& registry) {
   RegisterCoreWindows(registry);
   RegisterMainWindows(registry);
+  RegisterConfigWindows(registry);
   RegisterToolWindows(registry);
   RegisterClockWindows(registry);
 }

@@ -99,7 +99,8 @@ struct TTextKey {
   X(SourcePortIdx, "SourcePortIdx", 0)  /* source port of the ping window */ \
   X(DestinationPortIdx, "DestinationPortIdx", 0)  /* destination port of the ping window */ \
   X(CycleValue, "CycleValue", 3)  /* test cycles of the ping window */ \
-  X(BufferLenValue, "BufferLenValue", 20)  /* test buffer length of the ping window */
+  X(BufferLenValue, "BufferLenValue", 20)  /* test buffer length of the ping window */ \
+  X(FwIdentityGuard, "FwIdentityGuard", 0)  /* guard value of the short identity write; read with the library's factory unlock word as default */
 
 #define MORVELL_WORD_SETTINGS(X) \
   X(MinFindAddres, "MinFindAddres", 0)  /* first address of the search range */ \

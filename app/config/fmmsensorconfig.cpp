@@ -1,0 +1,277 @@
+#include "config/fmmsensorconfig.h"
+
+#include "config/sensorconfigtexts.h"
+#include "core/commandtable.h"
+#include "core/messages.h"
+#include "core/messageservice.h"
+#include "core/placement.h"
+#include "core/windowregistry.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <memory>
+
+namespace morvell {
+namespace {
+
+QString Tr(const char* text) { return QString::fromUtf8(text); }
+
+QGroupBox* Group(const char* name, const QString& title, QWidget* parent) {
+  auto* box = new QGroupBox(title, parent);
+  box->setObjectName(QLatin1String(name));
+  return box;
+}
+
+QCheckBox* Box(const QString& name, const QString& caption, QWidget* parent) {
+  auto* box = new QCheckBox(caption, parent);
+  box->setObjectName(name);
+  return box;
+}
+
+// A number field whose value the engine takes into 0..255.
+QDoubleSpinBox* Number(const char* name, QWidget* parent) {
+  auto* field = new QDoubleSpinBox(parent);
+  field->setObjectName(QLatin1String(name));
+  field->setRange(-1e6, 1e6);
+  field->setDecimals(3);
+  return field;
+}
+
+// A field with no range of its own, set to the nearer limit when it changes.
+void KeepInByte(QDoubleSpinBox* field) {
+  QObject::connect(field, &QDoubleSpinBox::valueChanged, field, [field](double v) {
+    if (v < 0) field->setValue(0);
+    if (v > 255) field->setValue(255);
+  });
+}
+
+}  // namespace
+
+TfmSensorConfig::TfmSensorConfig(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("fmSensorConfig"));
+  setWindowTitle(Tr(sensorconfigtexts::kCaption));
+  setToolTip(Tr(sensorconfigtexts::kCaption));
+  auto* layout = new QVBoxLayout(this);
+
+  auto* events = Group("GroupBoxTU1", Tr(sensorconfigtexts::kJournalGroup), this);
+  auto* eventGrid = new QGridLayout(events);
+  for (int i = 0; i < 7; ++i) {
+    events1_[i] = Box(QLatin1String(sensorconfigtexts::kEventBoxes1[i].control), Tr(sensorconfigtexts::kEventBoxes1[i].caption), events);
+    eventGrid->addWidget(events1_[i], i, 0);
+  }
+  auto* unused = Box(QStringLiteral("NotUsed"), Tr(sensorconfigtexts::kNotUsed), events);  // bound to nothing
+  eventGrid->addWidget(unused, 7, 0);
+  for (int i = 0; i < 8; ++i) {
+    events2_[i] = Box(QLatin1String(sensorconfigtexts::kEventBoxes2[i].control), Tr(sensorconfigtexts::kEventBoxes2[i].caption), events);
+    eventGrid->addWidget(events2_[i], i, 1);
+  }
+  layout->addWidget(events);
+
+  auto* masks = Group("pc18GroupBox", QString(), this);
+  auto* masksLayout = new QHBoxLayout(masks);
+  auto* setpoints = Group("SetpointsGroup", Tr(sensorconfigtexts::kSetpointsGroup), masks);
+  auto* setpointGrid = new QGridLayout(setpoints);
+  for (int i = 0; i < 16; ++i) {
+    setpoints_[i] = Box(QStringLiteral("Set%1").arg(i + 1), QString::number(i + 1), setpoints);
+    setpointGrid->addWidget(setpoints_[i], i / 8, i % 8);
+  }
+  auto* telesignals = Group("TelesignalGroup", Tr(sensorconfigtexts::kTelesignalGroup), masks);
+  auto* tsGrid = new QGridLayout(telesignals);
+  for (int i = 0; i < 8; ++i) {
+    telesignals_[i] = Box(QStringLiteral("TS%1").arg(i + 1), QString::number(i + 1), telesignals);
+    tsGrid->addWidget(telesignals_[i], i / 4, i % 4);
+  }
+  masksLayout->addWidget(setpoints);
+  masksLayout->addWidget(telesignals);
+  layout->addWidget(masks);
+
+  auto* bounce = Group("GroupBox1", QString(), this);
+  auto* bounceLayout = new QHBoxLayout(bounce);
+  bounceLayout->addWidget(new QLabel(Tr(sensorconfigtexts::kContactNoise), bounce));
+  contactNoise_ = Number("TSContactNoiseTimeCalc", bounce);
+  KeepInByte(contactNoise_);
+  bounceLayout->addWidget(contactNoise_);
+  layout->addWidget(bounce);
+
+  auto* box2 = Group("GroupBox2", Tr(sensorconfigtexts::kSlicesGroup), this);
+  auto* box2Layout = new QHBoxLayout(box2);
+  periods_ = new QWidget(box2);
+  auto* periodGrid = new QGridLayout(periods_);
+  fixPeriod_ = Number("FixPeriod", periods_);
+  powerPeriod_ = Number("PowerPeriod", periods_);
+  periodGrid->addWidget(new QLabel(Tr(sensorconfigtexts::kFixPeriod), periods_), 0, 0);
+  periodGrid->addWidget(fixPeriod_, 0, 1);
+  periodGrid->addWidget(new QLabel(Tr(sensorconfigtexts::kPowerPeriod), periods_), 1, 0);
+  periodGrid->addWidget(powerPeriod_, 1, 1);
+  auto* leftPanel = new QFrame(box2);  // covers the periods
+  leftPanel->setObjectName(QStringLiteral("LeftPanel"));
+  slices_ = new QWidget(box2);
+  auto* sliceGrid = new QGridLayout(slices_);
+  framesType_ = new QComboBox(slices_);
+  framesType_->setObjectName(QStringLiteral("FramesType"));
+  framesType_->setToolTip(Tr(sensorconfigtexts::kPowerKindHint));
+  framesType_->addItems({Tr(sensorconfigtexts::kPowerConsumed), Tr(sensorconfigtexts::kPowerBoth), Tr(sensorconfigtexts::kPowerAll)});
+  periodTime_ = Number("PeriodTime", slices_);
+  KeepInByte(periodTime_);
+  sliceGrid->addWidget(framesType_, 0, 0, 1, 2);
+  sliceGrid->addWidget(new QLabel(Tr(sensorconfigtexts::kSliceInterval), slices_), 1, 0);
+  sliceGrid->addWidget(periodTime_, 1, 1);
+  auto* box3 = new QFrame(box2);  // covers the power slices
+  box3->setObjectName(QStringLiteral("GroupBox3"));
+  box2Layout->addWidget(periods_);
+  box2Layout->addWidget(leftPanel);
+  box2Layout->addWidget(slices_);
+  box2Layout->addWidget(box3);
+  layout->addWidget(box2);
+
+  auto* buttons = new QHBoxLayout;
+  getButton_ = new QPushButton(Tr(sensorconfigtexts::kReadButton), this);
+  getButton_->setObjectName(QStringLiteral("GetButton"));
+  getButton_->setToolTip(Tr(sensorconfigtexts::kReadHint));
+  setButton_ = new QPushButton(Tr(sensorconfigtexts::kWriteButton), this);
+  setButton_->setObjectName(QStringLiteral("SetButton"));
+  setButton_->setToolTip(Tr(sensorconfigtexts::kWriteHint));
+  getButton_->setAutoDefault(false);
+  setButton_->setAutoDefault(false);
+  buttons->addWidget(getButton_);
+  buttons->addWidget(setButton_);
+  layout->addLayout(buttons);
+  connect(getButton_, &QPushButton::clicked, this, &TfmSensorConfig::GetButtonClick);
+  connect(setButton_, &QPushButton::clicked, this, &TfmSensorConfig::SetButtonClick);
+  KeepPlaced(this, TPlacement::Standard);
+}
+
+void TfmSensorConfig::ShowGroups() {
+  const TConfigGroup g = engine_.Group();
+  const bool masks = g == TConfigGroup::Variant18 || g == TConfigGroup::Variant05Or517;
+  findChild<QWidget*>(QStringLiteral("GroupBoxTU1"))->setVisible(g == TConfigGroup::Other);
+  findChild<QWidget*>(QStringLiteral("pc18GroupBox"))->setVisible(masks);
+  findChild<QWidget*>(QStringLiteral("GroupBox1"))->setVisible(g != TConfigGroup::Other);
+  const bool coverSlices = !UsesSliceBlock(g);
+  const bool coverPeriods = g == TConfigGroup::Variant06;
+  findChild<QWidget*>(QStringLiteral("GroupBox3"))->setVisible(coverSlices);
+  slices_->setVisible(!coverSlices);
+  findChild<QWidget*>(QStringLiteral("LeftPanel"))->setVisible(coverPeriods);
+  periods_->setVisible(!coverPeriods);
+}
+
+void TfmSensorConfig::Fill() {
+  const TSensorConfigValues v = engine_.Values();
+  for (int i = 0; i < 16; ++i) setpoints_[i]->setChecked((v.setpointMask >> i) & 1);
+  for (int i = 0; i < 8; ++i) telesignals_[i]->setChecked((v.telesignalMask >> i) & 1);
+  for (int i = 0; i < 7; ++i) events1_[i]->setChecked((v.eventMask1 >> i) & 1);
+  for (int i = 0; i < 8; ++i) events2_[i]->setChecked((v.eventMask2 >> i) & 1);
+  fixPeriod_->setValue(v.fixPeriod);
+  powerPeriod_->setValue(v.powerPeriod);
+  contactNoise_->setValue(v.contactNoise);
+  framesType_->setCurrentIndex(v.powerKindIndex);
+  periodTime_->setValue(v.sliceInterval);
+}
+
+TSensorConfigValues TfmSensorConfig::Edited() const {
+  TSensorConfigValues v;
+  for (int i = 0; i < 16; ++i)
+    if (setpoints_[i]->isChecked()) v.setpointMask = static_cast<uint16_t>(v.setpointMask | (1u << i));
+  for (int i = 0; i < 8; ++i)
+    if (telesignals_[i]->isChecked()) v.telesignalMask = static_cast<uint8_t>(v.telesignalMask | (1u << i));
+  for (int i = 0; i < 7; ++i)
+    if (events1_[i]->isChecked()) v.eventMask1 = static_cast<uint8_t>(v.eventMask1 | (1u << i));
+  for (int i = 0; i < 8; ++i)
+    if (events2_[i]->isChecked()) v.eventMask2 = static_cast<uint8_t>(v.eventMask2 | (1u << i));
+  v.fixPeriod = fixPeriod_->value();
+  v.powerPeriod = powerPeriod_->value();
+  v.contactNoise = contactNoise_->value();
+  v.powerKindIndex = framesType_->currentIndex();
+  v.sliceInterval = periodTime_->value();
+  return v;
+}
+
+void TfmSensorConfig::Run(const QString& activity, std::function<TConfigOutcome(const TDeviceSteps&)> job,
+                          std::function<void(const TConfigOutcome&)> done) {
+  auto outcome = std::make_shared<TConfigOutcome>();
+  worker_.SetActivity(activity);
+  const bool started = worker_.Start(
+      [job, outcome](TWorkerContext& context) {
+        TDeviceSteps steps;
+        steps.sleep = [&context](int ms) { return context.Sleep(ms); };
+        steps.activity = [&context](const QString& text) {
+          context.Post([text] { Messages().ShowActivity(text); });
+        };
+        *outcome = job(steps);
+      },
+      [outcome, done] { done(*outcome); });
+  if (!started) done(TConfigOutcome{TConfigStep::Stopped, {}});
+}
+
+bool TfmSensorConfig::OpenForDevice(int32_t channel, int address, const std::optional<TSensorType>& identity) {
+  if (worker_.Running()) return false;
+  auto known = std::make_shared<std::optional<TSensorType>>(identity);
+  bool read = false;
+  QString message;
+  Run(
+      Tr(sensorconfigtexts::kReading),
+      [this, channel, address, known](const TDeviceSteps& steps) {
+        if (!known->has_value()) {
+          TSensorType id{};
+          if (ipcGetType(channel, address, &id) != 1) return TConfigOutcome{TConfigStep::ReadConfig, TextNoAnswer(address)};
+          *known = id;
+        }
+        engine_.SetDevice(channel, address, **known);
+        return engine_.Read(steps);
+      },
+      [&read, &message](const TConfigOutcome& outcome) {
+        read = outcome.ok();
+        message = outcome.message;
+      });
+  worker_.Wait();
+  if (!read) {
+    if (!message.isEmpty()) Messages().ShowError(message);
+    return false;
+  }
+  ShowGroups();
+  Fill();
+  exec();
+  return true;
+}
+
+void TfmSensorConfig::GetButtonClick() {
+  if (worker_.Running()) return;
+  Run(
+      Tr(sensorconfigtexts::kReading), [this](const TDeviceSteps& steps) { return engine_.Read(steps); },
+      [this](const TConfigOutcome& outcome) {
+        if (outcome.ok()) Fill();
+        else if (!outcome.message.isEmpty()) Messages().ShowError(outcome.message);
+      });
+}
+
+void TfmSensorConfig::SetButtonClick() {
+  if (worker_.Running()) return;
+  setButton_->setEnabled(false);
+  const TSensorConfigValues values = Edited();
+  Run(
+      Tr(sensorconfigtexts::kWriting), [this, values](const TDeviceSteps& steps) { return engine_.Write(values, steps); },
+      [this](const TConfigOutcome& outcome) {
+        setButton_->setEnabled(true);
+        if (!outcome.message.isEmpty()) Messages().ShowError(outcome.message);
+      });
+}
+
+void RegisterSensorConfigWindow(TWindowRegistry& registry) {
+  registry.RegisterWindow(QStringLiteral("TfmSensorConfig"), [](QWidget* main) { return new TfmSensorConfig(main); });
+  registry.RegisterCommand(CommandName(TCommand::SensorConfig), [&registry](const TOpenRequest& r) {
+    auto* window = registry.Find<TfmSensorConfig>(QStringLiteral("TfmSensorConfig"));
+    return window && window->OpenForDevice(r.channel, r.address, r.identity);
+  });
+}
+
+}  // namespace morvell
