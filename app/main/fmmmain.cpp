@@ -206,7 +206,8 @@ void TfmMain::ResumeReading(bool wasRunning) {
 void TfmMain::DataButtonClick() {
   if (liveData_->IsRunning()) {
     readingWanted_ = false;
-    liveData_->Stop(false);
+    // Stopped by the user: the pages show no values of a device no longer read.
+    liveData_->Stop(true);
     return;
   }
   if (!RequireAnyChannel()) return;
