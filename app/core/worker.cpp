@@ -59,8 +59,9 @@ bool TWorker::Start(TJob job, std::function<void()> done) {
   if (running_) return false;
   Join();
   auto context = std::make_shared<TContext>(this);
+  const unsigned run = ++run_;
   try {
-    thread_ = std::thread([this, context, job = std::move(job)] {
+    thread_ = std::thread([this, context, run, job = std::move(job)] {
       try {
         job(*context);
       } catch (const std::exception& e) {
@@ -69,7 +70,7 @@ bool TWorker::Start(TJob job, std::function<void()> done) {
       } catch (...) {
         context->Post([] { Messages().ShowException(QString()); });
       }
-      context->Post([this] { Finish(); });
+      context->Post([this, run] { Finish(run); });
     });
   } catch (const std::system_error&) {
     return false;
@@ -90,7 +91,8 @@ void TWorker::Join() {
   if (thread_.joinable()) thread_.join();
 }
 
-void TWorker::Finish() {
+void TWorker::Finish(unsigned run) {
+  if (run != run_ || !running_) return;
   // The job has returned: the join is immediate.
   Join();
   running_ = false;
@@ -157,6 +159,7 @@ void TWorker::Wait(const QObject* stopper) {
 void TWorker::StopAndJoin() {
   Stop();
   Join();
+  Finish(run_);
 }
 
 }  // namespace morvell

@@ -57,8 +57,8 @@ class TWorker : public QObject {
   bool Start(TJob job, std::function<void()> done = {});
   // Asks the job to stop; returns at once.
   void Stop();
-  // Asks the job to stop and joins its thread without serving any event:
-  // for jobs that never wait for the main thread. `done` still runs later.
+  // Asks the job to stop, joins its thread without serving any event and
+  // runs `done` here: for jobs that never wait for the main thread.
   void StopAndJoin();
   // A job has been started and its `done` has not run yet.
   bool Running() const { return running_; }
@@ -76,13 +76,14 @@ class TWorker : public QObject {
  private:
   class TContext;
   void Join();
-  void Finish();
+  void Finish(unsigned run);
 
   std::shared_ptr<TContext> context_;
   std::thread thread_;
   std::function<void()> done_;
   QString activity_;
   bool running_ = false;
+  unsigned run_ = 0;  // bumped at every start; a late hand-over of an earlier job is dropped
 };
 
 }  // namespace morvell

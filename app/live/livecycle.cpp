@@ -22,9 +22,14 @@ TLiveCycle::TLiveCycle(TMainWindowService& main)
   connect(this, &TLiveCycle::ResultReady, this, &TLiveCycle::OnResult, Qt::QueuedConnection);
   connect(this, &TLiveCycle::StatusReady, this, &TLiveCycle::OnStatus, Qt::QueuedConnection);
   reader_.SetPause(settings::SleepRead.Read());
+  reader_.SetEnded([this] { ReaderEnded(); });
 }
 
-TLiveCycle::~TLiveCycle() { reader_.Stop(); }
+TLiveCycle::~TLiveCycle() {
+  active_ = false;
+  reader_.SetEnded(nullptr);
+  reader_.Stop();
+}
 
 TAddResult TLiveCycle::AddDevice(int32_t channel, int address) {
   TSensorType identity{};
@@ -56,7 +61,7 @@ void TLiveCycle::SetDataButton(bool reading, bool fixed) {
 }
 
 bool TLiveCycle::Start() {
-  if (reader_.Running()) return true;
+  if (active_) return true;
   if (reader_.Count() == 0) {
     // Nothing to read yet: ask for a device first.
     main_->TriggerCommand(TCommand::SetSensor);
@@ -68,6 +73,15 @@ bool TLiveCycle::Start() {
   const bool fixed = settings::EnableFixedDataRead.Read() != 0 && reader_.AllModel517();
   Messages().ShowActivity(Tr(fixed ? livetexts::kActivityFixed : livetexts::kActivityRead));
   SetDataButton(true, fixed);
+  active_ = true;
+  // A run still ending after a stop hands over to the new one when it has ended.
+  if (reader_.Running()) return true;
+  if (StartReader()) return true;
+  active_ = false;
+  return false;
+}
+
+bool TLiveCycle::StartReader() {
   {
     std::lock_guard lock(drawnMutex_);
     ++run_;
@@ -79,14 +93,20 @@ bool TLiveCycle::Start() {
                        [this, run](int address, bool ok) { emit StatusReady(address, ok, run); });
 }
 
+void TLiveCycle::ReaderEnded() {
+  if (active_ && !StartReader()) active_ = false;
+}
+
 bool TLiveCycle::Stop(bool clearDisplay) {
-  if (!reader_.Running()) return false;
+  if (!active_) return false;
+  active_ = false;
   {
     std::lock_guard lock(drawnMutex_);
     ++run_;
   }
   drawnChanged_.notify_all();
-  reader_.Stop();
+  // The exchange in progress ends on the worker; the window goes on at once.
+  reader_.RequestStop();
   Messages().HideActivity();
   main_->ClearReadStatus();
   SetDataButton(false, false);
@@ -112,7 +132,7 @@ void TLiveCycle::OnResult(const TReadResult& result, quint64 serial) {
   bool current;
   {
     std::lock_guard lock(drawnMutex_);
-    current = reader_.Running() && !reader_.StopRequested() && serial > drawnSerial_;
+    current = active_ && !reader_.StopRequested() && serial > drawnSerial_;
   }
   if (current) {
     if (settings::WriteTU.Read())
@@ -132,7 +152,7 @@ void TLiveCycle::OnResult(const TReadResult& result, quint64 serial) {
 }
 
 void TLiveCycle::OnStatus(int address, bool ok, quint64 run) {
-  if (run != run_ || !reader_.Running()) return;
+  if (run != run_ || !active_) return;
   main_->ShowReadStatus(address, ok);
 }
 

@@ -28,7 +28,8 @@ class TLiveCycle : public QObject, public TLiveData {
   bool CanRead() const override { return true; }
   bool Start() override;
   bool Stop(bool clearDisplay) override;
-  bool IsRunning() const override { return reader_.Running(); }
+  // Reading as the user wants it (a run stopped may still be ending its exchange).
+  bool IsRunning() const override { return active_; }
 
   TAddResult AddDevice(int32_t channel, int address) override;
   bool AddIdentified(int32_t channel, int address, const TSensorType& identity) override;
@@ -58,6 +59,9 @@ class TLiveCycle : public QObject, public TLiveData {
   // On the reading thread: hands a result over and waits until it is drawn.
   void HandOver(const TReadResult& result);
   void SetDataButton(bool reading, bool fixed);
+  bool StartReader();
+  // A run has ended: the next one starts when reading was asked for meanwhile.
+  void ReaderEnded();
 
   TMainWindowService* main_;
   std::unique_ptr<TMeasurementPages> pages_;
@@ -69,6 +73,7 @@ class TLiveCycle : public QObject, public TLiveData {
   quint64 drawnSerial_ = 0; // serial of the last result drawn (or dropped)
   quint64 run_ = 0;         // bumped at every start and stop; stale messages are dropped
   int drawn_ = 0;
+  bool active_ = false;
 };
 
 }  // namespace morvell

@@ -6,7 +6,10 @@
 
 namespace morvell {
 
-TReadingThread::~TReadingThread() { Stop(); }
+TReadingThread::~TReadingThread() {
+  ended_ = nullptr;
+  Stop();
+}
 
 int TReadingThread::Find(io_handle_t channel, int address) const {
   std::lock_guard lock(listMutex_);
@@ -80,7 +83,7 @@ int TReadingThread::Scan(io_handle_t channel, const std::function<void(int, bool
 }
 
 bool TReadingThread::Start(TResultSink result, TStatusSink status) {
-  if (thread_.joinable()) return false;
+  if (worker_.Running()) return false;
   result_ = std::move(result);
   status_ = std::move(status);
   stop_ = false;
@@ -88,18 +91,31 @@ bool TReadingThread::Start(TResultSink result, TStatusSink status) {
     std::lock_guard lock(wakeMutex_);
     woken_ = false;
   }
-  thread_ = std::thread([this] { Run(); });
-  return true;
+  const bool started = worker_.Start([this](TWorkerContext&) { Run(); },
+                                     [this] {
+                                       stop_ = false;
+                                       result_ = nullptr;
+                                       status_ = nullptr;
+                                       if (ended_) ended_();
+                                     });
+  if (!started) {
+    result_ = nullptr;
+    status_ = nullptr;
+  }
+  return started;
+}
+
+void TReadingThread::RequestStop() {
+  if (!worker_.Running()) return;
+  stop_ = true;
+  Wake();
+  worker_.Stop();
 }
 
 bool TReadingThread::Stop() {
-  if (!thread_.joinable()) return false;
-  stop_ = true;
-  Wake();
-  thread_.join();
-  stop_ = false;
-  result_ = nullptr;
-  status_ = nullptr;
+  if (!worker_.Running()) return false;
+  RequestStop();
+  worker_.StopAndJoin();
   return true;
 }
 

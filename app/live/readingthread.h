@@ -9,6 +9,7 @@
 // must give up when StopRequested() turns true.
 #pragma once
 
+#include "core/worker.h"
 #include "io4710.h"
 #include "live/displayrecord.h"
 #include "live/precisedata.h"
@@ -18,7 +19,6 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace morvell {
@@ -77,10 +77,18 @@ class TReadingThread {
   void AddPending(int command) { pending_.fetch_or(command & 0xFF); }
   int Pending() const { return pending_.load(); }
 
+  // Reads on the worker until stopped; false while a run has not ended.
   bool Start(TResultSink result, TStatusSink status);
-  // Stops and joins the thread; false when none ran.
+  // Stops and joins the thread here, waiting for the exchange in progress;
+  // false when none ran.
   bool Stop();
-  bool Running() const { return thread_.joinable(); }
+  // Asks the run to stop and returns at once: the exchange in progress ends
+  // on the worker, then `ended` (see SetEnded) runs on the main thread.
+  void RequestStop();
+  // Called on the main thread each time a run has ended and been joined.
+  void SetEnded(std::function<void()> ended) { ended_ = std::move(ended); }
+  // A run has been started and has not ended yet (it may be stopping).
+  bool Running() const { return worker_.Running(); }
   bool StopRequested() const { return stop_.load(); }
   // Ends the current pause at once.
   void Wake();
@@ -102,7 +110,8 @@ class TReadingThread {
   std::mutex wakeMutex_;
   std::condition_variable wake_;
   bool woken_ = false;
-  std::thread thread_;
+  TWorker worker_;
+  std::function<void()> ended_;
   TResultSink result_;
   TStatusSink status_;
   TAccuracyDataManager precise_;

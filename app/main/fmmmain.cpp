@@ -130,7 +130,17 @@ void TfmMain::FormCreate() {
   widgets.SetHintPanel(panels_[0]);
 }
 
+void TfmMain::SaveWindowState() const {
+  settings::MainWindowGeometry.Write(QString::fromLatin1(saveGeometry().toBase64()));
+}
+
+void TfmMain::RestoreWindowState() {
+  const QByteArray saved = QByteArray::fromBase64(settings::MainWindowGeometry.Read().toLatin1());
+  if (!saved.isEmpty()) restoreGeometry(saved);
+}
+
 void TfmMain::FormShow() {
+  RestoreWindowState();
   ApplyLibrarySettings();
   setWindowTitle(Tr(maintexts::kCaptionPrefix) + ProgramFileVersion());
   pageControl_->setCurrentIndex(0);
@@ -161,6 +171,7 @@ void TfmMain::closeEvent(QCloseEvent* e) {
   }
   closing_ = true;
   settings::LastAddress.Write(LastAddress());
+  SaveWindowState();
   repaint();
   StopReading(true);
   readingWanted_ = false;
@@ -206,7 +217,8 @@ void TfmMain::ResumeReading(bool wasRunning) {
 void TfmMain::DataButtonClick() {
   if (liveData_->IsRunning()) {
     readingWanted_ = false;
-    liveData_->Stop(false);
+    // Stopped by the user: the pages show no values of a device no longer read.
+    liveData_->Stop(true);
     return;
   }
   if (!RequireAnyChannel()) return;

@@ -40,6 +40,11 @@ class TfmMain : public QWidget, public TChannelHost, public TMainWindowService {
   // The "Данные" button: starts or stops reading.
   void DataButtonClick();
 
+  // The window's place, size and state: kept at closing, taken back at the
+  // first showing.
+  void SaveWindowState() const;
+  void RestoreWindowState();
+
   // The status bar's panels, by index (tests read them).
   QLabel* StatusPanel(int index) const;
 

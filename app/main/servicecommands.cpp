@@ -58,50 +58,51 @@ double SyncSendMoment(uint32_t speed) {
   return 1000.0 - 18.0 * 10.0 * 1000.0 / static_cast<double>(speed);
 }
 
-TServiceCommands::TServiceCommands(TMainWindowService& main) : QObject(main.Window()), main_(&main), syncTimer_(new QTimer(this)) {
+TServiceCommands::TServiceCommands(TMainWindowService& main) : QObject(main.Window()), main_(&main), syncTimer_(new QTimer(this)), syncSend_(new QTimer(this)) {
   setObjectName(QStringLiteral("ServiceCommands"));
   syncTimer_->setInterval(kSyncPeriodMs);
   connect(syncTimer_, &QTimer::timeout, this, &TServiceCommands::TimeSyncTick);
+  syncSend_->setSingleShot(true);
+  syncSend_->setTimerType(Qt::PreciseTimer);
+  connect(syncSend_, &QTimer::timeout, this, &TServiceCommands::SendTimeSync);
 }
 
 int32_t TServiceCommands::Channel() const { return ChannelOf(ChannelA); }
 
 void TServiceCommands::SetTimeSync(bool on) {
-  if (on)
+  if (on) {
     syncTimer_->start();
-  else
+  } else {
     syncTimer_->stop();
+    syncSend_->stop();
+  }
 }
 
 bool TServiceCommands::TimeSyncRunning() const { return syncTimer_->isActive(); }
 
-bool TServiceCommands::WaitForSecond(int second) {
-  while (localClock_().time().second() != second) {
-    // Switched off, or the program is closing.
-    if (!syncTimer_->isActive() || !main_->Window()->isVisible()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(5);
-  }
-  return true;
-}
-
 void TServiceCommands::TimeSyncTick() {
-  if (syncing_) return;  // a tick is still waiting for its second
-  const auto channelReady = [this] { return Channel() != IO4710_NO_CHANNEL && comGetSpeed(Channel()) != 0; };
-  if (!channelReady()) {
+  if (syncSend_->isActive()) return;  // a tick is waiting for its moment
+  if (!SyncChannelReady()) {
     main_->SetStatusText(TStatusPanel::Reading, Tr(servicetexts::kSyncSkipped));
     return;
   }
-  syncing_ = true;
-  const bool reached = WaitForSecond(58) && WaitForSecond(59);
-  // The channel may have changed while the window ran.
-  if (reached && channelReady()) {
-    const double moment = SyncSendMoment(comGetSpeed(Channel()));
-    while (localClock_().time().msec() < moment && localClock_().time().second() == 59) {
-    }
-    ipcSyncMinute(Channel(), 0xFF);
-  }
-  syncing_ = false;
+  // The request goes at the moment into second 59 for the line's speed; a
+  // tick within second 59 is too late for this minute and waits for the next.
+  const QTime now = localClock_().time();
+  const qint64 into = now.second() * 1000 + now.msec();
+  qint64 delay = 59 * 1000 + static_cast<qint64>(SyncSendMoment(comGetSpeed(Channel()))) - into;
+  if (now.second() == 59) delay += 60 * 1000;
+  syncSend_->start(static_cast<int>(std::max<qint64>(0, delay)));
+}
+
+bool TServiceCommands::SyncChannelReady() const {
+  return Channel() != IO4710_NO_CHANNEL && comGetSpeed(Channel()) != 0;
+}
+
+void TServiceCommands::SendTimeSync() {
+  // The channel may have changed while the tick waited.
+  if (!syncTimer_->isActive() || !SyncChannelReady()) return;
+  ipcSyncMinute(Channel(), 0xFF);
 }
 
 void TServiceCommands::ResetCounters(TCounterKind kind) {

@@ -34,9 +34,9 @@ class TServiceCommands : public QObject {
   // The synchronisation timer runs while `on`.
   void SetTimeSync(bool on);
   bool TimeSyncRunning() const;
-  // One synchronisation: waits for second 59 and sends at the moment for the
-  // working channel's speed. Nothing (and a word in the status bar) without
-  // an open working channel with a speed.
+  // One synchronisation: a timer sends at the moment into second 59 for the
+  // working channel's speed (the window goes on meanwhile). Nothing (and a
+  // word in the status bar) without an open working channel with a speed.
   void TimeSyncTick();
   // The local clock the tick waits on (tests shift it).
   void SetLocalClock(std::function<QDateTime()> clock) { localClock_ = std::move(clock); }
@@ -50,13 +50,12 @@ class TServiceCommands : public QObject {
 
  private:
   int32_t Channel() const;
-  // Waits, keeping the window alive, until the local clock shows `second`;
-  // false when the synchronisation was switched off meanwhile.
-  bool WaitForSecond(int second);
+  bool SyncChannelReady() const;
+  void SendTimeSync();
 
   TMainWindowService* main_;
   QTimer* syncTimer_;
-  bool syncing_ = false;
+  QTimer* syncSend_;  // single shot at the sending moment
   std::function<QDateTime()> localClock_ = [] { return QDateTime::currentDateTime(); };
 };
 

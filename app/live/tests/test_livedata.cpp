@@ -4,6 +4,7 @@
 // pending command, the pause and a prompt stop).
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -12,6 +13,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "devices/transducer/data_blocks.h"
@@ -426,4 +428,37 @@ TEST_F(ReadingLine, LongPauseIsTakenFromTheNextPassAndStopDoesNotSitItOut) {
   EXPECT_TRUE(t.Stop());
   EXPECT_FALSE(t.Running());
   EXPECT_FALSE(t.Stop());
+}
+
+TEST_F(ReadingLine, ARequestedStopReturnsWhileTheExchangeEndsAndTheEndIsHandedToTheMainThread) {
+  TReadingThread t;
+  List(t, 1);
+  t.SetPause(0);
+  // A silent device: the exchange under way lasts until the read timeout.
+  comSetTimeOutConstant(channel_, 3000);
+  sim().injectFault(1, "silence always");
+  sim().clearRequests();
+  Collector c;
+  int ended = 0;
+  t.SetEnded([&] { ++ended; });
+  ASSERT_TRUE(t.Start(nullptr, [&](int a, bool ok) { c.Status(a, ok); }));
+  for (int i = 0; i < 3000 && sim().requests().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_FALSE(sim().requests().empty());
+  t.RequestStop();
+  // Returned before the silent exchange has ended: nothing reported yet.
+  EXPECT_TRUE(c.Statuses().empty());
+  EXPECT_TRUE(t.Running());
+  EXPECT_FALSE(t.Start(nullptr, nullptr));  // the run has not ended yet
+  for (int i = 0; i < 3000 && ended == 0; ++i) {
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(ended, 1);
+  EXPECT_FALSE(t.Running());
+  // The exchange ended as a failed read and nothing followed it.
+  EXPECT_EQ(c.Statuses(), (std::vector<std::pair<int, bool>>{{1, false}}));
+  sim().clearFaults(1);
+  ASSERT_TRUE(t.Start(nullptr, [&](int a, bool ok) { c.Status(a, ok); }));
+  ASSERT_TRUE(c.WaitStatuses(2));
+  EXPECT_TRUE(t.Stop());
 }

@@ -186,7 +186,7 @@ class LivePagesTest : public QObject {
     QVERIFY(!main_->Pages()->isVisible());
     QCOMPARE(data->text(), Tr(livetexts::kCaptionData));
     QVERIFY(main_->StopReading(true) == false);
-    cycle_->MeasurementPages().Clear();
+    // The button cleared the pages itself.
     QCOMPARE(T("TokALabelV"), QString());
     QCOMPARE(T("GrossPower"), QStringLiteral(" "));
     // A result queued before the stop is not drawn afterwards.

@@ -12,6 +12,8 @@
 #include "core/windowregistry.h"
 #include "io4710.h"
 #include "core/commandtable.h"
+#include "core/mainwindowservice.h"
+#include "core/widgetmessageservice.h"
 #include "main/fmmmain.h"
 #include "main/getdata.h"
 #include "main/mainwindows.h"
@@ -380,6 +382,45 @@ class MainWindowTest : public QObject {
     QTRY_VERIFY(!label->isVisible());
     worker->wait();
     SetMessageService(scripted);
+  }
+
+  void workDisablesTheBarAndShowsItsActivity() {
+    TMessageService* scripted = SetMessageService(nullptr);
+    auto* label = main_->findChild<QLabel*>(QStringLiteral("ActiveLabel"));
+    auto* bar = main_->findChild<QWidget*>(QStringLiteral("MainPanel"));
+    const QString text = Tr(cataloguetexts::kSearchingDevices);
+    TMainWindowService* service = MainWindowService();
+    QCOMPARE(service, static_cast<TMainWindowService*>(main_));
+    service->BeginWork(text);
+    service->BeginWork(text);  // nested work ends with the outer one
+    QVERIFY(!bar->isEnabled());
+    QTRY_VERIFY(label->isVisible());
+    QCOMPARE(label->text(), text);
+    service->EndWork();
+    QVERIFY(!bar->isEnabled());
+    service->EndWork();
+    QVERIFY(bar->isEnabled());
+    QTRY_VERIFY(!label->isVisible());
+    SetMessageService(scripted);
+  }
+
+  void windowPlaceIsKeptBetweenRuns() {
+    // The window has a fixed size: its place is what changes.
+    const QPoint before = main_->pos();
+    main_->move(before + QPoint(37, 23));
+    QTRY_COMPARE(main_->pos(), before + QPoint(37, 23));
+    main_->SaveWindowState();  // as closing does
+    {
+      TfmMain next;
+      next.RestoreWindowState();  // as the first showing does
+      // Within the frame's width: a window not yet shown has no frame of its own.
+      QVERIFY((next.pos() - (before + QPoint(37, 23))).manhattanLength() <= 8);
+      QCOMPARE(next.size(), main_->size());
+    }
+    main_->move(before);
+    // The second window took the message service's label and hint panel.
+    WidgetMessages().SetActivityLabel(main_->findChild<QLabel*>(QStringLiteral("ActiveLabel")));
+    WidgetMessages().SetHintPanel(main_->StatusPanel(0));
   }
 
   void portMenu() {

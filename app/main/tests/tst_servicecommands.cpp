@@ -129,7 +129,9 @@ class ServiceCommandsTest : public QObject {
       WithDevice(address, [&](Transducer& t) { t.clock().setOffset(std::chrono::seconds(shift + ahead)); });
     rig_.Sim().clearRequests();
     commands->TimeSyncTick();
-    QVERIFY(rig_.Sim().waitForRequests(1));
+    // The tick returns at once; the request goes when its moment has come.
+    QVERIFY(rig_.Sim().requests().empty());
+    QVERIFY(QTest::qWaitFor([&] { return !rig_.Sim().requests().empty(); }, 5000));
     const auto requests = rig_.Sim().requests();
     QCOMPARE(requests.front().command, uint8_t{27});
     QCOMPARE(requests.front().address, uint16_t{0xFF});

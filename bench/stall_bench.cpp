@@ -1,0 +1,145 @@
+// The main thread's longest stall while the program works a simulated line:
+// an event-loop probe (a 2 ms timer) records the longest gap between two of
+// its calls, less the interval, in each step: reading 8 transducers at
+// 9600 baud, stopping, a search pass over the line's ports, reopening the
+// working channel, a clock synchronisation and the port monitor. Goal: no
+// stall above 50 ms. Runs offscreen.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/workingchannel.h"
+#include "devices/fmmfinddevice.h"
+#include "live/livedata.h"
+#include "machine.h"
+#include "main/servicecommands.h"
+#include "mainwindowrig.h"
+#include "tools/fmmportstat.h"
+#include "windowlist.h"
+
+using namespace morvell;
+
+namespace {
+
+constexpr int kProbeMs = 2;
+constexpr double kGoalMs = 50.0;
+
+// The longest gap between two probe calls since the last Reset, less the interval.
+class TStallProbe {
+ public:
+  TStallProbe() {
+    timer_.setInterval(kProbeMs);
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      const qint64 now = clock_.nsecsElapsed();
+      longest_ = std::max(longest_, now - last_);
+      last_ = now;
+    });
+    clock_.start();
+    timer_.start();
+  }
+  void Reset() {
+    last_ = clock_.nsecsElapsed();
+    longest_ = 0;
+  }
+  // The stall in ms, the step's own blocking call included.
+  double StallMs() {
+    const qint64 now = clock_.nsecsElapsed();
+    longest_ = std::max(longest_, now - last_);
+    return std::max(0.0, longest_ / 1e6 - kProbeMs);
+  }
+
+ private:
+  QTimer timer_;
+  QElapsedTimer clock_;
+  qint64 last_ = 0;
+  qint64 longest_ = 0;
+};
+
+// Serves events for `ms`.
+void Run(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+std::string Seed(int devices) {
+  std::string s = "[line 1]\nspeed = 9600\n";
+  for (int a = 1; a <= devices; ++a) s += "[transducer]\naddress = " + std::to_string(a) + "\nspeed = 9600\n";
+  return s;
+}
+
+struct TRow {
+  std::string step;
+  double stallMs;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  morvell::testing::TMainWindowRig rig;
+  rig.Prepare(Seed(8));
+  settings::MinFindAddres.Write(1);
+  settings::MaxFindAddress.Write(8);
+  settings::FindDeviceMask.Write(1);
+  if (!rig.Start([](TWindowRegistry& r) { RegisterProgramWindows(r); })) {
+    std::fprintf(stderr, "the main window did not come up\n");
+    return 1;
+  }
+  TfmMain& main = *rig.main;
+  for (int a = 1; a <= 8; ++a) main.LiveData().AddDevice(ChannelOf(ChannelA), a);
+
+  TStallProbe probe;
+  std::vector<TRow> rows;
+  auto step = [&](const std::string& name, const std::function<void()>& action, int settleMs) {
+    Run(50);
+    probe.Reset();
+    action();
+    Run(settleMs);
+    rows.push_back({name, probe.StallMs()});
+  };
+
+  step("reading 8 transducers, 5 s", [&] { main.DataButtonClick(); }, 5000);
+  step("stop (Данные)", [&] { main.DataButtonClick(); }, 1500);
+  step("search pass, addresses 1..8", [&] {
+    TFoundDevice first, second;
+    FindTwoDevices(first, second);
+  }, 500);
+  step("reopen the working channel", [&] { ReopenWorkingChannel(); }, 500);
+  main.DataButtonClick();
+  Run(500);
+  step("clock synchronisation while reading", [&] {
+    rig.Trigger(TCommand::TimeSyncTimer);
+    auto* commands = main.findChild<TServiceCommands*>(QStringLiteral("ServiceCommands"));
+    if (!commands) return;
+    const QDateTime real = QDateTime::currentDateTime();
+    const qint64 shift = (58 - real.time().second() + 60) % 60;
+    commands->SetLocalClock([shift] { return QDateTime::currentDateTime().addSecs(shift); });
+    commands->TimeSyncTick();
+  }, 2500);
+  rig.Trigger(TCommand::TimeSyncTimer);
+  step("port monitor while reading, 2 s", [&] {
+    if (auto* monitor = Windows().Find<TfmPortStat>(QStringLiteral("TfmPortStat"))) {
+      monitor->StartMonitor(ChannelOf(ChannelA));
+      Run(2000);
+      monitor->done(0);
+    }
+  }, 200);
+  step("stop after the monitor", [&] { main.DataButtonClick(); }, 1500);
+
+  std::printf("Main thread's longest stall (%s), offscreen\n\n", morvell::bench::machineDescription().c_str());
+  std::printf("| Step | Longest stall, ms | Goal |\n|---|---:|---|\n");
+  for (const TRow& r : rows)
+    std::printf("| %s | %.1f | %s |\n", r.step.c_str(), r.stallMs, r.stallMs <= kGoalMs ? "≤ 50 ms" : "over 50 ms");
+  rig.Stop();
+  rig.Release();
+  return 0;
+}
