@@ -24,9 +24,13 @@ const std::vector<CommandRow>& Commands() {
        "is the period from one read's start to the next (default 1000 ms).\n",
        {{"--mask"}, {"--count"}, {"--interval"}}, 1, 1, RunRead, nullptr},
       {"journal", "journal ADDRESS KIND [--first N] [--count N]",
-       "Dumps a journal of a transducer, one row per record, with the archive viewer's\n"
-       "columns.\n",
-       {{"--first"}, {"--count"}}, 2, 2, nullptr, "it needs the journal record formatters"},
+       "Dumps a journal of a transducer, one row per line the archive viewer shows, with\n"
+       "its columns (the record number, then the viewer's sections; the profile journal:\n"
+       "the profile grid's columns). KIND is the journal code, e.g. 4 (events) or 0x10\n"
+       "(profiles); a device keeps the journals of its variant. --first is the record\n"
+       "number to start at (default 1), --count the number of records (default 0: to the\n"
+       "end). Ctrl-C stops between chunks; a progress bar shows on a terminal.\n",
+       {{"--first"}, {"--count"}}, 2, 2, RunJournal, nullptr},
       {"clock", "clock   ADDRESS [--set]",
        "Shows the device time, the PC time and their difference; --set sets the device\n"
        "clock on the whole second.\n",

@@ -87,6 +87,9 @@ ProgramSettings ReadProgramSettings(const std::string& path) {
   number("NetPort", 1, 65535, s.netPort);
   number("NetClientPort", 1, 65535, s.netClientPort);
   number("ReadDataMask", 0, 0xFFFFFFFF, s.readDataMask);
+  int64_t summer = 0;
+  number("AllowWinterSummerTimestampCorection", INT32_MIN, INT32_MAX, summer);
+  s.summerTimeCorrection = summer != 0;
   return s;
 }
 

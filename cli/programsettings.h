@@ -15,6 +15,7 @@ struct ProgramSettings {
   int32_t netPort = 47100;       // "NetPort"
   int32_t netClientPort = 47101; // "NetClientPort"
   uint32_t readDataMask = 0;     // "ReadDataMask": non-zero, the mask of every device
+  bool summerTimeCorrection = false;  // "AllowWinterSummerTimestampCorection": summer timestamps an hour later
 };
 
 // The path of the program's settings file.

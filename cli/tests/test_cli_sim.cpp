@@ -14,6 +14,7 @@
 
 #include "cliprocess.h"
 #include "io4710.h"
+#include "journalrecord.h"
 #include "netserver.h"
 #include "sim_line.h"
 #include "textreaders.h"
@@ -277,7 +278,10 @@ TEST_F(CliOnSimulator, ExitStatusSaysWhatWentWrong) {
       {"mask beyond the blocks", {"read", "1", "--mask", "0x100000"}, 2, "--mask"},
       {"bad speed list", {"scan", "--speeds", "9600,,19200"}, 2, "--speeds"},
       {"unreadable port map", {"--port-map", "/no/such/map", "info", "1"}, 2, "--port-map"},
-      {"journal not built", {"journal", "1", "4"}, 2, "not built yet"},
+      {"silent address journal", {"journal", "9", "4"}, 1, "did not answer"},
+      {"a journal the device does not keep", {"journal", "1", "0x12"}, 2, "keeps no journal"},
+      {"bad journal code", {"journal", "1", "events"}, 2, "KIND"},
+      {"journal from record 0", {"journal", "1", "4", "--first", "0"}, 2, "--first"},
       {"clock not built", {"clock", "1", "--set"}, 2, "not built yet"},
   };
   for (const Case& c : cases) {
@@ -287,6 +291,100 @@ TEST_F(CliOnSimulator, ExitStatusSaysWhatWentWrong) {
     EXPECT_NE(run.err.find(c.errorText), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");  // nothing on stdout but rows
   }
+}
+
+// The lines the journal formatters give for a journal of the simulated
+// device, read in this process through the library.
+std::vector<std::string> FormattedJournal(int comPort, int address, int code) {
+  std::vector<std::string> lines;
+  const io_handle_t h = comOpenDevice(comPort, 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
+  EXPECT_NE(h, IO4710_NO_CHANNEL);
+  if (h == IO4710_NO_CHANNEL) return lines;
+  TDeviceType identity{};
+  EXPECT_NE(kvGetType(h, address, &identity), IO_MODEL_NONE);
+  struct Reading {
+    int code;
+    TJournalContext context;
+    std::vector<std::string>* lines;
+  } reading{code, JournalContextFor(identity.sensor), &lines};
+  reading.context.tariffCount = [h, address] { return ipcGetTaxCount(h, address); };
+  TMagazineReadControl control{};
+  control.user = &reading;
+  control.record = [](void* user, const uint8_t* record, TMagazineInfoEx* info) -> uint8_t {
+    auto& r = *static_cast<Reading*>(user);
+    TJournalOutput out;
+    const auto step = FormatJournalRecord(r.code, JournalRecordFromInfo(record, *info), r.context, out);
+    EXPECT_FALSE(out.problem.has_value());
+    r.lines->insert(r.lines->end(), out.lines.begin(), out.lines.end());
+    return step == TJournalStep::kGoOn;
+  };
+  TMagazineInfoEx info{};
+  EXPECT_EQ(ipcMReadControlled(h, address, code, &control, &info), 1);
+  comCloseDevice(h);
+  return lines;
+}
+
+// Every value of the row appears in the formatter's line, in column order,
+// and nothing but blanks and ";" lies between them.
+void ExpectRowIsLine(const std::vector<std::string>& row, const std::string& line) {
+  std::string rest = line;
+  for (const std::string& value : row) {
+    const size_t at = rest.find(value);
+    ASSERT_NE(at, std::string::npos) << value << " in " << line;
+    EXPECT_EQ(rest.substr(0, at).find_first_not_of(" ;"), std::string::npos) << value << " in " << line;
+    rest = rest.substr(at + value.size());
+  }
+  EXPECT_EQ(rest.find_first_not_of(" ;"), std::string::npos) << line;
+}
+
+TEST_F(CliOnSimulator, JournalEqualsTheFormattersRecordForRecord) {
+  // Events, flash access, power on/off.
+  for (const int code : {0x04, 0x05, 0x0E}) {
+    SCOPED_TRACE(code);
+    const std::vector<std::string> lines = FormattedJournal(sim().comPort(), 1, code);
+    ASSERT_FALSE(lines.empty());
+    const CliRun run = Run({"--format", "csv", "journal", "1", std::to_string(code)});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto rows = ParseCsv(run.out);
+    ASSERT_TRUE(rows.has_value()) << run.out;
+    ASSERT_EQ(rows->size(), lines.size() + 1) << run.out;
+    EXPECT_EQ((*rows)[0][0], "№");
+    for (size_t i = 0; i < lines.size(); ++i) ExpectRowIsLine((*rows)[i + 1], lines[i]);
+  }
+}
+
+TEST_F(CliOnSimulator, JournalInEachFormatWithItsRange) {
+  // The simulated device starts with 20 events.
+  for (const std::string format : kFormats) {
+    SCOPED_TRACE(format);
+    const CliRun all = Run({"--format", format, "journal", "1", "0x04"});
+    ASSERT_EQ(all.status, 0) << all.err;
+    EXPECT_EQ(all.err, "");
+    if (format == "text") {
+      const auto lines = SplitLines(all.out);
+      ASSERT_EQ(lines.size(), 21u) << all.out;
+      EXPECT_EQ(lines[0].find_first_not_of(' '), lines[0].find("№")) << lines[0];
+      continue;
+    }
+    const auto records = Records(format, all.out);
+    ASSERT_EQ(records.size(), 20u) << all.out;
+    EXPECT_EQ(records[0].at("№"), "1");
+    EXPECT_EQ(records[19].at("№"), "20");
+    const CliRun some = Run({"--format", format, "journal", "1", "4", "--first", "5", "--count", "3"});
+    ASSERT_EQ(some.status, 0) << some.err;
+    const auto part = Records(format, some.out);
+    ASSERT_EQ(part.size(), 3u) << some.out;
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(part[i], records[4 + i]);
+    const CliRun beyond = Run({"--format", format, "journal", "1", "4", "--first", "30"});
+    EXPECT_EQ(beyond.status, 0) << beyond.err;
+    EXPECT_TRUE(Records(format, beyond.out).empty()) << beyond.out;
+  }
+  if (::testing::Test::HasFailure()) return;
+  // JSON numbers: the record number is one.
+  const CliRun json = Run({"--format", "json", "journal", "1", "4", "--count", "1"});
+  const auto objects = ParseJsonLines(json.out);
+  ASSERT_TRUE(objects.has_value() && objects->size() == 1u) << json.out;
+  EXPECT_EQ(json.out.rfind("{\"№\":1,", 0), 0u) << json.out;
 }
 
 TEST_F(CliOnSimulator, WrongAnswersAreTold) {
@@ -331,7 +429,8 @@ TEST_F(CliOnSimulator, HelpGoesToStdout) {
     EXPECT_EQ(run.err, "");
     EXPECT_NE(run.out.find("usage: morvell-cli"), std::string::npos) << run.out;
   }
-  EXPECT_NE(Run({"journal", "--help"}).out.find("Not built yet"), std::string::npos);
+  EXPECT_NE(Run({"clock", "--help"}).out.find("Not built yet"), std::string::npos);
+  EXPECT_NE(Run({"journal", "--help"}).out.find("KIND is the journal code"), std::string::npos);
 }
 
 TEST_F(CliOnSimulator, ComNumberThroughThePortMapFileOrTheProgramSetting) {
@@ -387,6 +486,38 @@ TEST_F(CliOnSimulator, CtrlCStopsBetweenExchangesAndLeavesTheLineUsable) {
   const auto objects = ParseJsonLines(run.out);
   ASSERT_TRUE(objects.has_value()) << run.out;  // every row printed is whole
   EXPECT_GE(objects->size(), 2u);
+  // The device and the line answer at once afterwards.
+  const CliRun after = Run({"info", "1"});
+  EXPECT_EQ(after.status, 0) << after.err;
+}
+
+// A full events journal on a line that takes the wire time of every byte:
+// its chunks take long enough to be stopped in the middle.
+class CliOnSlowLine : public CliOnSimulator {
+ protected:
+  std::string seed() const override {
+    return "[transducer]\naddress = 1\nvariant = 0x17\nversion = 23\nmoving = off\narchive4_fill = 512\n";
+  }
+  sim::testing::SimLineOptions options() const override {
+    sim::testing::SimLineOptions o;
+    o.wireTime = true;
+    return o;
+  }
+};
+
+TEST_F(CliOnSlowLine, CtrlCDuringAJournalStopsBetweenChunks) {
+  CliRunOptions options;
+  options.interruptWhen = [](const std::string& out) { return SplitLines(out).size() >= 2; };  // header and a row
+  const CliRun run = Run({"--format", "csv", "journal", "1", "4"}, options);
+  EXPECT_EQ(run.status, 130) << run.err;
+  const auto rows = ParseCsv(run.out);
+  ASSERT_TRUE(rows.has_value()) << run.out;  // every row printed is whole
+  ASSERT_GE(rows->size(), 2u);
+  EXPECT_LT(rows->size(), 513u);  // stopped before the end
+  for (size_t i = 1; i < rows->size(); ++i) {
+    ASSERT_EQ((*rows)[i].size(), (*rows)[0].size());
+    EXPECT_EQ((*rows)[i][0], std::to_string(i));  // in order, none lost
+  }
   // The device and the line answer at once afterwards.
   const CliRun after = Run({"info", "1"});
   EXPECT_EQ(after.status, 0) << after.err;
