@@ -30,6 +30,7 @@ int RunScan(Session& session, const Arguments& args);
 int RunInfo(Session& session, const Arguments& args);
 int RunRead(Session& session, const Arguments& args);
 int RunJournal(Session& session, const Arguments& args);
+int RunClock(Session& session, const Arguments& args);
 
 // What the process gives the command line.
 struct CliEnvironment {

@@ -32,9 +32,12 @@ const std::vector<CommandRow>& Commands() {
        "end). Ctrl-C stops between chunks; a progress bar shows on a terminal.\n",
        {{"--first"}, {"--count"}}, 2, 2, RunJournal, nullptr},
       {"clock", "clock   ADDRESS [--set]",
-       "Shows the device time, the PC time and their difference; --set sets the device\n"
-       "clock on the whole second.\n",
-       {{"--set", false}}, 1, 1, nullptr, "it needs the clock engine"},
+       "Shows the device time, the PC time and their difference (PC minus device, in ms),\n"
+       "read at a whole second of the PC's clock. --set first sets the device clock to the\n"
+       "PC's local time, sent so that it arrives on the whole second, then reads it back\n"
+       "(exit 1 when it is a second or more off). A device that guards its clock with a\n"
+       "password gets the one in the environment variable MORVELL_CLOCK_PASSWORD.\n",
+       {{"--set", false}}, 1, 1, RunClock, nullptr},
   };
   return rows;
 }

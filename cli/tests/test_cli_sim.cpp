@@ -30,7 +30,7 @@ constexpr const char* kSeed =
     "[transducer]\naddress = 1\nvariant = 0x17\nversion = 23\ninput = 5\nsupply = 3\nanalog_kind = 1\n"
     "serial = 12345\nload = 0.5\npower_factor = 0.9\nmoving = off\n"
     "[transducer]\naddress = 2\nvariant = 0x18\nversion = 7\ninput = 3\nsupply = 1\nserial = 0x01F4A3\n"
-    "load = 0.4\npower_factor = 0.8\nmoving = off\n"
+    "load = 0.4\npower_factor = 0.8\nmoving = off\nclock_offset = -3600\n"
     "[rk3742]\naddress = 0x11\nhardware = 3\nsoftware = 242\nserial = 3742\n";
 
 const char* const kFormats[] = {"text", "csv", "json"};
@@ -282,7 +282,8 @@ TEST_F(CliOnSimulator, ExitStatusSaysWhatWentWrong) {
       {"a journal the device does not keep", {"journal", "1", "0x12"}, 2, "keeps no journal"},
       {"bad journal code", {"journal", "1", "events"}, 2, "KIND"},
       {"journal from record 0", {"journal", "1", "4", "--first", "0"}, 2, "--first"},
-      {"clock not built", {"clock", "1", "--set"}, 2, "not built yet"},
+      {"silent address clock", {"clock", "9"}, 1, "did not answer"},
+      {"silent address clock set", {"clock", "9", "--set"}, 1, "did not answer"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -387,6 +388,36 @@ TEST_F(CliOnSimulator, JournalInEachFormatWithItsRange) {
   EXPECT_EQ(json.out.rfind("{\"№\":1,", 0), 0u) << json.out;
 }
 
+TEST_F(CliOnSimulator, ClockShowsTheDifferenceAndSetsItOnTheWholeSecond) {
+  // Device 1 keeps the PC's time; device 2 is an hour behind.
+  for (const std::string format : kFormats) {
+    SCOPED_TRACE(format);
+    const CliRun run = Run({"--format", format, "clock", "1"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto records = Records(format, run.out);
+    ASSERT_EQ(records.size(), 1u) << run.out;
+    EXPECT_EQ(records[0].at("address"), "1");
+    EXPECT_EQ(records[0].at("pc_time").size(), std::string("2026-12-13T09:05:01.000").size());
+    EXPECT_EQ(records[0].at("pc_time").substr(19), ".000");  // read at a whole second
+    EXPECT_LT(std::fabs(Number(records[0], "difference_ms")), 1000.0);
+  }
+  const CliRun behind = Run({"--format", "json", "clock", "2"});
+  ASSERT_EQ(behind.status, 0) << behind.err;
+  const auto before = Records("json", behind.out);
+  ASSERT_EQ(before.size(), 1u);
+  EXPECT_NEAR(Number(before[0], "difference_ms"), 3600000.0, 1000.0);
+
+  const CliRun set = Run({"--format", "csv", "clock", "2", "--set"});
+  ASSERT_EQ(set.status, 0) << set.err;
+  const auto after = Records("csv", set.out);
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_LT(std::fabs(Number(after[0], "difference_ms")), 1000.0);
+  const CliRun again = Run({"--format", "csv", "clock", "2"});
+  const auto kept = Records("csv", again.out);
+  ASSERT_EQ(kept.size(), 1u) << again.err;
+  EXPECT_LT(std::fabs(Number(kept[0], "difference_ms")), 1000.0);
+}
+
 TEST_F(CliOnSimulator, WrongAnswersAreTold) {
   struct Case {
     const char* fault;
@@ -429,7 +460,7 @@ TEST_F(CliOnSimulator, HelpGoesToStdout) {
     EXPECT_EQ(run.err, "");
     EXPECT_NE(run.out.find("usage: morvell-cli"), std::string::npos) << run.out;
   }
-  EXPECT_NE(Run({"clock", "--help"}).out.find("Not built yet"), std::string::npos);
+  EXPECT_NE(Run({"clock", "--help"}).out.find("whole second"), std::string::npos);
   EXPECT_NE(Run({"journal", "--help"}).out.find("KIND is the journal code"), std::string::npos);
 }
 
