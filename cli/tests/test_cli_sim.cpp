@@ -582,5 +582,22 @@ TEST_F(CliOnSimulator, ProgressBarOnlyOnATerminal) {
   EXPECT_EQ(Records("csv", run.out).size(), 2u);
 }
 
+TEST_F(CliOnSimulator, JournalProgressOnATerminal) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  CliRunOptions options;
+  options.stderrFd = slave;
+  const CliRun run = Run({"--format", "csv", "journal", "1", "4"}, options);
+  ::close(slave);
+  std::string terminal;
+  char buffer[4096];
+  ::fcntl(master, F_SETFL, O_NONBLOCK);
+  for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;) terminal.append(buffer, static_cast<size_t>(n));
+  ::close(master);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(terminal.find("] 20/20 journal 0x04"), std::string::npos) << terminal;
+  EXPECT_EQ(Records("csv", run.out).size(), 20u);
+}
+
 }  // namespace
 }  // namespace morvell::cli::testing
