@@ -2,6 +2,7 @@
 
 #include "core/corewindows.h"
 #include "core/windowregistry.h"
+#include "journals/fmmagview.h"
 #include "main/mainwindows.h"
 #include "tools/toolwindows.h"
 
@@ -11,6 +12,7 @@ void RegisterProgramWindows(TWindowRegistry& registry) {
   RegisterCoreWindows(registry);
   RegisterMainWindows(registry);
   RegisterToolWindows(registry);
+  RegisterJournalWindows(registry);
 }
 
 }  // namespace morvell
