@@ -23,7 +23,7 @@ TJournalInfoTexts JournalInfoTexts(int code, const TMagazineInfoEx& info, uint32
     case 2: t.clearMethod = kTextClearFull; break;
     default: break;
   }
-  const TSystemTime& s = info.time;
+  const TSystemTime s = info.time;  // a copy: the field is packed
   t.time = FormatC("%.2d/%.2d/%d %.2d:%.2d:%.2d:%.3d", s.wDay, s.wMonth, s.wYear, s.wHour, s.wMinute, s.wSecond,
                    s.wMilliseconds);
   if (code == kJournalSlices) {

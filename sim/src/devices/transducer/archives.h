@@ -40,6 +40,14 @@ class Archive {
   void empty();
   void setWrapped(bool wrapped) { wrapped_ = wrapped && capacity_ > 0; }
   void setClearLevel(uint8_t level) { clearLevel_ = level; }
+  // The clear method of the firmwares that check command 29 (0 forbidden,
+  // 1 the reset password, 2 anyone); it is then the clear level shown.
+  // Without one every clear is taken and its value's low byte becomes the level.
+  void setClearMethod(std::optional<uint8_t> method) {
+    clearMethod_ = method;
+    if (method) clearLevel_ = *method;
+  }
+  const std::optional<uint8_t>& clearMethod() const { return clearMethod_; }
   // Faults: a clear leaves this many of the records behind; the information
   // announces this count instead of the true one.
   void setClearKeeps(uint16_t records) { clearKeeps_ = records; }
@@ -57,6 +65,7 @@ class Archive {
   DeviceTime stamp_;
   uint16_t clearKeeps_ = 0;
   std::optional<uint16_t> announced_;
+  std::optional<uint8_t> clearMethod_;
   bool erased_ = false;
 };
 
@@ -74,6 +83,11 @@ class ArchiveStore {
   // power on/off, access, or a counting pattern for the others), the last
   // one dated `end`.
   void fill(uint8_t kind, uint16_t count, DeviceClock::Clock::time_point end);
+
+  // The layouts of a variant: for variant 0x18 the energy journals hold one
+  // record of every tariff (`tariffs` of them) a day, remade with their
+  // starting records when their size changes.
+  void fitToVariant(uint8_t variant, uint8_t tariffs, DeviceClock::Clock::time_point end, const DeviceTime& now);
 
   // Monthly tariff zone words (commands 27/28), January first.
   std::array<int16_t, 12>& tariffZones() { return tariffZones_; }

@@ -60,6 +60,7 @@ bool Transducer::configure(std::string_view key, std::string_view value, std::st
   else identityKey = false;
   if (identityKey) {
     if (ok) setIdentity(id);
+    if (ok) fitArchives();
     return ok;
   }
 
@@ -96,13 +97,19 @@ bool Transducer::configure(std::string_view key, std::string_view value, std::st
     setpoints_ = *b;
     return true;
   }
-  if (key == "config") return setBlock(value, config_, error, key);
+  if (key == "config") return setBlock(value, config_, error, key) && (fitArchives(), true);
   if (key == "season") return setBlock(value, season_, error, key);
   if (key == "power_slices") return setBlock(value, powerSlices_, error, key);
   if (key == "sensor_state") return setBlock(value, sensorState_, error, key);
   if (key == "stop_curve_mask") return setBlock(value, stopCurveMask_, error, key);
   if (auto archive = configureArchive(key, value, error)) return *archive;
   return Device::configure(key, value, error);
+}
+
+void Transducer::fitArchives() {
+  constexpr size_t kTariffCountByte = 5;
+  const auto now = DeviceClock::Clock::now();
+  archives_.fitToVariant(identity_.variant, config_[kTariffCountByte], clock_.now(now), clock_.timeAt(now));
 }
 
 }  // namespace morvell::sim::transducer

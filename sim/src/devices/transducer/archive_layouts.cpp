@@ -1,0 +1,56 @@
+// Journal layouts that differ by variant. Variant 0x18 keeps the energy of
+// every tariff of a day (month, year) in one record: the date (year, month,
+// day; day 1 for months and years), then four 32-bit energies per tariff,
+// as many tariffs as the configuration's byte 5 counts (at least one).
+#include <algorithm>
+#include <chrono>
+
+#include "devices/transducer/archives.h"
+
+namespace morvell::sim::transducer {
+namespace {
+
+constexpr uint8_t kVariantAllTariffs = 0x18;
+constexpr size_t kDateBytes = 3, kTariffBytes = 16;
+constexpr uint8_t kMaxTariffs = 12;
+
+struct EnergyJournal {
+  uint8_t kind;
+  uint16_t startRecords;
+  std::chrono::hours step;
+};
+constexpr EnergyJournal kEnergyJournals[] = {{9, 30, std::chrono::hours(24)},
+                                             {10, 12, std::chrono::hours(24 * 30)},
+                                             {11, 3, std::chrono::hours(24 * 365)},
+                                             {12, 3, std::chrono::hours(24 * 365)}};
+
+}  // namespace
+
+void ArchiveStore::fitToVariant(uint8_t variant, uint8_t tariffs, DeviceClock::Clock::time_point end,
+                                const DeviceTime& now) {
+  if (variant != kVariantAllTariffs) return;
+  const size_t count = std::clamp<uint8_t>(tariffs, 1, kMaxTariffs);
+  const auto size = static_cast<uint8_t>(kDateBytes + kTariffBytes * count);
+  for (const EnergyJournal& j : kEnergyJournals) {
+    const Archive* a = find(j.kind);
+    if (!a || a->recordSize() == size) continue;
+    reshape(j.kind, size, a->capacity(), now);
+    Archive& fresh = *find(j.kind);
+    for (uint16_t i = 0; i < j.startRecords; ++i) {
+      Bytes r(size, 0);
+      const DeviceTime t = DeviceClock::encode(end - j.step * (j.startRecords - 1 - i));
+      r[0] = t[0];
+      r[1] = t[1];
+      r[2] = j.kind == 9 ? t[2] : 1;
+      for (size_t tariff = 0; tariff < count; ++tariff)
+        for (size_t v = 0; v < 4; ++v) {
+          const uint32_t value = 12000u * (i + 1u) * static_cast<uint32_t>(tariff + 1) / static_cast<uint32_t>(v + 1);
+          for (size_t b = 0; b < 4; ++b)
+            r[kDateBytes + kTariffBytes * tariff + 4 * v + b] = static_cast<uint8_t>(value >> (8 * b));
+        }
+      fresh.append(r.data());
+    }
+  }
+}
+
+}  // namespace morvell::sim::transducer
