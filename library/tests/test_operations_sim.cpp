@@ -81,12 +81,20 @@ TEST_F(OperationsOnSim, SetpointsGoOnePartARequestWithTheirPauses) {
   EXPECT_EQ(std::vector<uint8_t>(back, back + 46), std::vector<uint8_t>(kSetpoints, kSetpoints + 46));
 }
 
+// The states block: byte 0 the outputs to switch on (bit 0 = output 1),
+// bytes 1..4 their hold times in seconds; an output stays on for its hold time.
 TEST_F(OperationsOnSim, TelecontrolOutputsSetAndReadBack) {
-  const uint8_t states[5] = {1, 0, 1, 1, 0};
+  const uint8_t states[5] = {0x0D, 60, 60, 0, 60};
   ASSERT_EQ(ipcSetTU(handle, 1, states), 1);
   uint32_t outputs[4] = {9, 9, 9, 9};
   ASSERT_EQ(ipcGetTU(handle, 1, outputs), 1);
-  EXPECT_EQ(std::vector<uint32_t>(outputs, outputs + 4), (std::vector<uint32_t>{1, 0, 1, 1}));
+  EXPECT_EQ(std::vector<uint32_t>(outputs, outputs + 4), (std::vector<uint32_t>{1, 0, 0, 1}));
+  device([](Transducer& t) {
+    ASSERT_TRUE(t.outputHeldUntil(0));
+    EXPECT_FALSE(t.outputHeldUntil(1));
+    EXPECT_FALSE(t.outputHeldUntil(2)) << "a hold time of 0 s ends at once";
+    EXPECT_EQ(*t.outputHeldUntil(3) - *t.outputHeldUntil(0), std::chrono::seconds(0));
+  });
 }
 
 TEST_F(OperationsOnSim, LineSpeedChangesForDeviceAndPortTogether) {

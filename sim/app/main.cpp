@@ -6,12 +6,14 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "control/control_server.h"
+#include "link_names.h"
 #include "line/values.h"
 #include "seed/seed.h"
 #include "seed/seed_file.h"
@@ -20,20 +22,22 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: morvell-sim [--seed FILE] [--port-map FILE] [--wire-time on|off] [--control SOCKET] [--verbose]\n"
+    "usage: morvell-sim [--seed FILE] [--port-map FILE] [--link DIR] [--wire-time on|off] [--control SOCKET] [--verbose]\n"
     "       morvell-sim --send SOCKET COMMAND...\n"
     "\n"
     "  --seed FILE        lines, devices and faults (default: one transducer at address 1 on line 1)\n"
     "  --port-map FILE    also write the port map (\"1=/dev/pts/N\" lines) to FILE\n"
+    "  --link DIR         make DIR/COM1, DIR/COM2... links to the lines (stable names across runs)\n"
     "  --wire-time on|off pace bytes at the line speed (default: as the seed says, else off)\n"
     "  --control SOCKET   accept run-time commands (faults, settings, log) on a unix socket\n"
     "  --verbose          print every request as it is served\n"
-    "  --send SOCKET CMD  send one command to a running simulator and print the reply\n";
+    "  --send SOCKET CMD  send one command to a running simulator and print the reply\n"
+    "  --version          print the version\n";
 
 constexpr const char* kDefaultSeed = "[transducer]\naddress = 1\n";
 
 struct Options {
-  std::string seed, portMapFile, control;
+  std::string seed, portMapFile, control, linkDir;
   std::optional<bool> wireTime;
   bool verbose = false;
 };
@@ -72,6 +76,11 @@ int main(int argc, char** argv) {
     if (a == "--seed") o.seed = value();
     else if (a == "--port-map") o.portMapFile = value();
     else if (a == "--control") o.control = value();
+    else if (a == "--link") o.linkDir = value();
+    else if (a == "--version") {
+      std::cout << "morvell-sim " << MORVELL_SIM_VERSION << "\n";
+      return 0;
+    }
     else if (a == "--verbose") o.verbose = true;
     else if (a == "--wire-time") {
       o.wireTime = morvell::sim::parseSwitch(value());
@@ -119,6 +128,13 @@ int main(int argc, char** argv) {
       }
       if (std::rename(temporary.c_str(), o.portMapFile.c_str()) != 0)
         throw std::runtime_error("cannot write " + o.portMapFile);
+    }
+    std::unique_ptr<morvell::sim::app::LinkNames> links;
+    if (!o.linkDir.empty()) {
+      std::map<int, std::string> paths;
+      for (auto* line : sim.lines()) paths[line->number()] = line->path();
+      links = std::make_unique<morvell::sim::app::LinkNames>(o.linkDir, paths);
+      std::cout << "links: " << o.linkDir << "/COM1...\n";
     }
     std::unique_ptr<morvell::sim::ControlServer> control;
     if (!o.control.empty()) {

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "devices/modules/module.h"
 #include "devices/transducer/transducer.h"
 #include "simulator.h"
 
@@ -71,6 +72,15 @@ class SimLine {
   void withTransducer(uint16_t address, F&& f, int line = 1) {
     if (!this->line(line).with<transducer::Transducer>(address, std::forward<F>(f)))
       throw std::invalid_argument("no transducer at that address");
+  }
+
+  // Runs f(modules::Module&) with the line held still (type, versions,
+  // serial, status, clock correction, the listing of its own state through
+  // show()); throws std::invalid_argument when there is no module there.
+  template <typename F>
+  void withModule(uint16_t address, F&& f, int line = 1) {
+    if (!this->line(line).with<modules::Module>(address, std::forward<F>(f)))
+      throw std::invalid_argument("no module at that address");
   }
 
   // Stops the lines early (the destructor does it otherwise).

@@ -46,6 +46,40 @@ TEST_F(LibraryOnSimLine, WriteWithPreCommandsReachesTheDevice) {
   EXPECT_NO_THROW(sim().withTransducer(6, [](transducer::Transducer&) {}));
 }
 
+TEST(SimLineModules, ModuleStateIsOpenToTests) {
+  SimLine sim("[rk3741]\naddress = 0x10\nserial = 5\n", {.comPort = 7});
+  const io_handle_t h = comOpenDevice(sim.comPort(), 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
+  ASSERT_NE(h, IO4710_NO_CHANNEL);
+  // The production type write: 0xA0, hardware version, serial (low byte first), the factory unlock word.
+  uint8_t params[9] = {0xA0, 3, 0x39, 0x30, 0x00, 0x76, 0x72, 0x6F, 0x4D};
+  EXPECT_EQ(ipcCmdRun(h, 0x10, 4, params, nullptr, 0, 0x01, 0), 1);
+  comCloseDevice(h);
+  ASSERT_TRUE(sim.waitForRequests(2));
+  sim.withModule(0x10, [](modules::Module& m) {
+    EXPECT_EQ(m.serial(), 12345u);
+    EXPECT_EQ(m.hardwareVersion(), 3);
+  });
+  EXPECT_THROW(sim.withModule(0x11, [](modules::Module&) {}), std::invalid_argument);
+}
+
+// With wire time on, a clock set through the library lands when the last
+// byte of its frame is through (18.75 ms after the bytes came at 9600 baud).
+TEST(SimLineTiming, ClockSetLandsAtTheEndOfItsFrame) {
+  SimLine sim("[transducer]\naddress = 5\n", {.comPort = 8, .wireTime = true});
+  const io_handle_t h = comOpenDevice(sim.comPort(), 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
+  ASSERT_NE(h, IO4710_NO_CHANNEL);
+  uint8_t time[9] = {24, 5, 17, 10, 30, 15, 0, 5};
+  EXPECT_EQ(ipcCmdRun(h, 5, 23, time, nullptr, 0, 0, 0), 1);
+  comCloseDevice(h);
+  ASSERT_TRUE(sim.waitForRequests(1));
+  const LoggedRequest e = sim.requests().back();
+  EXPECT_EQ(e.at - e.received, std::chrono::microseconds(18750));
+  sim.withTransducer(5, [&](transducer::Transducer& t) {
+    const auto shown = t.clock().timeAt(e.when);
+    EXPECT_EQ(0, std::memcmp(shown.data(), time, 8));
+  });
+}
+
 TEST(SimLineRaii, MapsAndUnmapsThePort) {
   std::string path;
   {

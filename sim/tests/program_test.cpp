@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -102,6 +103,50 @@ TEST(Program, ABadSeedStopsIt) {
   EXPECT_TRUE(sim.lineStartingWith("port map: ", std::chrono::seconds(5)).empty());
   EXPECT_EQ(sim.stop(), 1);
   std::remove(path.c_str());
+}
+
+std::string tempDir() {
+  std::string pattern = ::testing::TempDir() + "morvell-sim-link-XXXXXX";
+  return ::mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+TEST(Program, LinksGiveTheLinesStableNamesTheLibraryOpens) {
+  const std::string dir = tempDir();
+  ASSERT_FALSE(dir.empty());
+  {
+    Program sim({"--seed", MORVELL_SIM_SEEDS "/demo.seed", "--link", dir});
+    ASSERT_EQ(sim.lineStartingWith("links: "), dir + "/COM1...");
+    std::string map = "1=" + dir + "/COM1";
+    xSetDLLConfig(IO_CFG_PORT_MAP, map.data());
+    const io_handle_t h = comOpenDevice(1, 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
+    ASSERT_NE(h, IO4710_NO_CHANNEL);
+    uint8_t params[9] = {};
+    uint8_t answer[10] = {};
+    EXPECT_EQ(ipcCmdRun(h, 1, 8, params, answer, sizeof answer, 0, 0), 1);
+    comCloseDevice(h);
+    std::string none;
+    xSetDLLConfig(IO_CFG_PORT_MAP, none.data());
+    EXPECT_EQ(sim.stop(), 0);
+  }
+  EXPECT_NE(::access((dir + "/COM1").c_str(), F_OK), 0) << "links are removed on exit";
+
+  // Something else in the way is refused and kept.
+  FILE* f = std::fopen((dir + "/COM1").c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  {
+    Program sim({"--link", dir});
+    EXPECT_TRUE(sim.lineStartingWith("links: ", std::chrono::seconds(5)).empty());
+    EXPECT_EQ(sim.stop(), 1);
+  }
+  EXPECT_EQ(::access((dir + "/COM1").c_str(), F_OK), 0);
+  std::remove((dir + "/COM1").c_str());
+  ::rmdir(dir.c_str());
+}
+
+TEST(Program, TellsItsVersion) {
+  Program sim({"--version"});
+  EXPECT_FALSE(sim.lineStartingWith("morvell-sim ", std::chrono::seconds(5)).empty());
 }
 
 }  // namespace

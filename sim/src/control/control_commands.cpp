@@ -1,10 +1,18 @@
 #include "control/control_commands.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <algorithm>
 #include <sstream>
 #include <vector>
 
 #include "line/values.h"
+#include "seed/seed_writer.h"
 #include "simulator.h"
 
 namespace morvell::sim {
@@ -13,10 +21,14 @@ namespace {
 constexpr std::string_view kHelp =
     "lines\n"
     "fault <line> <address> <kind> [once|always] [bytes=..] [ms=N] [cut=N] [length=N]\n"
+    "  aim: [cmd=N] [after=K] [times=N]\n"
     "  kinds: silence garbage crc-header crc-packet crc-end short wrong-length stall disconnect ignore-writes babble\n"
+    "         corrupt-record <slot> [archive=N] [bytes=..]   alter-write field=<name> [at=N] [bytes=..]\n"
     "clear <line> <address>\n"
     "set <line> <address> <key>=<value>\n"
     "wire <line> on|off\n"
+    "show <line> <address>\n"
+    "save <file>\n"
     "log [count]\n";
 
 std::string error(const std::string& why) { return "error: " + why + "\n"; }
@@ -41,6 +53,32 @@ std::string rest(std::istringstream& in) {
   std::string r;
   std::getline(in, r);
   return r;
+}
+
+// Writes `text` to `path` through a new file beside it, renamed over the
+// target: a half-written seed is never seen, and only a regular file (or
+// nothing) at the path is replaced.
+bool saveFile(const std::string& path, const std::string& text, std::string& why) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return why = path + " is not a regular file", false;
+  const std::string temporary = path + ".tmp" + std::to_string(::getpid());
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return why = "cannot create " + temporary + ": " + std::strerror(errno), false;
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  const bool written = done == text.size() && ::fsync(fd) == 0;
+  ::close(fd);
+  if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    why = "cannot write " + path + ": " + std::strerror(errno);
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -92,9 +130,25 @@ std::string runControlCommand(Simulator& sim, std::string_view command) {
     return "ok\n";
   }
 
-  if (verb == "fault" || verb == "clear" || verb == "set") {
+  if (verb == "save") {
+    std::string path = rest(in);
+    path.erase(0, path.find_first_not_of(" \t"));
+    path.erase(path.find_last_not_of(" \t\r") + 1);
+    if (path.empty()) return error("save takes a file name");
+    return saveFile(path, writeSeed(sim), why) ? "ok\n" : error(why);
+  }
+
+  if (verb == "fault" || verb == "clear" || verb == "set" || verb == "show") {
     auto t = target(sim, in, why);
     if (!t) return error(why);
+    if (verb == "show") {
+      std::string out;
+      if (!t->line->withDevice(t->address, [&](Device& d) {
+            for (const auto& l : d.show()) out += l + "\n";
+          }))
+        return error("no device at that address");
+      return out + "ok\n";
+    }
     if (verb == "clear") return t->line->clearFaults(t->address) ? "ok\n" : error("no device at that address");
     if (verb == "fault") {
       auto spec = parseFault(rest(in), why);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -35,14 +36,35 @@ void writeAll(int fd, const std::string& text) {
   }
 }
 
+// Makes room for the socket: nothing there, or a stale socket nobody serves
+// (removed). Anything else is refused: a file of another kind is never
+// deleted, and a socket another simulator serves is left to it.
+void clearStaleSocket(const std::string& path, const sockaddr_un& a) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return;
+    fail(path.c_str());
+  }
+  if (!S_ISSOCK(st.st_mode))
+    throw std::system_error(EEXIST, std::generic_category(), path + " exists and is not a socket");
+  UniqueFd probe(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (!probe) fail("socket");
+  if (::connect(probe.get(), reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0)
+    throw std::system_error(EADDRINUSE, std::generic_category(), path + " is served by a running simulator");
+  if (errno != ECONNREFUSED) fail(path.c_str());
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) fail(path.c_str());
+}
+
 }  // namespace
 
 ControlServer::ControlServer(Simulator& sim, std::string path) : sim_(sim), path_(std::move(path)) {
   const sockaddr_un a = socketAddress(path_);
   listener_.reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (!listener_) fail("socket");
-  ::unlink(path_.c_str());
+  clearStaleSocket(path_, a);
   if (::bind(listener_.get(), reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) fail("bind");
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) == 0) socketInode_ = st.st_ino;
   if (::listen(listener_.get(), 4) != 0) fail("listen");
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) fail("pipe2");
@@ -55,7 +77,9 @@ ControlServer::~ControlServer() {
   const uint8_t b = 1;
   [[maybe_unused]] auto n = ::write(wakeWrite_.get(), &b, 1);
   thread_.join();
-  ::unlink(path_.c_str());
+  // Only the socket this server made is removed.
+  struct stat st {};
+  if (::lstat(path_.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_ino == socketInode_) ::unlink(path_.c_str());
 }
 
 void ControlServer::run() {

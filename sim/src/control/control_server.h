@@ -2,6 +2,8 @@
 // Serves the control commands on a unix-domain stream socket. Each line a
 // client sends is one command; the reply follows, ending with "ok" or
 // "error: ...". Works with `morvell-sim --control-send` or any socket client.
+#include <sys/types.h>
+
 #include <string>
 #include <thread>
 
@@ -13,7 +15,9 @@ class Simulator;
 
 class ControlServer {
  public:
-  // Binds the socket (replacing a stale one) and starts serving; throws std::system_error.
+  // Binds the socket and starts serving; throws std::system_error. A stale
+  // socket at the path is replaced; anything else there (a file of another
+  // kind, a socket a running simulator serves) is refused and left alone.
   ControlServer(Simulator& sim, std::string path);
   ~ControlServer();
   ControlServer(const ControlServer&) = delete;
@@ -28,6 +32,7 @@ class ControlServer {
   Simulator& sim_;
   std::string path_;
   UniqueFd listener_, wakeRead_, wakeWrite_;
+  ino_t socketInode_ = 0;
   std::thread thread_;
 };
 

@@ -1,29 +1,71 @@
 #include "line/device.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "line/values.h"
 
 namespace morvell::sim {
+namespace {
+
+// The pre-commands every device takes before its own table is asked.
+const CommandSpec kPreCommands[] = {
+    {kCmdWriteEnable, "write enable", nullptr, 0, 0, false, 0, {}},
+    {kCmdPresentPassword, "present password", nullptr, 0, 0, false, secretBytes(0, 3), {}},
+    {kCmdFactoryUnlock, "factory unlock", nullptr, 0, 0, false, secretBytes(0, 3), {}},
+};
+
+}  // namespace
+
+const CommandSpec* Device::commandOf(const Request& r, const FirmwareConstants& fw) const {
+  for (const auto& row : kPreCommands)
+    if (row.matches(r, fw)) return &row;
+  return command(r, fw);
+}
 
 std::optional<Bytes> Device::receive(const Request& r, const DeviceContext& ctx, Outcome& outcome) {
   if (pre_.absorb(r, ctx.firmware)) {
     outcome = Outcome::PreCommand;
     return std::nullopt;
   }
-  const bool allowed = pre_.satisfies(needs(r, ctx.firmware), passwords_);
+  const CommandSpec* spec = command(r, ctx.firmware);
+  const bool allowed = spec && pre_.satisfies(needs(*spec, r, ctx.firmware), passwords_);
   pre_.reset();
+  if (!spec) {
+    outcome = Outcome::Unknown;  // commands this kind does not know go unanswered
+    return std::nullopt;
+  }
   if (!allowed) {
     outcome = Outcome::Refused;
     return std::nullopt;
   }
-  if (isWrite(r, ctx.firmware) && faults_.find(FaultKind::IgnoreWrites)) {
-    faults_.used(FaultKind::IgnoreWrites);
+  const bool write = isWrite(*spec, r);
+  if (write && faults_.take(FaultKind::IgnoreWrites, r.command)) {
     outcome = Outcome::WriteIgnored;
     return std::nullopt;
   }
   outcome = Outcome::Handled;
-  return handle(r, ctx);
+  std::optional<Bytes> answer = handle(*spec, r, ctx);
+  if (write) alterWritten(*spec, r.command);
+  if (answer && spec->answer != kAnswerVaries && answer->size() != static_cast<size_t>(spec->answer))
+    std::fprintf(stderr, "morvell-sim: %s at 0x%02X answered command %u with %zu bytes, its table says %d\n",
+                 std::string(kind()).c_str(), address_, r.command, answer->size(), spec->answer);
+  return answer;
+}
+
+// The write filter: the device keeps another value than the one written.
+void Device::alterWritten(const CommandSpec& spec, uint8_t command) {
+  if (spec.field.empty()) return;
+  const auto f = faults_.take(FaultKind::AlterWrite, command,
+                              [&](const FaultSpec& fault) { return fault.field == spec.field; });
+  if (!f) return;
+  std::span<uint8_t> bytes = field(spec.field);
+  if (f->at >= bytes.size()) return;
+  if (f->garbageGiven) {
+    std::copy_n(f->garbage.begin(), std::min(f->garbage.size(), bytes.size() - f->at), bytes.begin() + f->at);
+  } else {
+    bytes[f->at] = static_cast<uint8_t>(bytes[f->at] + 1);
+  }
 }
 
 bool Device::configure(std::string_view key, std::string_view value, std::string& error) {
@@ -39,10 +81,10 @@ bool Device::configure(std::string_view key, std::string_view value, std::string
     speed_ = static_cast<uint32_t>(*v);
     return true;
   }
-  if (key == "turnaround_ms") {
+  if (key == "turnaround_ms" || key == "busy_ms") {
     auto v = parseReal(value);
-    if (!v || *v < 0) return error = "turnaround_ms takes milliseconds", false;
-    turnaround_ = std::chrono::microseconds(static_cast<int64_t>(*v * 1000));
+    if (!v || *v < 0 || *v > 3.6e6) return error = std::string(key) + " takes milliseconds", false;
+    (key == "busy_ms" ? busy_ : turnaround_) = std::chrono::microseconds(static_cast<int64_t>(*v * 1000));
     return true;
   }
   if (key == "password0" || key == "password1") {
@@ -54,6 +96,24 @@ bool Device::configure(std::string_view key, std::string_view value, std::string
   error = "unknown option '" + std::string(key) + "' for " + std::string(kind());
   return false;
 }
+
+std::vector<std::pair<std::string, std::string>> Device::seedEntries() const {
+  auto ms = [](std::chrono::microseconds t) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%g", static_cast<double>(t.count()) / 1000.0);
+    return std::string(b);
+  };
+  char address[16];
+  std::snprintf(address, sizeof address, "0x%02X", address_);
+  std::vector<std::pair<std::string, std::string>> out = {{"address", address}, {"speed", std::to_string(speed_)}};
+  if (turnaround_.count()) out.emplace_back("turnaround_ms", ms(turnaround_));
+  if (busy_.count()) out.emplace_back("busy_ms", ms(busy_));
+  for (int k = 0; k < 2; ++k)
+    if (passwords_[static_cast<size_t>(k)]) out.emplace_back("password" + std::to_string(k), std::to_string(passwords_[static_cast<size_t>(k)]));
+  return out;
+}
+
+std::vector<std::string> Device::show() const { return {describe()}; }
 
 std::string Device::describe() const {
   char buf[96];

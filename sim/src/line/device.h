@@ -7,10 +7,14 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <utility>
+#include <vector>
 #include <string>
 #include <string_view>
 
 #include "line/bytes.h"
+#include "line/command_spec.h"
 #include "line/faults.h"
 #include "line/firmware.h"
 #include "line/pre_commands.h"
@@ -24,7 +28,14 @@ struct DeviceContext {
 };
 
 // What became of one request at one device.
-enum class Outcome { Handled, PreCommand, Refused, WriteIgnored };
+enum class Outcome { Handled, PreCommand, Refused, WriteIgnored, Unknown };
+
+// A row of a device kind's command table with the member that handles it.
+template <typename Owner>
+struct CommandRow {
+  CommandSpec spec;
+  std::optional<Bytes> (Owner::*handler)(const Request&, const DeviceContext&) = nullptr;
+};
 
 class Device {
  public:
@@ -38,6 +49,8 @@ class Device {
   void setSpeed(uint32_t baud) { speed_ = baud; }
   std::chrono::microseconds turnaround() const { return turnaround_; }
   void setTurnaround(std::chrono::microseconds t) { turnaround_ = t; }
+  // How long the device hears nothing after a write it took (seed key busy_ms).
+  std::chrono::microseconds busyAfterWrite() const { return busy_; }
 
   FaultSet& faults() { return faults_; }
   const FaultSet& faults() const { return faults_; }
@@ -49,26 +62,42 @@ class Device {
   // nothing when the device stays silent; `outcome` tells why.
   std::optional<Bytes> receive(const Request& request, const DeviceContext& ctx, Outcome& outcome);
 
+  // The row of this kind's command table for a request, the pre-commands
+  // included; null when the device does not know the code.
+  const CommandSpec* commandOf(const Request& r, const FirmwareConstants& fw) const;
+
+  // The named state field a write filter may alter (alter-write fault), or an empty span.
+  virtual std::span<uint8_t> field(std::string_view) { return {}; }
+
   // Sets one option of the seed file or the control interface. The base
-  // knows address, speed, turnaround_ms, password0 and password1.
+  // knows address, speed, turnaround_ms, busy_ms, password0 and password1.
   virtual bool configure(std::string_view key, std::string_view value, std::string& error);
 
   // One line of text for listings: kind, address, speed, details, faults.
   std::string describe() const;
+  // The seed entries that recreate this device's state ("key = value" pairs, faults excluded).
+  virtual std::vector<std::pair<std::string, std::string>> seedEntries() const;
+  // Lines of text for `show`: identity, settings, state.
+  virtual std::vector<std::string> show() const;
 
  protected:
-  // The pre-commands a request needs (flags of namespace need).
-  virtual uint8_t needs(const Request& request, const FirmwareConstants& fw) const = 0;
-  // True for requests that change the device's state.
-  virtual bool isWrite(const Request& request, const FirmwareConstants& fw) const = 0;
-  virtual std::optional<Bytes> handle(const Request& request, const DeviceContext& ctx) = 0;
+  // The row of the kind's own table (the pre-commands excepted); null: an unknown code.
+  virtual const CommandSpec* command(const Request& request, const FirmwareConstants& fw) const = 0;
+  // The pre-commands a request needs, and whether it changes the device's
+  // state; the row says so unless a kind's firmware version changes it.
+  virtual uint8_t needs(const CommandSpec& spec, const Request&, const FirmwareConstants&) const { return spec.needs; }
+  virtual bool isWrite(const CommandSpec& spec, const Request&) const { return spec.write; }
+  virtual std::optional<Bytes> handle(const CommandSpec& spec, const Request& request, const DeviceContext& ctx) = 0;
   // What the listing adds about this kind (model, version...).
   virtual std::string details() const { return {}; }
 
  private:
   uint16_t address_ = 1;
   uint32_t speed_ = 9600;
+  void alterWritten(const CommandSpec& spec, uint8_t command);
+
   std::chrono::microseconds turnaround_{0};
+  std::chrono::microseconds busy_{0};
   FaultSet faults_;
   PreCommandState pre_;
   std::array<uint32_t, 2> passwords_{};

@@ -19,7 +19,8 @@ constexpr NamedKind kKinds[] = {
     {FaultKind::CrcEnd, "crc-end"},       {FaultKind::ShortAnswer, "short"},
     {FaultKind::WrongLength, "wrong-length"}, {FaultKind::Stall, "stall"},
     {FaultKind::Disconnect, "disconnect"}, {FaultKind::IgnoreWrites, "ignore-writes"},
-    {FaultKind::Babble, "babble"},
+    {FaultKind::Babble, "babble"},       {FaultKind::CorruptRecord, "corrupt-record"},
+    {FaultKind::AlterWrite, "alter-write"},
 };
 
 std::optional<uint32_t> parseNumber(std::string_view s) {
@@ -78,6 +79,16 @@ std::optional<FaultSpec> parseFault(std::string_view text, std::string& error) {
   FaultSpec spec;
   spec.kind = *kind;
   if (spec.kind == FaultKind::Babble) spec.garbage = {0xAA};
+  if (spec.kind == FaultKind::CorruptRecord) {
+    // The slot comes first: corrupt-record 5
+    auto slot = (in >> word) ? parseNumber(word) : std::nullopt;
+    if (!slot || *slot > 0xFFFF) {
+      error = "corrupt-record takes the slot number first";
+      return std::nullopt;
+    }
+    spec.record = static_cast<uint16_t>(*slot);
+    spec.command = 31;  // the only request that reads records
+  }
   while (in >> word) {
     if (word == "once") {
       spec.mode = FaultMode::Once;
@@ -96,32 +107,57 @@ std::optional<FaultSpec> parseFault(std::string_view text, std::string& error) {
     const std::string value = word.substr(eq + 1);
     if (key == "bytes") {
       auto b = parseHexList(value);
-      if (!b) {
+      if (!b || b->empty()) {
         error = "bytes= takes hex bytes separated by commas";
         return std::nullopt;
       }
       spec.garbage = *b;
-    } else if (key == "ms" || key == "cut" || key == "length") {
+      spec.garbageGiven = true;
+    } else if (key == "field") {
+      if (value.empty()) {
+        error = "field= takes a field name";
+        return std::nullopt;
+      }
+      spec.field = value;
+    } else if (key == "ms" || key == "cut" || key == "length" || key == "cmd" || key == "after" || key == "times" ||
+               key == "archive" || key == "at") {
       auto n = parseNumber(value);
-      if (!n || (key == "length" && *n > 0xFF)) {
+      const bool byteSized = key == "length" || key == "cmd" || key == "archive";
+      if (!n || (byteSized && *n > 0xFF) || (key == "times" && *n == 0)) {
         error = "bad number in '" + word + "'";
         return std::nullopt;
       }
       if (key == "ms") spec.duration = std::chrono::milliseconds(*n);
       if (key == "cut") spec.cut = *n;
       if (key == "length") spec.length = static_cast<uint8_t>(*n);
+      if (key == "cmd") spec.command = static_cast<uint8_t>(*n);
+      if (key == "after") spec.after = *n;
+      if (key == "times") spec.times = *n;
+      if (key == "archive") spec.archive = static_cast<uint8_t>(*n);
+      if (key == "at") spec.at = *n;
     } else {
       error = "unknown fault option '" + key + "'";
       return std::nullopt;
     }
+  }
+  if (spec.kind == FaultKind::AlterWrite && spec.field.empty()) {
+    error = "alter-write needs field=<name>";
+    return std::nullopt;
   }
   return spec;
 }
 
 std::string describeFault(const FaultSpec& spec) {
   std::string s(faultName(spec.kind));
-  s += spec.mode == FaultMode::Always ? " always" : " once";
-  if (spec.kind == FaultKind::Garbage || spec.kind == FaultKind::Babble) {
+  if (spec.record) s += " " + std::to_string(*spec.record);
+  if (spec.times) s += " times=" + std::to_string(*spec.times);
+  else s += spec.mode == FaultMode::Always ? " always" : " once";
+  if (spec.command && spec.kind != FaultKind::CorruptRecord) s += " cmd=" + std::to_string(*spec.command);
+  if (spec.after) s += " after=" + std::to_string(spec.after);
+  if (spec.archive) s += " archive=" + std::to_string(*spec.archive);
+  if (!spec.field.empty()) s += " field=" + spec.field;
+  if (spec.at) s += " at=" + std::to_string(spec.at);
+  if (spec.kind == FaultKind::Garbage || spec.kind == FaultKind::Babble || spec.garbageGiven) {
     s += " bytes=";
     for (size_t i = 0; i < spec.garbage.size(); ++i) {
       char b[4];
@@ -136,8 +172,15 @@ std::string describeFault(const FaultSpec& spec) {
 }
 
 void FaultSet::add(const FaultSpec& spec) {
-  remove(spec.kind);
+  std::erase_if(faults_, [&](const FaultSpec& f) {
+    return f.kind == spec.kind && f.command == spec.command && f.record == spec.record && f.field == spec.field;
+  });
   faults_.push_back(spec);
+}
+
+bool FaultSet::has(FaultKind kind, uint8_t command) const {
+  return std::any_of(faults_.begin(), faults_.end(),
+                     [&](const FaultSpec& f) { return f.kind == kind && (!f.command || *f.command == command); });
 }
 
 void FaultSet::remove(FaultKind kind) {
@@ -147,10 +190,6 @@ void FaultSet::remove(FaultKind kind) {
 const FaultSpec* FaultSet::find(FaultKind kind) const {
   auto it = std::find_if(faults_.begin(), faults_.end(), [kind](const FaultSpec& f) { return f.kind == kind; });
   return it == faults_.end() ? nullptr : &*it;
-}
-
-void FaultSet::used(FaultKind kind) {
-  if (const auto* f = find(kind); f && f->mode == FaultMode::Once) remove(kind);
 }
 
 }  // namespace morvell::sim

@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
+#include <utility>
 
 #include "line/request_assembler.h"
 
@@ -83,6 +85,11 @@ bool Line::withDevice(uint16_t address, const std::function<void(Device&)>& f) {
   return true;
 }
 
+void Line::forEachDevice(const std::function<void(Device&)>& f) {
+  std::lock_guard lock(mutex_);
+  for (auto& s : slots_) f(*s.device);
+}
+
 bool Line::injectFault(uint16_t address, const FaultSpec& fault) {
   return withDevice(address, [&](Device& d) { d.faults().add(fault); });
 }
@@ -133,9 +140,11 @@ void Line::run() {
     if (fds[0].revents & POLLIN) {
       const ssize_t n = port_.readSome(buffer, sizeof buffer);
       if (n > 0) {
-        const auto now = SteadyClock::now();
+        auto now = SteadyClock::now();
+        if (queuedSince_) now = std::min(now, *std::exchange(queuedSince_, std::nullopt));
         const auto before = assembler.rejectedFrames();
-        for (const auto& request : assembler.feed({buffer, static_cast<size_t>(n)}, now)) serve(request, now);
+        for (const auto& request : assembler.feed({buffer, static_cast<size_t>(n)}, now))
+          if (!serve(request, now)) return;
         rejected_ += assembler.rejectedFrames() - before;
         continue;
       }
@@ -148,15 +157,31 @@ void Line::run() {
   }
 }
 
-void Line::serve(const Request& request, SteadyClock::time_point arrived) {
+bool Line::serve(const Request& request, SteadyClock::time_point received) {
   LoggedRequest entry;
-  entry.when = std::chrono::system_clock::now();
-  entry.at = arrived;
+  entry.received = received;
   entry.line = options_.number;
   entry.address = request.address;
   entry.command = request.command;
   entry.params = request.params;
   entry.speed = port_.clientSpeed();
+
+  // The frame is on the wire from when its bytes came (or the previous frame
+  // ended) for 18 bytes at the client's speed; the devices take it at its end.
+  SteadyClock::time_point end = received;
+  if (wireTime_ && entry.speed > 0) {
+    end = std::max(received, wireFreeAt_) + std::chrono::duration_cast<SteadyClock::duration>(
+                                                 wireTimeOf(kRequestSize, entry.speed));
+    wireFreeAt_ = end;
+    if (end > SteadyClock::now() && !waitUntil(end)) return false;
+    // Bytes that came while this frame was on the wire queue behind it: their
+    // frame starts where this one ends.
+    int pending = 0;
+    if (::ioctl(port_.master(), FIONREAD, &pending) == 0 && pending > 0) queuedSince_ = end;
+  }
+  entry.at = end;
+  entry.when = std::chrono::system_clock::now() - std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                                                      std::max(SteadyClock::now() - end, SteadyClock::duration{}));
 
   std::vector<Transmission> answers;
   {
@@ -164,13 +189,15 @@ void Line::serve(const Request& request, SteadyClock::time_point arrived) {
     const DeviceContext ctx{firmware_, entry.when};
     for (auto& slot : slots_) {
       Device& d = *slot.device;
+      if (const CommandSpec* spec = d.commandOf(request, firmware_)) entry.secret |= spec->secret;
       if (request.address != d.address() && !request.isBroadcast()) continue;
-      if (slot.offlineUntil > arrived) continue;
+      if (slot.offlineUntil > end) continue;
       if (d.speed() != entry.speed) continue;  // at another speed the request is noise
-      if (d.faults().find(FaultKind::Silence)) {
-        d.faults().used(FaultKind::Silence);
+      if (slot.busyUntil > end) {
+        ++entry.busy;
         continue;
       }
+      if (d.faults().take(FaultKind::Silence, request.command)) continue;
       ++entry.heardBy;
       Outcome outcome = Outcome::Handled;
       std::optional<Bytes> data;
@@ -183,28 +210,33 @@ void Line::serve(const Request& request, SteadyClock::time_point arrived) {
       }
       if (outcome == Outcome::Refused) ++entry.refusedBy;
       if (outcome == Outcome::WriteIgnored) ++entry.writesIgnored;
+      if (outcome == Outcome::Unknown) ++entry.unknownTo;
+      if (outcome == Outcome::Handled && d.busyAfterWrite().count() > 0) {
+        const CommandSpec* spec = d.commandOf(request, firmware_);
+        if (spec && spec->write) slot.busyUntil = end + d.busyAfterWrite();
+      }
       if (!data) continue;
       if (data->size() > kMaxAnswerData) {
         std::fprintf(stderr, "morvell-sim: line %d, device 0x%02X, command %u: answer of %zu bytes cut to %zu\n",
                      options_.number, d.address(), request.command, data->size(), kMaxAnswerData);
         data->resize(kMaxAnswerData);
       }
-      ShapedAnswer shaped = shapeAnswer(buildAnswer(d.address(), *data), d.faults());
+      ShapedAnswer shaped = shapeAnswer(buildAnswer(d.address(), *data), d.faults(), request.command);
       shaped.transmission.turnaround = d.turnaround();
-      if (shaped.offlineFor) slot.offlineUntil = arrived + *shaped.offlineFor;
+      if (shaped.offlineFor) slot.offlineUntil = end + *shaped.offlineFor;
       answers.push_back(std::move(shaped.transmission));
     }
   }
   entry.answers = static_cast<int>(answers.size());
-  if (!answers.empty()) transmit(collide(answers), entry.speed, arrived);
+  if (!answers.empty()) transmit(collide(answers), entry.speed, end);
   entry.done = SteadyClock::now();
   log_.add(entry);
+  return true;
 }
 
-void Line::transmit(const Transmission& t, uint32_t speed, SteadyClock::time_point arrived) {
+void Line::transmit(const Transmission& t, uint32_t speed, SteadyClock::time_point from) {
   const bool paced = wireTime_ && speed > 0;
-  auto start = arrived + t.turnaround;
-  if (paced) start += wireTimeOf(kRequestSize, speed);
+  const auto start = from + t.turnaround;
   if (start > SteadyClock::now() && !waitUntil(start)) return;
 
   for (const auto& segment : t.segments) {

@@ -58,6 +58,9 @@ class Line {
   // Runs `f(Device&)` on the first device at `address` while the line is held
   // still; false when there is none.
   bool withDevice(uint16_t address, const std::function<void(Device&)>& f);
+  // Runs `f(Device&)` on every device in seed order with the line held still.
+  void forEachDevice(const std::function<void(Device&)>& f);
+  uint32_t initialSpeed() const { return options_.initialSpeed; }
   // The same for a device of a given kind.
   template <typename T, typename F>
   bool with(uint16_t address, F&& f) {
@@ -81,11 +84,13 @@ class Line {
   struct Slot {
     std::unique_ptr<Device> device;
     std::chrono::steady_clock::time_point offlineUntil{};
+    std::chrono::steady_clock::time_point busyUntil{};
   };
 
   void run();
-  void serve(const Request& request, std::chrono::steady_clock::time_point arrived);
-  void transmit(const Transmission& t, uint32_t speed, std::chrono::steady_clock::time_point arrived);
+  // Serves one request once its frame has ended; false when the line stops meanwhile.
+  bool serve(const Request& request, std::chrono::steady_clock::time_point received);
+  void transmit(const Transmission& t, uint32_t speed, std::chrono::steady_clock::time_point from);
   bool waitUntil(std::chrono::steady_clock::time_point t);
   Slot* find(uint16_t address);
 
@@ -97,6 +102,8 @@ class Line {
   RequestLog log_;
   std::atomic<bool> wireTime_;
   std::atomic<uint64_t> rejected_{0};
+  std::chrono::steady_clock::time_point wireFreeAt_{};  // end of the last request frame on the wire (line thread)
+  std::optional<std::chrono::steady_clock::time_point> queuedSince_;  // bytes waited behind a frame (line thread)
 
   std::mutex stopMutex_;
   std::condition_variable stopCv_;

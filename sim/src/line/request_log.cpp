@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "line/bytes.h"
+#include "line/command_spec.h"
 
 namespace morvell::sim {
 
@@ -16,10 +17,12 @@ std::string LoggedRequest::text() const {
   char buf[160];
   std::snprintf(buf, sizeof buf, "%02d:%02d:%02d.%03lld line %d addr 0x%02X cmd %3u [%s] %u baud heard %d answered %d",
                 tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<long long>(ms), line, address, command,
-                hexText(params.data(), params.size()).c_str(), speed, heardBy, answers);
+                maskedParams(params.data(), secret).c_str(), speed, heardBy, answers);
   std::string s = buf;
   if (refusedBy) s += " refused " + std::to_string(refusedBy);
   if (writesIgnored) s += " write-ignored " + std::to_string(writesIgnored);
+  if (unknownTo) s += " unknown-command " + std::to_string(unknownTo);
+  if (busy) s += " busy " + std::to_string(busy);
   return s;
 }
 

@@ -17,8 +17,11 @@
 namespace morvell::sim {
 
 struct LoggedRequest {
-  std::chrono::system_clock::time_point when;   // wall clock at arrival
-  std::chrono::steady_clock::time_point at;     // monotonic clock at arrival
+  // When the request took effect: the end of its frame's wire time (with wire
+  // time off, when its bytes were read). Writes change the device then.
+  std::chrono::system_clock::time_point when;   // wall clock
+  std::chrono::steady_clock::time_point at;     // monotonic clock
+  std::chrono::steady_clock::time_point received;  // when its bytes were read from the pty
   std::chrono::steady_clock::time_point done;   // when the line was through with it (answer written)
   int line = 0;
   uint16_t address = 0;
@@ -29,6 +32,11 @@ struct LoggedRequest {
   int answers = 0;        // devices that answered (more than one: collision)
   int refusedBy = 0;      // devices that ignored it for a missing pre-command
   int writesIgnored = 0;  // devices that dropped it under the ignore-writes fault
+  int unknownTo = 0;      // devices that heard it but do not know the command
+  int busy = 0;           // devices that did not hear it, busy after a write
+  uint16_t secret = 0;    // parameter bytes that are secrets (bit i = byte i), masked in text()
+
+  // One line for listings; secret parameter bytes are shown as "**".
 
   std::string text() const;
 };

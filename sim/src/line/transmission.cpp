@@ -26,63 +26,48 @@ Bytes Transmission::joined() const {
   return out;
 }
 
-ShapedAnswer shapeAnswer(AnswerPieces a, FaultSet& faults) {
-  if (const auto* f = faults.find(FaultKind::Babble)) {
+ShapedAnswer shapeAnswer(AnswerPieces a, FaultSet& faults, uint8_t command) {
+  if (const auto f = faults.take(FaultKind::Babble, command)) {
     ShapedAnswer out;
     Bytes chunk;
     while (chunk.size() < 16) chunk.insert(chunk.end(), f->garbage.begin(), f->garbage.end());
     out.transmission.segments.push_back({chunk, {}, f->duration.count() ? f->duration : kDefaultBabble});
-    faults.used(FaultKind::Babble);
     return out;
   }
-  if (const auto* f = faults.find(FaultKind::WrongLength)) {
+  if (const auto f = faults.take(FaultKind::WrongLength, command)) {
     a.header[0] = f->length ? *f->length : static_cast<uint8_t>(a.header[0] - 1);
     resealPiece(a.header);
-    faults.used(FaultKind::WrongLength);
   }
-  if (faults.find(FaultKind::CrcHeader)) {
-    a.header.back() ^= 0x5A;
-    faults.used(FaultKind::CrcHeader);
-  }
+  if (faults.take(FaultKind::CrcHeader, command)) a.header.back() ^= 0x5A;
   const size_t fullPackets = a.packets.size() - (a.hasEndPacket ? 1 : 0);
-  if (faults.find(FaultKind::CrcPacket) && fullPackets > 0) {
-    a.packets.front().back() ^= 0x5A;
-    faults.used(FaultKind::CrcPacket);
-  }
-  if (faults.find(FaultKind::CrcEnd) && a.hasEndPacket) {
-    a.packets.back().back() ^= 0x5A;
-    faults.used(FaultKind::CrcEnd);
-  }
+  if (fullPackets > 0 && faults.take(FaultKind::CrcPacket, command)) a.packets.front().back() ^= 0x5A;
+  if (a.hasEndPacket && faults.take(FaultKind::CrcEnd, command)) a.packets.back().back() ^= 0x5A;
 
   Bytes all;
   size_t prefix = 0;
-  if (const auto* f = faults.find(FaultKind::Garbage)) {
+  if (const auto f = faults.take(FaultKind::Garbage, command)) {
     all = f->garbage;
     prefix = all.size();
-    faults.used(FaultKind::Garbage);
   }
   const Bytes answer = a.joined();
   all.insert(all.end(), answer.begin(), answer.end());
 
   ShapedAnswer out;
-  if (const auto* f = faults.find(FaultKind::Disconnect)) {
+  if (const auto f = faults.take(FaultKind::Disconnect, command)) {
     const size_t keep = prefix + (f->cut ? *f->cut : kDefaultDisconnectCut);
     all.resize(std::min(all.size(), keep));
     out.offlineFor = f->duration.count() ? f->duration : kDefaultOffline;
-    faults.used(FaultKind::Disconnect);
-  } else if (const auto* f = faults.find(FaultKind::ShortAnswer)) {
+  } else if (const auto f = faults.take(FaultKind::ShortAnswer, command)) {
     const Bytes& last = a.packets.empty() ? a.header : a.packets.back();
     const size_t lost = std::max<size_t>(1, last.size() / 2);
     const size_t keep = f->cut ? prefix + *f->cut : all.size() - lost;
     all.resize(std::min(all.size(), keep));
-    faults.used(FaultKind::ShortAnswer);
   }
 
-  if (const auto* f = faults.find(FaultKind::Stall)) {
+  if (const auto f = faults.take(FaultKind::Stall, command)) {
     const size_t headerEnd = prefix + a.start.size() + a.header.size();
     size_t at = f->cut ? prefix + *f->cut : (a.packets.empty() ? prefix + a.start.size() + 8 : headerEnd);
     out.transmission = split(all, at, f->duration.count() ? f->duration : kDefaultStall);
-    faults.used(FaultKind::Stall);
   } else {
     out.transmission.segments.push_back({std::move(all), {}});
   }

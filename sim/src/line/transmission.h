@@ -30,8 +30,9 @@ struct ShapedAnswer {
   std::optional<std::chrono::milliseconds> offlineFor;
 };
 
-// Applies the device's answer faults to an answer (once-faults are used up).
-ShapedAnswer shapeAnswer(AnswerPieces pieces, FaultSet& faults);
+// Applies the device's answer faults due for `command` to an answer (faults
+// whose times are spent are used up).
+ShapedAnswer shapeAnswer(AnswerPieces pieces, FaultSet& faults, uint8_t command);
 
 // Several devices answering at once: the receiver sees the bytes of all of
 // them on top of each other (a bit is 1 when any driver sent 1). The result

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <iterator>
 
 #include "line/values.h"
 
@@ -9,6 +10,27 @@ namespace morvell::sim::modules {
 namespace {
 
 constexpr uint8_t kProductionMark = 0xA0;
+
+bool checksumForm(const Request& r, const FirmwareConstants&) {
+  return r.u16(0) == 0 && r.u16(2) == 0 && r.u32(4) == 0 && r.u8(8) == 0;
+}
+
+// Codes every module type answers the same way.
+const CommandSpec kCommon[] = {
+    {cmd::Status, "status", nullptr, 2, 0, false, 0, {}},
+    {cmd::ReadAddress, "read address", nullptr, 2, 0, false, 0, {}},
+    // An empty set-address block asks for the program checksums instead.
+    {cmd::SetAddress, "program checksums", checksumForm, 10, 0, false, 0, {}},
+    {cmd::SetAddress, "set address", nullptr, 0, 0, true, 0, {}},
+    {cmd::WriteType, "type write", nullptr, 0, need::WriteEnable, true, secretBytes(5, 8), {}},
+    {cmd::ClockCorrection, "clock correction", nullptr, 0, need::WriteEnable, true, secretBytes(5, 8), {}},
+    {cmd::Identify, "identify", nullptr, static_cast<int>(kIdentitySize), 0, false, 0, {}},
+    {cmd::ResetStatus, "reset status", nullptr, 0, 0, true, 0, {}},
+};
+
+bool isCommon(const CommandSpec& spec) {
+  return &spec >= std::begin(kCommon) && &spec < std::end(kCommon);
+}
 
 }  // namespace
 
@@ -37,26 +59,20 @@ Bytes Module::dataAnswer(Bytes data, const Request& r) {
   return data;
 }
 
-uint8_t Module::needs(const Request& r, const FirmwareConstants& fw) const {
-  switch (r.command) {
-    case cmd::WriteType:
-    case cmd::ClockCorrection:
-      return need::WriteEnable;
-    default:
-      return moduleNeeds(r, fw);
-  }
+const CommandSpec* Module::command(const Request& r, const FirmwareConstants& fw) const {
+  for (const auto& spec : kCommon)
+    if (spec.matches(r, fw)) return &spec;
+  for (const auto& spec : moduleCommands())
+    if (spec.matches(r, fw)) return &spec;
+  return nullptr;
 }
 
-bool Module::isWrite(const Request& r, const FirmwareConstants&) const {
-  switch (r.command) {
-    case cmd::SetAddress:
-    case cmd::WriteType:
-    case cmd::ClockCorrection:
-    case cmd::ResetStatus:
-      return true;
-    default:
-      return moduleIsWrite(r);
-  }
+uint8_t Module::needs(const CommandSpec& spec, const Request& r, const FirmwareConstants&) const {
+  return static_cast<uint8_t>(spec.needs | (isCommon(spec) ? 0 : extraNeeds(r)));
+}
+
+bool Module::isWrite(const CommandSpec& spec, const Request& r) const {
+  return spec.write || (!isCommon(spec) && extraWrite(r));
 }
 
 // Production type write: 0xA0, hardware version, serial number (24 bits),
@@ -67,7 +83,7 @@ void Module::writeType(const Request& r, const FirmwareConstants& fw) {
   serial_ = r.u8(2) | (r.u8(3) << 8) | (static_cast<uint32_t>(r.u8(4)) << 16);
 }
 
-std::optional<Bytes> Module::handle(const Request& r, const DeviceContext& ctx) {
+std::optional<Bytes> Module::handle(const CommandSpec& spec, const Request& r, const DeviceContext& ctx) {
   if (r.isBroadcast() && !hearsBroadcast()) return std::nullopt;
   switch (r.command) {
     case cmd::Status:
@@ -79,8 +95,7 @@ std::optional<Bytes> Module::handle(const Request& r, const DeviceContext& ctx) 
     }
     case cmd::SetAddress: {
       const uint16_t current = r.u16(0), next = r.u16(2);
-      // An empty set-address block asks for the program checksums instead.
-      if (current == 0 && next == 0 && r.u32(4) == 0 && r.u8(8) == 0) {
+      if (spec.form) {
         Bytes b;
         putU16(b, address());
         putU32(b, programCrc_);
@@ -102,8 +117,28 @@ std::optional<Bytes> Module::handle(const Request& r, const DeviceContext& ctx) 
       status_ = 0;
       return std::nullopt;
     default:
-      return handleModule(r, ctx);
+      return isCommon(spec) ? std::nullopt : handleModule(r, ctx);
   }
+}
+
+std::vector<std::pair<std::string, std::string>> Module::seedEntries() const {
+  auto out = Device::seedEntries();
+  char type[8];
+  std::snprintf(type, sizeof type, "0x%04X", type_);
+  out.emplace_back("type", type);
+  out.emplace_back("hardware", std::to_string(hardware_));
+  out.emplace_back("software", std::to_string(software_));
+  out.emplace_back("serial", std::to_string(serial_));
+  out.emplace_back("status", std::to_string(status_));
+  if (programCrc_) out.emplace_back("program_crc", std::to_string(programCrc_));
+  if (metrologyCrc_) out.emplace_back("metrology_crc", std::to_string(metrologyCrc_));
+  return out;
+}
+
+std::vector<std::string> Module::show() const {
+  char status[32];
+  std::snprintf(status, sizeof status, "status: %02X", status_);
+  return {describe(), "identity: " + hexText(identity()), status};
 }
 
 std::string Module::details() const {

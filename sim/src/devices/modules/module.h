@@ -7,6 +7,7 @@
 // its own and answers the rest of the codes its own way.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -43,10 +44,17 @@ class Module : public Device {
   // The 32 identity bytes.
   Bytes identity() const;
 
+  std::vector<std::pair<std::string, std::string>> seedEntries() const override;
+  std::vector<std::string> show() const override;
+
  protected:
-  // The type's own share of the device interface.
-  virtual uint8_t moduleNeeds(const Request&, const FirmwareConstants&) const { return 0; }
-  virtual bool moduleIsWrite(const Request&) const { return false; }
+  // The type's own command table (codes, answers, pre-commands, writes, secrets).
+  virtual std::span<const CommandSpec> moduleCommands() const = 0;
+  // Pre-commands and writes beyond the row's that depend on the firmware
+  // version or the module's state (types whose firmware changed them).
+  virtual uint8_t extraNeeds(const Request&) const { return 0; }
+  virtual bool extraWrite(const Request&) const { return false; }
+  // The type's own codes; called only for codes of its table.
   virtual std::optional<Bytes> handleModule(const Request& r, const DeviceContext& ctx) = 0;
   // false with `error` left empty: not a key of this type.
   virtual bool configureModule(std::string_view, std::string_view, std::string&) { return false; }
@@ -69,9 +77,10 @@ class Module : public Device {
   static bool hexBlock(std::string_view value, size_t size, Bytes& out, std::string& error, std::string_view key);
 
  private:
-  uint8_t needs(const Request& r, const FirmwareConstants& fw) const final;
-  bool isWrite(const Request& r, const FirmwareConstants& fw) const final;
-  std::optional<Bytes> handle(const Request& r, const DeviceContext& ctx) final;
+  const CommandSpec* command(const Request& r, const FirmwareConstants& fw) const final;
+  uint8_t needs(const CommandSpec& spec, const Request& r, const FirmwareConstants& fw) const final;
+  bool isWrite(const CommandSpec& spec, const Request& r) const final;
+  std::optional<Bytes> handle(const CommandSpec& spec, const Request& r, const DeviceContext& ctx) final;
   std::string details() const final;
   void writeType(const Request& r, const FirmwareConstants& fw);
 

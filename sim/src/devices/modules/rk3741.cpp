@@ -12,18 +12,22 @@ namespace {
 enum : uint8_t { SetOutputs = 80, GetOutputs = 81, SetConfig = 82, GetConfig = 83, SetHold = 84, GetHold = 85 };
 enum : uint8_t { OpSet = 0, OpOr = 1, OpXor = 2, OpAnd = 3, OpNot = 4 };
 
+const CommandSpec kCommands[] = {
+    {SetOutputs, "set outputs", nullptr, 0, 0, true, 0, "outputs"},
+    {GetOutputs, "read outputs", nullptr, 10, 0, false, 0, {}},
+    {SetConfig, "write configuration", nullptr, 0, need::WriteEnable, true, 0, "config"},
+    {GetConfig, "read configuration", nullptr, 9, 0, false, 0, {}},
+    {SetHold, "write hold times", nullptr, 0, need::WriteEnable, true, 0, "hold_times"},
+    {GetHold, "read hold times", nullptr, 8, 0, false, 0, {}},
+};
+
 class Rk3741 final : public Module {
  public:
   Rk3741() : Module(0x3741) {}
   std::string_view kind() const override { return "rk3741"; }
 
  protected:
-  uint8_t moduleNeeds(const Request& r, const FirmwareConstants&) const override {
-    return r.command == SetConfig || r.command == SetHold ? need::WriteEnable : 0;
-  }
-  bool moduleIsWrite(const Request& r) const override {
-    return r.command == SetOutputs || r.command == SetConfig || r.command == SetHold;
-  }
+  std::span<const CommandSpec> moduleCommands() const override { return kCommands; }
 
   std::optional<Bytes> handleModule(const Request& r, const DeviceContext& ctx) override {
     switch (r.command) {
@@ -66,6 +70,13 @@ class Rk3741 final : public Module {
       return true;
     }
     return false;
+  }
+
+  std::span<uint8_t> field(std::string_view name) override {
+    if (name == "outputs") return {&outputs_, 1};
+    if (name == "config") return config_;
+    if (name == "hold_times") return hold_;
+    return {};
   }
 
   std::string moduleDetails() const override { return ", outputs " + hexText(&outputs_, 1); }

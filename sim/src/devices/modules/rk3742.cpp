@@ -41,26 +41,39 @@ constexpr size_t kJournalLimit = 255;
 
 using Clock = std::chrono::system_clock;
 
+const CommandSpec kCommands[] = {
+    {Fix, "fix", nullptr, 0, 0, true, 0, {}},
+    {GetCounters, "read counters", nullptr, kAnswerVaries, 0, false, 0, {}},
+    {ClearCounters, "clear counters", nullptr, 0, 0, true, 0, {}},
+    {GetInputs, "read inputs", nullptr, kAnswerVaries, 0, false, 0, {}},
+    {SetNoise, "write contact-noise block", nullptr, 0, need::WriteEnable, true, 0, {}},
+    {GetNoise, "read contact-noise block", nullptr, 9, 0, false, 0, {}},
+    {SetModeSense, "reading method", nullptr, 0, need::WriteEnable, true, 0, {}},
+    {GetNoiseTimes, "read noise times", nullptr, kAnswerVaries, 0, false, 0, {}},
+    {SetClock, "set clock", nullptr, 0, 0, true, 0, {}},
+    // Older firmware: fix data; from 242 on: read the clock.
+    {FixBlock, "fix data or read clock", nullptr, kAnswerVaries, 0, false, 0, {}},
+    {GetFixed, "fixed data or power times", nullptr, kAnswerVaries, 0, false, 0, {}},
+    {GetFixedShort, "fixed data", nullptr, kAnswerVaries, 0, false, 0, {}},
+    {JournalSizes, "journal sizes", nullptr, kAnswerVaries, 0, false, 0, {}},
+    {JournalRecord, "journal record", nullptr, kAnswerVaries, 0, false, 0, {}},
+    {SetJournalMask, "write journal input mask", nullptr, 0, 0, true, 0, {}},
+    {GetJournalMask, "read journal input mask", nullptr, kAnswerVaries, 0, false, 0, {}},
+};
+
 class Rk3742 final : public Module {
  public:
   Rk3742() : Module(0x3742) { noise_.fill(20); noise_[8] = 0; }
   std::string_view kind() const override { return "rk3742"; }
 
  protected:
-  uint8_t moduleNeeds(const Request& r, const FirmwareConstants&) const override {
-    switch (r.command) {
-      case SetNoise: case SetModeSense: return need::WriteEnable;
-      case SetJournalMask: return newFirmware() ? need::WriteEnable : 0;
-      default: return 0;
-    }
+  std::span<const CommandSpec> moduleCommands() const override { return kCommands; }
+  // From software 242 on the journal mask write needs a write enable; before
+  // it command 104 fixes data (a write) instead of reading the clock.
+  uint8_t extraNeeds(const Request& r) const override {
+    return r.command == SetJournalMask && newFirmware() ? need::WriteEnable : 0;
   }
-  bool moduleIsWrite(const Request& r) const override {
-    switch (r.command) {
-      case Fix: case ClearCounters: case SetNoise: case SetModeSense: case SetClock: case SetJournalMask: return true;
-      case FixBlock: return !newFirmware();
-      default: return false;
-    }
-  }
+  bool extraWrite(const Request& r) const override { return r.command == FixBlock && !newFirmware(); }
 
   std::optional<Bytes> handleModule(const Request& r, const DeviceContext& ctx) override {
     switch (r.command) {

@@ -13,6 +13,7 @@ class Rk3743 final : public Module {
   std::string_view kind() const override { return "rk3743"; }
 
  protected:
+  std::span<const CommandSpec> moduleCommands() const override { return {}; }
   std::optional<Bytes> handleModule(const Request&, const DeviceContext&) override { return std::nullopt; }
 };
 

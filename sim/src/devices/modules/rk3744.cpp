@@ -34,14 +34,22 @@ uint8_t codeOf(uint32_t baud) {
   return 0;
 }
 
+const CommandSpec kCommands[] = {
+    {Unlock, "unlock", nullptr, 0, 0, false, secretBytes(0, 0), {}},
+    {SetSpeeds, "set speeds", nullptr, 0, 0, true, 0, {}},
+    {GetSpeeds, "read speeds", nullptr, 2, 0, false, 0, {}},
+    {SetIdentity, "write identity", nullptr, 0, 0, true, 0, {}},
+    {GetIdentity, "read identity", nullptr, kAnswerVaries, 0, false, 0, {}},
+};
+
 class Rk3744 final : public Module {
  public:
   Rk3744() : Module(0x3744, 0) {}
   std::string_view kind() const override { return "rk3744"; }
 
  protected:
+  std::span<const CommandSpec> moduleCommands() const override { return kCommands; }
   bool hearsBroadcast() const override { return false; }
-  bool moduleIsWrite(const Request& r) const override { return r.command == SetSpeeds || r.command == SetIdentity; }
 
   std::optional<Bytes> handleModule(const Request& r, const DeviceContext& ctx) override {
     const bool unlocked = unlocked_;

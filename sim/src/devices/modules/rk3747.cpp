@@ -12,18 +12,21 @@ namespace {
 enum : uint8_t { GetConfig = 105, SetConfig = 112, Activate = 113, ActivateTwo = 114, GetData = 115 };
 constexpr size_t kModeByte = 4;
 
+const CommandSpec kCommands[] = {
+    {GetConfig, "read configuration", nullptr, kAnswerVaries, 0, false, 0, {}},
+    {SetConfig, "write configuration", nullptr, 0, need::WriteEnable, true, 0, "config"},
+    {Activate, "level", nullptr, 0, 0, true, 0, {}},
+    {ActivateTwo, "level and final state", nullptr, 0, 0, true, 0, {}},
+    {GetData, "read data", nullptr, 10, 0, false, 0, {}},
+};
+
 class Rk3747 final : public Module {
  public:
   Rk3747() : Module(0x3747) {}
   std::string_view kind() const override { return "rk3747"; }
 
  protected:
-  uint8_t moduleNeeds(const Request& r, const FirmwareConstants&) const override {
-    return r.command == SetConfig ? need::WriteEnable : 0;
-  }
-  bool moduleIsWrite(const Request& r) const override {
-    return r.command == SetConfig || r.command == Activate || r.command == ActivateTwo;
-  }
+  std::span<const CommandSpec> moduleCommands() const override { return kCommands; }
 
   std::optional<Bytes> handleModule(const Request& r, const DeviceContext&) override {
     switch (r.command) {

@@ -31,30 +31,30 @@ constexpr uint8_t kPasswordFrom = 7;
 constexpr uint8_t kTableNotLoaded = 0x40;
 constexpr uint8_t kTableByUser = 0x10, kExternalZero = 0x40, kExternalGain = 0x80;
 
+const CommandSpec kCommands[] = {
+    {GetData, "read data", nullptr, kAnswerVaries, 0, false, 0, {}},
+    {GetConfig, "read mode and filter", nullptr, 2, 0, false, 0, {}},
+    {SetConfig, "write mode and filter", nullptr, 0, need::WriteEnable, true, 0, {}},
+    {CalibrationRun, "calibrate", nullptr, 0, need::WriteEnable, true, 0, {}},
+    {ResetStatus3750, "reset status", nullptr, 0, 0, true, 0, {}},
+    {ReadTable, "read table block", nullptr, kAnswerVaries, 0, false, 0, {}},
+    {WriteTable, "write table block", nullptr, 0, need::WriteEnable, true, 0, {}},
+    {TableEnd, "table end", nullptr, 0, need::WriteEnable, true, 0, {}},
+    {Restart, "restart", nullptr, 0, 0, true, 0, {}},
+    {CalibrationStop, "calibration stop", nullptr, 0, need::WriteEnable, true, 0, {}},
+};
+
 class Rk3750 final : public Module {
  public:
   Rk3750() : Module(0x3750) {}
   std::string_view kind() const override { return "rk3750"; }
 
  protected:
-  uint8_t moduleNeeds(const Request& r, const FirmwareConstants&) const override {
-    switch (r.command) {
-      case SetConfig: case WriteTable: case TableEnd:
-        return need::WriteEnable;
-      case CalibrationRun: case CalibrationStop:
-        return need::WriteEnable | (softwareVersion() >= kPasswordFrom ? need::Password0 : 0);
-      default:
-        return 0;
-    }
-  }
-  bool moduleIsWrite(const Request& r) const override {
-    switch (r.command) {
-      case SetConfig: case CalibrationRun: case ResetStatus3750: case WriteTable: case TableEnd: case Restart:
-      case CalibrationStop:
-        return true;
-      default:
-        return false;
-    }
+  std::span<const CommandSpec> moduleCommands() const override { return kCommands; }
+  // From software 7 on calibration needs the setpoint password as well.
+  uint8_t extraNeeds(const Request& r) const override {
+    const bool calibration = r.command == CalibrationRun || r.command == CalibrationStop;
+    return calibration && softwareVersion() >= kPasswordFrom ? need::Password0 : 0;
   }
 
   std::optional<Bytes> handleModule(const Request& r, const DeviceContext& ctx) override {

@@ -13,6 +13,13 @@ enum : uint8_t { GetConfig = 128, SetConfig = 129, SetText = 130, Display = 131 
 enum : uint8_t { BlinkOff = 0, BlinkOn = 1, Clear = 2 };
 constexpr size_t kChars = 8;
 
+const CommandSpec kCommands[] = {
+    {GetConfig, "read brightness and blink", nullptr, 2, 0, false, 0, {}},
+    {SetConfig, "write brightness and blink", nullptr, 0, need::WriteEnable, true, 0, {}},
+    {SetText, "write a line", nullptr, 0, 0, true, 0, {}},
+    {Display, "blink or clear", nullptr, 0, 0, true, 0, {}},
+};
+
 class Rk3751 final : public Module {
  public:
   Rk3751() : Module(0x3751) {}
@@ -26,12 +33,7 @@ class Rk3751 final : public Module {
   }
 
  protected:
-  uint8_t moduleNeeds(const Request& r, const FirmwareConstants&) const override {
-    return r.command == SetConfig ? need::WriteEnable : 0;
-  }
-  bool moduleIsWrite(const Request& r) const override {
-    return r.command == SetConfig || r.command == SetText || r.command == Display;
-  }
+  std::span<const CommandSpec> moduleCommands() const override { return kCommands; }
 
   std::optional<Bytes> handleModule(const Request& r, const DeviceContext&) override {
     switch (r.command) {

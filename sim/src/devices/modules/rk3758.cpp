@@ -39,34 +39,43 @@ struct Sensor {
   bool answers = true;
 };
 
+const CommandSpec kCommands[] = {
+    {CurrentCalibrator, "current calibrator", nullptr, 0, 0, true, 0, {}},
+    {Init, "initialise", nullptr, 0, need::WriteEnable, true, 0, {}},
+    {Calibrate, "calibrate", nullptr, 0, need::WriteEnable, true, 0, {}},
+    {SensorCount, "sensor count", nullptr, 2, 0, false, 0, {}},
+    {Temperatures, "temperatures", nullptr, kAnswerVaries, 0, false, 0, {}},
+    // The calibrator value, or behind a write enable the limit write.
+    {CalibratorOrLimits, "calibrator value or limits", nullptr, kAnswerVaries, 0, false, 0, {}},
+    {GetLimits, "read limits", nullptr, kAnswerVaries, 0, false, 0, {}},
+    {SetTelecontrol, "write telecontrol", nullptr, 0, 0, true, 0, {}},
+    {GetTelecontrol, "read telecontrol", nullptr, 10, 0, false, 0, {}},
+};
+
 class Rk3758 final : public Module {
  public:
   Rk3758() : Module(0x3758) { setSensors({21.5, 22.0}); }
   std::string_view kind() const override { return "rk3758"; }
 
  protected:
-  uint8_t moduleNeeds(const Request& r, const FirmwareConstants&) const override {
+  std::span<const CommandSpec> moduleCommands() const override { return kCommands; }
+  // After software 6 initialising (byte 0 = 0) and calibrating need the
+  // setpoint password too; command 138 behind a write enable is the limit write.
+  uint8_t extraNeeds(const Request& r) const override {
     const uint8_t password = softwareVersion() > kPasswordAfter ? need::Password0 : 0;
     switch (r.command) {
       case Init:
-        return need::WriteEnable | (r.u8(0) == 0 ? password : 0);
+        return r.u8(0) == 0 ? password : 0;
       case Calibrate:
-        return need::WriteEnable | password;
+        return password;
       case CalibratorOrLimits:
-        // Only a write enable in front makes it the limit write.
         limitWrite_ = preCommands().writeEnabled();
         return limitWrite_ ? need::WriteEnable | password : 0;
       default:
         return 0;
     }
   }
-  bool moduleIsWrite(const Request& r) const override {
-    switch (r.command) {
-      case CurrentCalibrator: case Init: case Calibrate: case SetTelecontrol: return true;
-      case CalibratorOrLimits: return limitWrite_;
-      default: return false;
-    }
-  }
+  bool extraWrite(const Request& r) const override { return r.command == CalibratorOrLimits && limitWrite_; }
 
   std::optional<Bytes> handleModule(const Request& r, const DeviceContext&) override {
     switch (r.command) {

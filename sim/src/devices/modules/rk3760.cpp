@@ -8,16 +8,18 @@ namespace {
 
 enum : uint8_t { GetData = 101, SetCount = 102 };
 
+const CommandSpec kCommands[] = {
+    {GetData, "read data", nullptr, 10, 0, false, 0, {}},
+    {SetCount, "write positions and direction", nullptr, 0, need::WriteEnable, true, 0, {}},
+};
+
 class Rk3760 final : public Module {
  public:
   Rk3760() : Module(0x3760) {}
   std::string_view kind() const override { return "rk3760"; }
 
  protected:
-  uint8_t moduleNeeds(const Request& r, const FirmwareConstants&) const override {
-    return r.command == SetCount ? need::WriteEnable : 0;
-  }
-  bool moduleIsWrite(const Request& r) const override { return r.command == SetCount; }
+  std::span<const CommandSpec> moduleCommands() const override { return kCommands; }
 
   std::optional<Bytes> handleModule(const Request& r, const DeviceContext&) override {
     switch (r.command) {

@@ -10,13 +10,18 @@ namespace {
 enum : uint8_t { Start = 162, GetData = 163 };
 constexpr uint16_t kAddress = 128;
 
+const CommandSpec kCommands[] = {
+    {Start, "start", nullptr, 0, 0, true, 0, {}},
+    {GetData, "read data", nullptr, kAnswerVaries, 0, false, 0, {}},
+};
+
 class Rk3791 final : public Module {
  public:
   Rk3791() : Module(0x3791, kAddress) {}
   std::string_view kind() const override { return "rk3791"; }
 
  protected:
-  bool moduleIsWrite(const Request& r) const override { return r.command == Start; }
+  std::span<const CommandSpec> moduleCommands() const override { return kCommands; }
 
   std::optional<Bytes> handleModule(const Request& r, const DeviceContext&) override {
     switch (r.command) {

@@ -14,7 +14,7 @@ class SpeedRefusingTransducer : public transducer::Transducer {
   uint32_t refusedSpeed() const { return refused_; }
 
  protected:
-  std::optional<Bytes> handle(const Request& r, const DeviceContext& ctx) override;
+  std::optional<Bytes> handle(const CommandSpec& spec, const Request& r, const DeviceContext& ctx) override;
   std::string details() const override;
 
  private:

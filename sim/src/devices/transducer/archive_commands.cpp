@@ -11,6 +11,21 @@ constexpr size_t kRecordOffset = 2;  // command 42: kind, mode, then the record
 
 }  // namespace
 
+// The corrupt-record fault: the record of the slot asked for comes back
+// damaged (every byte inverted, or the fault's bytes repeated).
+void Transducer::corruptRecord(Bytes& records, const Request& r, uint8_t recordSize) {
+  const uint8_t kind = r.u8(0);
+  const uint32_t first = r.u16(1), count = r.u16(3);
+  const auto f = faults().take(FaultKind::CorruptRecord, r.command, [&](const FaultSpec& fault) {
+    return (!fault.archive || *fault.archive == kind) && fault.record && *fault.record >= first &&
+           *fault.record < first + count;
+  });
+  if (!f) return;
+  const size_t at = (*f->record - first) * size_t{recordSize};
+  for (size_t i = 0; i < recordSize && at + i < records.size(); ++i)
+    records[at + i] = f->garbageGiven ? f->garbage[i % f->garbage.size()] : static_cast<uint8_t>(~records[at + i]);
+}
+
 std::optional<Bytes> Transducer::archiveRequest(const Request& r, const DeviceContext& ctx) {
   if (r.command == cmd::SetTariffZone) {
     const uint8_t month = r.u8(0);
@@ -38,8 +53,11 @@ std::optional<Bytes> Transducer::archiveRequest(const Request& r, const DeviceCo
       return std::nullopt;
     case cmd::ArchiveInfo:
       return a->info();
-    case cmd::ReadArchive:
-      return a->read(r.u16(1), r.u16(3));
+    case cmd::ReadArchive: {
+      auto records = a->read(r.u16(1), r.u16(3));
+      if (records) corruptRecord(*records, r, a->recordSize());
+      return records;
+    }
     case cmd::WriteArchiveRecord:
       if (r.u8(1) == kClearMode) {
         a->clear(clock_.timeAt(ctx.now), 0);

@@ -29,27 +29,33 @@ constexpr EnergyJournal kEnergyJournals[] = {{9, 30, std::chrono::hours(24)},
 void ArchiveStore::fitToVariant(uint8_t variant, uint8_t tariffs, DeviceClock::Clock::time_point end,
                                 const DeviceTime& now) {
   if (variant != kVariantAllTariffs) return;
-  const size_t count = std::clamp<uint8_t>(tariffs, 1, kMaxTariffs);
-  const auto size = static_cast<uint8_t>(kDateBytes + kTariffBytes * count);
+  allTariffs_ = std::clamp<uint8_t>(tariffs, 1, kMaxTariffs);
+  const auto size = static_cast<uint8_t>(kDateBytes + kTariffBytes * allTariffs_);
   for (const EnergyJournal& j : kEnergyJournals) {
     const Archive* a = find(j.kind);
     if (!a || a->recordSize() == size) continue;
     reshape(j.kind, size, a->capacity(), now);
-    Archive& fresh = *find(j.kind);
-    for (uint16_t i = 0; i < j.startRecords; ++i) {
-      Bytes r(size, 0);
-      const DeviceTime t = DeviceClock::encode(end - j.step * (j.startRecords - 1 - i));
-      r[0] = t[0];
-      r[1] = t[1];
-      r[2] = j.kind == 9 ? t[2] : 1;
-      for (size_t tariff = 0; tariff < count; ++tariff)
-        for (size_t v = 0; v < 4; ++v) {
-          const uint32_t value = 12000u * (i + 1u) * static_cast<uint32_t>(tariff + 1) / static_cast<uint32_t>(v + 1);
-          for (size_t b = 0; b < 4; ++b)
-            r[kDateBytes + kTariffBytes * tariff + 4 * v + b] = static_cast<uint8_t>(value >> (8 * b));
-        }
-      fresh.append(r.data());
-    }
+    fill(j.kind, j.startRecords, end);
+  }
+}
+
+void ArchiveStore::fillAllTariffs(Archive& a, uint8_t kind, uint16_t count, DeviceClock::Clock::time_point end) {
+  const auto* journal = std::find_if(std::begin(kEnergyJournals), std::end(kEnergyJournals),
+                                     [kind](const EnergyJournal& j) { return j.kind == kind; });
+  const size_t tariffs = std::min<size_t>(allTariffs_, (a.recordSize() - kDateBytes) / kTariffBytes);
+  for (uint16_t i = 0; i < count; ++i) {
+    Bytes r(a.recordSize(), 0);
+    const DeviceTime t = DeviceClock::encode(end - journal->step * (count - 1 - i));
+    r[0] = t[0];
+    r[1] = t[1];
+    r[2] = kind == 9 ? t[2] : 1;
+    for (size_t tariff = 0; tariff < tariffs; ++tariff)
+      for (size_t v = 0; v < 4; ++v) {
+        const uint32_t value = 12000u * (i + 1u) * static_cast<uint32_t>(tariff + 1) / static_cast<uint32_t>(v + 1);
+        for (size_t b = 0; b < 4; ++b)
+          r[kDateBytes + kTariffBytes * tariff + 4 * v + b] = static_cast<uint8_t>(value >> (8 * b));
+      }
+    a.append(r.data());
   }
 }
 

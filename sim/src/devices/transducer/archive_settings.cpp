@@ -87,6 +87,11 @@ std::optional<bool> Transducer::configureArchive(std::string_view key, std::stri
     a->setWrapped(*v);
     return true;
   }
+  if (field == "count") {
+    auto v = number(value, 0x7FFF);
+    if (!v || !a->setWritten(*v)) return error = name + " takes a count below the capacity", false;
+    return true;
+  }
   if (field == "level") {
     auto v = number(value, 0xFF);
     if (!v) return error = name + " takes a number up to 255", false;

@@ -39,6 +39,9 @@ class Archive {
   // Seed settings. `empty` forgets every record, faults or not.
   void empty();
   void setWrapped(bool wrapped) { wrapped_ = wrapped && capacity_ > 0; }
+  // The count of command 30 (the next slot to be written); false beyond the capacity.
+  bool setWritten(uint16_t count) { return count < capacity_ ? (written_ = count, true) : false; }
+  uint8_t clearLevel() const { return clearLevel_; }
   void setClearLevel(uint8_t level) { clearLevel_ = level; }
   // The clear method of the firmwares that check command 29 (0 forbidden,
   // 1 the reset password, 2 anyone); it is then the clear level shown.
@@ -89,12 +92,19 @@ class ArchiveStore {
   // starting records when their size changes.
   void fitToVariant(uint8_t variant, uint8_t tariffs, DeviceClock::Clock::time_point end, const DeviceTime& now);
 
+  // Every kind kept, in kind order.
+  const std::map<uint8_t, Archive>& all() const { return archives_; }
+
   // Monthly tariff zone words (commands 27/28), January first.
   std::array<int16_t, 12>& tariffZones() { return tariffZones_; }
 
  private:
+  // Energy records of every tariff (archive_layouts.cpp).
+  void fillAllTariffs(Archive& a, uint8_t kind, uint16_t count, DeviceClock::Clock::time_point end);
+
   std::map<uint8_t, Archive> archives_;
   std::array<int16_t, 12> tariffZones_{};
+  uint8_t allTariffs_ = 0;  // tariffs of one energy record; 0: a record per tariff
 };
 
 }  // namespace morvell::sim::transducer

@@ -8,12 +8,6 @@
 
 
 namespace morvell::sim::transducer {
-namespace {
-
-constexpr uint8_t kIdentityWriteKind = 0xA0;
-
-}  // namespace
-
 uint32_t baudFromSpeedCode(uint8_t code) {
   switch (code) {
     case 5: return 1200;
@@ -47,46 +41,9 @@ std::string Transducer::details() const {
   return buf;
 }
 
-bool Transducer::isHidden(const Request& r, const FirmwareConstants& fw) const { return r.u16(0) == fw.hiddenPrefix; }
-
-uint8_t Transducer::needs(const Request& r, const FirmwareConstants& fw) const {
-  switch (r.command) {
-    case 27:
-      return r.u8(0) == 0 ? 0 : need::WriteEnable;  // month 0: the minute synchronisation
-    case 2: case 21: case 25: case 29: case 32: case 39: case 42: case 43: case 45: case 255:
-    case 17:
-      return need::WriteEnable;
-    case 4:
-      return r.u8(0) == kIdentityWriteKind ? need::WriteEnable | need::FactoryUnlock : need::WriteEnable;
-    case 14: case 15: case 16:
-      return need::WriteEnable | need::FactoryUnlock;
-    case 18: case 46: case 130:
-      return need::WriteEnable | need::Password0;
-    case 48:
-      return need::WriteEnable | need::Password1;
-    case 24:
-      return isHidden(r, fw) ? need::WriteEnable : 0;
-    default:
-      return 0;
-  }
-}
-
-bool Transducer::isWrite(const Request& r, const FirmwareConstants& fw) const {
-  switch (r.command) {
-    case 2: case 4: case 5: case 14: case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 25:
-    case 27: case 29: case 32: case 38: case 39: case 42: case 43: case 45: case 46: case 48: case 130: case 255:
-      return true;
-    case 23:
-      return !isHidden(r, fw);  // setting the clock
-    case 24:
-      return isHidden(r, fw);  // clearing the passwords
-    default:
-      return false;
-  }
-}
-
 DataSnapshot Transducer::snapshot(std::chrono::system_clock::time_point host, Measurements::Clock::time_point t) {
   const ModelTraits tr = traits();
+  expireOutputs(host);
   DataSnapshot s;
   s.instant = measurements_.phases(t);
   s.integrated = measurements_.integratedPhases();
@@ -108,6 +65,10 @@ std::optional<Bytes> Transducer::readData(const Request& r, const DeviceContext&
   return data;
 }
 
+std::optional<Bytes> Transducer::readPreciseData(const Request& r, const DeviceContext&) {
+  return preciseData(r.u8(0), measurements_.phases(Measurements::Clock::now()));
+}
+
 void Transducer::fixData(uint32_t time, const DeviceContext& ctx) {
   const DataSnapshot s = snapshot(ctx.now, Measurements::Clock::now());
   fixed_.time = time ? time : s.stamp;
@@ -120,17 +81,23 @@ void Transducer::fixData(uint32_t time, const DeviceContext& ctx) {
   fixed_.telesignal = status_.telesignal;
 }
 
-void Transducer::writeSetpointPart(const Request& r) {
+std::optional<Bytes> Transducer::fixDataCommand(const Request& r, const DeviceContext& ctx) {
+  fixData(r.u32(0), ctx);
+  return std::nullopt;
+}
+
+std::optional<Bytes> Transducer::writeSetpointPart(const Request& r, const DeviceContext&) {
   const auto parts = traits().setpointParts();
   const size_t index = r.u8(0);
-  if (index >= parts.size()) return;
+  if (index >= parts.size()) return std::nullopt;
   size_t offset = 0;
   for (size_t i = 0; i < index; ++i) offset += parts[i];
   setpoints_.resize(traits().setpointSize(), 0);
   std::copy_n(r.params.begin() + 1, parts[index], setpoints_.begin() + static_cast<std::ptrdiff_t>(offset));
+  return std::nullopt;
 }
 
-void Transducer::writeConfig(const Request& r) {
+std::optional<Bytes> Transducer::writeConfig(const Request& r, const DeviceContext&) {
   // Selector 4 writes the power period alone and 8 the number of tariffs
   // alone, so neither undoes the other; any other selector writes bytes 1..8.
   switch (r.u8(0)) {
@@ -138,127 +105,174 @@ void Transducer::writeConfig(const Request& r) {
     case 8: config_[5] = r.u8(5); break;
     default: std::copy(r.params.begin() + 1, r.params.end(), config_.begin() + 1);
   }
+  return std::nullopt;
 }
 
-std::optional<Bytes> Transducer::handle(const Request& r, const DeviceContext& ctx) {
-  switch (r.command) {
-    case cmd::Identify:
-      return identity_.answer();
-    case cmd::ReadAddress: {
-      Bytes b;
-      putU16(b, address());
-      putU32(b, programCrc_);
-      putU32(b, metrologyCrc_);
-      return b;
-    }
-    case cmd::SetAddress: {
-      const uint16_t current = r.u16(0), next = r.u16(2);
-      if ((current == address() || current == kBroadcastAddress) && next != kBroadcastAddress) setAddress(next);
-      return std::nullopt;
-    }
-    case cmd::SetPassword: {
-      const int kind = r.u8(0) == 1 ? 0 : r.u8(0) == 2 ? 1 : -1;
-      if (kind >= 0 && password(kind) == r.u32(1)) setPassword(kind, r.u32(5));
-      return std::nullopt;
-    }
-    case cmd::SetTelecontrol: {
-      if (r.u16(5) != ctx.firmware.telecontrolGuard) return std::nullopt;
-      uint8_t outputs = 0;
-      for (int i = 0; i < 4; ++i)
-        if (r.u8(static_cast<size_t>(i))) outputs |= static_cast<uint8_t>(1 << i);
-      status_.telecontrolLatch |= static_cast<uint8_t>(outputs ^ (status_.telecontrol & 0x0F));
-      status_.telecontrol = static_cast<uint8_t>((status_.telecontrol & 0xF0) | outputs);
-      return std::nullopt;
-    }
-    case cmd::ReadData:
-      return readData(r, ctx);
-    case kPreciseDataCommand: return preciseData(r.u8(0), measurements_.phases(Measurements::Clock::now()));
-    case cmd::WriteSetpoints:
-      writeSetpointPart(r);
-      return std::nullopt;
-    case cmd::ResetEnergy:
-    case cmd::ResetPulses:
-      // Guarded by the reset password (the one command 4 sets with kind 2).
-      if (r.u32(0) == password(1)) {
-        Energies& e = measurements_.energies();
-        if (r.command == cmd::ResetEnergy) {
-          e.activeConsumed = e.activeReturned = e.reactiveInductive = e.reactiveCapacitive = 0;
-        } else {
-          e.pulses1 = e.pulses2 = 0;
-        }
-      }
-      return std::nullopt;
-    case cmd::SetLineSpeed:
-      // The new speed holds from the next request on.
-      if (const uint32_t baud = baudFromSpeedCode(r.u8(0))) {
-        setSpeed(baud);
-        speedFlag_ = r.u8(1);
-      }
-      return std::nullopt;
-    case cmd::FixData:
-      fixData(r.u32(0), ctx);
-      return std::nullopt;
-    case cmd::SetClock:
-      if (isHidden(r, ctx.firmware)) {
-        // Inside data: the two selector bytes echoed, then firmware details.
-        return Bytes{r.u8(2), r.u8(3), identity_.variant, identity_.version, status_.processors[0],
-                     status_.processors[1], status_.errorByte, 0};
-      }
-      clock_.set(r.params.data(), ctx.now);
-      return std::nullopt;
-    case cmd::ReadClock: {
-      if (isHidden(r, ctx.firmware)) {
-        if (r.u16(2) == ctx.firmware.hiddenClearCode) {
-          setPassword(0, 0);
-          setPassword(1, 0);
-        }
-        return std::nullopt;
-      }
-      DeviceTime t = r.u8(0) == 1 ? clock_.powerOn() : r.u8(0) == 2 ? clock_.powerOff() : clock_.timeAt(ctx.now);
-      Bytes b(t.begin(), t.end());
-      b.push_back(0);
-      return b;
-    }
-    case cmd::SetSeason:
-      std::copy_n(r.params.begin(), season_.size(), season_.begin());
-      return std::nullopt;
-    case cmd::ReadSeason:
-      return Bytes(season_.begin(), season_.end());
-    case cmd::SetPowerSlices:
-      if (r.u8(0) >= 1 && r.u8(0) <= 3) std::copy_n(r.params.begin(), powerSlices_.size(), powerSlices_.begin());
-      return std::nullopt;
-    case cmd::ReadPowerSlices:
-      return Bytes(powerSlices_.begin(), powerSlices_.end());
-    case cmd::SetTariffZone:
-    case cmd::ReadTariffZones:
-    case cmd::ClearArchive:
-    case cmd::ArchiveInfo:
-    case cmd::ReadArchive:
-    case cmd::WriteArchiveRecord:
-      return archiveRequest(r, ctx);
-    case cmd::ReadCurve:
-      return curveAnswer(r.u16(0));
-    case cmd::RestoreCurve:
-      return std::nullopt;
-    case cmd::ReadSensorState:
-      // Readers of the short form take the first two bytes.
-      return Bytes(sensorState_.begin(), sensorState_.end());
-    case cmd::SetFixTimer:
-      fixTimer_ = r.u8(0);
-      return std::nullopt;
-    case cmd::SetStopCurveMask:
-      std::copy_n(r.params.begin(), stopCurveMask_.size(), stopCurveMask_.begin());
-      return std::nullopt;
-    case cmd::ReadStopCurveMask:
-      return Bytes(stopCurveMask_.begin(), stopCurveMask_.end());
-    case cmd::WriteConfig:
-      writeConfig(r);
-      return std::nullopt;
-    case cmd::ReadConfig:
-      return Bytes(config_.begin(), config_.end());
-    default:
-      return std::nullopt;  // commands this model does not know go unanswered
+std::optional<Bytes> Transducer::readConfig(const Request&, const DeviceContext&) {
+  return Bytes(config_.begin(), config_.end());
+}
+
+std::optional<Bytes> Transducer::identify(const Request&, const DeviceContext&) { return identity_.answer(); }
+
+std::optional<Bytes> Transducer::readAddress(const Request&, const DeviceContext&) {
+  Bytes b;
+  putU16(b, address());
+  putU32(b, programCrc_);
+  putU32(b, metrologyCrc_);
+  return b;
+}
+
+std::optional<Bytes> Transducer::setAddressCommand(const Request& r, const DeviceContext&) {
+  const uint16_t current = r.u16(0), next = r.u16(2);
+  if ((current == address() || current == kBroadcastAddress) && next != kBroadcastAddress) setAddress(next);
+  return std::nullopt;
+}
+
+std::optional<Bytes> Transducer::setPasswordCommand(const Request& r, const DeviceContext&) {
+  const int kind = r.u8(0) == 1 ? 0 : r.u8(0) == 2 ? 1 : -1;
+  if (kind >= 0 && password(kind) == r.u32(1)) setPassword(kind, r.u32(5));
+  return std::nullopt;
+}
+
+// Command 5: byte 0 the outputs to switch on (bits 0..3), bytes 1..4 their
+// hold times in seconds, bytes 5..6 the telecontrol guard word (byte 7 of the
+// eight-byte form carries nothing for outputs 1..4). An output switched on
+// stays on for its hold time, then goes off; outputs not named are left alone.
+std::optional<Bytes> Transducer::setTelecontrol(const Request& r, const DeviceContext& ctx) {
+  if (r.u16(5) != ctx.firmware.telecontrolGuard) return std::nullopt;
+  expireOutputs(ctx.now);
+  const uint8_t on = r.u8(0) & 0x0F;
+  for (size_t i = 0; i < holdUntil_.size(); ++i) {
+    if (!(on & (1u << i))) continue;
+    holdUntil_[i] = ctx.now + std::chrono::seconds(r.u8(1 + i));
+  }
+  status_.telecontrolLatch |= static_cast<uint8_t>(on & ~status_.telecontrol);
+  status_.telecontrol |= on;
+  expireOutputs(ctx.now);  // a hold time of 0 s is over at once
+  return std::nullopt;
+}
+
+void Transducer::expireOutputs(DeviceClock::Clock::time_point host) {
+  for (size_t i = 0; i < holdUntil_.size(); ++i) {
+    if (!holdUntil_[i] || host < *holdUntil_[i]) continue;
+    status_.telecontrol &= static_cast<uint8_t>(~(1u << i));
+    holdUntil_[i].reset();
   }
 }
+
+// Identity write, short form: 0xA0, serial low 16 bits, input type and
+// supply kind, analog kind and curve bit, then the guard value. The
+// sub-model is not carried; a short-serial device keeps 16 bits of serial.
+std::optional<Bytes> Transducer::writeIdentityShort(const Request& r, const DeviceContext&) {
+  Identity id = identity_;
+  id.serial = (traits().longSerial() ? id.serial & 0xFF0000 : 0) | r.u16(1);
+  id.inputType = r.u8(3) >> 4;
+  id.supplyKind = r.u8(3) & 0x0F;
+  id.analogKind = r.u8(4) & 0x07;
+  id.curve = (r.u8(4) & 0x08) != 0;
+  setIdentity(id);
+  return std::nullopt;
+}
+
+// Identity write, long form: as the short one plus the sub-model (byte 4,
+// bits 4..7) and serial bits 16..23 (byte 5); only long-serial firmware takes it.
+std::optional<Bytes> Transducer::writeIdentityLong(const Request& r, const DeviceContext& ctx) {
+  if (!traits().longSerial()) return std::nullopt;
+  writeIdentityShort(r, ctx);
+  Identity id = identity_;
+  id.serial = static_cast<uint32_t>(r.u8(5)) << 16 | r.u16(1);
+  id.subModel = r.u8(4) >> 4;
+  setIdentity(id);
+  return std::nullopt;
+}
+
+std::optional<Bytes> Transducer::resetCounters(const Request& r, const DeviceContext&) {
+  // Guarded by the reset password (the one command 4 sets with kind 2).
+  if (r.u32(0) != password(1)) return std::nullopt;
+  Energies& e = measurements_.energies();
+  if (r.command == cmd::ResetEnergy) {
+    e.activeConsumed = e.activeReturned = e.reactiveInductive = e.reactiveCapacitive = 0;
+  } else {
+    e.pulses1 = e.pulses2 = 0;
+  }
+  return std::nullopt;
+}
+
+std::optional<Bytes> Transducer::setLineSpeed(const Request& r, const DeviceContext&) {
+  // The new speed holds from the next request on.
+  if (const uint32_t baud = baudFromSpeedCode(r.u8(0))) {
+    setSpeed(baud);
+    speedFlag_ = r.u8(1);
+  }
+  return std::nullopt;
+}
+
+std::optional<Bytes> Transducer::setClock(const Request& r, const DeviceContext& ctx) {
+  clock_.set(r.params.data(), ctx.now);
+  return std::nullopt;
+}
+
+std::optional<Bytes> Transducer::insideData(const Request& r, const DeviceContext&) {
+  // The two selector bytes echoed, then firmware details.
+  return Bytes{r.u8(2), r.u8(3), identity_.variant, identity_.version, status_.processors[0],
+               status_.processors[1], status_.errorByte, 0};
+}
+
+std::optional<Bytes> Transducer::readClock(const Request& r, const DeviceContext& ctx) {
+  DeviceTime t = r.u8(0) == 1 ? clock_.powerOn() : r.u8(0) == 2 ? clock_.powerOff() : clock_.timeAt(ctx.now);
+  Bytes b(t.begin(), t.end());
+  b.push_back(0);
+  return b;
+}
+
+std::optional<Bytes> Transducer::clearPasswords(const Request& r, const DeviceContext& ctx) {
+  if (r.u16(2) == ctx.firmware.hiddenClearCode) {
+    setPassword(0, 0);
+    setPassword(1, 0);
+  }
+  return std::nullopt;
+}
+
+std::optional<Bytes> Transducer::setSeason(const Request& r, const DeviceContext&) {
+  std::copy_n(r.params.begin(), season_.size(), season_.begin());
+  clock_.setSeason(season_);
+  return std::nullopt;
+}
+
+std::optional<Bytes> Transducer::readSeason(const Request&, const DeviceContext&) {
+  return Bytes(season_.begin(), season_.end());
+}
+
+std::optional<Bytes> Transducer::setPowerSlices(const Request& r, const DeviceContext&) {
+  if (r.u8(0) >= 1 && r.u8(0) <= 3) std::copy_n(r.params.begin(), powerSlices_.size(), powerSlices_.begin());
+  return std::nullopt;
+}
+
+std::optional<Bytes> Transducer::readPowerSlices(const Request&, const DeviceContext&) {
+  return Bytes(powerSlices_.begin(), powerSlices_.end());
+}
+
+std::optional<Bytes> Transducer::readCurve(const Request& r, const DeviceContext&) { return curveAnswer(r.u16(0)); }
+
+std::optional<Bytes> Transducer::readSensorState(const Request&, const DeviceContext&) {
+  // Readers of the short form take the first two bytes.
+  return Bytes(sensorState_.begin(), sensorState_.end());
+}
+
+std::optional<Bytes> Transducer::setFixTimer(const Request& r, const DeviceContext&) {
+  fixTimer_ = r.u8(0);
+  return std::nullopt;
+}
+
+std::optional<Bytes> Transducer::setStopCurveMask(const Request& r, const DeviceContext&) {
+  std::copy_n(r.params.begin(), stopCurveMask_.size(), stopCurveMask_.begin());
+  return std::nullopt;
+}
+
+std::optional<Bytes> Transducer::readStopCurveMask(const Request&, const DeviceContext&) {
+  return Bytes(stopCurveMask_.begin(), stopCurveMask_.end());
+}
+
+std::optional<Bytes> Transducer::takeWithoutEffect(const Request&, const DeviceContext&) { return std::nullopt; }
 
 }  // namespace morvell::sim::transducer

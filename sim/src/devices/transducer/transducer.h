@@ -4,6 +4,7 @@
 // clock, setpoints, configuration and season, archives and tariff zones,
 // with the pre-commands each write needs.
 #include <memory>
+#include <span>
 
 #include "devices/transducer/archives.h"
 #include "devices/transducer/data_blocks.h"
@@ -48,25 +49,67 @@ class Transducer : public Device {
   const std::array<uint8_t, 3>& powerSlices() const { return powerSlices_; }
   uint8_t fixTimer() const { return fixTimer_; }
   const std::array<uint8_t, 2>& stopCurveMask() const { return stopCurveMask_; }
+  // When telecontrol output i (0..3) goes off again; nothing while it is off
+  // or on without a hold time (set by the seed).
+  std::optional<DeviceClock::Clock::time_point> outputHeldUntil(size_t i) const { return holdUntil_.at(i); }
   // Byte 1 of the last accepted command 21.
   uint8_t speedFlag() const { return speedFlag_; }
 
   // The state command 7 reads, as of `host` time.
   DataSnapshot snapshot(std::chrono::system_clock::time_point host, Measurements::Clock::time_point t);
 
+  // The command table of this kind, one row per code and form.
+  static std::span<const CommandRow<Transducer>> commands();
+
+  std::span<uint8_t> field(std::string_view name) override;
+  std::vector<std::pair<std::string, std::string>> seedEntries() const override;
+  std::vector<std::string> show() const override;
+
  protected:
-  uint8_t needs(const Request& r, const FirmwareConstants& fw) const override;
-  bool isWrite(const Request& r, const FirmwareConstants& fw) const override;
-  std::optional<Bytes> handle(const Request& r, const DeviceContext& ctx) override;
+  const CommandSpec* command(const Request& r, const FirmwareConstants& fw) const override;
+  // Variant 0x17 from version 30 sets its clock only behind the time password (command 6 kind 1).
+  uint8_t needs(const CommandSpec& spec, const Request& r, const FirmwareConstants& fw) const override;
+  std::optional<Bytes> handle(const CommandSpec& spec, const Request& r, const DeviceContext& ctx) override;
   std::string details() const override;
 
  private:
-  bool isHidden(const Request& r, const FirmwareConstants& fw) const;
+  // Handlers of the command table.
+  std::optional<Bytes> identify(const Request& r, const DeviceContext& ctx);
+  std::optional<Bytes> readAddress(const Request& r, const DeviceContext& ctx);
+  std::optional<Bytes> setAddressCommand(const Request& r, const DeviceContext& ctx);
+  std::optional<Bytes> setPasswordCommand(const Request& r, const DeviceContext& ctx);
+  std::optional<Bytes> setTelecontrol(const Request& r, const DeviceContext& ctx);
   std::optional<Bytes> readData(const Request& r, const DeviceContext& ctx);
-  void fixData(uint32_t time, const DeviceContext& ctx);
-  void writeSetpointPart(const Request& r);
-  void writeConfig(const Request& r);
+  std::optional<Bytes> readPreciseData(const Request& r, const DeviceContext& ctx);
+  std::optional<Bytes> writeSetpointPart(const Request& r, const DeviceContext& ctx);
+  std::optional<Bytes> resetCounters(const Request& r, const DeviceContext& ctx);
+  std::optional<Bytes> setLineSpeed(const Request& r, const DeviceContext& ctx);
+  std::optional<Bytes> fixDataCommand(const Request& r, const DeviceContext& ctx);
+  std::optional<Bytes> setClock(const Request& r, const DeviceContext& ctx);
+  std::optional<Bytes> insideData(const Request& r, const DeviceContext& ctx);
+  std::optional<Bytes> readClock(const Request& r, const DeviceContext& ctx);
+  std::optional<Bytes> clearPasswords(const Request& r, const DeviceContext& ctx);
+  std::optional<Bytes> setSeason(const Request& r, const DeviceContext& ctx);
+  std::optional<Bytes> readSeason(const Request& r, const DeviceContext& ctx);
+  std::optional<Bytes> setPowerSlices(const Request& r, const DeviceContext& ctx);
+  std::optional<Bytes> readPowerSlices(const Request& r, const DeviceContext& ctx);
+  std::optional<Bytes> readCurve(const Request& r, const DeviceContext& ctx);
+  std::optional<Bytes> readSensorState(const Request& r, const DeviceContext& ctx);
+  std::optional<Bytes> setFixTimer(const Request& r, const DeviceContext& ctx);
+  std::optional<Bytes> setStopCurveMask(const Request& r, const DeviceContext& ctx);
+  std::optional<Bytes> readStopCurveMask(const Request& r, const DeviceContext& ctx);
+  std::optional<Bytes> writeConfig(const Request& r, const DeviceContext& ctx);
+  std::optional<Bytes> readConfig(const Request& r, const DeviceContext& ctx);
+  std::optional<Bytes> writeIdentityShort(const Request& r, const DeviceContext& ctx);
+  std::optional<Bytes> writeIdentityLong(const Request& r, const DeviceContext& ctx);
+  // Known writes this model takes without simulating their effect.
+  std::optional<Bytes> takeWithoutEffect(const Request& r, const DeviceContext& ctx);
   std::optional<Bytes> archiveRequest(const Request& r, const DeviceContext& ctx);
+
+  void fixData(uint32_t time, const DeviceContext& ctx);
+  void corruptRecord(Bytes& records, const Request& r, uint8_t recordSize);
+  // Outputs whose hold time is over go off.
+  void expireOutputs(DeviceClock::Clock::time_point host);
   // Nothing when `key` is no archive key; else whether the value was taken.
   std::optional<bool> configureArchive(std::string_view key, std::string_view value, std::string& error);
   // The journal layouts of the variant and tariff count (archive_layouts.cpp).
@@ -88,6 +131,7 @@ class Transducer : public Device {
   uint8_t fixTimer_ = 0;                            // command 38; 0 = stopped
   std::array<uint8_t, 2> stopCurveMask_{};
   uint8_t speedFlag_ = 0;
+  std::array<std::optional<DeviceClock::Clock::time_point>, 4> holdUntil_{};
 };
 
 }  // namespace morvell::sim::transducer

@@ -51,6 +51,13 @@ class ModelTraits {
   uint16_t frequencyWord(double hz) const;
   // The raw word of an analog input carrying `mA`.
   uint16_t analogWord(double mA) const;
+  // Firmware that keeps 24-bit serial numbers (identity byte 7) and takes the
+  // long form of the identity write.
+  bool longSerial() const {
+    const bool m4710 = id_.model == kModel4710;
+    return (m4710 && id_.variant == 0x18) || id_.variant == 0x06 || id_.variant == 0x05 || is0517() ||
+           (m4710 && id_.variant == 0x17 && id_.version >= 22) || (id_.variant == 0x04 && id_.version >= 22);
+  }
 
  private:
   bool is(uint8_t variant, int minVersion = 0) const { return id_.variant == variant && id_.version >= minVersion; }

@@ -83,6 +83,24 @@ bool Transducer::configure(std::string_view key, std::string_view value, std::st
     clock_.setOffset(std::chrono::seconds(*v));
     return true;
   }
+  if (key == "power_on" || key == "power_off") {
+    const auto t = DeviceClock::parseText(value);
+    if (!t) return error = std::string(key) + " takes a time YYYY-MM-DD HH:MM:SS", false;
+    key == "power_on" ? clock_.setPowerOn(*t) : clock_.setPowerOff(*t);
+    return true;
+  }
+  if (key == "clock_ppm") {
+    auto v = parseReal(value);
+    if (!v || *v < -1e5 || *v > 1e5) return error = "clock_ppm takes parts per million", false;
+    clock_.setRatePpm(*v);
+    return true;
+  }
+  if (key == "summer_time") {
+    auto v = parseSwitch(value);
+    if (!v) return error = "summer_time takes on or off", false;
+    clock_.setSummerTime(*v);
+    return true;
+  }
   if (key == "program_crc") return setInt(value, 0xFFFFFFFF, programCrc_, error, key);
   if (key == "metrology_crc") return setInt(value, 0xFFFFFFFF, metrologyCrc_, error, key);
   if (key == "telecontrol") return setInt(value, 0xFF, status_.telecontrol, error, key);
@@ -98,7 +116,11 @@ bool Transducer::configure(std::string_view key, std::string_view value, std::st
     return true;
   }
   if (key == "config") return setBlock(value, config_, error, key) && (fitArchives(), true);
-  if (key == "season") return setBlock(value, season_, error, key);
+  if (key == "season") {
+    if (!setBlock(value, season_, error, key)) return false;
+    clock_.setSeason(season_);
+    return true;
+  }
   if (key == "power_slices") return setBlock(value, powerSlices_, error, key);
   if (key == "sensor_state") return setBlock(value, sensorState_, error, key);
   if (key == "stop_curve_mask") return setBlock(value, stopCurveMask_, error, key);

@@ -1,0 +1,118 @@
+// The transducer's command table: for every code (and form of a code) the
+// answer size, the pre-commands it needs, whether it writes, the parameter
+// bytes that are secrets, the state field it changes and the handler. The
+// pre-command check, the write faults, the listings and the handling all
+// read this one table.
+#include "devices/transducer/precise_data.h"
+#include "devices/transducer/transducer.h"
+
+namespace morvell::sim::transducer {
+namespace {
+
+using T = Transducer;
+using need::FactoryUnlock;
+using need::Password0;
+using need::Password1;
+using need::WriteEnable;
+
+constexpr uint8_t kIdentityWriteKind = 0xA0;
+constexpr uint8_t kTimePasswordFrom = 30;  // variant 0x17 versions that set the clock behind the time password
+
+bool hidden(const Request& r, const FirmwareConstants& fw) { return r.u16(0) == fw.hiddenPrefix; }
+// Command 4 with 0xA0: the identity write; its short form carries the factory
+// unlock word in bytes 5..8 and needs only the write enable.
+bool identityShort(const Request& r, const FirmwareConstants& fw) {
+  return r.u8(0) == kIdentityWriteKind && r.u32(5) == fw.factoryUnlockWord;
+}
+bool identityLong(const Request& r, const FirmwareConstants&) { return r.u8(0) == kIdentityWriteKind; }
+bool minuteSync(const Request& r, const FirmwareConstants&) { return r.u8(0) == 0; }
+
+
+}  // namespace
+
+std::span<const CommandRow<Transducer>> Transducer::commands() {
+// clang-format off
+  static const CommandRow<Transducer> kCommands[] = {
+  // code, name, form, answer, needs, write, secret, field; handler
+  {{2, "set address", nullptr, 0, WriteEnable, true, 0, {}}, &T::setAddressCommand},
+  {{3, "read address", nullptr, 10, 0, false, 0, {}}, &T::readAddress},
+  {{4, "identity write (short)", identityShort, 0, WriteEnable, true, secretBytes(5, 8), {}}, &T::writeIdentityShort},
+  {{4, "identity write (long)", identityLong, 0, WriteEnable | FactoryUnlock, true, 0, {}}, &T::writeIdentityLong},
+  {{4, "set password", nullptr, 0, WriteEnable, true, secretBytes(1, 8), {}}, &T::setPasswordCommand},
+  {{5, "set telecontrol outputs", nullptr, 0, 0, true, 0, {}}, &T::setTelecontrol},
+  {{7, "read data", nullptr, kAnswerVaries, 0, false, 0, {}}, &T::readData},
+  {{8, "identify", nullptr, 10, 0, false, 0, {}}, &T::identify},
+  {{14, "production write", nullptr, 0, WriteEnable | FactoryUnlock, true, 0, {}}, &T::takeWithoutEffect},
+  {{15, "production write", nullptr, 0, WriteEnable | FactoryUnlock, true, 0, {}}, &T::takeWithoutEffect},
+  {{16, "production write", nullptr, 0, WriteEnable | FactoryUnlock, true, 0, {}}, &T::takeWithoutEffect},
+  {{17, "production write", nullptr, 0, WriteEnable, true, 0, {}}, &T::takeWithoutEffect},
+  {{18, "write setpoints", nullptr, 0, WriteEnable | Password0, true, 0, "setpoints"}, &T::writeSetpointPart},
+  {{19, "reset energy counters", nullptr, 0, 0, true, secretBytes(0, 3), {}}, &T::resetCounters},
+  {{20, "reset pulse counters", nullptr, 0, 0, true, secretBytes(0, 3), {}}, &T::resetCounters},
+  {{21, "set line speed", nullptr, 0, WriteEnable, true, 0, {}}, &T::setLineSpeed},
+  {{22, "fix data", nullptr, 0, 0, false, 0, {}}, &T::fixDataCommand},
+  {{23, "inside data", hidden, 8, 0, false, secretBytes(0, 1), {}}, &T::insideData},
+  {{23, "set clock", nullptr, 0, 0, true, 0, {}}, &T::setClock},
+  {{24, "clear passwords", hidden, 0, WriteEnable, true, secretBytes(0, 3), {}}, &T::clearPasswords},
+  {{24, "read clock", nullptr, 9, 0, false, 0, {}}, &T::readClock},
+  {{25, "set season", nullptr, 0, WriteEnable, true, 0, "season"}, &T::setSeason},
+  {{26, "read season", nullptr, 6, 0, false, 0, {}}, &T::readSeason},
+  {{27, "minute synchronisation", minuteSync, 0, 0, true, 0, {}}, &T::archiveRequest},
+  {{27, "set tariff zone", nullptr, 0, WriteEnable, true, 0, "tariff_zones"}, &T::archiveRequest},
+  {{28, "read tariff zones", nullptr, 24, 0, false, 0, {}}, &T::archiveRequest},
+  {{29, "clear archive", nullptr, 0, WriteEnable, true, 0, {}}, &T::archiveRequest},
+  {{30, "archive information", nullptr, kAnswerVaries, 0, false, 0, {}}, &T::archiveRequest},
+  {{31, "read archive records", nullptr, kAnswerVaries, 0, false, 0, {}}, &T::archiveRequest},
+  {{32, "set power slices", nullptr, 0, WriteEnable, true, 0, "power_slices"}, &T::setPowerSlices},
+  {{33, "read power slices", nullptr, 3, 0, false, 0, {}}, &T::readPowerSlices},
+  {{35, "read curve form", nullptr, kAnswerVaries, 0, false, 0, {}}, &T::readCurve},
+  {{36, "restore emergency curve", nullptr, 0, 0, false, 0, {}}, &T::takeWithoutEffect},
+  {{37, "read sensor state", nullptr, 5, 0, false, 0, {}}, &T::readSensorState},
+  {{38, "set fixation time", nullptr, 0, 0, true, 0, "fix_timer"}, &T::setFixTimer},
+  {{39, "set stop-write curve mask", nullptr, 0, WriteEnable, true, 0, "stop_curve_mask"}, &T::setStopCurveMask},
+  {{40, "read stop-write curve mask", nullptr, 2, 0, false, 0, {}}, &T::readStopCurveMask},
+  {{42, "write archive record", nullptr, 0, WriteEnable, true, 0, {}}, &T::archiveRequest},
+  {{43, "write configuration", nullptr, 0, WriteEnable, true, 0, "config"}, &T::writeConfig},
+  {{44, "read configuration", nullptr, 9, 0, false, 0, {}}, &T::readConfig},
+  {{45, "write curve settings", nullptr, 0, WriteEnable, true, 0, {}}, &T::takeWithoutEffect},
+  {{46, "write telecontrol", nullptr, 0, WriteEnable | Password0, true, 0, {}}, &T::takeWithoutEffect},
+  {{kPreciseDataCommand, "read extended data", nullptr, kAnswerVaries, 0, false, 0, {}}, &T::readPreciseData},
+  {{48, "write profile configuration", nullptr, 0, WriteEnable | Password1, true, 0, {}}, &T::takeWithoutEffect},
+  {{130, "write settings", nullptr, 0, WriteEnable | Password0, true, 0, {}}, &T::takeWithoutEffect},
+  {{255, "set protocol", nullptr, 0, WriteEnable, true, 0, {}}, &T::takeWithoutEffect},
+};
+// clang-format on
+  return kCommands;
+}
+
+const CommandSpec* Transducer::command(const Request& r, const FirmwareConstants& fw) const {
+  const auto* row = findCommand(commands(), r, fw);
+  return row ? &row->spec : nullptr;
+}
+
+uint8_t Transducer::needs(const CommandSpec& spec, const Request&, const FirmwareConstants&) const {
+  const Identity& id = identity_;
+  const bool timePassword = id.model == kModel4710 && id.variant == 0x17 && id.version >= kTimePasswordFrom;
+  if (spec.code == cmd::SetClock && !spec.form && timePassword) return spec.needs | Password1;
+  return spec.needs;
+}
+
+std::optional<Bytes> Transducer::handle(const CommandSpec& spec, const Request& r, const DeviceContext& ctx) {
+  for (const auto& row : commands())
+    if (&row.spec == &spec) return (this->*row.handler)(r, ctx);
+  return std::nullopt;
+}
+
+std::span<uint8_t> Transducer::field(std::string_view name) {
+  if (name == "setpoints") return setpoints_;
+  if (name == "config") return config_;
+  if (name == "season") return season_;
+  if (name == "power_slices") return powerSlices_;
+  if (name == "stop_curve_mask") return stopCurveMask_;
+  if (name == "fix_timer") return {&fixTimer_, 1};
+  if (name == "tariff_zones")
+    return {reinterpret_cast<uint8_t*>(archives_.tariffZones().data()), archives_.tariffZones().size() * 2};
+  return {};
+}
+
+}  // namespace morvell::sim::transducer
