@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/displayformat.h"
@@ -207,14 +208,22 @@ void TfmMagView::PrepareColumns() {
 }
 
 void TfmMagView::ReadInfo() {
-  TMagazineInfoEx info{};
-  if (reader_.ReadInfo(code_, info)) {
-    info_ = info;
-    clearAllowed_ = JournalClearAllowed(info);
-  } else {
-    info_.reset();
-  }
-  UpdateClear();
+  // On the worker: the window stays responsive while the device answers.
+  auto info = std::make_shared<std::optional<TMagazineInfoEx>>();
+  const int code = code_;
+  SetBusy(true);
+  worker_.SetActivity({});
+  const bool started = worker_.Start(
+      [this, code, info](TWorkerContext&) {
+        TMagazineInfoEx read{};
+        if (reader_.ReadInfo(code, read)) *info = read;
+      },
+      [this, info] {
+        info_ = *info;
+        if (*info) clearAllowed_ = JournalClearAllowed(**info);
+        SetBusy(false);
+      });
+  if (!started) SetBusy(false);
 }
 
 void TfmMagView::UpdateClear() { clearButton_->setEnabled(clearAllowed_ && !worker_.Running()); }
@@ -362,6 +371,7 @@ void TfmMagView::ClearJournal() {
     return;
   }
   SetBusy(true);
+  worker_.SetActivity({});
   const int code = code_;
   auto cleared = std::make_shared<bool>(false);
   const bool started = worker_.Start([this, code, password, cleared](TWorkerContext&) {
@@ -374,19 +384,40 @@ void TfmMagView::ClearJournal() {
     }
     model_->Clear();
     lines_.clear();
-    ReadInfo();
+    QTimer::singleShot(0, this, &TfmMagView::ReadInfo);  // after this job has handed over
   });
   if (!started) SetBusy(false);
 }
 
 void TfmMagView::ShowInfo() {
   if (worker_.Running()) return;
-  if (code_ == kJournalSlices && !reader_.ReadSlices()) ErrorBox(U(kTextSlicesConfigReadFailed));
-  TMagazineInfoEx info{};
-  if (!reader_.ReadInfo(code_, info)) {
-    ErrorBox(U(kTextReadStage1));
-    return;
-  }
+  struct TRead {
+    bool slicesFailed = false;
+    std::optional<TMagazineInfoEx> info;
+  };
+  auto read = std::make_shared<TRead>();
+  const int code = code_;
+  SetBusy(true);
+  worker_.SetActivity({});
+  const bool started = worker_.Start(
+      [this, code, read](TWorkerContext&) {
+        if (code == kJournalSlices && !reader_.ReadSlices()) read->slicesFailed = true;
+        TMagazineInfoEx info{};
+        if (reader_.ReadInfo(code, info)) read->info = info;
+      },
+      [this, read] {
+        SetBusy(false);
+        if (read->slicesFailed) ErrorBox(U(kTextSlicesConfigReadFailed));
+        if (!read->info) {
+          ErrorBox(U(kTextReadStage1));
+          return;
+        }
+        FillInfo(*read->info);
+      });
+  if (!started) SetBusy(false);
+}
+
+void TfmMagView::FillInfo(const TMagazineInfoEx& info) {
   info_ = info;
   setWindowTitle(JournalName(code_));
   const TJournalInfoTexts t = JournalInfoTexts(code_, info, reader_.SlicePeriodMinutes());

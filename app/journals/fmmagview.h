@@ -42,6 +42,7 @@ class TfmMagView : public QDialog {
   bool SelectJournal(int code);
 
   int Code() const { return code_; }
+  // A read, an information read or a clear runs on the worker.
   bool Reading() const { return worker_.Running(); }
   TJournalTableModel& Model() const { return *model_; }
   const TJournalReader& Reader() const { return reader_; }
@@ -67,6 +68,7 @@ class TfmMagView : public QDialog {
   void JournalChanged(int index);
   void PrepareColumns();
   void ReadInfo();
+  void FillInfo(const TMagazineInfoEx& info);
   void UpdateClear();
   void SetBusy(bool busy);
   void ReadEnded(const TJournalReadResult& result);

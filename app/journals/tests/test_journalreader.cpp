@@ -318,3 +318,32 @@ TEST_F(ClearAllRefused, StopsAtTheFirstJournalThatKeepsRecords) {
   ASSERT_EQ(service_.Count(TShownKind::SystemBox), 1);
   EXPECT_TRUE(service_.Shown().back().text.startsWith(QStringLiteral("Ошибка очистки:")));
 }
+
+// ---- variant 0x05: stamped records with checksums --------------------------
+
+class Variant05 : public JournalsOnLine {
+ protected:
+  std::string seed() const override {
+    return "[transducer]\naddress = 5\nvariant = 0x05\nversion = 25\n"
+           "fault = corrupt-record 3 archive=4 always\n";
+  }
+};
+
+TEST_F(Variant05, EventsAndSwitchesAreReadAndADamagedRecordShowsItsChecksumError) {
+  EXPECT_EQ(reader_.Codes(), (std::vector<int>{kJournalEvents, kJournalPowerOnOff, kJournalProfiles}));
+  TCollected events;
+  const TJournalReadResult r = reader_.Read(kJournalEvents, kNeverStop, Collect(events));
+  ASSERT_TRUE(r.ok) << (r.problem ? r.problem->text : "");
+  ASSERT_EQ(events.lines.size(), 20u);
+  for (size_t i = 0; i < events.lines.size(); ++i) {
+    const auto cells = JournalLineCells(events.lines[i]);
+    ASSERT_GE(cells.size(), 2u);
+    EXPECT_EQ(cells[1] == "Ошибка CRC", i == 3) << i << ": " << events.lines[i];
+  }
+  EXPECT_EQ(JournalLineCells(events.lines[0])[1], "Сработала уставка 1");
+
+  TCollected switches;
+  ASSERT_TRUE(reader_.Read(kJournalPowerOnOff, kNeverStop, Collect(switches)).ok);
+  ASSERT_EQ(switches.lines.size(), 3u);
+  for (const auto& line : switches.lines) EXPECT_EQ(line.find("Ошибка CRC"), std::string::npos) << line;
+}

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableView>
@@ -16,6 +17,7 @@
 
 #include "core/scriptedmessageservice.h"
 #include "io4710.h"
+#include "journals/fmmaginfo.h"
 #include "journals/fmmagview.h"
 #include "journals/journaltablemodel.h"
 #include "sim_line.h"
@@ -90,6 +92,7 @@ class MagViewTest : public QObject {
     TfmMagView window;
     QVERIFY(window.Prepare(channel, 5, identity));
     window.show();
+    QTRY_VERIFY(!window.Reading());  // the information read
     auto* list = window.findChild<QComboBox*>("JornalListBox");
     QCOMPARE(list->count(), 12);
     QCOMPARE(list->currentData().toInt(), 0x04);
@@ -150,7 +153,7 @@ class MagViewTest : public QObject {
 
     // The information panel.
     QTest::mouseClick(Button(window, "InfoButton"), Qt::LeftButton);
-    QVERIFY(window.findChild<QWidget*>("InfoMBox")->isVisible());
+    QTRY_VERIFY(window.findChild<QWidget*>("InfoMBox")->isVisible());
     QCOMPARE(window.findChild<QLabel*>("RecordCount")->text(), QStringLiteral("20"));
     QCOMPARE(window.findChild<QLabel*>("MClear")->text(), QStringLiteral("Пароль"));
     QVERIFY(!Button(window, "GetButton")->isEnabled());
@@ -163,7 +166,11 @@ class MagViewTest : public QObject {
     service_.Answer(QStringLiteral("77"));
     QTest::mouseClick(Button(window, "ClearButton"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), 0, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(Button(window, "GetButton")->isEnabled(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Reading() && Button(window, "GetButton")->isEnabled(), 10000);
+    QCOMPARE(window.findChild<QLabel*>("RecordCount")->text(), QStringLiteral("20"));  // shown before the clear
+    QTest::mouseClick(Button(window, "InfoButton"), Qt::LeftButton);
+    QTRY_COMPARE(window.findChild<QLabel*>("RecordCount")->text(), QStringLiteral("0"));
+    QTest::mouseClick(Button(window, "InfoCloseButton"), Qt::LeftButton);
     QCOMPARE(service_.Count(TShownKind::SystemBox), 0);
     window.close();
   }
@@ -178,6 +185,7 @@ class MagViewTest : public QObject {
     TfmMagView window;
     QVERIFY(window.Prepare(channel, 5, identity));
     window.show();
+    QTRY_VERIFY(!window.Reading());
     QSignalSpy finished(&window, &TfmMagView::ReadFinished);
     QTest::mouseClick(Button(window, "GetButton"), Qt::LeftButton);
     QVERIFY(window.Reading());
@@ -190,6 +198,25 @@ class MagViewTest : public QObject {
     QCOMPARE(service_.Count(TShownKind::SystemBox), 0);  // a stop is no failure
     window.close();
     QVERIFY(!window.isVisible());
+  }
+
+  void olderWindowOffersTheJournalsAsRadioButtons() {
+    TSensorType identity{};
+    identity.model = 0x4710;
+    identity.variant = 0x17;
+    identity.version = 0x19;
+    identity.serial = 12345;
+    TfmMagInfo window(nullptr);
+    window.Prepare(1, 5, identity);
+    QCOMPARE(window.findChild<QLabel*>("LabelInfo")->text(), QStringLiteral("Устройство 4710-1719. Серийный номер: 12345"));
+    QCOMPARE(window.CheckedCode(), 0);
+    auto* day = window.findChild<QRadioButton*>("RadioMAGAZINE_A_DAY");
+    QVERIFY(day->isEnabled());
+    day->setChecked(true);
+    QCOMPARE(window.CheckedCode(), 0x09);
+    identity.variant = 0x05;
+    window.Prepare(1, 5, identity);
+    QVERIFY(!day->isEnabled());
   }
 
  private:

@@ -87,10 +87,11 @@ class ArchiveStore {
   // one dated `end`.
   void fill(uint8_t kind, uint16_t count, DeviceClock::Clock::time_point end);
 
-  // The layouts of a variant: for variant 0x18 the energy journals hold one
-  // record of every tariff (`tariffs` of them) a day, remade with their
-  // starting records when their size changes.
-  void fitToVariant(uint8_t variant, uint8_t tariffs, DeviceClock::Clock::time_point end, const DeviceTime& now);
+  // The layouts of a variant, remade with their starting records when their
+  // size changes: for variant 0x18 the energy journals hold one record of
+  // every tariff (`tariffs` of them); variants 0x05 and 0x21 keep 13-byte
+  // events and 9-byte power on/off records with timestamps and checksums.
+  void fitToVariant(uint8_t variant, uint8_t tariffs, const DeviceClock& clock, DeviceClock::Clock::time_point host);
 
   // Every kind kept, in kind order.
   const std::map<uint8_t, Archive>& all() const { return archives_; }

@@ -130,8 +130,7 @@ bool Transducer::configure(std::string_view key, std::string_view value, std::st
 
 void Transducer::fitArchives() {
   constexpr size_t kTariffCountByte = 5;
-  const auto now = DeviceClock::Clock::now();
-  archives_.fitToVariant(identity_.variant, config_[kTariffCountByte], clock_.now(now), clock_.timeAt(now));
+  archives_.fitToVariant(identity_.variant, config_[kTariffCountByte], clock_, DeviceClock::Clock::now());
 }
 
 }  // namespace morvell::sim::transducer
