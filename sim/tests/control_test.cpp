@@ -68,7 +68,8 @@ TEST(Control, SaveWritesASeedThatRestoresTheState) {
       "[firmware]\nwrite_enable = 0x5A\n[line 1]\nspeed = 19200\n"
       "[transducer]\naddress = 3\nvariant = 0x18\nload = 0\nclock_offset = 3600\nclock_ppm = 20\n"
       "archive4_shape = 16,8\narchive4_fill = 11\narchive9_fill = 4\nfault = crc-end cmd=31 after=2 times=3\n"
-      "[rk3741]\naddress = 0x10\nserial = 77\n");
+      "[rk3741]\naddress = 0x10\nserial = 77\noutputs = 5\nhold_times = 01 02 03 04 05 06 07 08\n"
+      "[speed-refusing-transducer]\naddress = 4\nrefuse_speed = 38400\n");
   auto c = h.client();
   h.exchange(c, 3, 1, params({0x5A}));
   h.exchange(c, 3, 43, params({0, 1, 2, 3, 4, 5, 6, 7, 8}));
@@ -80,6 +81,8 @@ TEST(Control, SaveWritesASeedThatRestoresTheState) {
   text << in.rdbuf();
   Harness again(text.str());
   EXPECT_EQ(withoutEnergy(writeSeed(again.sim())), withoutEnergy(writeSeed(h.sim())));
+  EXPECT_NE(text.str().find("[speed-refusing-transducer]"), std::string::npos);
+  EXPECT_NE(text.str().find("refuse_speed = 38400"), std::string::npos);
   again.line().with<transducer::Transducer>(3, [](transducer::Transducer& t) {
     EXPECT_EQ(t.config()[8], 8);
     EXPECT_EQ(t.archives().find(4)->written(), 3);

@@ -75,6 +75,8 @@ class Device {
 
   // One line of text for listings: kind, address, speed, details, faults.
   std::string describe() const;
+  // The seed section that makes this kind (the kind's name unless it differs).
+  virtual std::string_view seedSection() const { return kind(); }
   // The seed entries that recreate this device's state ("key = value" pairs, faults excluded).
   virtual std::vector<std::pair<std::string, std::string>> seedEntries() const;
   // Lines of text for `show`: identity, settings, state.

@@ -18,7 +18,7 @@ std::string writeSeed(Simulator& sim) {
     out += "\n[line " + std::to_string(line->number()) + "]\nwire_time = " + (line->wireTime() ? "on" : "off") +
            "\nspeed = " + std::to_string(line->initialSpeed()) + "\n";
     line->forEachDevice([&](Device& d) {
-      out += "\n[" + std::string(d.kind()) + "]\nline = " + std::to_string(line->number()) + "\n";
+      out += "\n[" + std::string(d.seedSection()) + "]\nline = " + std::to_string(line->number()) + "\n";
       for (const auto& [key, value] : d.seedEntries()) out += key + " = " + value + "\n";
       for (const auto& f : d.faults().list()) out += "fault = " + describeFault(f) + "\n";
     });

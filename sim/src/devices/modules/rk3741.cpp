@@ -79,6 +79,14 @@ class Rk3741 final : public Module {
     return {};
   }
 
+  std::vector<std::pair<std::string, std::string>> seedEntries() const override {
+    auto out = Module::seedEntries();
+    out.emplace_back("outputs", std::to_string(outputs_));
+    out.emplace_back("config", hexText(config_.data(), config_.size()));
+    out.emplace_back("hold_times", hexText(hold_.data(), hold_.size()));
+    return out;
+  }
+
   std::string moduleDetails() const override { return ", outputs " + hexText(&outputs_, 1); }
 
  private:

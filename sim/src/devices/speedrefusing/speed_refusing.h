@@ -12,6 +12,12 @@ class SpeedRefusingTransducer : public transducer::Transducer {
  public:
   bool configure(std::string_view key, std::string_view value, std::string& error) override;
   uint32_t refusedSpeed() const { return refused_; }
+  std::string_view seedSection() const override { return "speed-refusing-transducer"; }
+  std::vector<std::pair<std::string, std::string>> seedEntries() const override {
+    auto out = Transducer::seedEntries();
+    out.emplace_back("refuse_speed", std::to_string(refused_));
+    return out;
+  }
 
  protected:
   std::optional<Bytes> handle(const CommandSpec& spec, const Request& r, const DeviceContext& ctx) override;
