@@ -4,6 +4,7 @@
 #include "config/configwindows.h"
 #include "core/corewindows.h"
 #include "core/windowregistry.h"
+#include "journals/fmmagview.h"
 #include "main/mainwindows.h"
 #include "tools/toolwindows.h"
 
@@ -15,6 +16,7 @@ void RegisterProgramWindows(TWindowRegistry& registry) {
   RegisterConfigWindows(registry);
   RegisterToolWindows(registry);
   RegisterClockWindows(registry);
+  RegisterJournalWindows(registry);
 }
 
 }  // namespace morvell

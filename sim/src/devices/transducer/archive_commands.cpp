@@ -6,6 +6,7 @@ namespace morvell::sim::transducer {
 namespace {
 
 constexpr uint8_t kWriteMode = 1, kClearMode = 0;
+constexpr uint8_t kClearForbidden = 0, kClearByPassword = 1;  // command 29 clear methods
 constexpr size_t kRecordOffset = 2;  // command 42: kind, mode, then the record
 
 }  // namespace
@@ -41,7 +42,14 @@ std::optional<Bytes> Transducer::archiveRequest(const Request& r, const DeviceCo
   if (!a) return std::nullopt;  // a kind this firmware does not keep
   switch (r.command) {
     case cmd::ClearArchive:
-      a->clear(clock_.timeAt(ctx.now), r.u8(1));
+      if (const auto& method = a->clearMethod()) {
+        // Bytes 1-4: the reset password, asked for by method 1.
+        if (*method == kClearForbidden || (*method == kClearByPassword && r.u32(1) != password(1)))
+          return std::nullopt;
+        a->clear(clock_.timeAt(ctx.now), *method);
+      } else {
+        a->clear(clock_.timeAt(ctx.now), r.u8(1));
+      }
       return std::nullopt;
     case cmd::ArchiveInfo:
       return a->info();

@@ -98,6 +98,13 @@ std::optional<bool> Transducer::configureArchive(std::string_view key, std::stri
     a->setClearLevel(static_cast<uint8_t>(*v));
     return true;
   }
+  if (field == "clear_method") {
+    static constexpr std::string_view kMethods[] = {"forbidden", "password", "full"};
+    for (uint8_t m = 0; m < 3; ++m)
+      if (value == kMethods[m]) return a->setClearMethod(m), true;
+    if (value == "off") return a->setClearMethod(std::nullopt), true;
+    return error = name + " takes forbidden, password, full or off", false;
+  }
   if (field == "clear_keeps") {
     auto v = number(value, 0xFFFF);
     if (!v) return error = name + " takes a number of records", false;

@@ -157,6 +157,7 @@ void ArchiveStore::reshape(uint8_t kind, uint8_t recordSize, uint16_t capacity, 
 void ArchiveStore::fill(uint8_t kind, uint16_t count, Clock::time_point end) {
   Archive* a = find(kind);
   if (!a) return;
+  if (allTariffs_ && kind >= 9 && kind <= 12) return fillAllTariffs(*a, kind, count, end);
   for (uint16_t i = 0; i < count; ++i) a->append(madeUp(kind, a->recordSize(), i, count, end).data());
 }
 

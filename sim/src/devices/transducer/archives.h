@@ -43,6 +43,14 @@ class Archive {
   bool setWritten(uint16_t count) { return count < capacity_ ? (written_ = count, true) : false; }
   uint8_t clearLevel() const { return clearLevel_; }
   void setClearLevel(uint8_t level) { clearLevel_ = level; }
+  // The clear method of the firmwares that check command 29 (0 forbidden,
+  // 1 the reset password, 2 anyone); it is then the clear level shown.
+  // Without one every clear is taken and its value's low byte becomes the level.
+  void setClearMethod(std::optional<uint8_t> method) {
+    clearMethod_ = method;
+    if (method) clearLevel_ = *method;
+  }
+  const std::optional<uint8_t>& clearMethod() const { return clearMethod_; }
   // Faults: a clear leaves this many of the records behind; the information
   // announces this count instead of the true one.
   void setClearKeeps(uint16_t records) { clearKeeps_ = records; }
@@ -60,6 +68,7 @@ class Archive {
   DeviceTime stamp_;
   uint16_t clearKeeps_ = 0;
   std::optional<uint16_t> announced_;
+  std::optional<uint8_t> clearMethod_;
   bool erased_ = false;
 };
 
@@ -78,6 +87,12 @@ class ArchiveStore {
   // one dated `end`.
   void fill(uint8_t kind, uint16_t count, DeviceClock::Clock::time_point end);
 
+  // The layouts of a variant, remade with their starting records when their
+  // size changes: for variant 0x18 the energy journals hold one record of
+  // every tariff (`tariffs` of them); variants 0x05 and 0x21 keep 13-byte
+  // events and 9-byte power on/off records with timestamps and checksums.
+  void fitToVariant(uint8_t variant, uint8_t tariffs, const DeviceClock& clock, DeviceClock::Clock::time_point host);
+
   // Every kind kept, in kind order.
   const std::map<uint8_t, Archive>& all() const { return archives_; }
 
@@ -85,8 +100,12 @@ class ArchiveStore {
   std::array<int16_t, 12>& tariffZones() { return tariffZones_; }
 
  private:
+  // Energy records of every tariff (archive_layouts.cpp).
+  void fillAllTariffs(Archive& a, uint8_t kind, uint16_t count, DeviceClock::Clock::time_point end);
+
   std::map<uint8_t, Archive> archives_;
   std::array<int16_t, 12> tariffZones_{};
+  uint8_t allTariffs_ = 0;  // tariffs of one energy record; 0: a record per tariff
 };
 
 }  // namespace morvell::sim::transducer

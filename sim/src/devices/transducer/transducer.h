@@ -112,6 +112,8 @@ class Transducer : public Device {
   void expireOutputs(DeviceClock::Clock::time_point host);
   // Nothing when `key` is no archive key; else whether the value was taken.
   std::optional<bool> configureArchive(std::string_view key, std::string_view value, std::string& error);
+  // The journal layouts of the variant and tariff count (archive_layouts.cpp).
+  void fitArchives();
 
   Identity identity_;
   Measurements measurements_;

@@ -60,6 +60,7 @@ bool Transducer::configure(std::string_view key, std::string_view value, std::st
   else identityKey = false;
   if (identityKey) {
     if (ok) setIdentity(id);
+    if (ok) fitArchives();
     return ok;
   }
 
@@ -114,7 +115,7 @@ bool Transducer::configure(std::string_view key, std::string_view value, std::st
     setpoints_ = *b;
     return true;
   }
-  if (key == "config") return setBlock(value, config_, error, key);
+  if (key == "config") return setBlock(value, config_, error, key) && (fitArchives(), true);
   if (key == "season") {
     if (!setBlock(value, season_, error, key)) return false;
     clock_.setSeason(season_);
@@ -125,6 +126,11 @@ bool Transducer::configure(std::string_view key, std::string_view value, std::st
   if (key == "stop_curve_mask") return setBlock(value, stopCurveMask_, error, key);
   if (auto archive = configureArchive(key, value, error)) return *archive;
   return Device::configure(key, value, error);
+}
+
+void Transducer::fitArchives() {
+  constexpr size_t kTariffCountByte = 5;
+  archives_.fitToVariant(identity_.variant, config_[kTariffCountByte], clock_, DeviceClock::Clock::now());
 }
 
 }  // namespace morvell::sim::transducer

@@ -1,0 +1,39 @@
+// The journal grid's model: header sections and rows of text cells, rows
+// appended a chunk at a time while a read runs (the view draws only what
+// is visible, so a journal of 65 535 records costs the main thread one
+// short insert per chunk).
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+namespace morvell {
+
+class TJournalTableModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  explicit TJournalTableModel(QObject* parent = nullptr);
+
+  void SetHeaders(const QStringList& headers);
+  const QStringList& Headers() const { return headers_; }
+  void Clear();
+  // Appends rows (UTF-8 cells); rows shorter than the headers show empty cells.
+  void AppendRows(const std::vector<std::vector<std::string>>& rows);
+  // Row `row`'s cells as UTF-8, as many as there are headers.
+  std::vector<std::string> RowCells(int row) const;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+ private:
+  QStringList headers_;
+  std::vector<QStringList> rows_;
+};
+
+}  // namespace morvell

@@ -1,0 +1,23 @@
+#include "core/commandtable.h"
+#include "core/windowregistry.h"
+#include "fmmaginfo.h"
+#include "fmmagview.h"
+
+namespace morvell {
+
+void RegisterJournalWindows(TWindowRegistry& registry) {
+  registry.RegisterWindow(QStringLiteral("TfmMagView"), [](QWidget* main) { return new TfmMagView(main); });
+  registry.RegisterWindow(QStringLiteral("TfmMagInfo"), [&registry](QWidget* main) {
+    return new TfmMagInfo(registry.Find<TfmMagView>(QStringLiteral("TfmMagView")), main);
+  });
+  registry.RegisterCommand(CommandName(TCommand::Journals), [&registry](const TOpenRequest& r) {
+    auto* viewer = registry.Find<TfmMagView>(QStringLiteral("TfmMagView"));
+    if (!viewer || r.channel == -1 || !r.identity) return false;
+    if (viewer->OpenForDevice(r.channel, r.address, *r.identity)) return true;
+    // The viewer could not be prepared: the older window for the same device.
+    auto* older = registry.Find<TfmMagInfo>(QStringLiteral("TfmMagInfo"));
+    return older && older->OpenForDevice(r.channel, r.address, *r.identity);
+  });
+}
+
+}  // namespace morvell
