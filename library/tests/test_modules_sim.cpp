@@ -21,9 +21,8 @@ constexpr const char* kModules =
     "[rk3760]\naddress = 0x16\nposition = 5\n"
     "[rk3794]\naddress = 0x17\nvalue = 980\n"
     "[rk3791]\ncount = 0x0004B0C36A01\n"
-    "[rk3744]\n"
     // The converter takes the write-enable code with its command 224.
-    "[firmware]\nconverter_unlock = 0xA5\n";
+    "[rk3744]\n";
 
 class ModulesOnSimLine : public morvell::sim::testing::SimLineTest {
  protected:

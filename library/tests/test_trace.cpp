@@ -89,6 +89,9 @@ TEST_F(Trace, EverySecretOfTheCommandTableIsHidden) {
       {"RK3743 output guard", IO_RK_CMD_3743_SET_OUTPUT, 3, 2},
       {"present password", IO_CMD_PRESENT_PASSWORD, 0, 4},
       {"factory unlock", IO_CMD_FACTORY_UNLOCK, 0, 4},
+      {"write-enable code", IO_CMD_WRITE_ENABLE, 0, 1},
+      {"energy counter reset password", IO_CMD_RESET_ENERGY, 0, 4},
+      {"pulse counter reset password", IO_CMD_RESET_IMPULSES, 0, 4},
   };
   const uint8_t params[9] = {0xd1, 0xd2, 0xd3, 0xd4, 0xd5, 0xd6, 0xd7, 0xd8, 0xd9};
   for (const Case& c : cases) {

@@ -91,6 +91,15 @@ INSTANTIATE_TEST_SUITE_P(
         SecretCase{kTransducer, 1, 24, {0, 0x44, 0x33, 0x22, 0x11}, "00 44 33 22 11 00 00 00 00"},
         SecretCase{"[rk3741]\naddress = 0x10\n", 0x10, 4, {0xA0, 1, 2, 3, 4, 0x44, 0x33, 0x22, 0x11},
                    "A0 01 02 03 04 ** ** ** **"},
+        SecretCase{kTransducer, 1, 1, {0xA5}, "** 00 00 00 00 00 00 00 00"},
+        SecretCase{kTransducer, 1, 5, {1, 0, 1, 0, 1, 0x44, 0x33, 1}, "01 00 01 00 01 ** ** 01 00"},
+        SecretCase{kTransducer, 1, 29, {1, 0x44, 0x33, 0x22, 0x11}, "01 ** ** ** ** 00 00 00 00"},
+        SecretCase{kTransducer, 1, 255, {2, 0x44, 0x33, 0x22, 0x11}, "02 ** ** ** ** 00 00 00 00"},
+        SecretCase{"[rk3741]\naddress = 0x10\n", 0x10, 80, {0, 3, 0x44, 0x33}, "00 03 ** ** 00 00 00 00 00"},
+        SecretCase{"[rk3750]\naddress = 0x10\n", 0x10, 124, {0x44, 0x33}, "** ** 00 00 00 00 00 00 00"},
+        // A code the kind leaves unanswered is still masked.
+        SecretCase{"[rk3743]\naddress = 0x10\n", 0x10, 129, {0x81, 0xE8, 3, 0x44, 0x33}, "81 E8 03 ** ** 00 00 00 00"},
+        SecretCase{"[rk3744]\n", 0, 224, {0xA5}, "** 00 00 00 00 00 00 00 00"},
         // Broadcast and a device at another speed: the code is still known on the line.
         SecretCase{"[transducer]\naddress = 1\nspeed = 19200\n", 0xFF, 6, {0x44, 0x33, 0x22, 0x11, 0},
                    "** ** ** ** 00 00 00 00 00"}));

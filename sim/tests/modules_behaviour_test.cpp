@@ -10,7 +10,8 @@ namespace {
 
 constexpr uint8_t kWriteEnable = 1, kPresentPassword = 6;
 // Library defaults the simulator shares.
-constexpr uint8_t kWriteEnableCode = 0xA5, kConverterUnlock = 0x3C;
+constexpr uint8_t kWriteEnableCode = 0xA5;
+constexpr uint8_t kConverterUnlock = kWriteEnableCode;  // command 224 carries the write-enable code
 constexpr uint8_t kGuardLo = 0xA5, kGuardHi = 0x5A;           // telecontrol guard 0x5AA5
 constexpr uint8_t kTableGuardLo = 0xEE, kTableGuardHi = 0xFF;  // table-end guard 0xFFEE
 
@@ -120,6 +121,30 @@ TEST(ModuleConverter, WritesNeedTheUnlockDirectlyBefore) {
   h.exchange(c, 0, 225, params({1, 4}));
   c.setSpeed(19200);
   EXPECT_EQ(dataOf(h, c, 0, 226), (Bytes{1, 4}));
+}
+
+// The converter's unlock is the write-enable code, one the seed changes with
+// it, unless the seed gives the converter a code of its own.
+TEST(ModuleConverter, UnlockCodeIsTheWriteEnableCodeUnlessTheSeedSetsOne) {
+  struct Case {
+    const char* firmware;
+    uint8_t unlocks, refused;
+  } cases[] = {
+      {"", kWriteEnableCode, 0x3C},
+      {"[firmware]\nwrite_enable = 0x5B\n", 0x5B, kWriteEnableCode},
+      {"[firmware]\nconverter_unlock = 0x3C\n", 0x3C, kWriteEnableCode},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.firmware);
+    Harness h(std::string(k.firmware) + "[rk3744]\n");
+    auto c = h.client();
+    h.exchange(c, 0, 224, params({k.refused}));
+    h.exchange(c, 0, 225, params({2, 5}));
+    EXPECT_EQ(dataOf(h, c, 0, 226), (Bytes{2, 2}));
+    h.exchange(c, 0, 224, params({k.unlocks}));
+    h.exchange(c, 0, 225, params({2, 4}));
+    EXPECT_EQ(dataOf(h, c, 0, 226), (Bytes{2, 4}));
+  }
 }
 
 TEST(ModuleAnalogInput, TableBlocksAndTheGuardThatClosesIt) {

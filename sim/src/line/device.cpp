@@ -10,7 +10,7 @@ namespace {
 
 // The pre-commands every device takes before its own table is asked.
 const CommandSpec kPreCommands[] = {
-    {kCmdWriteEnable, "write enable", nullptr, 0, 0, false, 0, {}},
+    {kCmdWriteEnable, "write enable", nullptr, 0, 0, false, secretBytes(0, 0), {}},
     {kCmdPresentPassword, "present password", nullptr, 0, 0, false, secretBytes(0, 3), {}},
     {kCmdFactoryUnlock, "factory unlock", nullptr, 0, 0, false, secretBytes(0, 3), {}},
 };
@@ -21,6 +21,19 @@ const CommandSpec* Device::commandOf(const Request& r, const FirmwareConstants& 
   for (const auto& row : kPreCommands)
     if (row.matches(r, fw)) return &row;
   return command(r, fw);
+}
+
+uint16_t Device::secretOf(const Request& r, const FirmwareConstants& fw) const {
+  if (const CommandSpec* spec = commandOf(r, fw)) return spec->secret;
+  if (const CommandSpec* spec = unanswered(r, fw)) return spec->secret;
+  return 0;
+}
+
+std::vector<const CommandSpec*> Device::rows() const {
+  std::vector<const CommandSpec*> all;
+  for (const auto& row : kPreCommands) all.push_back(&row);
+  for (const CommandSpec* row : ownRows()) all.push_back(row);
+  return all;
 }
 
 std::optional<Bytes> Device::receive(const Request& r, const DeviceContext& ctx, Outcome& outcome) {

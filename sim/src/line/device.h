@@ -65,6 +65,12 @@ class Device {
   // The row of this kind's command table for a request, the pre-commands
   // included; null when the device does not know the code.
   const CommandSpec* commandOf(const Request& r, const FirmwareConstants& fw) const;
+  // The parameter bytes of a request that are secrets to this kind: its row's,
+  // or those of a code the kind knows but leaves unanswered.
+  uint16_t secretOf(const Request& r, const FirmwareConstants& fw) const;
+  // Every row of the kind's table: pre-commands, every form of its own codes
+  // and the codes it leaves unanswered (listings and checks).
+  std::vector<const CommandSpec*> rows() const;
 
   // The named state field a write filter may alter (alter-write fault), or an empty span.
   virtual std::span<uint8_t> field(std::string_view) { return {}; }
@@ -85,6 +91,11 @@ class Device {
  protected:
   // The row of the kind's own table (the pre-commands excepted); null: an unknown code.
   virtual const CommandSpec* command(const Request& request, const FirmwareConstants& fw) const = 0;
+  // Every row of the kind's own table, the unanswered codes included.
+  virtual std::vector<const CommandSpec*> ownRows() const = 0;
+  // A code the kind knows but the simulation leaves unanswered; its row
+  // still says which bytes are secrets. Null by default.
+  virtual const CommandSpec* unanswered(const Request&, const FirmwareConstants&) const { return nullptr; }
   // The pre-commands a request needs, and whether it changes the device's
   // state; the row says so unless a kind's firmware version changes it.
   virtual uint8_t needs(const CommandSpec& spec, const Request&, const FirmwareConstants&) const { return spec.needs; }

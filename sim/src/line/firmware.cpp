@@ -19,7 +19,12 @@ bool FirmwareConstants::set(std::string_view name, uint32_t value) {
   if (name == "table_end_guard") return assign(tableEndGuard, value);
   if (name == "hidden_prefix") return assign(hiddenPrefix, value);
   if (name == "hidden_clear") return assign(hiddenClearCode, value);
-  if (name == "converter_unlock") return assign(converterUnlock, value);
+  if (name == "converter_unlock") {
+    uint8_t code = 0;
+    if (!assign(code, value)) return false;
+    converterUnlock = code;
+    return true;
+  }
   if (name == "protocol_guard") return assign(protocolGuard, value);
   return false;
 }
@@ -31,7 +36,7 @@ std::optional<uint32_t> FirmwareConstants::get(std::string_view name) const {
   if (name == "table_end_guard") return tableEndGuard;
   if (name == "hidden_prefix") return hiddenPrefix;
   if (name == "hidden_clear") return hiddenClearCode;
-  if (name == "converter_unlock") return converterUnlock;
+  if (name == "converter_unlock") return converterUnlockCode();
   if (name == "protocol_guard") return protocolGuard;
   return std::nullopt;
 }

@@ -16,8 +16,12 @@ struct FirmwareConstants {
   uint16_t tableEndGuard = 0xFFEE;        // closes an analog calibration table
   uint16_t hiddenPrefix = 0xC3D2;         // commands 23 and 24, bytes 0..1
   uint16_t hiddenClearCode = 0x7E81;      // command 24 after the prefix, bytes 2..3
-  uint8_t converterUnlock = 0x3C;         // interface converter
+  // The interface converter's command 224, byte 0: the write-enable code
+  // unless a seed sets its own.
+  std::optional<uint8_t> converterUnlock;
   uint16_t protocolGuard = 0x1234;        // protocol selection
+
+  uint8_t converterUnlockCode() const { return converterUnlock.value_or(writeEnableCode); }
 
   // Sets one constant by its seed name; false for an unknown name or a value that does not fit.
   bool set(std::string_view name, uint32_t value);

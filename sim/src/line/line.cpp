@@ -189,7 +189,7 @@ bool Line::serve(const Request& request, SteadyClock::time_point received) {
     const DeviceContext ctx{firmware_, entry.when};
     for (auto& slot : slots_) {
       Device& d = *slot.device;
-      if (const CommandSpec* spec = d.commandOf(request, firmware_)) entry.secret |= spec->secret;
+      entry.secret |= d.secretOf(request, firmware_);
       if (request.address != d.address() && !request.isBroadcast()) continue;
       if (slot.offlineUntil > end) continue;
       if (d.speed() != entry.speed) continue;  // at another speed the request is noise

@@ -67,6 +67,20 @@ const CommandSpec* Module::command(const Request& r, const FirmwareConstants& fw
   return nullptr;
 }
 
+std::vector<const CommandSpec*> Module::ownRows() const {
+  std::vector<const CommandSpec*> rows;
+  for (const auto& spec : kCommon) rows.push_back(&spec);
+  for (const auto& spec : moduleCommands()) rows.push_back(&spec);
+  for (const auto& spec : unansweredCommands()) rows.push_back(&spec);
+  return rows;
+}
+
+const CommandSpec* Module::unanswered(const Request& r, const FirmwareConstants& fw) const {
+  for (const auto& spec : unansweredCommands())
+    if (spec.matches(r, fw)) return &spec;
+  return nullptr;
+}
+
 uint8_t Module::needs(const CommandSpec& spec, const Request& r, const FirmwareConstants&) const {
   return static_cast<uint8_t>(spec.needs | (isCommon(spec) ? 0 : extraNeeds(r)));
 }

@@ -50,6 +50,8 @@ class Module : public Device {
  protected:
   // The type's own command table (codes, answers, pre-commands, writes, secrets).
   virtual std::span<const CommandSpec> moduleCommands() const = 0;
+  // Codes of the type the simulation leaves unanswered, listed for their secrets.
+  virtual std::span<const CommandSpec> unansweredCommands() const { return {}; }
   // Pre-commands and writes beyond the row's that depend on the firmware
   // version or the module's state (types whose firmware changed them).
   virtual uint8_t extraNeeds(const Request&) const { return 0; }
@@ -78,6 +80,8 @@ class Module : public Device {
 
  private:
   const CommandSpec* command(const Request& r, const FirmwareConstants& fw) const final;
+  std::vector<const CommandSpec*> ownRows() const final;
+  const CommandSpec* unanswered(const Request& r, const FirmwareConstants& fw) const final;
   uint8_t needs(const CommandSpec& spec, const Request& r, const FirmwareConstants& fw) const final;
   bool isWrite(const CommandSpec& spec, const Request& r) const final;
   std::optional<Bytes> handle(const CommandSpec& spec, const Request& r, const DeviceContext& ctx) final;

@@ -13,7 +13,7 @@ enum : uint8_t { SetOutputs = 80, GetOutputs = 81, SetConfig = 82, GetConfig = 8
 enum : uint8_t { OpSet = 0, OpOr = 1, OpXor = 2, OpAnd = 3, OpNot = 4 };
 
 const CommandSpec kCommands[] = {
-    {SetOutputs, "set outputs", nullptr, 0, 0, true, 0, "outputs"},
+    {SetOutputs, "set outputs", nullptr, 0, 0, true, secretBytes(2, 3), "outputs"},
     {GetOutputs, "read outputs", nullptr, 10, 0, false, 0, {}},
     {SetConfig, "write configuration", nullptr, 0, need::WriteEnable, true, 0, "config"},
     {GetConfig, "read configuration", nullptr, 9, 0, false, 0, {}},

@@ -1,11 +1,16 @@
 // RK3743: discrete inputs and outputs. For now it takes part in the line only
 // as every module does (identity, address, status); its own commands go
-// unanswered.
+// unanswered (its table lists those that carry a secret, so the log masks them).
 #include "devices/modules/module.h"
 #include "devices/modules/module_kinds.h"
 
 namespace morvell::sim::modules {
 namespace {
+
+// Set one output: bytes 3..4 the telecontrol guard word.
+const CommandSpec kUnanswered[] = {
+    {129, "set one output", nullptr, 0, 0, true, secretBytes(3, 4), {}},
+};
 
 class Rk3743 final : public Module {
  public:
@@ -14,6 +19,7 @@ class Rk3743 final : public Module {
 
  protected:
   std::span<const CommandSpec> moduleCommands() const override { return {}; }
+  std::span<const CommandSpec> unansweredCommands() const override { return kUnanswered; }
   std::optional<Bytes> handleModule(const Request&, const DeviceContext&) override { return std::nullopt; }
 };
 

@@ -56,7 +56,7 @@ class Rk3744 final : public Module {
     unlocked_ = false;  // the unlock serves the one request that follows it
     switch (r.command) {
       case Unlock:
-        unlocked_ = r.u8(0) == ctx.firmware.converterUnlock;
+        unlocked_ = r.u8(0) == ctx.firmware.converterUnlockCode();
         return std::nullopt;
       case SetSpeeds:
         if (unlocked && baudOf(r.u8(0)) && baudOf(r.u8(1))) {

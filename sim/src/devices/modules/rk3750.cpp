@@ -39,7 +39,7 @@ const CommandSpec kCommands[] = {
     {ResetStatus3750, "reset status", nullptr, 0, 0, true, 0, {}},
     {ReadTable, "read table block", nullptr, kAnswerVaries, 0, false, 0, {}},
     {WriteTable, "write table block", nullptr, 0, need::WriteEnable, true, 0, {}},
-    {TableEnd, "table end", nullptr, 0, need::WriteEnable, true, 0, {}},
+    {TableEnd, "table end", nullptr, 0, need::WriteEnable, true, secretBytes(0, 1), {}},
     {Restart, "restart", nullptr, 0, 0, true, 0, {}},
     {CalibrationStop, "calibration stop", nullptr, 0, need::WriteEnable, true, 0, {}},
 };

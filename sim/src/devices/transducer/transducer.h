@@ -67,6 +67,7 @@ class Transducer : public Device {
 
  protected:
   const CommandSpec* command(const Request& r, const FirmwareConstants& fw) const override;
+  std::vector<const CommandSpec*> ownRows() const override;
   // Variant 0x17 from version 30 sets its clock only behind the time password (command 6 kind 1).
   uint8_t needs(const CommandSpec& spec, const Request& r, const FirmwareConstants& fw) const override;
   std::optional<Bytes> handle(const CommandSpec& spec, const Request& r, const DeviceContext& ctx) override;

@@ -39,7 +39,7 @@ std::span<const CommandRow<Transducer>> Transducer::commands() {
   {{4, "identity write (short)", identityShort, 0, WriteEnable, true, secretBytes(5, 8), {}}, &T::writeIdentityShort},
   {{4, "identity write (long)", identityLong, 0, WriteEnable | FactoryUnlock, true, 0, {}}, &T::writeIdentityLong},
   {{4, "set password", nullptr, 0, WriteEnable, true, secretBytes(1, 8), {}}, &T::setPasswordCommand},
-  {{5, "set telecontrol outputs", nullptr, 0, 0, true, 0, {}}, &T::setTelecontrol},
+  {{5, "set telecontrol outputs", nullptr, 0, 0, true, secretBytes(5, 6), {}}, &T::setTelecontrol},
   {{7, "read data", nullptr, kAnswerVaries, 0, false, 0, {}}, &T::readData},
   {{8, "identify", nullptr, 10, 0, false, 0, {}}, &T::identify},
   {{14, "production write", nullptr, 0, WriteEnable | FactoryUnlock, true, 0, {}}, &T::takeWithoutEffect},
@@ -60,7 +60,7 @@ std::span<const CommandRow<Transducer>> Transducer::commands() {
   {{27, "minute synchronisation", minuteSync, 0, 0, true, 0, {}}, &T::archiveRequest},
   {{27, "set tariff zone", nullptr, 0, WriteEnable, true, 0, "tariff_zones"}, &T::archiveRequest},
   {{28, "read tariff zones", nullptr, 24, 0, false, 0, {}}, &T::archiveRequest},
-  {{29, "clear archive", nullptr, 0, WriteEnable, true, 0, {}}, &T::archiveRequest},
+  {{29, "clear archive", nullptr, 0, WriteEnable, true, secretBytes(1, 4), {}}, &T::archiveRequest},
   {{30, "archive information", nullptr, kAnswerVaries, 0, false, 0, {}}, &T::archiveRequest},
   {{31, "read archive records", nullptr, kAnswerVaries, 0, false, 0, {}}, &T::archiveRequest},
   {{32, "set power slices", nullptr, 0, WriteEnable, true, 0, "power_slices"}, &T::setPowerSlices},
@@ -79,7 +79,7 @@ std::span<const CommandRow<Transducer>> Transducer::commands() {
   {{kPreciseDataCommand, "read extended data", nullptr, kAnswerVaries, 0, false, 0, {}}, &T::readPreciseData},
   {{48, "write profile configuration", nullptr, 0, WriteEnable | Password1, true, 0, {}}, &T::takeWithoutEffect},
   {{130, "write settings", nullptr, 0, WriteEnable | Password0, true, 0, {}}, &T::takeWithoutEffect},
-  {{255, "set protocol", nullptr, 0, WriteEnable, true, 0, {}}, &T::takeWithoutEffect},
+  {{255, "set protocol", nullptr, 0, WriteEnable, true, secretBytes(1, 4), {}}, &T::takeWithoutEffect},
 };
 // clang-format on
   return kCommands;
@@ -88,6 +88,12 @@ std::span<const CommandRow<Transducer>> Transducer::commands() {
 const CommandSpec* Transducer::command(const Request& r, const FirmwareConstants& fw) const {
   const auto* row = findCommand(commands(), r, fw);
   return row ? &row->spec : nullptr;
+}
+
+std::vector<const CommandSpec*> Transducer::ownRows() const {
+  std::vector<const CommandSpec*> rows;
+  for (const auto& row : commands()) rows.push_back(&row.spec);
+  return rows;
 }
 
 uint8_t Transducer::needs(const CommandSpec& spec, const Request&, const FirmwareConstants&) const {
