@@ -11,10 +11,7 @@ jobs=${MORVELL_JOBS:-2}
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DMORVELL_SANITIZE=OFF -DMORVELL_BUILD_TESTS=OFF -DMORVELL_BUILD_BENCH=OFF
-cmake --build "$build" -j "$jobs"
-# The PDF of the manual, when the program (and so Qt) is built.
-if cmake --build "$build" --target help | grep -q '^morvell-pdf:'; then
-  cmake --build "$build" -j "$jobs" --target morvell-pdf
-fi
+# Only what the package holds, the manual's PDF included.
+cmake --build "$build" -j "$jobs" --target io4710 morvell-cli morvell-sim morvell morvell-pdf
 (cd "$build" && cpack -G DEB)
 ls -1 "$build"/*.deb
