@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <optional>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/channelhost.h"
@@ -101,12 +102,27 @@ TEST(ChannelText, RefusedPortTellsAboutDialout) {
   EXPECT_FALSE(PortAccessDenied(device));
   EXPECT_EQ(OpenFailureReason(5, 4, mapped), QString::fromUtf8("Нет доступа (порт блокирован)"));
   EXPECT_EQ(OpenFailureReason(2, 4, mapped), QString::fromUtf8("Рабочий порт не обнаружен"));
-  if (::geteuid() == 0) GTEST_SKIP() << "the superuser may open every file";
-  ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner));
-  EXPECT_TRUE(PortAccessDenied(device));
-  const QString reason = OpenFailureReason(5, 4, mapped);
-  EXPECT_TRUE(reason.contains(QStringLiteral("dialout"))) << reason.toStdString();
-  EXPECT_TRUE(reason.contains(device)) << reason.toStdString();
+  // A file only its owner may open; the superuser checks it as "nobody".
+  ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+  ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ExeOwner | QFileDevice::ExeOther));
+  const auto refused = [&] {
+    const QString reason = OpenFailureReason(5, 4, mapped);
+    return PortAccessDenied(device) && reason.contains(QStringLiteral("dialout")) && reason.contains(device);
+  };
+  if (::geteuid() != 0) {
+    EXPECT_TRUE(refused());
+    return;
+  }
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const bool asNobody = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+    ::_exit(asNobody && refused() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST_F(Channels, WorkingChannelFromTheSettings) {
