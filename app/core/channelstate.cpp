@@ -4,6 +4,8 @@
 #include "core/channeltexts.h"
 #include "core/messageservice.h"
 #include "core/netservice.h"
+#include "core/platformsettings.h"
+#include "core/portaccess.h"
 #include "core/settingkeys.h"
 #include "io4710.h"
 
@@ -34,6 +36,14 @@ QString OpenFailureReason(int32_t osError) {
   }
 }
 
+QString OpenFailureReason(int32_t osError, int port, const QString& portMap) {
+  if (osError == 5) {
+    const QString path = ComPortDevicePath(port, portMap);
+    if (PortAccessDenied(path)) return QString::fromUtf8(texts::kPortNoPermission).arg(path);
+  }
+  return OpenFailureReason(osError);
+}
+
 void ShowChannelState(int32_t channel, bool closing) {
   TChannelHost* host = ChannelHost();
   if (closing) {
@@ -50,8 +60,10 @@ void ShowChannelState(int32_t channel, bool closing) {
   const int32_t osError = comGetLastOpenError();
   const bool client = host ? host->ClientMode() : settings::NetClient.Read() != 0;
   const QString port = client ? settings::ServerName.Read() : QStringLiteral("COM%1").arg(settings::ComPortA.Read());
+  const QString reason = client ? OpenFailureReason(osError)
+                                : OpenFailureReason(osError, settings::ComPortA.Read(), settings::ComPortMap.Read());
   Messages().ShowError(QString::asprintf(texts::kOpenErrorFormat, static_cast<int>(osError), port.toUtf8().constData(),
-                                         OpenFailureReason(osError).toUtf8().constData()));
+                                         reason.toUtf8().constData()));
   if (host) host->SetChannelText(QString::fromUtf8(texts::kPortNotOpen), true);
 }
 

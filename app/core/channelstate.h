@@ -15,6 +15,9 @@ QString OpenChannelText(int32_t canalMode, const QString& portName, uint32_t spe
 
 // Why the port did not open, by the operating system's error.
 QString OpenFailureReason(int32_t osError);
+// The same for COM `port` of this computer: a refused port this user may not
+// open is told apart from a busy one.
+QString OpenFailureReason(int32_t osError, int port, const QString& portMap);
 
 // Writes the status bar's channel text; for a channel that did not open,
 // shows the error message naming the port and the reason first.

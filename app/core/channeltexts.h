@@ -8,6 +8,10 @@ inline constexpr const char kNoActiveChannels[] = "В системе нет ак
 inline constexpr const char kPortNotFound[] = "Рабочий порт не обнаружен";
 inline constexpr const char kPortLocked[] = "Нет доступа (порт блокирован)";
 inline constexpr const char kPortCannotOpen[] = "Порт открыть невозможно";
+// A port the user may not open (Linux): the usual mend is the dialout group.
+inline constexpr const char kPortNoPermission[] =
+    "Нет прав на порт %1. Добавьте пользователя в группу dialout (sudo usermod -aG dialout $USER) "
+    "и войдите в систему заново";
 inline constexpr const char kOpenErrorFormat[] = "Morvell ERROR N%d: %s: %s";
 inline constexpr const char kPortNotOpen[] = "Порт не открыт";
 inline constexpr const char kNoFreePortCyrillic[] = "В системе нет свободных СOM портов";

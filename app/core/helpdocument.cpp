@@ -1,29 +1,48 @@
 #include "core/helpdocument.h"
 
 #include "core/messageservice.h"
+#include "manual/helpwindow.h"
+#include "manual/manual.h"
+#include "manual/manuallocation.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
-#include <QFileInfo>
-#include <QUrl>
+#include <QPointer>
 
 namespace morvell {
 
-QString HelpDocumentPath() {
-  const QString name = QStringLiteral("morvell.pdf");
-  QStringList places;
-  if (QCoreApplication::instance() != nullptr) places << QCoreApplication::applicationDirPath();
-  places << QDir::currentPath();
-  for (const QString& dir : places) {
-    const QFileInfo file(QDir(dir).filePath(name));
-    if (file.isFile()) return file.absoluteFilePath();
-  }
-  return {};
+namespace {
+
+// The one help window of the program, while it is open.
+QPointer<THelpWindow>& OpenWindow() {
+  static QPointer<THelpWindow> window;
+  return window;
 }
 
-bool OpenHelpDocument() {
-  const QString path = HelpDocumentPath();
-  return !path.isEmpty() && Messages().OpenExternal(QUrl::fromLocalFile(path));
+}  // namespace
+
+QString HelpDocumentPath() { return FindManualDirectory(ManualPlaces()); }
+
+bool OpenHelpDocument(const QStringList& places) {
+  const QString directory = FindManualDirectory(places);
+  TManual manual;
+  if (directory.isEmpty() || !manual.Load(directory)) {
+    QStringList shown;
+    for (const QString& place : places) shown << QDir::toNativeSeparators(place);
+    Messages().ShowError(QStringLiteral("Руководство пользователя не найдено. Искали в:\n") + shown.join(QLatin1Char('\n')));
+    return false;
+  }
+  QPointer<THelpWindow>& window = OpenWindow();
+  if (window.isNull() || window->Manual().Directory() != manual.Directory()) {
+    if (!window.isNull()) window->close();
+    window = new THelpWindow(std::move(manual), QApplication::activeWindow());
+  }
+  window->show();
+  window->raise();
+  window->activateWindow();
+  return true;
 }
+
+bool OpenHelpDocument() { return OpenHelpDocument(ManualPlaces()); }
 
 }  // namespace morvell

@@ -1,15 +1,19 @@
-// The help document "morvell.pdf", opened by the desktop's handler.
+// "Помощь": the user's manual in the program's help window.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace morvell {
 
-// The document beside the program, else in the current directory; empty
-// when there is none.
+// The manual folder found in ManualPlaces(); empty when there is none.
 QString HelpDocumentPath();
 
-// Opens it; false (and nothing shown) when it is not there.
+// Opens the help window over the manual of the first of `places` holding
+// one (the open window is raised again); with none, says where it looked and
+// returns false.
+bool OpenHelpDocument(const QStringList& places);
+// The same over the program's own places (ManualPlaces()).
 bool OpenHelpDocument();
 
 }  // namespace morvell

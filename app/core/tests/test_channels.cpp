@@ -2,14 +2,18 @@
 // and failure messages, the library's settings, and the network service.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <optional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/channelhost.h"
 #include "core/channelslots.h"
 #include "core/channelstate.h"
+#include "core/portaccess.h"
 #include "core/librarysetup.h"
 #include "core/netservice.h"
 #include "core/platformsettings.h"
@@ -76,6 +80,49 @@ TEST(ChannelText, Table) {
   EXPECT_EQ(OpenFailureReason(87), QString::fromUtf8("Порт открыть невозможно"));
   EXPECT_EQ(ChannelOf(2), -1);
   EXPECT_EQ(ChannelOf(-1), -1);
+}
+
+// A refused port is told apart by the device file: the port map's path, else
+// the library's own default name; only a file this user may not open gets the
+// dialout hint.
+TEST(ChannelText, RefusedPortTellsAboutDialout) {
+  const QString map = QStringLiteral("1=/dev/ttyUSB0; 3 = /dev/serial/by-id/usb-X ;x=/tmp/no;12=");
+  EXPECT_EQ(ComPortDevicePath(1, map), QStringLiteral("/dev/ttyUSB0"));
+  EXPECT_EQ(ComPortDevicePath(3, map), QStringLiteral("/dev/serial/by-id/usb-X"));
+  EXPECT_EQ(ComPortDevicePath(2, map), QStringLiteral("/dev/ttyS1"));
+  EXPECT_EQ(ComPortDevicePath(12, map), QStringLiteral("/dev/ttyS11"));
+
+  QTemporaryDir dir;
+  const QString device = dir.filePath(QStringLiteral("ttyTEST"));
+  QFile file(device);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  const QString mapped = QStringLiteral("4=") + device;
+  EXPECT_FALSE(PortAccessDenied(dir.filePath(QStringLiteral("absent"))));
+  EXPECT_FALSE(PortAccessDenied(device));
+  EXPECT_EQ(OpenFailureReason(5, 4, mapped), QString::fromUtf8("Нет доступа (порт блокирован)"));
+  EXPECT_EQ(OpenFailureReason(2, 4, mapped), QString::fromUtf8("Рабочий порт не обнаружен"));
+  // A file only its owner may open; the superuser checks it as "nobody".
+  ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+  ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ExeOwner | QFileDevice::ExeOther));
+  const auto refused = [&] {
+    const QString reason = OpenFailureReason(5, 4, mapped);
+    return PortAccessDenied(device) && reason.contains(QStringLiteral("dialout")) && reason.contains(device);
+  };
+  if (::geteuid() != 0) {
+    EXPECT_TRUE(refused());
+    return;
+  }
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const bool asNobody = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+    ::_exit(asNobody && refused() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST_F(Channels, WorkingChannelFromTheSettings) {

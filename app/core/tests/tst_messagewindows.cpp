@@ -11,6 +11,7 @@
 #include "core/windowregistry.h"
 #include "modalhelper.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -187,21 +188,30 @@ class MessageWindowsTest : public QObject {
     WidgetMessages().SetHintPanel(nullptr);
   }
 
-  void helpDocumentOpensWhenPresent() {
+  // "Помощь" says where it looked when no manual is there, and opens the
+  // help window (once) when one is.
+  void helpOpensTheManualOrSaysWhereItLooked() {
     TScriptedMessageService scripted;
     TMessageServiceScope scope(scripted);
     QTemporaryDir dir;
-    const QString before = QDir::currentPath();
-    QDir::setCurrent(dir.path());
-    QVERIFY(!OpenHelpDocument());
-    QCOMPARE(scripted.Count(TShownKind::OpenExternal), 0);
-    QFile pdf(dir.filePath(QStringLiteral("morvell.pdf")));
-    QVERIFY(pdf.open(QIODevice::WriteOnly));
-    pdf.close();
-    QVERIFY(OpenHelpDocument());
-    QDir::setCurrent(before);
-    QCOMPARE(scripted.Count(TShownKind::OpenExternal), 1);
-    QVERIFY(scripted.Shown().at(0).text.endsWith(QStringLiteral("/morvell.pdf")));
+    const QString missing = dir.filePath(QStringLiteral("absent"));
+    QVERIFY(!OpenHelpDocument({dir.path(), missing}));
+    QCOMPARE(scripted.Count(TShownKind::Error), 1);
+    QVERIFY(scripted.Shown().at(0).text.contains(QDir::toNativeSeparators(dir.path())));
+    QVERIFY(scripted.Shown().at(0).text.contains(QDir::toNativeSeparators(missing)));
+
+    QFile title(dir.filePath(QStringLiteral("README.md")));
+    QVERIFY(title.open(QIODevice::WriteOnly));
+    title.write("# Manual\n\ntext\n");
+    title.close();
+    QVERIFY(OpenHelpDocument({missing, dir.path()}));
+    QVERIFY(OpenHelpDocument({missing, dir.path()}));
+    QCOMPARE(scripted.Count(TShownKind::Error), 1);
+    int windows = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (widget->objectName() == QStringLiteral("THelpWindow") && widget->isVisible()) ++windows;
+    }
+    QCOMPARE(windows, 1);
   }
 };
 
