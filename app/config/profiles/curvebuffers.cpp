@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "littleendian.h"
+#include "core/littleendian.h"
 
 namespace morvell {
 
@@ -25,11 +25,11 @@ TCurveBufferCheck CheckCurveBuffers(int64_t count, int64_t recordsAfterFault) {
 void BuildCurveBuffersWrite(uint8_t count, uint16_t recordsAfterFault, uint8_t parameters[9]) {
   std::memset(parameters, 0, 9);
   parameters[0] = count;
-  plain::StoreLe16(parameters + 1, recordsAfterFault);
+  morvell::StoreLe16(parameters + 1, recordsAfterFault);
 }
 
 TCurveBuffers ParseCurveBuffersAnswer(const uint8_t answer[kCurveBuffersReadAnswerSize]) {
-  return {answer[0], plain::LoadLe16(answer + 1)};
+  return {answer[0], morvell::LoadLe16(answer + 1)};
 }
 
 }  // namespace morvell

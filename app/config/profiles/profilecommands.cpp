@@ -2,14 +2,14 @@
 
 #include <cstring>
 
-#include "littleendian.h"
+#include "core/littleendian.h"
 
 namespace morvell {
 
-using plain::LoadLe16;
-using plain::LoadLe32;
-using plain::StoreLe16;
-using plain::StoreLe32;
+using morvell::LoadLe16;
+using morvell::LoadLe32;
+using morvell::StoreLe16;
+using morvell::StoreLe32;
 
 void BuildProfilesWritePart1(const TProfileValues& v, uint8_t p[kParameterBlockSize]) {
   std::memset(p, 0, kParameterBlockSize);

@@ -1,8 +1,8 @@
 #include "profilesconfig.h"
 
 #include "io4710/commands.h"
-#include "littleendian.h"
-#include "packedtime.h"
+#include "core/littleendian.h"
+#include "core/modbustime.h"
 #include "plaintext.h"
 #include "profilefields.h"
 
@@ -144,11 +144,11 @@ int TProfilesConfig::NextField() {
 std::string TProfilesConfig::FieldText() const {
   if (!record_ || currentOffset_ > recordSize_ || currentSize_ > recordSize_ - currentOffset_) return {};
   const uint8_t* p = record_ + currentOffset_;
-  if (currentField_ == kTimeField) return plain::ShortDateTime(plain::UnpackModbusTime(p));
+  if (currentField_ == kTimeField) return plain::ShortDateTime(morvell::UnpackModbusTime(p));
   if (currentField_ == kIncompleteField) return IncompleteText(p[0]);
   if (currentField_ < 0 || currentField_ >= kProfileFieldCount) return {};
   const TProfileField& field = ProfileField(currentField_);
-  const uint16_t word = plain::LoadLe16(p);
+  const uint16_t word = morvell::LoadLe16(p);
   switch (field.display) {
     case TProfileDisplay::kCurrent:
       return plain::PhaseCurrentText(word);
@@ -161,7 +161,7 @@ std::string TProfilesConfig::FieldText() const {
     case TProfileDisplay::kFrequency:
       return plain::FormatC("%3.3f", datGetTrueFreq(word, &identity_));
     case TProfileDisplay::kPowerSum:
-      return plain::ActivePower05Text(static_cast<int32_t>(plain::LoadLe32(p)));
+      return plain::ActivePower05Text(static_cast<int32_t>(morvell::LoadLe32(p)));
     case TProfileDisplay::kTelecontrol:
       return TelecontrolText(p[0], p[1]);
   }

@@ -2,7 +2,7 @@
 // unused byte, data word.
 #include "formatters.h"
 #include "journaltexts.h"
-#include "littleendian.h"
+#include "core/littleendian.h"
 #include "plaintext.h"
 #include "recordcheck.h"
 
@@ -25,7 +25,7 @@ TJournalStep Access(const TJournalRecord& r, const TJournalContext&, TJournalOut
   if (!HasData(r, out) || !HasSize(r, kSize, out)) return TJournalStep::kStop;
   out.lines.push_back(RecordNumberText(r.index) + AccessName(r.data[0]) + "; " +
                       plain::LongDateTime(DeviceTime(r.data + 1)) + "; " +
-                      plain::FormatC("%u", plain::LoadLe16(r.data + 10)));
+                      plain::FormatC("%u", morvell::LoadLe16(r.data + 10)));
   return TJournalStep::kGoOn;
 }
 

@@ -4,7 +4,7 @@
 // the device); the other transducers one 20-byte record per tariff.
 #include "formatters.h"
 #include "journaltexts.h"
-#include "littleendian.h"
+#include "core/littleendian.h"
 #include "plaintext.h"
 #include "recordcheck.h"
 
@@ -37,8 +37,8 @@ std::string DateText(const uint8_t* d, TPeriod period) {
 
 // Consumed active, returned active, inductive and capacitive reactive energy.
 std::string ValuesText(const uint8_t* v) {
-  return FormatC("%-10.1f;%-10.1f;%-10.1f;%-10.1f", plain::LoadLe32(v) * 0.1, plain::LoadLe32(v + 4) * 0.1,
-                 plain::LoadLe32(v + 8) * 0.1, plain::LoadLe32(v + 12) * 0.1);
+  return FormatC("%-10.1f;%-10.1f;%-10.1f;%-10.1f", morvell::LoadLe32(v) * 0.1, morvell::LoadLe32(v + 4) * 0.1,
+                 morvell::LoadLe32(v + 8) * 0.1, morvell::LoadLe32(v + 12) * 0.1);
 }
 
 bool KeepsAllTariffs(const TJournalContext& c) { return c.variant == 0x18 || (c.variant == 0x17 && c.version > 9); }

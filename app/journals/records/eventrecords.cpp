@@ -3,8 +3,8 @@
 // timestamp, checksum) and the other transducers (16 bytes, device time).
 #include "formatters.h"
 #include "journaltexts.h"
-#include "littleendian.h"
-#include "packedtime.h"
+#include "core/littleendian.h"
+#include "core/modbustime.h"
 #include "plaintext.h"
 #include "recordcheck.h"
 
@@ -14,8 +14,8 @@ namespace {
 
 using namespace recordcheck;
 using plain::FormatC;
-using plain::LoadLe16;
-using plain::LoadLe32;
+using morvell::LoadLe16;
+using morvell::LoadLe32;
 
 constexpr size_t kModuleSize = 13;
 constexpr size_t kTimestampSize = 13;
@@ -68,7 +68,7 @@ TJournalStep ModuleEvent(const TJournalRecord& r, const TJournalContext&, TJourn
   const uint8_t* d = r.data;
   const std::string name =
       ChecksumOk(d, kModuleSize - 1) ? EventName(d[0], TEventList::kAWithout131) : journaltexts::kChecksumError;
-  out.lines.push_back(RecordNumberText(r.index) + name + "; " + plain::ShortDateTime(plain::UnpackModbusTime(d + 1)) +
+  out.lines.push_back(RecordNumberText(r.index) + name + "; " + plain::ShortDateTime(morvell::UnpackModbusTime(d + 1)) +
                       "   ; " + FormatC("%u", LoadLe16(d + 10)) + ";" + BitString(d[8], 0, 4, d[9], 0, 8));
   return TJournalStep::kGoOn;
 }

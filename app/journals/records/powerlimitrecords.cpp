@@ -2,7 +2,7 @@
 // month, day, hours, minutes; zone; tariff; power as a signed 24-bit number.
 #include "formatters.h"
 #include "journaltexts.h"
-#include "littleendian.h"
+#include "core/littleendian.h"
 #include "plaintext.h"
 #include "recordcheck.h"
 
@@ -25,7 +25,7 @@ TJournalStep PowerLimit(const TJournalRecord& r, const TJournalContext&, TJourna
   if (!HasData(r, out) || !HasSize(r, kSize, out)) return TJournalStep::kStop;
   const uint8_t* d = r.data;
   out.lines.push_back(RecordNumberText(r.index) + plain::FormatC("%u; %u; ", d[11], d[10]) + MomentText(d) +
-                      MomentText(d + 5) + plain::JournalPowerText(Signed24(plain::LoadLe24(d + 12))) + " W");
+                      MomentText(d + 5) + plain::JournalPowerText(Signed24(morvell::LoadLe24(d + 12))) + " W");
   return TJournalStep::kGoOn;
 }
 

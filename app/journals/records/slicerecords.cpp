@@ -5,7 +5,7 @@
 // from the last record by the slice period.
 #include "formatters.h"
 #include "journaltexts.h"
-#include "littleendian.h"
+#include "core/littleendian.h"
 #include "plaintext.h"
 #include "recordcheck.h"
 
@@ -48,12 +48,12 @@ TJournalStep NewLayout(const TJournalRecord& r, const TJournalContext& c, TJourn
   const uint8_t* d = r.data;
   std::vector<std::string> values;
   for (size_t i = 0; i < count; ++i) {
-    const double raw = plain::LoadLe24(d + 4 + 3 * i);
+    const double raw = morvell::LoadLe24(d + 4 + 3 * i);
     values.push_back(FormatC("%3.3f", c.scaleDivisor != 0 ? raw / c.scaleDivisor * 0.1 : raw));
   }
   const uint8_t status = d[4 + 3 * count];
   out.lines.push_back(RecordNumberText(r.index) + StatusText(status & 0x02, status & 0x01) + " " +
-                      TimestampText(plain::LoadLe32(d), c.summerTimeCorrection) + ";" + Joined(values));
+                      TimestampText(morvell::LoadLe32(d), c.summerTimeCorrection) + ";" + Joined(values));
   return TJournalStep::kGoOn;
 }
 
@@ -64,15 +64,15 @@ TJournalStep OldLayout(const TJournalRecord& r, const TJournalContext& c, TJourn
   const uint8_t* d = r.data;
   uint32_t seconds;
   if (stamped) {
-    seconds = plain::LoadLe32(d);
+    seconds = morvell::LoadLe32(d);
   } else {
     const uint64_t back = r.count > r.index ? r.count - r.index - 1 : 0;
     seconds = static_cast<uint32_t>(back * c.slicePeriodSeconds);
   }
-  const uint16_t first = plain::LoadLe16(d + valuesAt);
+  const uint16_t first = morvell::LoadLe16(d + valuesAt);
   std::vector<std::string> values;
   for (size_t i = 0; i < count; ++i) {
-    uint16_t word = plain::LoadLe16(d + valuesAt + 2 * i);
+    uint16_t word = morvell::LoadLe16(d + valuesAt + 2 * i);
     if (i == 0) word &= 0x3FFF;
     values.push_back(plain::JournalPowerText(word));
   }

@@ -3,8 +3,8 @@
 // checksum) and the other transducers (two device times).
 #include "formatters.h"
 #include "journaltexts.h"
-#include "littleendian.h"
-#include "packedtime.h"
+#include "core/littleendian.h"
+#include "core/modbustime.h"
 #include "plaintext.h"
 #include "recordcheck.h"
 
@@ -19,14 +19,14 @@ TJournalStep PowerOnOff(const TJournalRecord& r, const TJournalContext& c, TJour
     constexpr size_t kSize = 15;
     if (!HasSize(r, kSize, out)) return TJournalStep::kStop;
     const bool good = ChecksumOk(d, kSize - 1);
-    off = good ? plain::ShortDateTime(plain::UnpackModbusTime(d)) : journaltexts::kChecksumErrorPower;
-    on = good ? plain::ShortDateTime(plain::UnpackModbusTime(d + 7)) : journaltexts::kChecksumErrorPower;
+    off = good ? plain::ShortDateTime(morvell::UnpackModbusTime(d)) : journaltexts::kChecksumErrorPower;
+    on = good ? plain::ShortDateTime(morvell::UnpackModbusTime(d + 7)) : journaltexts::kChecksumErrorPower;
   } else if (IsTimestampVariant(c.variant)) {
     constexpr size_t kSize = 9;
     if (!HasSize(r, kSize, out)) return TJournalStep::kStop;
     const bool good = ChecksumOk(d, kSize - 1);
-    off = good ? TimestampText(plain::LoadLe32(d), c.summerTimeCorrection) : journaltexts::kChecksumErrorPower;
-    on = good ? TimestampText(plain::LoadLe32(d + 4), c.summerTimeCorrection) : journaltexts::kChecksumErrorPower;
+    off = good ? TimestampText(morvell::LoadLe32(d), c.summerTimeCorrection) : journaltexts::kChecksumErrorPower;
+    on = good ? TimestampText(morvell::LoadLe32(d + 4), c.summerTimeCorrection) : journaltexts::kChecksumErrorPower;
   } else {
     constexpr size_t kSize = 18;
     if (!HasSize(r, kSize, out)) return TJournalStep::kStop;

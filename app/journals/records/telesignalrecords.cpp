@@ -2,8 +2,8 @@
 // time, telesignal number, bounce time, checksum.
 #include "formatters.h"
 #include "journaltexts.h"
-#include "littleendian.h"
-#include "packedtime.h"
+#include "core/littleendian.h"
+#include "core/modbustime.h"
 #include "plaintext.h"
 #include "recordcheck.h"
 
@@ -14,10 +14,10 @@ TJournalStep Telesignals(const TJournalRecord& r, const TJournalContext&, TJourn
   constexpr size_t kSize = 11;
   if (!HasData(r, out) || !HasSize(r, kSize, out)) return TJournalStep::kStop;
   const uint8_t* d = r.data;
-  const std::string time = ChecksumOk(d, kSize - 1) ? plain::ShortDateTime(plain::UnpackModbusTime(d))
+  const std::string time = ChecksumOk(d, kSize - 1) ? plain::ShortDateTime(morvell::UnpackModbusTime(d))
                                                     : std::string(journaltexts::kChecksumError);
   out.lines.push_back(RecordNumberText(r.index) + time + "   ; " + plain::FormatC("%u", d[7]) + " ; " +
-                      plain::FormatC("%u", plain::LoadLe16(d + 8)) + "; ");
+                      plain::FormatC("%u", morvell::LoadLe16(d + 8)) + "; ");
   return TJournalStep::kGoOn;
 }
 

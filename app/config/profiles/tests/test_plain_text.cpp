@@ -1,7 +1,6 @@
 // The Qt-free date, time and number texts.
 #include <gtest/gtest.h>
 
-#include "packedtime.h"
 #include "plaintext.h"
 
 namespace {
@@ -24,19 +23,6 @@ TEST(PlainText, DatesAndTimes) {
   EXPECT_EQ(TimestampMonthName(13), "Bad");
   EXPECT_EQ(JournalName(8), "Неверный код журнала");
   EXPECT_EQ(JournalName(16), "Журнал профилей");
-}
-
-TEST(PlainText, PackedTime) {
-  const uint8_t packed[7] = {0x1C, 0x25, 0xC2, 0xEE, 5 | 3 << 5, 0xF3, 0x88};  // bits outside the fields set
-  const TSystemTime t = UnpackModbusTime(packed);
-  EXPECT_EQ(t.wSecond, 9);
-  EXPECT_EQ(t.wMilliseconds, 500);
-  EXPECT_EQ(t.wMinute, 2);
-  EXPECT_EQ(t.wHour, 14);
-  EXPECT_EQ(t.wDay, 5);
-  EXPECT_EQ(t.wDayOfWeek, 3);
-  EXPECT_EQ(t.wMonth, 3);
-  EXPECT_EQ(t.wYear, 2008);
 }
 
 }  // namespace
