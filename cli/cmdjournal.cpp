@@ -84,13 +84,7 @@ int RunJournal(Session& session, const Arguments& args) {
   if (handle == IO4710_NO_CHANNEL) return kExitLine;
   Channel channel(handle);
   FoundDevice device;
-  if (!ReadIdentity(session, handle, address, device))
-    return session.StopRequested() ? kExitInterrupted : kExitDevice;
-  if (device.answer == IO_MODEL_MODULE) {
-    session.Message(AddressText(address) + " is an I/O module (" + HexText(device.identity.module.type, 4) +
-                    "): its journals are not read here");
-    return kExitDevice;
-  }
+  if (const int failed = ReadTransducer(session, handle, address, "its journals are not read here", device)) return failed;
   const TSensorType& identity = device.identity.sensor;
   TJournalContext context = JournalContextFor(identity);
   const std::vector<int> codes = JournalCodesFor(context.variant);

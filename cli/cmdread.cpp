@@ -36,13 +36,7 @@ int RunRead(Session& session, const Arguments& args) {
   if (handle == IO4710_NO_CHANNEL) return kExitLine;
   Channel channel(handle);
   FoundDevice device;
-  if (!ReadIdentity(session, handle, address, device))
-    return session.StopRequested() ? kExitInterrupted : kExitDevice;
-  if (device.answer == IO_MODEL_MODULE) {
-    session.Message(AddressText(address) + " is an I/O module (" + HexText(device.identity.module.type, 4) +
-                    "): it has no measurements to read");
-    return kExitDevice;
-  }
+  if (const int failed = ReadTransducer(session, handle, address, "it has no measurements to read", device)) return failed;
   const TSensorType& identity = device.identity.sensor;
   uint32_t readMask = mask ? static_cast<uint32_t>(mask) : DefaultDataMask(identity, session.Line().settings.readDataMask);
   readMask &= ~kNeverRequestedBit;

@@ -44,6 +44,18 @@ bool ReadIdentity(Session& session, io_handle_t handle, int address, FoundDevice
   return false;
 }
 
+int ReadTransducer(Session& session, io_handle_t handle, int address, const std::string& refusal,
+                   FoundDevice& device) {
+  if (!ReadIdentity(session, handle, address, device))
+    return session.StopRequested() ? kExitInterrupted : kExitDevice;
+  if (device.answer == IO_MODEL_MODULE) {
+    session.Message(AddressText(address) + " is an I/O module (" + HexText(device.identity.module.type, 4) +
+                    "): " + refusal);
+    return kExitDevice;
+  }
+  return 0;
+}
+
 std::string ExchangeFailure() {
   const int32_t code = errGetLastError();
   const std::string text = LibraryErrorText();

@@ -23,6 +23,12 @@ std::string AddressText(int address);
 // gives false.
 bool ReadIdentity(Session& session, io_handle_t handle, int address, FoundDevice& device);
 
+// Reads the identity of the transducer at `address`, as ReadIdentity; an I/O
+// module is refused with "<address> is an I/O module (<type>): <refusal>".
+// 0 for a transducer, otherwise the exit code to end the command with.
+int ReadTransducer(Session& session, io_handle_t handle, int address, const std::string& refusal,
+                   FoundDevice& device);
+
 // What went wrong with the last exchange, from the library's last error
 // (cleared before it): "did not answer: <text>", "answered short: <text>",
 // "answered wrongly: ..." when the runner refused the answer without a code.
