@@ -88,9 +88,9 @@ Line& SimLine::line(int number) {
 
 void SimLine::injectFault(uint16_t address, std::string_view fault, int line) {
   std::string error;
-  auto spec = parseFault(fault, error);
-  if (!spec) throw std::invalid_argument(error);
-  if (!this->line(line).injectFault(address, *spec)) throw std::invalid_argument("no device at that address");
+  auto rule = parseFault(fault, error);
+  if (!rule) throw std::invalid_argument(error);
+  if (!this->line(line).injectFault(address, *rule)) throw std::invalid_argument("no device at that address");
 }
 
 void SimLine::clearFaults(uint16_t address, int line) {

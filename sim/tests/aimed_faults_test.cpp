@@ -15,9 +15,9 @@ constexpr size_t kAnswerSize = 46;
 
 void inject(Harness& h, const std::string& fault, uint16_t address = 1) {
   std::string error;
-  const auto spec = parseFault(fault, error);
-  ASSERT_TRUE(spec) << fault << ": " << error;
-  ASSERT_TRUE(h.line().injectFault(address, *spec));
+  const auto rule = parseFault(fault, error);
+  ASSERT_TRUE(rule) << fault << ": " << error;
+  ASSERT_TRUE(h.line().injectFault(address, *rule));
 }
 
 bool clean(const Bytes& b) { return b.size() == kAnswerSize && parseAnswer(b).valid && b[2] == 34 + 4; }
@@ -131,11 +131,11 @@ TEST(AimedFaults, TextFormRoundTrips) {
   for (const char* text : {"crc-end times=3 cmd=31 after=2", "corrupt-record 7 once archive=4 bytes=FF",
                            "alter-write once field=config at=5 bytes=07", "silence always cmd=1"}) {
     std::string error;
-    const auto spec = parseFault(text, error);
-    ASSERT_TRUE(spec) << text << ": " << error;
-    const auto again = parseFault(describeFault(*spec), error);
-    ASSERT_TRUE(again) << describeFault(*spec) << ": " << error;
-    EXPECT_EQ(describeFault(*again), describeFault(*spec));
+    const auto rule = parseFault(text, error);
+    ASSERT_TRUE(rule) << text << ": " << error;
+    const auto again = parseFault(describeFault(*rule), error);
+    ASSERT_TRUE(again) << describeFault(*rule) << ": " << error;
+    EXPECT_EQ(describeFault(*again), describeFault(*rule));
   }
   std::string error;
   for (const char* bad : {"crc-end cmd=256", "silence times=0", "corrupt-record", "alter-write at=2", "short after=x"})

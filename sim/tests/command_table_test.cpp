@@ -15,7 +15,7 @@ TEST(CommandTable, EveryPlainReadAnswersItsDeclaredSize) {
   auto c = h.client();
   int checked = 0;
   for (const auto& row : Transducer::commands()) {
-    const CommandSpec& s = row.spec;
+    const CommandEntry& s = row.rule;
     if (s.answer <= 0 || s.needs || s.write || s.form) continue;
     SCOPED_TRACE(std::string(s.name));
     const auto a = parseAnswer(h.exchange(c, 1, s.code));
@@ -32,7 +32,7 @@ TEST(CommandTable, EveryWriteNeedingPreCommandsIsRefusedWithoutThem) {
   Harness h("[transducer]\naddress = 1\n");
   auto c = h.client();
   for (const auto& row : Transducer::commands()) {
-    const CommandSpec& s = row.spec;
+    const CommandEntry& s = row.rule;
     if (!s.write || !s.needs || s.form) continue;
     SCOPED_TRACE(std::string(s.name));
     h.exchange(c, 1, s.code, params({0x01}));

@@ -45,7 +45,7 @@ Masks libraryMasks(uint16_t family) {
 Masks simulatorMasks(const std::string& kind) {
   Masks m;
   const auto device = morvell::sim::makeDevice(kind);
-  for (const morvell::sim::CommandSpec* row : device->rows()) m[row->code] |= row->secret;
+  for (const morvell::sim::CommandEntry* row : device->rows()) m[row->code] |= row->secret;
   return m;
 }
 

@@ -151,9 +151,9 @@ std::string runControlCommand(Simulator& sim, std::string_view command) {
     }
     if (verb == "clear") return t->line->clearFaults(t->address) ? "ok\n" : error("no device at that address");
     if (verb == "fault") {
-      auto spec = parseFault(rest(in), why);
-      if (!spec) return error(why);
-      return t->line->injectFault(t->address, *spec) ? "ok\n" : error("no device at that address");
+      auto rule = parseFault(rest(in), why);
+      if (!rule) return error(why);
+      return t->line->injectFault(t->address, *rule) ? "ok\n" : error("no device at that address");
     }
     std::string assignment = rest(in);
     const size_t eq = assignment.find('=');

@@ -9,7 +9,7 @@ namespace morvell::sim {
 namespace {
 
 // The pre-commands every device takes before its own table is asked.
-const CommandSpec kPreCommands[] = {
+const CommandEntry kPreCommands[] = {
     {kCmdWriteEnable, "write enable", nullptr, 0, 0, false, secretBytes(0, 0), {}},
     {kCmdPresentPassword, "present password", nullptr, 0, 0, false, secretBytes(0, 3), {}},
     {kCmdFactoryUnlock, "factory unlock", nullptr, 0, 0, false, secretBytes(0, 3), {}},
@@ -17,22 +17,22 @@ const CommandSpec kPreCommands[] = {
 
 }  // namespace
 
-const CommandSpec* Device::commandOf(const Request& r, const FirmwareConstants& fw) const {
+const CommandEntry* Device::commandOf(const Request& r, const FirmwareConstants& fw) const {
   for (const auto& row : kPreCommands)
     if (row.matches(r, fw)) return &row;
   return command(r, fw);
 }
 
 uint16_t Device::secretOf(const Request& r, const FirmwareConstants& fw) const {
-  if (const CommandSpec* spec = commandOf(r, fw)) return spec->secret;
-  if (const CommandSpec* spec = unanswered(r, fw)) return spec->secret;
+  if (const CommandEntry* rule = commandOf(r, fw)) return rule->secret;
+  if (const CommandEntry* rule = unanswered(r, fw)) return rule->secret;
   return 0;
 }
 
-std::vector<const CommandSpec*> Device::rows() const {
-  std::vector<const CommandSpec*> all;
+std::vector<const CommandEntry*> Device::rows() const {
+  std::vector<const CommandEntry*> all;
   for (const auto& row : kPreCommands) all.push_back(&row);
-  for (const CommandSpec* row : ownRows()) all.push_back(row);
+  for (const CommandEntry* row : ownRows()) all.push_back(row);
   return all;
 }
 
@@ -41,10 +41,10 @@ std::optional<Bytes> Device::receive(const Request& r, const DeviceContext& ctx,
     outcome = Outcome::PreCommand;
     return std::nullopt;
   }
-  const CommandSpec* spec = command(r, ctx.firmware);
-  const bool allowed = spec && pre_.satisfies(needs(*spec, r, ctx.firmware), passwords_);
+  const CommandEntry* rule = command(r, ctx.firmware);
+  const bool allowed = rule && pre_.satisfies(needs(*rule, r, ctx.firmware), passwords_);
   pre_.reset();
-  if (!spec) {
+  if (!rule) {
     outcome = Outcome::Unknown;  // commands this kind does not know go unanswered
     return std::nullopt;
   }
@@ -52,27 +52,27 @@ std::optional<Bytes> Device::receive(const Request& r, const DeviceContext& ctx,
     outcome = Outcome::Refused;
     return std::nullopt;
   }
-  const bool write = isWrite(*spec, r);
+  const bool write = isWrite(*rule, r);
   if (write && faults_.take(FaultKind::IgnoreWrites, r.command)) {
     outcome = Outcome::WriteIgnored;
     return std::nullopt;
   }
   outcome = Outcome::Handled;
-  std::optional<Bytes> answer = handle(*spec, r, ctx);
-  if (write) alterWritten(*spec, r.command);
-  if (answer && spec->answer != kAnswerVaries && answer->size() != static_cast<size_t>(spec->answer))
+  std::optional<Bytes> answer = handle(*rule, r, ctx);
+  if (write) alterWritten(*rule, r.command);
+  if (answer && rule->answer != kAnswerVaries && answer->size() != static_cast<size_t>(rule->answer))
     std::fprintf(stderr, "morvell-sim: %s at 0x%02X answered command %u with %zu bytes, its table says %d\n",
-                 std::string(kind()).c_str(), address_, r.command, answer->size(), spec->answer);
+                 std::string(kind()).c_str(), address_, r.command, answer->size(), rule->answer);
   return answer;
 }
 
 // The write filter: the device keeps another value than the one written.
-void Device::alterWritten(const CommandSpec& spec, uint8_t command) {
-  if (spec.field.empty()) return;
+void Device::alterWritten(const CommandEntry& rule, uint8_t command) {
+  if (rule.field.empty()) return;
   const auto f = faults_.take(FaultKind::AlterWrite, command,
-                              [&](const FaultSpec& fault) { return fault.field == spec.field; });
+                              [&](const FaultPlan& fault) { return fault.field == rule.field; });
   if (!f) return;
-  std::span<uint8_t> bytes = field(spec.field);
+  std::span<uint8_t> bytes = field(rule.field);
   if (f->at >= bytes.size()) return;
   if (f->garbageGiven) {
     std::copy_n(f->garbage.begin(), std::min(f->garbage.size(), bytes.size() - f->at), bytes.begin() + f->at);

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "line/bytes.h"
-#include "line/command_spec.h"
+#include "line/command_rows.h"
 #include "line/faults.h"
 #include "line/firmware.h"
 #include "line/pre_commands.h"
@@ -33,7 +33,7 @@ enum class Outcome { Handled, PreCommand, Refused, WriteIgnored, Unknown };
 // A row of a device kind's command table with the member that handles it.
 template <typename Owner>
 struct CommandRow {
-  CommandSpec spec;
+  CommandEntry rule;
   std::optional<Bytes> (Owner::*handler)(const Request&, const DeviceContext&) = nullptr;
 };
 
@@ -64,13 +64,13 @@ class Device {
 
   // The row of this kind's command table for a request, the pre-commands
   // included; null when the device does not know the code.
-  const CommandSpec* commandOf(const Request& r, const FirmwareConstants& fw) const;
+  const CommandEntry* commandOf(const Request& r, const FirmwareConstants& fw) const;
   // The parameter bytes of a request that are secrets to this kind: its row's,
   // or those of a code the kind knows but leaves unanswered.
   uint16_t secretOf(const Request& r, const FirmwareConstants& fw) const;
   // Every row of the kind's table: pre-commands, every form of its own codes
   // and the codes it leaves unanswered (listings and checks).
-  std::vector<const CommandSpec*> rows() const;
+  std::vector<const CommandEntry*> rows() const;
 
   // The named state field a write filter may alter (alter-write fault), or an empty span.
   virtual std::span<uint8_t> field(std::string_view) { return {}; }
@@ -90,24 +90,24 @@ class Device {
 
  protected:
   // The row of the kind's own table (the pre-commands excepted); null: an unknown code.
-  virtual const CommandSpec* command(const Request& request, const FirmwareConstants& fw) const = 0;
+  virtual const CommandEntry* command(const Request& request, const FirmwareConstants& fw) const = 0;
   // Every row of the kind's own table, the unanswered codes included.
-  virtual std::vector<const CommandSpec*> ownRows() const = 0;
+  virtual std::vector<const CommandEntry*> ownRows() const = 0;
   // A code the kind knows but the simulation leaves unanswered; its row
   // still says which bytes are secrets. Null by default.
-  virtual const CommandSpec* unanswered(const Request&, const FirmwareConstants&) const { return nullptr; }
+  virtual const CommandEntry* unanswered(const Request&, const FirmwareConstants&) const { return nullptr; }
   // The pre-commands a request needs, and whether it changes the device's
   // state; the row says so unless a kind's firmware version changes it.
-  virtual uint8_t needs(const CommandSpec& spec, const Request&, const FirmwareConstants&) const { return spec.needs; }
-  virtual bool isWrite(const CommandSpec& spec, const Request&) const { return spec.write; }
-  virtual std::optional<Bytes> handle(const CommandSpec& spec, const Request& request, const DeviceContext& ctx) = 0;
+  virtual uint8_t needs(const CommandEntry& rule, const Request&, const FirmwareConstants&) const { return rule.needs; }
+  virtual bool isWrite(const CommandEntry& rule, const Request&) const { return rule.write; }
+  virtual std::optional<Bytes> handle(const CommandEntry& rule, const Request& request, const DeviceContext& ctx) = 0;
   // What the listing adds about this kind (model, version...).
   virtual std::string details() const { return {}; }
 
  private:
   uint16_t address_ = 1;
   uint32_t speed_ = 9600;
-  void alterWritten(const CommandSpec& spec, uint8_t command);
+  void alterWritten(const CommandEntry& rule, uint8_t command);
 
   std::chrono::microseconds turnaround_{0};
   std::chrono::microseconds busy_{0};

@@ -64,7 +64,7 @@ std::optional<FaultKind> faultKindFromName(std::string_view name) {
   return std::nullopt;
 }
 
-std::optional<FaultSpec> parseFault(std::string_view text, std::string& error) {
+std::optional<FaultPlan> parseFault(std::string_view text, std::string& error) {
   std::istringstream in{std::string(text)};
   std::string word;
   if (!(in >> word)) {
@@ -76,26 +76,26 @@ std::optional<FaultSpec> parseFault(std::string_view text, std::string& error) {
     error = "unknown fault kind '" + word + "'";
     return std::nullopt;
   }
-  FaultSpec spec;
-  spec.kind = *kind;
-  if (spec.kind == FaultKind::Babble) spec.garbage = {0xAA};
-  if (spec.kind == FaultKind::CorruptRecord) {
+  FaultPlan rule;
+  rule.kind = *kind;
+  if (rule.kind == FaultKind::Babble) rule.garbage = {0xAA};
+  if (rule.kind == FaultKind::CorruptRecord) {
     // The slot comes first: corrupt-record 5
     auto slot = (in >> word) ? parseNumber(word) : std::nullopt;
     if (!slot || *slot > 0xFFFF) {
       error = "corrupt-record takes the slot number first";
       return std::nullopt;
     }
-    spec.record = static_cast<uint16_t>(*slot);
-    spec.command = 31;  // the only request that reads records
+    rule.record = static_cast<uint16_t>(*slot);
+    rule.command = 31;  // the only request that reads records
   }
   while (in >> word) {
     if (word == "once") {
-      spec.mode = FaultMode::Once;
+      rule.mode = FaultMode::Once;
       continue;
     }
     if (word == "always") {
-      spec.mode = FaultMode::Always;
+      rule.mode = FaultMode::Always;
       continue;
     }
     const size_t eq = word.find('=');
@@ -111,14 +111,14 @@ std::optional<FaultSpec> parseFault(std::string_view text, std::string& error) {
         error = "bytes= takes hex bytes separated by commas";
         return std::nullopt;
       }
-      spec.garbage = *b;
-      spec.garbageGiven = true;
+      rule.garbage = *b;
+      rule.garbageGiven = true;
     } else if (key == "field") {
       if (value.empty()) {
         error = "field= takes a field name";
         return std::nullopt;
       }
-      spec.field = value;
+      rule.field = value;
     } else if (key == "ms" || key == "cut" || key == "length" || key == "cmd" || key == "after" || key == "times" ||
                key == "archive" || key == "at") {
       auto n = parseNumber(value);
@@ -127,68 +127,68 @@ std::optional<FaultSpec> parseFault(std::string_view text, std::string& error) {
         error = "bad number in '" + word + "'";
         return std::nullopt;
       }
-      if (key == "ms") spec.duration = std::chrono::milliseconds(*n);
-      if (key == "cut") spec.cut = *n;
-      if (key == "length") spec.length = static_cast<uint8_t>(*n);
-      if (key == "cmd") spec.command = static_cast<uint8_t>(*n);
-      if (key == "after") spec.after = *n;
-      if (key == "times") spec.times = *n;
-      if (key == "archive") spec.archive = static_cast<uint8_t>(*n);
-      if (key == "at") spec.at = *n;
+      if (key == "ms") rule.duration = std::chrono::milliseconds(*n);
+      if (key == "cut") rule.cut = *n;
+      if (key == "length") rule.length = static_cast<uint8_t>(*n);
+      if (key == "cmd") rule.command = static_cast<uint8_t>(*n);
+      if (key == "after") rule.after = *n;
+      if (key == "times") rule.times = *n;
+      if (key == "archive") rule.archive = static_cast<uint8_t>(*n);
+      if (key == "at") rule.at = *n;
     } else {
       error = "unknown fault option '" + key + "'";
       return std::nullopt;
     }
   }
-  if (spec.kind == FaultKind::AlterWrite && spec.field.empty()) {
+  if (rule.kind == FaultKind::AlterWrite && rule.field.empty()) {
     error = "alter-write needs field=<name>";
     return std::nullopt;
   }
-  return spec;
+  return rule;
 }
 
-std::string describeFault(const FaultSpec& spec) {
-  std::string s(faultName(spec.kind));
-  if (spec.record) s += " " + std::to_string(*spec.record);
-  if (spec.times) s += " times=" + std::to_string(*spec.times);
-  else s += spec.mode == FaultMode::Always ? " always" : " once";
-  if (spec.command && spec.kind != FaultKind::CorruptRecord) s += " cmd=" + std::to_string(*spec.command);
-  if (spec.after) s += " after=" + std::to_string(spec.after);
-  if (spec.archive) s += " archive=" + std::to_string(*spec.archive);
-  if (!spec.field.empty()) s += " field=" + spec.field;
-  if (spec.at) s += " at=" + std::to_string(spec.at);
-  if (spec.kind == FaultKind::Garbage || spec.kind == FaultKind::Babble || spec.garbageGiven) {
+std::string describeFault(const FaultPlan& rule) {
+  std::string s(faultName(rule.kind));
+  if (rule.record) s += " " + std::to_string(*rule.record);
+  if (rule.times) s += " times=" + std::to_string(*rule.times);
+  else s += rule.mode == FaultMode::Always ? " always" : " once";
+  if (rule.command && rule.kind != FaultKind::CorruptRecord) s += " cmd=" + std::to_string(*rule.command);
+  if (rule.after) s += " after=" + std::to_string(rule.after);
+  if (rule.archive) s += " archive=" + std::to_string(*rule.archive);
+  if (!rule.field.empty()) s += " field=" + rule.field;
+  if (rule.at) s += " at=" + std::to_string(rule.at);
+  if (rule.kind == FaultKind::Garbage || rule.kind == FaultKind::Babble || rule.garbageGiven) {
     s += " bytes=";
-    for (size_t i = 0; i < spec.garbage.size(); ++i) {
+    for (size_t i = 0; i < rule.garbage.size(); ++i) {
       char b[4];
-      std::snprintf(b, sizeof b, i ? ",%02X" : "%02X", spec.garbage[i]);
+      std::snprintf(b, sizeof b, i ? ",%02X" : "%02X", rule.garbage[i]);
       s += b;
     }
   }
-  if (spec.duration.count()) s += " ms=" + std::to_string(spec.duration.count());
-  if (spec.cut) s += " cut=" + std::to_string(*spec.cut);
-  if (spec.length) s += " length=" + std::to_string(*spec.length);
+  if (rule.duration.count()) s += " ms=" + std::to_string(rule.duration.count());
+  if (rule.cut) s += " cut=" + std::to_string(*rule.cut);
+  if (rule.length) s += " length=" + std::to_string(*rule.length);
   return s;
 }
 
-void FaultSet::add(const FaultSpec& spec) {
-  std::erase_if(faults_, [&](const FaultSpec& f) {
-    return f.kind == spec.kind && f.command == spec.command && f.record == spec.record && f.field == spec.field;
+void FaultSet::add(const FaultPlan& rule) {
+  std::erase_if(faults_, [&](const FaultPlan& f) {
+    return f.kind == rule.kind && f.command == rule.command && f.record == rule.record && f.field == rule.field;
   });
-  faults_.push_back(spec);
+  faults_.push_back(rule);
 }
 
 bool FaultSet::has(FaultKind kind, uint8_t command) const {
   return std::any_of(faults_.begin(), faults_.end(),
-                     [&](const FaultSpec& f) { return f.kind == kind && (!f.command || *f.command == command); });
+                     [&](const FaultPlan& f) { return f.kind == kind && (!f.command || *f.command == command); });
 }
 
 void FaultSet::remove(FaultKind kind) {
-  std::erase_if(faults_, [kind](const FaultSpec& f) { return f.kind == kind; });
+  std::erase_if(faults_, [kind](const FaultPlan& f) { return f.kind == kind; });
 }
 
-const FaultSpec* FaultSet::find(FaultKind kind) const {
-  auto it = std::find_if(faults_.begin(), faults_.end(), [kind](const FaultSpec& f) { return f.kind == kind; });
+const FaultPlan* FaultSet::find(FaultKind kind) const {
+  auto it = std::find_if(faults_.begin(), faults_.end(), [kind](const FaultPlan& f) { return f.kind == kind; });
   return it == faults_.end() ? nullptr : &*it;
 }
 

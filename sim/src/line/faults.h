@@ -35,7 +35,7 @@ enum class FaultKind {
 
 enum class FaultMode { Once, Always };
 
-struct FaultSpec {
+struct FaultPlan {
   FaultKind kind = FaultKind::Silence;
   FaultMode mode = FaultMode::Once;
   Bytes garbage{0x00, 0x05, 0x13, 0xFF, 0x05};
@@ -61,44 +61,44 @@ std::string_view faultName(FaultKind kind);
 std::optional<FaultKind> faultKindFromName(std::string_view name);
 
 // Parses the text form; on failure returns nothing and explains in `error`.
-std::optional<FaultSpec> parseFault(std::string_view text, std::string& error);
-std::string describeFault(const FaultSpec& spec);
+std::optional<FaultPlan> parseFault(std::string_view text, std::string& error);
+std::string describeFault(const FaultPlan& rule);
 
 // The faults set on one device; one entry per kind and aim (a new one
 // replaces the old with the same kind, command, slot and field).
 class FaultSet {
  public:
-  void add(const FaultSpec& spec);
+  void add(const FaultPlan& rule);
   void clear() { faults_.clear(); }
   void remove(FaultKind kind);
   // The first fault of a kind, due or not.
-  const FaultSpec* find(FaultKind kind) const;
+  const FaultPlan* find(FaultKind kind) const;
   // One occurrence where a fault of `kind` could show on a request with
   // `command`: every matching fault (aimed at that command or at none, and
   // passing `filter`) counts it; the first one due takes effect and is
   // returned, used up once its times are spent. Nothing when none is due.
   template <typename Filter>
-  std::optional<FaultSpec> take(FaultKind kind, uint8_t command, Filter&& filter);
-  std::optional<FaultSpec> take(FaultKind kind, uint8_t command) {
-    return take(kind, command, [](const FaultSpec&) { return true; });
+  std::optional<FaultPlan> take(FaultKind kind, uint8_t command, Filter&& filter);
+  std::optional<FaultPlan> take(FaultKind kind, uint8_t command) {
+    return take(kind, command, [](const FaultPlan&) { return true; });
   }
   // True when a fault of `kind` aimed at `command` (or at none) is set, due or not.
   bool has(FaultKind kind, uint8_t command) const;
-  const std::vector<FaultSpec>& list() const { return faults_; }
+  const std::vector<FaultPlan>& list() const { return faults_; }
 
  private:
-  std::vector<FaultSpec> faults_;
+  std::vector<FaultPlan> faults_;
 };
 
 template <typename Filter>
-std::optional<FaultSpec> FaultSet::take(FaultKind kind, uint8_t command, Filter&& filter) {
+std::optional<FaultPlan> FaultSet::take(FaultKind kind, uint8_t command, Filter&& filter) {
   for (auto it = faults_.begin(); it != faults_.end(); ++it) {
     if (it->kind != kind || (it->command && *it->command != command) || !filter(*it)) continue;
     if (it->after > 0) {
       --it->after;
       continue;
     }
-    FaultSpec taken = *it;
+    FaultPlan taken = *it;
     const bool spent = it->times ? --*it->times == 0 : it->mode == FaultMode::Once;
     if (spent) faults_.erase(it);
     return taken;

@@ -90,7 +90,7 @@ void Line::forEachDevice(const std::function<void(Device&)>& f) {
   for (auto& s : slots_) f(*s.device);
 }
 
-bool Line::injectFault(uint16_t address, const FaultSpec& fault) {
+bool Line::injectFault(uint16_t address, const FaultPlan& fault) {
   return withDevice(address, [&](Device& d) { d.faults().add(fault); });
 }
 
@@ -212,8 +212,8 @@ bool Line::serve(const Request& request, SteadyClock::time_point received) {
       if (outcome == Outcome::WriteIgnored) ++entry.writesIgnored;
       if (outcome == Outcome::Unknown) ++entry.unknownTo;
       if (outcome == Outcome::Handled && d.busyAfterWrite().count() > 0) {
-        const CommandSpec* spec = d.commandOf(request, firmware_);
-        if (spec && spec->write) slot.busyUntil = end + d.busyAfterWrite();
+        const CommandEntry* rule = d.commandOf(request, firmware_);
+        if (rule && rule->write) slot.busyUntil = end + d.busyAfterWrite();
       }
       if (!data) continue;
       if (data->size() > kMaxAnswerData) {

@@ -74,7 +74,7 @@ class Line {
     return found;
   }
 
-  bool injectFault(uint16_t address, const FaultSpec& fault);
+  bool injectFault(uint16_t address, const FaultPlan& fault);
   // Removes every fault of the device and brings it back on the line.
   bool clearFaults(uint16_t address);
   bool configureDevice(uint16_t address, std::string_view key, std::string_view value, std::string& error);

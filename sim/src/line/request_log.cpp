@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "line/bytes.h"
-#include "line/command_spec.h"
+#include "line/command_rows.h"
 
 namespace morvell::sim {
 

@@ -56,7 +56,7 @@ SetupPlan loadSeed(std::string_view text) {
     auto device = makeDevice(s.kind);
     if (!device) throw SeedError(s.line, "unknown section or device kind '" + s.kind + "'");
     int line = 1;
-    std::vector<FaultSpec> faults;
+    std::vector<FaultPlan> faults;
     for (const auto& e : s.entries) {
       std::string error;
       if (e.key == "line") {

@@ -16,7 +16,7 @@ bool checksumForm(const Request& r, const FirmwareConstants&) {
 }
 
 // Codes every module type answers the same way.
-const CommandSpec kCommon[] = {
+const CommandEntry kCommon[] = {
     {cmd::Status, "status", nullptr, 2, 0, false, 0, {}},
     {cmd::ReadAddress, "read address", nullptr, 2, 0, false, 0, {}},
     // An empty set-address block asks for the program checksums instead.
@@ -28,8 +28,8 @@ const CommandSpec kCommon[] = {
     {cmd::ResetStatus, "reset status", nullptr, 0, 0, true, 0, {}},
 };
 
-bool isCommon(const CommandSpec& spec) {
-  return &spec >= std::begin(kCommon) && &spec < std::end(kCommon);
+bool isCommon(const CommandEntry& rule) {
+  return &rule >= std::begin(kCommon) && &rule < std::end(kCommon);
 }
 
 }  // namespace
@@ -59,34 +59,34 @@ Bytes Module::dataAnswer(Bytes data, const Request& r) {
   return data;
 }
 
-const CommandSpec* Module::command(const Request& r, const FirmwareConstants& fw) const {
-  for (const auto& spec : kCommon)
-    if (spec.matches(r, fw)) return &spec;
-  for (const auto& spec : moduleCommands())
-    if (spec.matches(r, fw)) return &spec;
+const CommandEntry* Module::command(const Request& r, const FirmwareConstants& fw) const {
+  for (const auto& rule : kCommon)
+    if (rule.matches(r, fw)) return &rule;
+  for (const auto& rule : moduleCommands())
+    if (rule.matches(r, fw)) return &rule;
   return nullptr;
 }
 
-std::vector<const CommandSpec*> Module::ownRows() const {
-  std::vector<const CommandSpec*> rows;
-  for (const auto& spec : kCommon) rows.push_back(&spec);
-  for (const auto& spec : moduleCommands()) rows.push_back(&spec);
-  for (const auto& spec : unansweredCommands()) rows.push_back(&spec);
+std::vector<const CommandEntry*> Module::ownRows() const {
+  std::vector<const CommandEntry*> rows;
+  for (const auto& rule : kCommon) rows.push_back(&rule);
+  for (const auto& rule : moduleCommands()) rows.push_back(&rule);
+  for (const auto& rule : unansweredCommands()) rows.push_back(&rule);
   return rows;
 }
 
-const CommandSpec* Module::unanswered(const Request& r, const FirmwareConstants& fw) const {
-  for (const auto& spec : unansweredCommands())
-    if (spec.matches(r, fw)) return &spec;
+const CommandEntry* Module::unanswered(const Request& r, const FirmwareConstants& fw) const {
+  for (const auto& rule : unansweredCommands())
+    if (rule.matches(r, fw)) return &rule;
   return nullptr;
 }
 
-uint8_t Module::needs(const CommandSpec& spec, const Request& r, const FirmwareConstants&) const {
-  return static_cast<uint8_t>(spec.needs | (isCommon(spec) ? 0 : extraNeeds(r)));
+uint8_t Module::needs(const CommandEntry& rule, const Request& r, const FirmwareConstants&) const {
+  return static_cast<uint8_t>(rule.needs | (isCommon(rule) ? 0 : extraNeeds(r)));
 }
 
-bool Module::isWrite(const CommandSpec& spec, const Request& r) const {
-  return spec.write || (!isCommon(spec) && extraWrite(r));
+bool Module::isWrite(const CommandEntry& rule, const Request& r) const {
+  return rule.write || (!isCommon(rule) && extraWrite(r));
 }
 
 // Production type write: 0xA0, hardware version, serial number (24 bits),
@@ -97,7 +97,7 @@ void Module::writeType(const Request& r, const FirmwareConstants& fw) {
   serial_ = r.u8(2) | (r.u8(3) << 8) | (static_cast<uint32_t>(r.u8(4)) << 16);
 }
 
-std::optional<Bytes> Module::handle(const CommandSpec& spec, const Request& r, const DeviceContext& ctx) {
+std::optional<Bytes> Module::handle(const CommandEntry& rule, const Request& r, const DeviceContext& ctx) {
   if (r.isBroadcast() && !hearsBroadcast()) return std::nullopt;
   switch (r.command) {
     case cmd::Status:
@@ -109,7 +109,7 @@ std::optional<Bytes> Module::handle(const CommandSpec& spec, const Request& r, c
     }
     case cmd::SetAddress: {
       const uint16_t current = r.u16(0), next = r.u16(2);
-      if (spec.form) {
+      if (rule.form) {
         Bytes b;
         putU16(b, address());
         putU32(b, programCrc_);
@@ -131,7 +131,7 @@ std::optional<Bytes> Module::handle(const CommandSpec& spec, const Request& r, c
       status_ = 0;
       return std::nullopt;
     default:
-      return isCommon(spec) ? std::nullopt : handleModule(r, ctx);
+      return isCommon(rule) ? std::nullopt : handleModule(r, ctx);
   }
 }
 

@@ -49,9 +49,9 @@ class Module : public Device {
 
  protected:
   // The type's own command table (codes, answers, pre-commands, writes, secrets).
-  virtual std::span<const CommandSpec> moduleCommands() const = 0;
+  virtual std::span<const CommandEntry> moduleCommands() const = 0;
   // Codes of the type the simulation leaves unanswered, listed for their secrets.
-  virtual std::span<const CommandSpec> unansweredCommands() const { return {}; }
+  virtual std::span<const CommandEntry> unansweredCommands() const { return {}; }
   // Pre-commands and writes beyond the row's that depend on the firmware
   // version or the module's state (types whose firmware changed them).
   virtual uint8_t extraNeeds(const Request&) const { return 0; }
@@ -79,12 +79,12 @@ class Module : public Device {
   static bool hexBlock(std::string_view value, size_t size, Bytes& out, std::string& error, std::string_view key);
 
  private:
-  const CommandSpec* command(const Request& r, const FirmwareConstants& fw) const final;
-  std::vector<const CommandSpec*> ownRows() const final;
-  const CommandSpec* unanswered(const Request& r, const FirmwareConstants& fw) const final;
-  uint8_t needs(const CommandSpec& spec, const Request& r, const FirmwareConstants& fw) const final;
-  bool isWrite(const CommandSpec& spec, const Request& r) const final;
-  std::optional<Bytes> handle(const CommandSpec& spec, const Request& r, const DeviceContext& ctx) final;
+  const CommandEntry* command(const Request& r, const FirmwareConstants& fw) const final;
+  std::vector<const CommandEntry*> ownRows() const final;
+  const CommandEntry* unanswered(const Request& r, const FirmwareConstants& fw) const final;
+  uint8_t needs(const CommandEntry& rule, const Request& r, const FirmwareConstants& fw) const final;
+  bool isWrite(const CommandEntry& rule, const Request& r) const final;
+  std::optional<Bytes> handle(const CommandEntry& rule, const Request& r, const DeviceContext& ctx) final;
   std::string details() const final;
   void writeType(const Request& r, const FirmwareConstants& fw);
 

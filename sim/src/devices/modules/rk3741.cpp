@@ -12,7 +12,7 @@ namespace {
 enum : uint8_t { SetOutputs = 80, GetOutputs = 81, SetConfig = 82, GetConfig = 83, SetHold = 84, GetHold = 85 };
 enum : uint8_t { OpSet = 0, OpOr = 1, OpXor = 2, OpAnd = 3, OpNot = 4 };
 
-const CommandSpec kCommands[] = {
+const CommandEntry kCommands[] = {
     {SetOutputs, "set outputs", nullptr, 0, 0, true, secretBytes(2, 3), "outputs"},
     {GetOutputs, "read outputs", nullptr, 10, 0, false, 0, {}},
     {SetConfig, "write configuration", nullptr, 0, need::WriteEnable, true, 0, "config"},
@@ -27,7 +27,7 @@ class Rk3741 final : public Module {
   std::string_view kind() const override { return "rk3741"; }
 
  protected:
-  std::span<const CommandSpec> moduleCommands() const override { return kCommands; }
+  std::span<const CommandEntry> moduleCommands() const override { return kCommands; }
 
   std::optional<Bytes> handleModule(const Request& r, const DeviceContext& ctx) override {
     switch (r.command) {

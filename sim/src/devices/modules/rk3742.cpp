@@ -41,7 +41,7 @@ constexpr size_t kJournalLimit = 255;
 
 using Clock = std::chrono::system_clock;
 
-const CommandSpec kCommands[] = {
+const CommandEntry kCommands[] = {
     {Fix, "fix", nullptr, 0, 0, true, 0, {}},
     {GetCounters, "read counters", nullptr, kAnswerVaries, 0, false, 0, {}},
     {ClearCounters, "clear counters", nullptr, 0, 0, true, 0, {}},
@@ -67,7 +67,7 @@ class Rk3742 final : public Module {
   std::string_view kind() const override { return "rk3742"; }
 
  protected:
-  std::span<const CommandSpec> moduleCommands() const override { return kCommands; }
+  std::span<const CommandEntry> moduleCommands() const override { return kCommands; }
   // From software 242 on the journal mask write needs a write enable; before
   // it command 104 fixes data (a write) instead of reading the clock.
   uint8_t extraNeeds(const Request& r) const override {

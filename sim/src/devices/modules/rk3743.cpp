@@ -8,7 +8,7 @@ namespace morvell::sim::modules {
 namespace {
 
 // Set one output: bytes 3..4 the telecontrol guard word.
-const CommandSpec kUnanswered[] = {
+const CommandEntry kUnanswered[] = {
     {129, "set one output", nullptr, 0, 0, true, secretBytes(3, 4), {}},
 };
 
@@ -18,8 +18,8 @@ class Rk3743 final : public Module {
   std::string_view kind() const override { return "rk3743"; }
 
  protected:
-  std::span<const CommandSpec> moduleCommands() const override { return {}; }
-  std::span<const CommandSpec> unansweredCommands() const override { return kUnanswered; }
+  std::span<const CommandEntry> moduleCommands() const override { return {}; }
+  std::span<const CommandEntry> unansweredCommands() const override { return kUnanswered; }
   std::optional<Bytes> handleModule(const Request&, const DeviceContext&) override { return std::nullopt; }
 };
 

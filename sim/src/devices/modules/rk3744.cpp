@@ -34,7 +34,7 @@ uint8_t codeOf(uint32_t baud) {
   return 0;
 }
 
-const CommandSpec kCommands[] = {
+const CommandEntry kCommands[] = {
     {Unlock, "unlock", nullptr, 0, 0, false, secretBytes(0, 0), {}},
     {SetSpeeds, "set speeds", nullptr, 0, 0, true, 0, {}},
     {GetSpeeds, "read speeds", nullptr, 2, 0, false, 0, {}},
@@ -48,7 +48,7 @@ class Rk3744 final : public Module {
   std::string_view kind() const override { return "rk3744"; }
 
  protected:
-  std::span<const CommandSpec> moduleCommands() const override { return kCommands; }
+  std::span<const CommandEntry> moduleCommands() const override { return kCommands; }
   bool hearsBroadcast() const override { return false; }
 
   std::optional<Bytes> handleModule(const Request& r, const DeviceContext& ctx) override {

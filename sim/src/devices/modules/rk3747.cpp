@@ -12,7 +12,7 @@ namespace {
 enum : uint8_t { GetConfig = 105, SetConfig = 112, Activate = 113, ActivateTwo = 114, GetData = 115 };
 constexpr size_t kModeByte = 4;
 
-const CommandSpec kCommands[] = {
+const CommandEntry kCommands[] = {
     {GetConfig, "read configuration", nullptr, kAnswerVaries, 0, false, 0, {}},
     {SetConfig, "write configuration", nullptr, 0, need::WriteEnable, true, 0, "config"},
     {Activate, "level", nullptr, 0, 0, true, 0, {}},
@@ -26,7 +26,7 @@ class Rk3747 final : public Module {
   std::string_view kind() const override { return "rk3747"; }
 
  protected:
-  std::span<const CommandSpec> moduleCommands() const override { return kCommands; }
+  std::span<const CommandEntry> moduleCommands() const override { return kCommands; }
 
   std::optional<Bytes> handleModule(const Request& r, const DeviceContext&) override {
     switch (r.command) {

@@ -31,7 +31,7 @@ constexpr uint8_t kPasswordFrom = 7;
 constexpr uint8_t kTableNotLoaded = 0x40;
 constexpr uint8_t kTableByUser = 0x10, kExternalZero = 0x40, kExternalGain = 0x80;
 
-const CommandSpec kCommands[] = {
+const CommandEntry kCommands[] = {
     {GetData, "read data", nullptr, kAnswerVaries, 0, false, 0, {}},
     {GetConfig, "read mode and filter", nullptr, 2, 0, false, 0, {}},
     {SetConfig, "write mode and filter", nullptr, 0, need::WriteEnable, true, 0, {}},
@@ -50,7 +50,7 @@ class Rk3750 final : public Module {
   std::string_view kind() const override { return "rk3750"; }
 
  protected:
-  std::span<const CommandSpec> moduleCommands() const override { return kCommands; }
+  std::span<const CommandEntry> moduleCommands() const override { return kCommands; }
   // From software 7 on calibration needs the setpoint password as well.
   uint8_t extraNeeds(const Request& r) const override {
     const bool calibration = r.command == CalibrationRun || r.command == CalibrationStop;

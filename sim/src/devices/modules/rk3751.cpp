@@ -13,7 +13,7 @@ enum : uint8_t { GetConfig = 128, SetConfig = 129, SetText = 130, Display = 131 
 enum : uint8_t { BlinkOff = 0, BlinkOn = 1, Clear = 2 };
 constexpr size_t kChars = 8;
 
-const CommandSpec kCommands[] = {
+const CommandEntry kCommands[] = {
     {GetConfig, "read brightness and blink", nullptr, 2, 0, false, 0, {}},
     {SetConfig, "write brightness and blink", nullptr, 0, need::WriteEnable, true, 0, {}},
     {SetText, "write a line", nullptr, 0, 0, true, 0, {}},
@@ -33,7 +33,7 @@ class Rk3751 final : public Module {
   }
 
  protected:
-  std::span<const CommandSpec> moduleCommands() const override { return kCommands; }
+  std::span<const CommandEntry> moduleCommands() const override { return kCommands; }
 
   std::optional<Bytes> handleModule(const Request& r, const DeviceContext&) override {
     switch (r.command) {

@@ -39,7 +39,7 @@ struct Sensor {
   bool answers = true;
 };
 
-const CommandSpec kCommands[] = {
+const CommandEntry kCommands[] = {
     {CurrentCalibrator, "current calibrator", nullptr, 0, 0, true, 0, {}},
     {Init, "initialise", nullptr, 0, need::WriteEnable, true, 0, {}},
     {Calibrate, "calibrate", nullptr, 0, need::WriteEnable, true, 0, {}},
@@ -58,7 +58,7 @@ class Rk3758 final : public Module {
   std::string_view kind() const override { return "rk3758"; }
 
  protected:
-  std::span<const CommandSpec> moduleCommands() const override { return kCommands; }
+  std::span<const CommandEntry> moduleCommands() const override { return kCommands; }
   // After software 6 initialising (byte 0 = 0) and calibrating need the
   // setpoint password too; command 138 behind a write enable is the limit write.
   uint8_t extraNeeds(const Request& r) const override {

@@ -8,7 +8,7 @@ namespace {
 
 enum : uint8_t { GetData = 101, SetCount = 102 };
 
-const CommandSpec kCommands[] = {
+const CommandEntry kCommands[] = {
     {GetData, "read data", nullptr, 10, 0, false, 0, {}},
     {SetCount, "write positions and direction", nullptr, 0, need::WriteEnable, true, 0, {}},
 };
@@ -19,7 +19,7 @@ class Rk3760 final : public Module {
   std::string_view kind() const override { return "rk3760"; }
 
  protected:
-  std::span<const CommandSpec> moduleCommands() const override { return kCommands; }
+  std::span<const CommandEntry> moduleCommands() const override { return kCommands; }
 
   std::optional<Bytes> handleModule(const Request& r, const DeviceContext&) override {
     switch (r.command) {

@@ -10,7 +10,7 @@ namespace {
 enum : uint8_t { Start = 162, GetData = 163 };
 constexpr uint16_t kAddress = 128;
 
-const CommandSpec kCommands[] = {
+const CommandEntry kCommands[] = {
     {Start, "start", nullptr, 0, 0, true, 0, {}},
     {GetData, "read data", nullptr, kAnswerVaries, 0, false, 0, {}},
 };
@@ -21,7 +21,7 @@ class Rk3791 final : public Module {
   std::string_view kind() const override { return "rk3791"; }
 
  protected:
-  std::span<const CommandSpec> moduleCommands() const override { return kCommands; }
+  std::span<const CommandEntry> moduleCommands() const override { return kCommands; }
 
   std::optional<Bytes> handleModule(const Request& r, const DeviceContext&) override {
     switch (r.command) {

@@ -11,7 +11,7 @@ namespace {
 enum : uint8_t { Set = 160, GetData = 161 };
 enum : uint8_t { RangeStart = 0, RangeEnd = 1, ShiftZero = 2 };
 
-const CommandSpec kCommands[] = {
+const CommandEntry kCommands[] = {
     {Set, "range point or zero shift", nullptr, kAnswerVaries, 0, true, 0, {}},
     {GetData, "read data", nullptr, kAnswerVaries, 0, false, 0, {}},
 };
@@ -22,7 +22,7 @@ class Rk3794 final : public Module {
   std::string_view kind() const override { return "rk3794"; }
 
  protected:
-  std::span<const CommandSpec> moduleCommands() const override { return kCommands; }
+  std::span<const CommandEntry> moduleCommands() const override { return kCommands; }
   bool acceptsType(uint16_t code) const override { return code == 0x3794 || code == 0x3795; }
 
   std::optional<Bytes> handleModule(const Request& r, const DeviceContext&) override {

@@ -18,10 +18,10 @@ bool SpeedRefusingTransducer::configure(std::string_view key, std::string_view v
   return Transducer::configure(key, value, error);
 }
 
-std::optional<Bytes> SpeedRefusingTransducer::handle(const CommandSpec& spec, const Request& r, const DeviceContext& ctx) {
+std::optional<Bytes> SpeedRefusingTransducer::handle(const CommandEntry& rule, const Request& r, const DeviceContext& ctx) {
   if (r.command == transducer::cmd::SetLineSpeed && transducer::baudFromSpeedCode(r.u8(0)) == refused_)
     return std::nullopt;  // taken in silence, like every command 21, but the speed stays
-  return Transducer::handle(spec, r, ctx);
+  return Transducer::handle(rule, r, ctx);
 }
 
 std::string SpeedRefusingTransducer::details() const {

@@ -20,7 +20,7 @@ class SpeedRefusingTransducer : public transducer::Transducer {
   }
 
  protected:
-  std::optional<Bytes> handle(const CommandSpec& spec, const Request& r, const DeviceContext& ctx) override;
+  std::optional<Bytes> handle(const CommandEntry& rule, const Request& r, const DeviceContext& ctx) override;
   std::string details() const override;
 
  private:

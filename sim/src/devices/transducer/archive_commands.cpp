@@ -16,7 +16,7 @@ constexpr size_t kRecordOffset = 2;  // command 42: kind, mode, then the record
 void Transducer::corruptRecord(Bytes& records, const Request& r, uint8_t recordSize) {
   const uint8_t kind = r.u8(0);
   const uint32_t first = r.u16(1), count = r.u16(3);
-  const auto f = faults().take(FaultKind::CorruptRecord, r.command, [&](const FaultSpec& fault) {
+  const auto f = faults().take(FaultKind::CorruptRecord, r.command, [&](const FaultPlan& fault) {
     return (!fault.archive || *fault.archive == kind) && fault.record && *fault.record >= first &&
            *fault.record < first + count;
   });

@@ -66,11 +66,11 @@ class Transducer : public Device {
   std::vector<std::string> show() const override;
 
  protected:
-  const CommandSpec* command(const Request& r, const FirmwareConstants& fw) const override;
-  std::vector<const CommandSpec*> ownRows() const override;
+  const CommandEntry* command(const Request& r, const FirmwareConstants& fw) const override;
+  std::vector<const CommandEntry*> ownRows() const override;
   // Variant 0x17 from version 30 sets its clock only behind the time password (command 6 kind 1).
-  uint8_t needs(const CommandSpec& spec, const Request& r, const FirmwareConstants& fw) const override;
-  std::optional<Bytes> handle(const CommandSpec& spec, const Request& r, const DeviceContext& ctx) override;
+  uint8_t needs(const CommandEntry& rule, const Request& r, const FirmwareConstants& fw) const override;
+  std::optional<Bytes> handle(const CommandEntry& rule, const Request& r, const DeviceContext& ctx) override;
   std::string details() const override;
 
  private:

@@ -85,27 +85,27 @@ std::span<const CommandRow<Transducer>> Transducer::commands() {
   return kCommands;
 }
 
-const CommandSpec* Transducer::command(const Request& r, const FirmwareConstants& fw) const {
+const CommandEntry* Transducer::command(const Request& r, const FirmwareConstants& fw) const {
   const auto* row = findCommand(commands(), r, fw);
-  return row ? &row->spec : nullptr;
+  return row ? &row->rule : nullptr;
 }
 
-std::vector<const CommandSpec*> Transducer::ownRows() const {
-  std::vector<const CommandSpec*> rows;
-  for (const auto& row : commands()) rows.push_back(&row.spec);
+std::vector<const CommandEntry*> Transducer::ownRows() const {
+  std::vector<const CommandEntry*> rows;
+  for (const auto& row : commands()) rows.push_back(&row.rule);
   return rows;
 }
 
-uint8_t Transducer::needs(const CommandSpec& spec, const Request&, const FirmwareConstants&) const {
+uint8_t Transducer::needs(const CommandEntry& rule, const Request&, const FirmwareConstants&) const {
   const Identity& id = identity_;
   const bool timePassword = id.model == kModel4710 && id.variant == 0x17 && id.version >= kTimePasswordFrom;
-  if (spec.code == cmd::SetClock && !spec.form && timePassword) return spec.needs | Password1;
-  return spec.needs;
+  if (rule.code == cmd::SetClock && !rule.form && timePassword) return rule.needs | Password1;
+  return rule.needs;
 }
 
-std::optional<Bytes> Transducer::handle(const CommandSpec& spec, const Request& r, const DeviceContext& ctx) {
+std::optional<Bytes> Transducer::handle(const CommandEntry& rule, const Request& r, const DeviceContext& ctx) {
   for (const auto& row : commands())
-    if (&row.spec == &spec) return (this->*row.handler)(r, ctx);
+    if (&row.rule == &rule) return (this->*row.handler)(r, ctx);
   return std::nullopt;
 }
 

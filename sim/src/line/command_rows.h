@@ -23,7 +23,7 @@ constexpr uint16_t secretBytes(unsigned first, unsigned last) {
   return mask;
 }
 
-struct CommandSpec {
+struct CommandEntry {
   uint8_t code = 0;
   std::string_view name;
   // Which form of the code this row is; null: every request with the code.
@@ -43,7 +43,7 @@ struct CommandSpec {
 template <typename Row>
 const Row* findCommand(std::span<const Row> table, const Request& r, const FirmwareConstants& fw) {
   for (const auto& row : table)
-    if (row.spec.matches(r, fw)) return &row;
+    if (row.rule.matches(r, fw)) return &row;
   return nullptr;
 }
 

@@ -1,4 +1,4 @@
-#include "line/command_spec.h"
+#include "line/command_rows.h"
 
 #include <cstdio>
 
