@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 
 #include "core/channelslots.h"
 #include "core/channelstate.h"
@@ -37,36 +38,17 @@ namespace {
 
 QString Tr(const char* text) { return QString::fromUtf8(text); }
 
-constexpr int kBroadcastAddress = 0xFF;
 constexpr int32_t kNetworkPort = 255;
-constexpr uint32_t kNetworkProbeSpeed = 19200;
 constexpr uint32_t kNetworkRowSpeed = 2400;
-constexpr uint32_t kFirstSpeed = 1200;
-constexpr int kMaxAddressDigits = 4;
-constexpr int kSerialPortRoom = 32;
 constexpr int kColumnWidths[] = {106, 40, 50, 138, 280};
 constexpr int kChannelColumn = 3;
 
 bool IsTransducer(int code) { return code == IO_MODEL_4710 || code == IO_MODEL_0517; }
 
-QString PipePath(const QString& server) { return FormatC(findtexts::kPipePath, server.toUtf8().constData()); }
-
-// A channel to a server's pipe, else through its registration service; -1 when neither opens.
-int32_t OpenServerChannel(const QString& server, uint32_t speed) {
-  const QByteArray path = PipePath(server).toUtf8();
-  const int32_t h = comOpenDevice(kNetworkPort, speed, IO_CANAL_NETWORK, IO_RTS_OFF, path.constData());
-  if (h != IO4710_NO_CHANNEL) return h;
-  return OpenRegisteredChannel(server, Tr(findtexts::kClientName));
-}
-
 // The channel A the network server serves is left to it.
 bool ServerHoldsChannelA() { return IsNetServerRunning() && ChannelOf(ChannelA) != IO4710_NO_CHANNEL; }
 
 TMainWindowService* MainWindow() { return MainWindowService(); }
-
-QString ActivityText(const char* what, int32_t channel) {
-  return FormatC(findtexts::kPortActivityFormat, what, comGetPortName(channel));
-}
 
 // The module windows a found device opens, by type code.
 std::optional<TCommand> ModuleCommand(int typeCode) {
@@ -115,68 +97,57 @@ QString AddressEditText(int value) { return QString::number(value, 16).toUpper()
 
 }  // namespace
 
-TFoundDevice MakeFoundDevice(const TDeviceType& identity, int32_t answer, int address, const QString& portName,
-                             int32_t portNumber, int32_t canalMode, uint32_t speed, const QString& serverName) {
-  TFoundDevice row;
-  row.identity = identity;
-  row.answer = answer;
-  row.address = address;
-  row.portNumber = portNumber;
-  row.canalMode = canalMode;
-  const bool network = canalMode == IO_CANAL_NETWORK;
-  row.speed = network ? 0 : speed;
-  const QByteArray port = portName.toUtf8();
-  if (answer == IO_MODEL_MODULE) {
-    const TModuleType module = identity.module;
-    row.typeCode = module.type;
-    row.serial = static_cast<int32_t>(module.serial);
-    row.displayName = FormatC(findtexts::kModuleName, unsigned{module.type}, unsigned{module.hardwareVersion},
-                              unsigned{module.softwareVersion});
-  } else {
-    const TSensorType sensor = identity.sensor;
-    row.typeCode = sensor.model;
-    row.serial = static_cast<int32_t>(sensor.serial);
-    row.displayName = FormatC(findtexts::kSensorName, unsigned{sensor.model}, unsigned{sensor.variant},
-                              int{sensor.inputType}, int{sensor.supplyKind});
+// ---- the worker's reports ----
+
+namespace {
+
+// The pass's reports, posted to the window (calls to a window that is gone are dropped).
+class TPostedEvents : public TSearchEvents {
+ public:
+  TPostedEvents(TfmFindDevice* window, std::function<void(const TFoundDevice&)> row,
+                std::function<void(int)> channels, std::function<void(int)> count)
+      : window_(window), row_(std::move(row)), channels_(std::move(channels)), count_(std::move(count)) {}
+
+  void ChannelCount(int count) override { Post([f = channels_, count] { f(count); }); }
+  void Found(const TFoundDevice& row) override { Post([f = row_, row] { f(row); }); }
+  void FoundCount(int count) override { Post([f = count_, count] { f(count); }); }
+  void ChannelText(const QString& text) override {
+    Post([text] {
+      if (TMainWindowService* main = MainWindow()) main->SetChannelText(text, false);
+    });
   }
-  row.channelText = network ? FormatC(findtexts::kNetChannel, port.constData())
-                            : FormatC(findtexts::kSerialChannel, port.constData(), static_cast<int>(row.speed));
-  // A network row keeps the server's whole name: the library's port name
-  // holds only the start of a long one.
-  if (network) row.serverName = serverName;
-  return row;
-}
+  void AddressAsked(int address, bool answered) override {
+    Post([address, answered] {
+      if (TMainWindowService* main = MainWindow()) main->ShowSearchStatus(address, answered);
+    });
+  }
+  void ScanEnded() override {
+    Post([] {
+      if (TMainWindowService* main = MainWindow()) main->ClearReadStatus();
+    });
+  }
+  void Activity(const QString& text) override {
+    if (text.isEmpty())
+      Messages().HideActivity();
+    else
+      Messages().ShowActivity(text);
+  }
+  void Error(const QString& text) override {
+    Post([text] { Messages().ShowError(text); });
+  }
 
-QStringList FoundDeviceColumns(const TFoundDevice& row) {
-  const QString separator = Tr(findtexts::kLineSeparator);
-  // The address column is the line's "; 0x" without its separator.
-  const QString addressPrefix = Tr(findtexts::kLineAddress).mid(separator.size());
-  return {Tr(findtexts::kLineStart) + row.displayName, QString::number(static_cast<uint32_t>(row.serial)),
-          addressPrefix + HexText(row.address, 4), row.channelText, DeviceTypeName(row.typeCode)};
-}
+ private:
+  template <class F>
+  void Post(F&& f) {
+    QMetaObject::invokeMethod(window_, std::forward<F>(f), Qt::QueuedConnection);
+  }
+  TfmFindDevice* window_;
+  std::function<void(const TFoundDevice&)> row_;
+  std::function<void(int)> channels_;
+  std::function<void(int)> count_;
+};
 
-QString FoundDeviceLine(const TFoundDevice& row) { return FoundDeviceColumns(row).join(Tr(findtexts::kLineSeparator)); }
-
-std::vector<int> SearchAddresses(int first, int last) {
-  std::vector<int> addresses;
-  for (int address = first; address <= last; ++address)
-    if (address != kBroadcastAddress) addresses.push_back(address);
-  return addresses;
-}
-
-TAddressText CheckAddressText(const QString& text, const char* badText, int defaultValue) {
-  const auto isHex = [](QChar c) {
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F')) ||
-           (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
-  };
-  const bool bad = text.size() > kMaxAddressDigits || !std::all_of(text.begin(), text.end(), isHex);
-  TAddressText result;
-  result.text = bad ? Tr(badText) : text;
-  bool ok = false;
-  const int value = result.text.toInt(&ok, 16);
-  result.value = ok ? value : defaultValue;
-  return result;
-}
+}  // namespace
 
 // ---- the window ----
 
@@ -305,6 +276,7 @@ TfmFindDevice::TfmFindDevice(QWidget* parent) : QDialog(parent), worker_(std::ma
 TfmFindDevice::~TfmFindDevice() {
   // The pass ends at its next address; the worker joins it.
   stop_.store(true);
+  if (search_) search_->Stop();
   worker_.reset();
 }
 
@@ -363,7 +335,9 @@ void TfmFindDevice::keyPressEvent(QKeyEvent* e) {
 }
 
 void TfmFindDevice::StopSearch() {
-  if (searching_) stop_.store(true);
+  if (!searching_) return;
+  stop_.store(true);
+  if (search_) search_->Stop();
 }
 
 void TfmFindDevice::FindButtonClick() {
@@ -387,8 +361,8 @@ void TfmFindDevice::FindButtonClick() {
   if (pendingClose_) done(*pendingClose_);
 }
 
-TfmFindDevice::TPassOptions TfmFindDevice::PassOptions() const {
-  TPassOptions o;
+TSearchOptions TfmFindDevice::PassOptions() const {
+  TSearchOptions o;
   o.mask = (selectCom_->isChecked() ? 1 : 0) | (selectNet_->isChecked() ? 2 : 0);
   o.firstAddress = settings::MinFindAddres.Read();
   o.lastAddress = settings::MaxFindAddress.Read();
@@ -405,7 +379,7 @@ TfmFindDevice::TPassOptions TfmFindDevice::PassOptions() const {
 int TfmFindDevice::SearchPass() {
   if (searching_) return 0;
   stop_.store(false);
-  const TPassOptions options = PassOptions();
+  const TSearchOptions options = PassOptions();
   passRan_ = options.mask != 0;
   if (!passRan_) {
     Messages().ShowError(Tr(findtexts::kNoChannelKind));
@@ -421,11 +395,17 @@ int TfmFindDevice::SearchPass() {
   // The exchanges run on a worker; the window keeps serving its events (the
   // button and Esc stop the search) until the worker has ended.
   searching_ = true;
-  rowsSent_ = 0;
   int found = 0;
-  if (worker_->Start([this, &options, &found](TWorkerContext&) { found = RunPass(options); }))
+  TPostedEvents events(
+      this, [this](const TFoundDevice& row) { AddRow(row); },
+      [this](int count) { channelCount_->setText(QString::number(count)); },
+      [this](int count) { ShowFoundCount(count); });
+  TDeviceSearch search(options, events);
+  search_ = &search;
+  if (worker_->Start([&search, &found](TWorkerContext&) { found = search.Run(); }))
     worker_->Wait(isVisible() ? this : nullptr);
   QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+  search_ = nullptr;
   searching_ = false;
   FinishPass(found);
   return found;
@@ -468,7 +448,7 @@ bool TfmFindDevice::OpenRow(int index) {
   bool opened = false;
   if (row.canalMode == IO_CANAL_NETWORK) {
     opened =
-        OpenChannel(ChannelA, kNetworkPort, kNetworkRowSpeed, IO_CANAL_NETWORK, IO_RTS_OFF, PipePath(row.serverName));
+        OpenChannel(ChannelA, kNetworkPort, kNetworkRowSpeed, IO_CANAL_NETWORK, IO_RTS_OFF, ServerPipePath(row.serverName));
     if (!opened) opened = AdoptChannel(ChannelA, OpenRegisteredChannel(row.serverName, Tr(findtexts::kClientName)));
   } else {
     opened = OpenChannel(ChannelA, row.portNumber, row.speed, IO_CANAL_DIRECT, settings::ModeRTS.Read());
@@ -535,138 +515,6 @@ bool TfmFindDevice::FindTwo(TFoundDevice& first, TFoundDevice& second) {
   // A pass that found nothing has given the working channel back already.
   if (ChannelOf(ChannelA) == IO4710_NO_CHANNEL) ReopenWorkingChannel();
   return two;
-}
-
-// ---- the worker ----
-
-template <class F>
-void TfmFindDevice::Post(F&& f) {
-  // Calls to a window that is gone are dropped.
-  QMetaObject::invokeMethod(this, std::forward<F>(f), Qt::QueuedConnection);
-}
-
-int TfmFindDevice::RunPass(const TPassOptions& options) {
-  const std::vector<TEntry> entries = BuildEntries(options);
-  Post([this, count = static_cast<int>(entries.size())] { channelCount_->setText(QString::number(count)); });
-  int found = 0;
-  // The port channel A was on goes first.
-  const auto priority = std::find_if(entries.begin(), entries.end(), [&](const TEntry& e) {
-    return options.priorityPort > 0 && e.canalMode != IO_CANAL_NETWORK && e.portNumber == options.priorityPort;
-  });
-  if (priority != entries.end()) found += TreatEntry(*priority, options, found);
-  if (found == 0 || !options.stopOnFirst) {
-    for (auto it = entries.begin(); it != entries.end() && !Stopped(); ++it) {
-      if (it == priority) continue;
-      found += TreatEntry(*it, options, found);
-      if (found > 0 && options.stopOnFirst) break;
-    }
-  }
-  return found;
-}
-
-std::vector<TfmFindDevice::TEntry> TfmFindDevice::BuildEntries(const TPassOptions& options) {
-  std::vector<TEntry> entries;
-  if (options.mask & 1) {
-    int32_t ports[kSerialPortRoom] = {};
-    const int32_t count = comGetFree(ports, kSerialPortRoom);
-    for (int32_t i = 0; i < count; ++i)
-      entries.push_back({FormatC(findtexts::kComName, ports[i]), ports[i], IO_CANAL_DIRECT});
-  }
-  if (options.mask & 2) {
-    Messages().ShowActivity(Tr(findtexts::kScanningNetwork));
-    int networkEntries = 0;
-    for (const QString& server : options.servers) {
-      if (Stopped() || networkEntries >= kNetworkEntryLimit) break;
-      const int32_t probe = OpenServerChannel(server, kNetworkProbeSpeed);
-      if (probe == IO4710_NO_CHANNEL) continue;
-      entries.push_back({server, 0, IO_CANAL_NETWORK});
-      ++networkEntries;
-      comCloseDevice(probe);
-    }
-  }
-  Messages().HideActivity();
-  return entries;
-}
-
-int TfmFindDevice::TreatEntry(const TEntry& entry, const TPassOptions& options, int foundBefore) {
-  if (Stopped()) return 0;
-  const bool network = entry.canalMode == IO_CANAL_NETWORK;
-  int32_t channel = IO4710_NO_CHANNEL;
-  if (network) {
-    channel = OpenServerChannel(entry.name, kNetworkProbeSpeed);
-  } else {
-    channel = comOpenDevice(entry.portNumber, kFirstSpeed, IO_CANAL_DIRECT, options.rtsMode, nullptr);
-    if (channel != IO4710_NO_CHANNEL && options.timeoutConstant != 0)
-      comSetTimeOutConstant(channel, std::max(options.timeoutConstant, 100));
-  }
-  if (channel == IO4710_NO_CHANNEL) {
-    const QString text = FormatC(findtexts::kCannotOpenFormat, comGetLastOpenError(), entry.name.toUtf8().constData());
-    Post([text] { Messages().ShowError(text); });
-    return 0;
-  }
-  const int found =
-      network ? ScanAddresses(channel, options, entry.name, foundBefore) : ScanSpeeds(channel, options, foundBefore);
-  Post([this, total = foundBefore + found] { ShowFoundCount(total); });
-  comCloseDevice(channel);
-  return found;
-}
-
-int TfmFindDevice::ScanSpeeds(int32_t channel, const TPassOptions& options, int foundBefore) {
-  Messages().ShowActivity(ActivityText(findtexts::kScanningSpeeds, channel));
-  int found = 0;
-  for (const uint32_t speed : kSearchSpeeds) {
-    if (Stopped()) break;
-    if (!options.everySpeed && comCheckDeviceSpeed(channel, speed, 0) != 1) continue;
-    if (comSetSpeed(channel, speed) != 1) continue;
-    const QString text = OpenChannelText(comGetCanalMode(channel), QString::fromUtf8(comGetPortName(channel)), speed,
-                                         options.serverRunning);
-    Post([text] {
-      if (TMainWindowService* main = MainWindow()) main->SetChannelText(text, false);
-    });
-    found += ScanAddresses(channel, options, {}, foundBefore + found);
-  }
-  Messages().HideActivity();
-  Post([] {
-    if (TMainWindowService* main = MainWindow()) main->ClearReadStatus();
-  });
-  return found;
-}
-
-int TfmFindDevice::ScanAddresses(int32_t channel, const TPassOptions& options, const QString& serverName,
-                                 int foundBefore) {
-  // A serial line keeps no error state of its own to clear here: a failed
-  // exchange leaves nothing behind for the next address.
-  Messages().ShowActivity(ActivityText(findtexts::kScanningAddresses, channel));
-  const QString portName = QString::fromUtf8(comGetPortName(channel));
-  const int32_t canalMode = comGetCanalMode(channel);
-  const int32_t portNumber = canalMode == IO_CANAL_NETWORK ? 0 : comGetPortNumber(channel);
-  const uint32_t speed = comGetSpeed(channel);
-  int found = 0;
-  for (const int address : SearchAddresses(options.firstAddress, options.lastAddress)) {
-    if (Stopped()) break;
-    TDeviceType identity{};
-    const int32_t answer = kvGetType(channel, address, &identity);
-    // No answer, or one that is no device of ours, is silence.
-    const bool answered = answer != IO_MODEL_NONE;
-    if (answered) {
-      ++found;
-      // Devices beyond the table's rows are counted but not listed.
-      if (rowsSent_ < kFoundRowLimit) {
-        ++rowsSent_;
-        Post([this, row = MakeFoundDevice(identity, answer, address, portName, portNumber, canalMode, speed,
-                                          serverName)] { AddRow(row); });
-      }
-      Post([this, total = foundBefore + found] { ShowFoundCount(total); });
-    }
-    Post([address, answered] {
-      if (TMainWindowService* main = MainWindow()) main->ShowSearchStatus(address, answered);
-    });
-  }
-  Messages().HideActivity();
-  Post([] {
-    if (TMainWindowService* main = MainWindow()) main->ClearReadStatus();
-  });
-  return found;
 }
 
 // ---- the entry points ----
