@@ -1,5 +1,6 @@
 #include "live/livecycle.h"
 
+#include "core/messages.h"
 #include "core/messageservice.h"
 #include "core/settingkeys.h"
 #include "core/mainwindowservice.h"
@@ -23,6 +24,8 @@ TLiveCycle::TLiveCycle(TMainWindowService& main)
   connect(this, &TLiveCycle::StatusReady, this, &TLiveCycle::OnStatus, Qt::QueuedConnection);
   reader_.SetPause(settings::SleepRead.Read());
   reader_.SetEnded([this] { ReaderEnded(); });
+  reader_.SetPendingDropped(
+      [](int) { Messages().ShowError(QString::fromUtf8(livetexts::kPendingDropped)); });
 }
 
 TLiveCycle::~TLiveCycle() {

@@ -42,7 +42,7 @@ class TLiveCycle : public QObject, public TLiveData {
 
   void SetPause(int ms) override;
   void SetMaskForAll(uint32_t mask) override { reader_.SetMask(mask); }
-  void AddPendingCommand(int command) override { reader_.AddPending(command); }
+  bool AddPendingCommand(int command) override { return reader_.AddPending(command); }
 
   TReadingThread& Reader() { return reader_; }
   TMeasurementPages& MeasurementPages() { return *pages_; }

@@ -47,8 +47,10 @@ class TLiveData {
   // Pause between two reads, taken by the running cycle at once.
   virtual void SetPause(int ms) = 0;
   virtual void SetMaskForAll(uint32_t mask) = 0;
-  // Adds a pending command (several accumulate until a read carries them).
-  virtual void AddPendingCommand(int command) = 0;
+  // Adds a pending command (several accumulate until a read carries them),
+  // bound to the devices listed now; false when none is listed. A command
+  // whose devices all leave the list is dropped with a message.
+  virtual bool AddPendingCommand(int command) = 0;
 };
 
 // The device list without a reading cycle.
@@ -68,7 +70,10 @@ class TDeviceList : public TLiveData {
   int DeviceCount() const override { return static_cast<int>(devices_.size()); }
   void SetPause(int) override {}
   void SetMaskForAll(uint32_t) override {}
-  void AddPendingCommand(int command) override { pending_ |= command; }
+  bool AddPendingCommand(int command) override {
+    pending_ |= command;
+    return true;
+  }
   int PendingCommands() const { return pending_; }
 
  private:

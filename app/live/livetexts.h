@@ -110,4 +110,9 @@ inline constexpr const char kE03SetpCrc[] = "Ошибка CRC уставок";
 inline constexpr const char kE03DataCrc[] = "Ощибка СRC данных";
 inline constexpr const char kE03Overflow[] = "Переполнение буфера";
 
+// A register clear that cannot go with a read (our own texts: the device it
+// was asked for is no longer read).
+inline constexpr const char kPendingNoDevice[] = "Сброс регистра не отправлен: в опросе нет устройств";
+inline constexpr const char kPendingDropped[] = "Сброс регистра не отправлен: устройство убрано из опроса";
+
 }  // namespace morvell::livetexts

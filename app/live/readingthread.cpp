@@ -33,17 +33,72 @@ bool TReadingThread::Add(io_handle_t channel, int address, const TSensorType& id
 }
 
 bool TReadingThread::Remove(io_handle_t channel, int address) {
-  std::lock_guard lock(listMutex_);
-  const auto it = std::find_if(devices_.begin(), devices_.end(),
-                               [&](const TListedDevice& d) { return d.channel == channel && d.address == address; });
-  if (it == devices_.end()) return false;
-  devices_.erase(it);
+  int dropped = 0;
+  {
+    std::lock_guard lock(listMutex_);
+    const auto it = std::find_if(devices_.begin(), devices_.end(),
+                                 [&](const TListedDevice& d) { return d.channel == channel && d.address == address; });
+    if (it == devices_.end()) return false;
+    devices_.erase(it);
+    dropped = UnbindGone();
+  }
+  ReportDropped(dropped);
   return true;
 }
 
 void TReadingThread::Clear() {
+  int dropped = 0;
+  {
+    std::lock_guard lock(listMutex_);
+    devices_.clear();
+    dropped = UnbindGone();
+  }
+  ReportDropped(dropped);
+}
+
+bool TReadingThread::AddPending(int command) {
   std::lock_guard lock(listMutex_);
-  devices_.clear();
+  if (devices_.empty()) return false;
+  pending_ |= command & 0xFF;
+  // A command asked again binds to the devices listed now as well.
+  for (const TListedDevice& d : devices_) {
+    const bool bound = std::any_of(pendingFor_.begin(), pendingFor_.end(), [&](const TBoundDevice& b) {
+      return b.channel == d.channel && b.address == d.address;
+    });
+    if (!bound) pendingFor_.push_back({d.channel, d.address});
+  }
+  return true;
+}
+
+int TReadingThread::Pending() const {
+  std::lock_guard lock(listMutex_);
+  return pending_;
+}
+
+int TReadingThread::PendingFor(const TListedDevice& device) const {
+  std::lock_guard lock(listMutex_);
+  const bool bound = std::any_of(pendingFor_.begin(), pendingFor_.end(), [&](const TBoundDevice& b) {
+    return b.channel == device.channel && b.address == device.address;
+  });
+  return bound ? pending_ : 0;
+}
+
+int TReadingThread::UnbindGone() {
+  pendingFor_.erase(std::remove_if(pendingFor_.begin(), pendingFor_.end(),
+                                   [&](const TBoundDevice& b) {
+                                     return std::none_of(devices_.begin(), devices_.end(), [&](const TListedDevice& d) {
+                                       return d.channel == b.channel && d.address == b.address;
+                                     });
+                                   }),
+                    pendingFor_.end());
+  if (!pendingFor_.empty() || pending_ == 0) return 0;
+  const int dropped = pending_;
+  pending_ = 0;
+  return dropped;
+}
+
+void TReadingThread::ReportDropped(int command) {
+  if (command != 0 && pendingDropped_) pendingDropped_(command);
 }
 
 int TReadingThread::Count() const {
@@ -170,7 +225,7 @@ bool TReadingThread::ReadDevice(const TListedDevice& device, uint32_t mask, TRea
   // A mask with nothing to answer is no read.
   if (size <= 0 || size > kDataBufferSize) return false;
   std::vector<uint8_t> buffer(kDataBufferSize, 0);
-  const int pending = pending_.load();
+  const int pending = PendingFor(device);
   uint8_t parameters[9];
   _MakeParametrs(parameters, static_cast<uint8_t>(mask & 0xFF));
   parameters[1] = static_cast<uint8_t>(mask >> 8);
@@ -180,7 +235,11 @@ bool TReadingThread::ReadDevice(const TListedDevice& device, uint32_t mask, TRea
   if (ipcCmdRun(device.channel, device.address, kReadDataCommand, parameters, buffer.data(), size, 0, 0) != 1)
     return false;
   // The pending commands went with this read.
-  pending_.fetch_and(~pending);
+  if (pending != 0) {
+    std::lock_guard lock(listMutex_);
+    pending_ &= ~pending;
+    if (pending_ == 0) pendingFor_.clear();
+  }
   // Devices with phase tuning carry the precise data too.
   result.precise = device.identity.profileConstant != 0;
   if (result.precise) {

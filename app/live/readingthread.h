@@ -73,9 +73,14 @@ class TReadingThread {
   void SetPause(int ms) { pause_.store(ms < 0 ? 0 : ms); }
   int Pause() const { return pause_.load(); }
   // Pending commands (kPendingClearLatchTU, kPendingClearProcessorError):
-  // sent with the next read and dropped once a read carried them.
-  void AddPending(int command) { pending_.fetch_or(command & 0xFF); }
-  int Pending() const { return pending_.load(); }
+  // sent with the next read of a device listed when they were asked, and
+  // dropped once a read carried them. False (nothing queued) when the list
+  // is empty.
+  bool AddPending(int command);
+  int Pending() const;
+  // Called (on the thread that changed the list) with the commands that can
+  // no longer be sent: every device they were asked for has left the list.
+  void SetPendingDropped(std::function<void(int command)> dropped) { pendingDropped_ = std::move(dropped); }
 
   // Reads on the worker until stopped; false while a run has not ended.
   bool Start(TResultSink result, TStatusSink status);
@@ -101,11 +106,23 @@ class TReadingThread {
  private:
   void Run();
   void WaitPause();
+  // The pending commands for `device`, taken under the list lock.
+  int PendingFor(const TListedDevice& device) const;
+  // Forgets the devices no longer listed; the commands left with none (list lock held).
+  int UnbindGone();
+  void ReportDropped(int command);
+
+  struct TBoundDevice {
+    io_handle_t channel;
+    int address;
+  };
 
   mutable std::mutex listMutex_;
   std::vector<TListedDevice> devices_;
   std::atomic<int> pause_{500};
-  std::atomic<int> pending_{0};
+  int pending_ = 0;                      // list lock
+  std::vector<TBoundDevice> pendingFor_;  // the devices listed when it was asked (list lock)
+  std::function<void(int)> pendingDropped_;
   std::atomic<bool> stop_{false};
   std::mutex wakeMutex_;
   std::condition_variable wake_;

@@ -14,6 +14,7 @@
 #include "main/devicechoice.h"
 #include "core/mainwindowservice.h"
 #include "live/livedata.h"
+#include "live/livetexts.h"
 #include "main/maintexts.h"
 #include "main/questions.h"
 
@@ -334,7 +335,8 @@ void TCommandRunner::WriteTUClick() { settings::WriteTU.Write(Checked(TCommand::
 void TCommandRunner::PendingCommandClick(TCommand command) {
   const bool latch = command == TCommand::ClearLatchTU;
   if (main_.ReadingWanted()) {
-    main_.LiveData().AddPendingCommand(latch ? kPendingClearLatchTU : kPendingClearProcessorError);
+    if (!main_.LiveData().AddPendingCommand(latch ? kPendingClearLatchTU : kPendingClearProcessorError))
+      Messages().ShowError(QString::fromUtf8(livetexts::kPendingNoDevice));
     return;
   }
   const auto address = AskDeviceAddress();

@@ -404,6 +404,55 @@ TEST_F(ReadingLine, PendingLatchClearGoesWithTheNextReadAndSurvivesAFailedOne) {
   EXPECT_EQ(sim().requests().back().params[8], 0);
 }
 
+// A register clear goes with the next read of a device listed when it was
+// asked, whichever of them that is; a device listed later never gets it, and
+// a clear whose devices have all left the list is dropped and reported.
+TEST_F(ReadingLine, PendingClearIsBoundToTheDevicesListedWhenAsked) {
+  // The pending byte of the last data read (a device with precise data asks more after it).
+  const auto PendingByte = [this] {
+    const auto requests = sim().requests();
+    for (auto it = requests.rbegin(); it != requests.rend(); ++it)
+      if (it->command == kReadDataCommand) return int(it->params[8]);
+    return -1;
+  };
+  TReadingThread t;
+  std::vector<int> dropped;
+  t.SetPendingDropped([&](int command) { dropped.push_back(command); });
+  EXPECT_FALSE(t.AddPending(kPendingClearLatchTU));  // nothing listed: nothing queued
+  EXPECT_EQ(t.Pending(), 0);
+
+  List(t, 1);
+  List(t, 2);
+  ASSERT_TRUE(t.AddPending(kPendingClearProcessorError));
+  List(t, 3);
+  TReadResult r;
+  const TListedDevice late = t.Devices()[2];
+  sim().clearRequests();
+  ASSERT_TRUE(t.ReadDevice(late, late.defaultMask, r));
+  EXPECT_EQ(PendingByte(), 0);
+  EXPECT_EQ(t.Pending(), kPendingClearProcessorError);
+
+  // One of its devices leaves: the other still gets it.
+  ASSERT_TRUE(t.Remove(channel_, 1));
+  EXPECT_TRUE(dropped.empty());
+  const TListedDevice second = t.Devices()[0];
+  sim().clearRequests();
+  ASSERT_TRUE(t.ReadDevice(second, second.defaultMask, r));
+  EXPECT_EQ(PendingByte(), kPendingClearProcessorError);
+  EXPECT_EQ(t.Pending(), 0);
+
+  // Asked again, then the list emptied (a channel reopened, a new scan): dropped, said once.
+  ASSERT_TRUE(t.AddPending(kPendingClearLatchTU));
+  t.Clear();
+  EXPECT_EQ(dropped, std::vector<int>{kPendingClearLatchTU});
+  EXPECT_EQ(t.Pending(), 0);
+  List(t, 1);
+  const TListedDevice relisted = t.Devices()[0];
+  sim().clearRequests();
+  ASSERT_TRUE(t.ReadDevice(relisted, relisted.defaultMask, r));
+  EXPECT_EQ(PendingByte(), 0);
+}
+
 TEST_F(ReadingLine, AMaskWithNothingToAnswerIsNoRead) {
   TReadingThread t;
   List(t, 1);
