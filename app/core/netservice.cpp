@@ -2,7 +2,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "core/channelslots.h"
 #include "core/channelstate.h"
@@ -19,6 +21,18 @@ namespace {
 std::unique_ptr<net::NetServer>& server() {
   static std::unique_ptr<net::NetServer> s;
   return s;
+}
+
+// Stopped servers still serving the clients they had when a new one started;
+// each goes once its last client has disconnected.
+std::vector<std::unique_ptr<net::NetServer>>& retired() {
+  static std::vector<std::unique_ptr<net::NetServer>> r;
+  return r;
+}
+
+void ReapRetired() {
+  auto& r = retired();
+  r.erase(std::remove_if(r.begin(), r.end(), [](const auto& s) { return s->connections() == 0; }), r.end());
 }
 
 bool validHostName(const QString& name) {
@@ -45,7 +59,12 @@ bool StartNetServer(bool quiet) {
     if (!quiet) Messages().ShowError(QString::fromUtf8(texts::kServerStartFailed));
     return false;
   }
-  // A stopped server may still serve its connected clients: keep it until the new one is up.
+  // A stopped server may still serve its connected clients: they keep it
+  // until they disconnect.
+  ReapRetired();
+  if (server()) {
+    if (server()->connections() > 0) retired().push_back(std::move(server()));
+  }
   server() = std::move(fresh);
   if (!quiet) {
     Messages().ShowInfo(QString::fromUtf8(texts::kServerStarted));
@@ -64,7 +83,10 @@ bool StopNetServer() {
 
 bool IsNetServerRunning() { return server() && server()->running(); }
 
-void ShutdownNetServer() { server().reset(); }
+void ShutdownNetServer() {
+  server().reset();
+  retired().clear();
+}
 
 void ListNetworkServers(const std::function<void(const QString&, const QString&)>& callback) {
   for (const QString& entry : settings::NetServers.Read().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {

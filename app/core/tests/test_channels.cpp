@@ -211,6 +211,13 @@ TEST_F(Channels, ServedLineReachesAClient) {
   EXPECT_EQ(host_.text, "DR-\\\\.\\COM1:9600");
   EXPECT_FALSE(StopNetServer());
   EXPECT_EQ(messages_.MessageTexts().value(1), QString::fromUtf8("Сервер остановить не удалось"));
+  // The client connected before the stop is still served, and a restart keeps it.
+  ASSERT_EQ(ipcCmdRun(ChannelOf(1), 2, 8, nullptr, remote, 10, 0, 0), 1);
+  ASSERT_TRUE(StartNetServer(true));
+  EXPECT_EQ(ipcCmdRun(ChannelOf(1), 2, 8, nullptr, remote, 10, 0, 0), 1);
+  EXPECT_EQ(0, memcmp(direct, remote, 10));
+  CloseChannel(ChannelB);
+  ShutdownNetServer();
 }
 
 TEST_F(Channels, ServerListComesFromTheSettings) {
