@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QTabWidget;
 class QWidget;
 
@@ -55,8 +57,9 @@ class TMainWindowService {
   virtual void ForgetReading() = 0;
 
   // A long sequence on the worker: the activity text shown and the
-  // window's commands disabled until the matching EndWork.
-  virtual void BeginWork(const QString& activity) = 0;
+  // window's commands disabled until the matching EndWork. `stop`, when
+  // given, ends the sequence: Esc on the main window calls it.
+  virtual void BeginWork(const QString& activity, std::function<void()> stop = {}) = 0;
   virtual void EndWork() = 0;
   virtual bool Working() const = 0;
 

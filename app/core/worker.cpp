@@ -79,7 +79,7 @@ bool TWorker::Start(TJob job, std::function<void()> done) {
   done_ = std::move(done);
   running_ = true;
   if (!activity_.isEmpty())
-    if (TMainWindowService* main = MainWindowService()) main->BeginWork(activity_);
+    if (TMainWindowService* main = MainWindowService()) main->BeginWork(activity_, [this] { Stop(); });
   return true;
 }
 

@@ -194,6 +194,11 @@ bool TfmMain::eventFilter(QObject* watched, QEvent* e) {
     auto* key = static_cast<QKeyEvent*>(e);
     const auto mods = key->modifiers() & (Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier);
     if (mods == Qt::NoModifier && key->key() == Qt::Key_Escape) {
+      // Esc stops the sequence under way, else closes the window.
+      if (Working()) {
+        if (!workStops_.empty() && workStops_.back()) workStops_.back()();
+        return true;
+      }
       close();
       return true;
     }
@@ -287,14 +292,17 @@ void TfmMain::SetDataButton(const QString& caption, const QString& hint) {
   button->setStatusTip(hint);
 }
 
-void TfmMain::BeginWork(const QString& activity) {
+void TfmMain::BeginWork(const QString& activity, std::function<void()> stop) {
   ++workDepth_;
+  workStops_.push_back(std::move(stop));
   Messages().ShowActivity(activity);
   mainPanel_->setEnabled(false);
 }
 
 void TfmMain::EndWork() {
-  if (workDepth_ == 0 || --workDepth_ > 0) return;
+  if (workDepth_ == 0) return;
+  if (!workStops_.empty()) workStops_.pop_back();
+  if (--workDepth_ > 0) return;
   Messages().HideActivity();
   mainPanel_->setEnabled(true);
 }

@@ -70,7 +70,7 @@ class TfmMain : public QWidget, public TChannelHost, public TMainWindowService {
   void ToggleReading() override { DataButtonClick(); }
   bool ReadingWanted() const override { return readingWanted_; }
   void ForgetReading() override { readingWanted_ = false; }
-  void BeginWork(const QString& activity) override;
+  void BeginWork(const QString& activity, std::function<void()> stop) override;
   void EndWork() override;
   bool Working() const override { return workDepth_ > 0; }
   void TriggerCommand(TCommand command) override;
@@ -125,6 +125,7 @@ class TfmMain : public QWidget, public TChannelHost, public TMainWindowService {
   QAction* dataAction_ = nullptr;
   bool readingWanted_ = false;
   int workDepth_ = 0;
+  std::vector<std::function<void()>> workStops_;  // one per BeginWork, the latest last
   bool shown_ = false;
   bool closing_ = false;
 };

@@ -9,6 +9,7 @@
 #include "core/messageservice.h"
 #include "core/settingkeys.h"
 #include "core/windowregistry.h"
+#include "core/worker.h"
 #include "io4710.h"
 #include "core/commandtable.h"
 #include "devices/devicecatalogue.h"
@@ -25,6 +26,8 @@
 #include <QTimer>
 
 #include <array>
+#include <memory>
+#include <vector>
 
 namespace morvell {
 namespace {
@@ -50,6 +53,8 @@ bool KindIsZero(const TCounters& c, TServiceCommands::TCounterKind kind) {
 // The journals the flash test reads, in order.
 constexpr int kFlashJournals[] = {1, 4, 9, 10, 11, 12, 13};
 constexpr uint8_t kVariantWithJournals = 0x17;
+// The addresses a transducer search asks, from 0.
+constexpr int kLastScanAddress = 254;
 
 }  // namespace
 
@@ -58,7 +63,7 @@ double SyncSendMoment(uint32_t speed) {
   return 1000.0 - 18.0 * 10.0 * 1000.0 / static_cast<double>(speed);
 }
 
-TServiceCommands::TServiceCommands(TMainWindowService& main) : QObject(main.Window()), main_(&main), syncTimer_(new QTimer(this)), syncSend_(new QTimer(this)) {
+TServiceCommands::TServiceCommands(TMainWindowService& main) : QObject(main.Window()), main_(&main), syncTimer_(new QTimer(this)), syncSend_(new QTimer(this)), worker_(new TWorker(this)) {
   setObjectName(QStringLiteral("ServiceCommands"));
   syncTimer_->setInterval(kSyncPeriodMs);
   connect(syncTimer_, &QTimer::timeout, this, &TServiceCommands::TimeSyncTick);
@@ -68,6 +73,8 @@ TServiceCommands::TServiceCommands(TMainWindowService& main) : QObject(main.Wind
 }
 
 int32_t TServiceCommands::Channel() const { return ChannelOf(ChannelA); }
+
+bool TServiceCommands::Busy() const { return worker_->Running(); }
 
 void TServiceCommands::SetTimeSync(bool on) {
   if (on) {
@@ -215,19 +222,32 @@ void TServiceCommands::PasswordReset04() {
 }
 
 void TServiceCommands::DetectDevice() {
-  if (!RequireWorkingChannel()) return;
+  if (worker_->Running() || !RequireWorkingChannel()) return;
   const int32_t channel = Channel();
   // The speed probes retune the port: the reading cycle waits meanwhile.
   const bool wasRunning = main_->StopReading(false);
-  uint32_t speed = 0;
-  uint16_t address = 0;
-  bool found = comCheckDeviceAllSpeed(channel, &speed) == 1 && speed != 0;
-  if (found) {
-    const uint32_t before = comGetSpeed(channel);
-    comSetSpeed(channel, speed);
-    found = kvGetAddress(channel, 0xFF, &address) == 1;
-    comSetSpeed(channel, before);
-  }
+  struct TFound {
+    bool found = false;
+    uint32_t speed = 0;
+    uint16_t address = 0;
+  };
+  auto found = std::make_shared<TFound>();
+  worker_->SetActivity(Tr(servicetexts::kDetectActivity));
+  const bool started = worker_->Start(
+      [channel, found](TWorkerContext& context) {
+        uint32_t speed = 0;
+        if (comCheckDeviceAllSpeed(channel, &speed) != 1 || speed == 0 || context.Stopped()) return;
+        const uint32_t before = comGetSpeed(channel);
+        comSetSpeed(channel, speed);
+        found->found = kvGetAddress(channel, 0xFF, &found->address) == 1;
+        found->speed = speed;
+        comSetSpeed(channel, before);
+      },
+      [this, channel, found, wasRunning] { ShowDetected(channel, found->found, found->address, found->speed, wasRunning); });
+  if (!started) main_->ResumeReading(wasRunning);
+}
+
+void TServiceCommands::ShowDetected(int32_t channel, bool found, int address, uint32_t speed, bool wasRunning) {
   if (!found) {
     Messages().SystemBox(Tr(servicetexts::kErrorCaption), Tr(servicetexts::kDeviceNotFound), TBoxButtons::Ok,
                          TBoxIcon::Error);
@@ -238,7 +258,7 @@ void TServiceCommands::DetectDevice() {
                        Tr(servicetexts::kFoundSpeedPrefix) + QString::number(speed);
   const TBoxAnswer answer =
       Messages().SystemBox(Tr(servicetexts::kFoundCaption), text, TBoxButtons::OkCancel, TBoxIcon::Information);
-  if (answer == TBoxAnswer::Ok) {
+  if (answer == TBoxAnswer::Ok && ChannelOf(ChannelA) == channel) {
     const uint32_t before = comGetSpeed(channel);
     OpenFoundDevice(channel, address, speed);
     // Opening a transducer starts reading on its own; a port now at another
@@ -249,37 +269,66 @@ void TServiceCommands::DetectDevice() {
 }
 
 void TServiceCommands::Search4710() {
+  if (worker_->Running()) return;
   const bool wasRunning = main_->StopReading(false);
   if (Channel() == IO4710_NO_CHANNEL) {
     Messages().ShowError(Tr(servicetexts::kNoActiveChannels));
     return;
   }
   const int32_t channel = Channel();
-  Messages().ShowActivity(Tr(servicetexts::kSearchActivity));
   main_->SetStatusText(TStatusPanel::Hint, Tr(servicetexts::kScanSpeedsHint));
-  uint32_t speed = 0;
-  if (comCheckDeviceAllSpeed(channel, &speed) != 1 || speed == 0) {
-    Messages().HideActivity();
+  struct TScan {
+    bool speedFound = false;
+    std::vector<std::pair<int, TSensorType>> found;
+  };
+  auto scan = std::make_shared<TScan>();
+  worker_->SetActivity(Tr(servicetexts::kSearchActivity));
+  const bool started = worker_->Start(
+      [this, channel, scan](TWorkerContext& context) {
+        uint32_t speed = 0;
+        if (comCheckDeviceAllSpeed(channel, &speed) != 1 || speed == 0) return;
+        scan->speedFound = true;
+        const bool speedSet = comSetSpeed(channel, speed) == 1;
+        context.Post([this, channel, speed, speedSet] {
+          if (speedSet) {
+            ShowChannelState(channel, false);
+            settings::ComPortSpeedA.Write(static_cast<int32_t>(speed));
+          }
+          main_->LiveData().Clear();
+          SetAddressAsked(false);
+          main_->SetStatusText(TStatusPanel::Hint, Tr(servicetexts::kScanAddressesHint));
+        });
+        // Esc ends the scan after the address in progress.
+        for (int address = 0; address <= kLastScanAddress && !context.Stopped(); ++address) {
+          TSensorType identity{};
+          const bool answered = ipcGetType(channel, address, &identity) == 1;
+          if (answered) scan->found.emplace_back(address, identity);
+          context.Post([this, address, answered] { main_->ShowSearchStatus(address, answered); });
+        }
+      },
+      [this, channel, scan, wasRunning] { FinishSearch4710(channel, scan->speedFound, scan->found, wasRunning); });
+  if (!started) main_->SetStatusText(TStatusPanel::Hint, QString());
+}
+
+void TServiceCommands::FinishSearch4710(int32_t channel, bool speedFound,
+                                        const std::vector<std::pair<int, TSensorType>>& found, bool wasRunning) {
+  main_->SetStatusText(TStatusPanel::Hint, QString());
+  if (!speedFound) {
     Messages().ShowError(Tr(servicetexts::kNoTransducersOnLine));
     main_->SetStatusText(TStatusPanel::Devices, QStringLiteral(" "));
-    main_->SetStatusText(TStatusPanel::Hint, QString());
     return;
   }
-  if (comSetSpeed(channel, speed) == 1) {
-    ShowChannelState(channel, false);
-    settings::ComPortSpeedA.Write(static_cast<int32_t>(speed));
-  }
-  main_->LiveData().Clear();
-  SetAddressAsked(false);
-  main_->SetStatusText(TStatusPanel::Hint, Tr(servicetexts::kScanAddressesHint));
+  int count = 0;
   int last = -1;
-  const int count = main_->LiveData().Scan(channel, [this](int address, bool answered) {
-    main_->ShowSearchStatus(address, answered);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  }, &last);
-  Messages().HideActivity();
+  // The channel may have been reopened meanwhile: its devices are not listed.
+  if (ChannelOf(ChannelA) == channel) {
+    for (const auto& [address, identity] : found) {
+      if (!main_->LiveData().AddIdentified(channel, address, identity)) continue;
+      ++count;
+      last = address;
+    }
+  }
   main_->ClearReadStatus();
-  main_->SetStatusText(TStatusPanel::Hint, QString());
   main_->ShowDeviceCount();
   if (count > 0) {
     SetAddressAsked(true);

@@ -9,6 +9,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
+
+#include "io4710.h"
 
 class QTimer;
 
@@ -16,6 +20,7 @@ namespace morvell {
 
 class TMainWindowService;
 class TWindowRegistry;
+class TWorker;
 
 // Milliseconds into second 59 at which the synchronisation is sent, so that
 // the request's 18 bytes reach the devices as the minute turns; 1000 when
@@ -45,17 +50,24 @@ class TServiceCommands : public QObject {
   void StartValues();
   void FlashTest();
   void PasswordReset04();
+  // Both run on the worker (Esc on the main window stops them) and finish
+  // on the main thread; a second call while one runs does nothing.
   void DetectDevice();
   void Search4710();
+  bool Busy() const;
 
  private:
   int32_t Channel() const;
   bool SyncChannelReady() const;
   void SendTimeSync();
+  void ShowDetected(int32_t channel, bool found, int address, uint32_t speed, bool wasRunning);
+  void FinishSearch4710(int32_t channel, bool speedFound, const std::vector<std::pair<int, TSensorType>>& found,
+                        bool wasRunning);
 
   TMainWindowService* main_;
   QTimer* syncTimer_;
   QTimer* syncSend_;  // single shot at the sending moment
+  TWorker* worker_;   // the detection and the search
   std::function<QDateTime()> localClock_ = [] { return QDateTime::currentDateTime(); };
 };
 

@@ -16,6 +16,8 @@ inline constexpr const char kFoundSpeedPrefix[] = "  Скорость: ";
 inline constexpr const char kFoundCaption[] = "Найдено устройство";
 inline constexpr const char kNoActiveChannels[] = "В системе нет активных каналов";
 inline constexpr const char kSearchActivity[] = "Поиск датчиков";
+// The activity text while a single device is detected (ours: the command shows none).
+inline constexpr const char kDetectActivity[] = "Определение устройства";
 inline constexpr const char kScanSpeedsHint[] = "Сканирование диапазона скоростей...";
 inline constexpr const char kNoTransducersOnLine[] = "В канале нет датчиков";
 inline constexpr const char kScanAddressesHint[] = "Сканирование диапазона адресов, ожидайте...";

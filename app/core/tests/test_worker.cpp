@@ -44,13 +44,18 @@ class TRecordingMainWindow : public TMainWindowService {
   void ToggleReading() override {}
   bool ReadingWanted() const override { return false; }
   void ForgetReading() override {}
-  void BeginWork(const QString& activity) override { activities.push_back(activity); ++depth; }
+  void BeginWork(const QString& activity, std::function<void()> stop) override {
+    activities.push_back(activity);
+    stops.push_back(std::move(stop));
+    ++depth;
+  }
   void EndWork() override { --depth; }
   bool Working() const override { return depth > 0; }
   void TriggerCommand(TCommand) override {}
   void RepaintNow() override {}
 
   std::vector<QString> activities;
+  std::vector<std::function<void()>> stops;
   int depth = 0;
 };
 

@@ -66,6 +66,12 @@ class ServiceCommandsTest : public QObject {
 
   TServiceCommands* Commands() { return main_->findChild<TServiceCommands*>(QStringLiteral("ServiceCommands")); }
 
+  // The detection and the search run on the worker: the window goes on meanwhile.
+  void TriggerAndWait(TCommand command) {
+    Trigger(command);
+    QVERIFY(QTest::qWaitFor([this] { return !Commands()->Busy(); }, 30000));
+  }
+
   template <typename F>
   void WithDevice(uint16_t address, F&& f, int line = 1) {
     rig_.Sim().withTransducer(address, std::forward<F>(f), line);
@@ -257,7 +263,7 @@ class ServiceCommandsTest : public QObject {
   void detectionFindsTheSingleDeviceAndSetsThePortBack() {
     UseLine(2, 9600);
     service_.AnswerBox(TBoxAnswer::Cancel);
-    Trigger(TCommand::DetectDevice);
+    TriggerAndWait(TCommand::DetectDevice);
     const auto shown = service_.Shown();
     QCOMPARE(shown.back().caption, Tr(servicetexts::kFoundCaption));
     QCOMPARE(shown.back().text, Tr(servicetexts::kFoundAddressPrefix) + QStringLiteral("42") +
@@ -266,7 +272,7 @@ class ServiceCommandsTest : public QObject {
 
     service_.Clear();
     rig_.Sim().injectFault(0x42, "silence always", 2);
-    Trigger(TCommand::DetectDevice);
+    TriggerAndWait(TCommand::DetectDevice);
     QCOMPARE(service_.Shown().back().text, Tr(servicetexts::kDeviceNotFound));
     rig_.Sim().clearFaults(0x42, 2);
     UseLine(1, 9600);
@@ -275,7 +281,7 @@ class ServiceCommandsTest : public QObject {
   void searchOfTransducersListsEveryDevice() {
     UseLine(1, 19200);
     Item(TCommand::Search4710)->setVisible(true);  // a hidden item
-    Trigger(TCommand::Search4710);
+    TriggerAndWait(TCommand::Search4710);
     QCOMPARE(service_.MessageTexts(), QStringList{});
     QCOMPARE(main_->LiveData().DeviceCount(), 3);
     QCOMPARE(comGetSpeed(ChannelOf(ChannelA)), 9600u);
@@ -289,10 +295,30 @@ class ServiceCommandsTest : public QObject {
     UseLine(2, 9600);
     rig_.Sim().injectFault(0x42, "silence always", 2);
     service_.Clear();
-    Trigger(TCommand::Search4710);
+    TriggerAndWait(TCommand::Search4710);
     QCOMPARE(service_.MessageTexts(), QStringList{Tr(servicetexts::kNoTransducersOnLine)});
     rig_.Sim().clearFaults(0x42, 2);
     UseLine(1, 9600);
+  }
+
+  void escStopsTheSearchAndKeepsWhatItFound() {
+    UseLine(1, 9600);
+    main_->LiveData().Clear();
+    rig_.Sim().clearRequests();
+    Trigger(TCommand::Search4710);
+    // The window serves its events and shows the work; its commands wait.
+    QVERIFY(main_->Working());
+    QVERIFY(QTest::qWaitFor([this] { return rig_.Sim().requests().size() > 12; }, 10000));
+    QTest::keyClick(main_, Qt::Key_Escape);
+    QVERIFY(QTest::qWaitFor([this] { return !Commands()->Busy(); }, 5000));
+    QVERIFY(main_->isVisible());
+    QVERIFY(!main_->Working());
+    // The devices at the first addresses were listed; the scan did not reach the end.
+    QCOMPARE(main_->LiveData().DeviceCount(), 3);
+    int highest = 0;
+    for (const auto& r : rig_.Sim().requests()) highest = std::max(highest, int(r.address == 0xFF ? 0 : r.address));
+    QVERIFY(highest < 200);
+    main_->LiveData().Clear();
   }
 };
 
