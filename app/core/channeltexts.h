@@ -50,5 +50,9 @@ inline constexpr const char kServerStartFailed[] = "Сервер запусти�
 inline constexpr const char kServerStarted[] = "Сервер Morvell активизирован";
 inline constexpr const char kServerStopFailed[] = "Сервер остановить не удалось";
 inline constexpr const char kServerStopped[] = "Сервер Morvell остановлен";
+// The name a client gives a server's registration service.
+inline constexpr const char kClientName[] = "AAA";
+// While a client channel connects (ours).
+inline constexpr const char kConnectingFormat[] = "Соединение с %s...";
 
 }  // namespace morvell::texts

@@ -11,6 +11,7 @@
 #include "core/channeltexts.h"
 #include "core/messageservice.h"
 #include "core/platformsettings.h"
+#include "core/worker.h"
 #include "io4710.h"
 #include "netserver.h"
 #include "registration.h"
@@ -99,6 +100,26 @@ void ListNetworkServers(const std::function<void(const QString&, const QString&)
 int32_t OpenRegisteredChannel(const QString& serverName, const QString& clientName) {
   if (!validHostName(serverName)) return IO4710_NO_CHANNEL;
   return net::openRegisteredChannel(serverName.toStdString(), clientName.toStdString());
+}
+
+QString ServerPipePath(const QString& server) { return QStringLiteral("\\\\%1\\pipe\\Morvell").arg(server); }
+
+int32_t OpenServerChannel(const QString& server, int32_t port, uint32_t speed) {
+  const QByteArray path = ServerPipePath(server).toUtf8();
+  const int32_t h = comOpenDevice(port, speed, IO_CANAL_NETWORK, IO_RTS_OFF, path.constData());
+  if (h != IO4710_NO_CHANNEL) return h;
+  return OpenRegisteredChannel(server, QString::fromUtf8(texts::kClientName));
+}
+
+int32_t ConnectServerWaiting(const QString& server, int32_t port, uint32_t speed) {
+  int32_t handle = IO4710_NO_CHANNEL;
+  TWorker worker;
+  worker.SetActivity(QString::asprintf(texts::kConnectingFormat, server.toUtf8().constData()));
+  if (!worker.Start([&](TWorkerContext&) { handle = OpenServerChannel(server, port, speed); })) {
+    return OpenServerChannel(server, port, speed);
+  }
+  worker.Wait();
+  return handle;
 }
 
 }  // namespace morvell

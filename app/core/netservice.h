@@ -24,4 +24,14 @@ void ListNetworkServers(const std::function<void(const QString& name, const QStr
 // A network channel accepted by the server's registration service, or -1.
 int32_t OpenRegisteredChannel(const QString& serverName, const QString& clientName);
 
+// The path of a server's pipe ("\\server\pipe\Morvell").
+QString ServerPipePath(const QString& server);
+// A channel to a server's pipe, else through its registration service; -1
+// when neither opens. Blocks for the connection (seconds for a host that does
+// not answer): call it off the main thread, or through ConnectServerWaiting.
+int32_t OpenServerChannel(const QString& server, int32_t port, uint32_t speed);
+// OpenServerChannel on the worker, the main thread waiting without taking
+// the user's input, the activity text shown.
+int32_t ConnectServerWaiting(const QString& server, int32_t port, uint32_t speed);
+
 }  // namespace morvell

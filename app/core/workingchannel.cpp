@@ -8,6 +8,14 @@
 #include "io4710.h"
 
 namespace morvell {
+namespace {
+
+// The port number and speed a client channel is opened with (a network
+// channel has no line of its own; they only name it).
+constexpr int32_t kClientPort = 1;
+constexpr uint32_t kClientSpeed = 10000;
+
+}  // namespace
 
 bool ReopenWorkingChannel() {
   TChannelHost* host = ChannelHost();
@@ -17,14 +25,9 @@ bool ReopenWorkingChannel() {
   const bool serve = host ? host->ServerMode() : settings::NetServer.Read() != 0;
   bool opened = false;
   if (client) {
-    const QString server = settings::ServerName.Read();
-    const QString path = QStringLiteral("\\\\%1\\pipe\\Morvell").arg(server);
-    opened = OpenChannel(ChannelA, 1, 10000, IO_CANAL_NETWORK, IO_RTS_OFF, path);
-    if (!opened) {
-      // The registration service's channel becomes channel A as it is.
-      const int32_t h = OpenRegisteredChannel(server, QStringLiteral("AAA"));
-      opened = h != IO4710_NO_CHANNEL && AdoptChannel(ChannelA, h);
-    }
+    // The connection is made on the worker: a server that does not answer
+    // costs the connect timeout, and the window keeps drawing meanwhile.
+    opened = AdoptChannel(ChannelA, ConnectServerWaiting(settings::ServerName.Read(), kClientPort, kClientSpeed));
   } else {
     opened = OpenChannel(ChannelA, settings::ComPortA.Read(), static_cast<uint32_t>(settings::ComPortSpeedA.Read()),
                          settings::CanalType.Read(), settings::ModeRTS.Read());

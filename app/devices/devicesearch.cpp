@@ -91,17 +91,6 @@ TAddressText CheckAddressText(const QString& text, const char* badText, int defa
   return result;
 }
 
-QString ServerPipePath(const QString& server) {
-  return FormatC(findtexts::kPipePath, server.toUtf8().constData());
-}
-
-int32_t OpenServerChannel(const QString& server, uint32_t speed) {
-  const QByteArray path = ServerPipePath(server).toUtf8();
-  const int32_t h = comOpenDevice(kNetworkPort, speed, IO_CANAL_NETWORK, IO_RTS_OFF, path.constData());
-  if (h != IO4710_NO_CHANNEL) return h;
-  return OpenRegisteredChannel(server, Tr(findtexts::kClientName));
-}
-
 // ---- the pass ----
 
 int TDeviceSearch::Run() {
@@ -137,7 +126,7 @@ std::vector<TDeviceSearch::TEntry> TDeviceSearch::BuildEntries() {
     int networkEntries = 0;
     for (const QString& server : options_.servers) {
       if (Stopped() || networkEntries >= kNetworkEntryLimit) break;
-      const int32_t probe = OpenServerChannel(server, kNetworkProbeSpeed);
+      const int32_t probe = OpenServerChannel(server, kNetworkPort, kNetworkProbeSpeed);
       if (probe == IO4710_NO_CHANNEL) continue;
       entries.push_back({server, 0, IO_CANAL_NETWORK});
       ++networkEntries;
@@ -153,7 +142,7 @@ int TDeviceSearch::TreatEntry(const TEntry& entry, int foundBefore) {
   const bool network = entry.canalMode == IO_CANAL_NETWORK;
   int32_t channel = IO4710_NO_CHANNEL;
   if (network) {
-    channel = OpenServerChannel(entry.name, kNetworkProbeSpeed);
+    channel = OpenServerChannel(entry.name, kNetworkPort, kNetworkProbeSpeed);
   } else {
     channel = comOpenDevice(entry.portNumber, kFirstSpeed, IO_CANAL_DIRECT, options_.rtsMode, nullptr);
     if (channel != IO4710_NO_CHANNEL && options_.timeoutConstant != 0)

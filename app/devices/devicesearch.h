@@ -60,11 +60,6 @@ inline constexpr int kNetworkEntryLimit = 32;
 // Line speeds a serial port is scanned at, in order.
 inline constexpr uint32_t kSearchSpeeds[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
 
-// The path of a server's pipe, and a channel to it (else through its
-// registration service); IO4710_NO_CHANNEL when neither opens.
-QString ServerPipePath(const QString& server);
-int32_t OpenServerChannel(const QString& server, uint32_t speed);
-
 // What a pass is asked to do, taken from the window and the settings before it starts.
 struct TSearchOptions {
   int mask = 0;  // 1: serial ports, 2: network servers

@@ -447,9 +447,7 @@ bool TfmFindDevice::OpenRow(int index) {
   CloseChannel(ChannelB);
   bool opened = false;
   if (row.canalMode == IO_CANAL_NETWORK) {
-    opened =
-        OpenChannel(ChannelA, kNetworkPort, kNetworkRowSpeed, IO_CANAL_NETWORK, IO_RTS_OFF, ServerPipePath(row.serverName));
-    if (!opened) opened = AdoptChannel(ChannelA, OpenRegisteredChannel(row.serverName, Tr(findtexts::kClientName)));
+    opened = AdoptChannel(ChannelA, ConnectServerWaiting(row.serverName, kNetworkPort, kNetworkRowSpeed));
   } else {
     opened = OpenChannel(ChannelA, row.portNumber, row.speed, IO_CANAL_DIRECT, settings::ModeRTS.Read());
   }

@@ -7,11 +7,14 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <memory>
+
 #include "core/messageservice.h"
 #include "core/netservice.h"
 #include "core/placement.h"
 #include "core/settingkeys.h"
 #include "core/windowregistry.h"
+#include "core/worker.h"
 #include "io4710.h"
 #include "tools/servernttexts.h"
 
@@ -21,6 +24,9 @@ namespace {
 QString Tr(const char* text) { return QString::fromUtf8(text); }
 
 constexpr int kLabelMax = 31;
+// The probe channel's port number and speed (they only name a network channel).
+constexpr int32_t kProbePort = 255;
+constexpr uint32_t kProbeSpeed = 19200;
 
 // The list answers Enter as it answers a double-click.
 class ServerList : public QListWidget {
@@ -39,7 +45,7 @@ class ServerList : public QListWidget {
 
 }  // namespace
 
-TfmServerNT::TfmServerNT(QWidget* parent) : QDialog(parent) {
+TfmServerNT::TfmServerNT(QWidget* parent) : QDialog(parent), worker_(new TWorker(this)) {
   setObjectName(QStringLiteral("fmServerNT"));
   setWindowTitle(Tr(servernt::kCaption));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -111,17 +117,36 @@ void TfmServerNT::ButtonSelectClick() {
 }
 
 void TfmServerNT::ButtonConnectClick() {
+  if (worker_->Running()) return;
   const QString name = ChosenName();
+  // The connection is tried on the worker (a server that does not answer
+  // costs seconds); the window stays live and Exit gives the try up.
+  buttonSelect_->setEnabled(false);
+  buttonConnect_->setEnabled(false);
+  listServer_->setEnabled(false);
   Messages().ShowActivity(Tr(servernt::kTrying));
-  const QByteArray path = QStringLiteral("\\\\%1\\pipe\\Morvell").arg(name).toUtf8();
-  int32_t test = comOpenDevice(255, 19200, IO_CANAL_NETWORK, IO_RTS_OFF, path.constData());
-  if (test == IO4710_NO_CHANNEL) test = OpenRegisteredChannel(name, QStringLiteral("AAA"));
+  auto test = std::make_shared<int32_t>(IO4710_NO_CHANNEL);
+  const bool started = worker_->Start(
+      [name, test](TWorkerContext&) { *test = OpenServerChannel(name, kProbePort, kProbeSpeed); },
+      [this, name, test] { ConnectTried(name, *test); });
+  if (!started) ConnectTried(name, OpenServerChannel(name, kProbePort, kProbeSpeed));
+}
+
+void TfmServerNT::ConnectTried(const QString& name, int32_t test) {
   Messages().HideActivity();
+  listServer_->setEnabled(true);
+  buttonSelect_->setEnabled(true);
+  buttonConnect_->setEnabled(true);
+  if (test != IO4710_NO_CHANNEL) comCloseDevice(test);
+  // Given up meanwhile: nothing changes.
+  if (givenUp_) {
+    givenUp_ = false;
+    return;
+  }
   if (test == IO4710_NO_CHANNEL) {
     Messages().ShowError(Tr(servernt::kComputer) + labelSelectServer_->text() + Tr(servernt::kNoService));
     return;
   }
-  comCloseDevice(test);
   settings::ServerName.Write(name);
   // Client mode through the main window's own item: it reopens the working channel.
   if (QWidget* main = Windows().MainWindow())
@@ -130,6 +155,14 @@ void TfmServerNT::ButtonConnectClick() {
       client->trigger();
     }
   accept();
+}
+
+bool TfmServerNT::Trying() const { return worker_->Running(); }
+
+void TfmServerNT::done(int result) {
+  // Closed while a connection is tried: the try is given up (its channel closed when it ends).
+  givenUp_ = worker_->Running();
+  QDialog::done(result);
 }
 
 }  // namespace morvell

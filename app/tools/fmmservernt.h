@@ -4,12 +4,16 @@
 
 #include <QDialog>
 
+#include <cstdint>
+
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 
 namespace morvell {
+
+class TWorker;
 
 class TfmServerNT : public QDialog {
   Q_OBJECT
@@ -20,11 +24,16 @@ class TfmServerNT : public QDialog {
   void ShowServerSelection();
   // The first half of it: the list filled, nothing chosen yet.
   void Prepare();
+  // "Соединить" is trying a server.
+  bool Trying() const;
+
+  void done(int result) override;
 
  private:
   void ListServerSelect(QListWidgetItem* item);
   void ButtonSelectClick();
   void ButtonConnectClick();
+  void ConnectTried(const QString& name, int32_t test);
   QString ChosenName() const;  // the label without its leading blank
 
   QListWidget* listServer_;
@@ -32,6 +41,8 @@ class TfmServerNT : public QDialog {
   QPushButton* buttonSelect_;
   QPushButton* buttonConnect_;
   QPushButton* buttonExit_;
+  TWorker* worker_;
+  bool givenUp_ = false;
 };
 
 }  // namespace morvell

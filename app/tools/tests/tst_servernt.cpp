@@ -55,6 +55,7 @@ class ServerSelection : public QObject {
     auto* list = window.findChild<QListWidget*>("ListServer");
     emit list->itemDoubleClicked(list->item(0));
     window.findChild<QPushButton*>("ButtonConnect")->click();
+    QVERIFY(QTest::qWaitFor([&] { return !window.Trying(); }, 15000));
     QCOMPARE(messages_.MessageTexts(),
              QStringList{QString::fromUtf8("Компьютер 127.0.0.1 в данный момент не поддерживает сетевой сервис")});
     QVERIFY(settings::ServerName.Read().isEmpty());
@@ -68,6 +69,7 @@ class ServerSelection : public QObject {
     auto* list = window.findChild<QListWidget*>("ListServer");
     emit list->itemDoubleClicked(list->item(0));
     window.findChild<QPushButton*>("ButtonConnect")->click();
+    QVERIFY(QTest::qWaitFor([&] { return !window.Trying(); }, 15000));
     QVERIFY(messages_.MessageTexts().isEmpty());
     QCOMPARE(settings::ServerName.Read(), QStringLiteral("127.0.0.1"));
     QCOMPARE(portGetCount(), 0);  // the test channel is closed again
