@@ -20,16 +20,6 @@ using namespace livetexts;
 
 QString Tr(const char* text) { return QString::fromUtf8(text); }
 
-const char* const kPhaseLetters[3] = {"A", "B", "C"};
-
-QString Hex(unsigned value, int digits) { return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper(); }
-
-QString Bits(unsigned value, int count) {
-  QString s;
-  for (int i = 0; i < count; ++i) s += (value >> i) & 1 ? QLatin1Char('1') : QLatin1Char('0');
-  return s;
-}
-
 QString LampStyle(int picture) {
   const char* colour = picture == kLampInfoOn    ? "#20a020"
                        : picture == kLampErrorOn ? "#e02020"
@@ -38,8 +28,6 @@ QString LampStyle(int picture) {
   return QStringLiteral("QLabel { background: %1; border: 1px solid #606060; border-radius: 6px; }")
       .arg(QLatin1String(colour));
 }
-
-bool FrequencyOut(double hz) { return hz < 49.5 || hz > 50.5; }
 
 }  // namespace
 
@@ -362,306 +350,27 @@ void TMeasurementPages::BuildPrecise() {
 // ---- drawing -------------------------------------------------------------
 
 void TMeasurementPages::Draw(const TReadResult& r) {
-  const TSensorType& id = r.identity;
-  const TDisplayRecord& d = r.record;
-  SetPageVisible("TabSheetEnergy", !Is517Model(&id, 0));
-  Set(QStringLiteral("summPowerActive"), ActivePowerSumText(d.sumActive, id));
-  Set(QStringLiteral("summPowerReactive"), ReactivePowerSumText(d.sumReactive, id));
-  Set(QStringLiteral("fix2Frequency"), FrequencyText(d.fix2Frequency, id));
-  Set(QStringLiteral("fix2TU"), Bits(d.fix2Telecontrol, 4));
-  Set(QStringLiteral("fix2TC"), Bits(d.fix2Telesignal >> 2, 6));
-  DrawPhases(r);
-  DrawLineVoltages(r);
-  DrawEnergy(r);
-  DrawFixed(r);
-  DrawIndicators(r);
-  DrawSetpoints(r);
-  DrawStatus(r);
-  DrawNetwork(r);
-  DrawPrecise(r);
+  TPageClock clock;
+  clock.summerTimeCorrection = settings::AllowWinterSummerTimestampCorection.Read() != 0;
+  clock.now = LocalTimeNow();
+  Apply(MeasurementPageView(r, clock));
 }
 
-void TMeasurementPages::DrawPhases(const TReadResult& r) {
-  const TDisplayRecord& d = r.record;
-  for (int p = 0; p < 3; ++p) {
-    const QString x = QLatin1String(kPhaseLetters[p]);
-    const TRawPhase& a = d.phase[p];
-    const TRawPhase& b = d.integrated[p];
-    Set(QStringLiteral("Tok%1LabelV").arg(x), PhaseCurrentText(a.current));
-    Set(QStringLiteral("Napr%1LabelV").arg(x), VoltageText(a.voltage));
-    Set(QStringLiteral("Pevera%1LabelV").arg(x), ActivePowerText(a.active));
-    Set(QStringLiteral("Peverr%1LabelV").arg(x), ReactivePowerText(a.reactive));
-    Set(QStringLiteral("IntTok%1LabelV").arg(x), PhaseCurrentText(b.current));
-    Set(QStringLiteral("IntNapr%1LabelV").arg(x), VoltageText(b.voltage));
-    Set(QStringLiteral("IntPevera%1LabelV").arg(x), ActivePowerText(b.active));
-    Set(QStringLiteral("IntPeverr%1LabelV").arg(x), ReactivePowerText(b.reactive));
-    Set(QStringLiteral("CosFM%1LabelV").arg(x), CosFiText(a.current, a.voltage, a.active));
-    Set(QStringLiteral("CosFI%1LabelV").arg(x), CosFiText(b.current, b.voltage, b.active));
+void TMeasurementPages::Apply(const TPageView& view) {
+  for (auto it = view.pageVisible.begin(); it != view.pageVisible.end(); ++it)
+    SetPageVisible(it.key().toLatin1().constData(), it.value());
+  for (auto it = view.texts.begin(); it != view.texts.end(); ++it) Set(it.key(), it.value());
+  for (auto it = view.lamps.begin(); it != view.lamps.end(); ++it) SetLamp(it.key(), it.value());
+  for (auto it = view.lampVisible.begin(); it != view.lampVisible.end(); ++it)
+    if (QLabel* lamp = lamps_.value(it.key())) lamp->setVisible(it.value());
+  panel18_->setVisible(view.panel18);
+  panelOld_->setVisible(!view.panel18);
+  if (view.panel18High) panel18High_->setVisible(*view.panel18High);
+  for (size_t i = 0; i < view.setpoints.size(); ++i) {
+    setpoints_[i]->setText(view.setpoints[i].text);
+    setpoints_[i]->setEnabled(view.setpoints[i].enabled);
+    setpoints_[i]->setChecked(view.setpoints[i].checked);
   }
-  Set(QStringLiteral("DataTimeStampLablel"), DeviceTimestampText(d.stamp5));
-  Set(QStringLiteral("FreqLabelV1"), FrequencyText(d.status.frequency, r.identity));
-  if (r.identity.variant == 0x05 && r.identity.version >= 30) {
-    const char* names[4] = {"CosALab", "CosBLab", "CosCLab", "CosABCLab"};
-    for (int i = 0; i < 4; ++i) Set(QLatin1String(names[i]), CosText(d.powerFactor[i]));
-  }
-}
-
-void TMeasurementPages::DrawLineVoltages(const TReadResult& r) {
-  const TSensorType& id = r.identity;
-  const bool shown = Is4710Model05(&id, 20) || id.variant == 0x18 || Is517Model(&id, 0) || Is4710Model06(&id, 0);
-  const TDisplayRecord& d = r.record;
-  auto set = [&](const char* name, const QString& text) { Set(QLatin1String(name), shown ? text : QString()); };
-  set("lUa", VoltageText(d.zero.voltage1));
-  set("lUb", VoltageText(d.zero.voltage2));
-  set("lUc", VoltageText(d.zero.voltage3));
-  set("mU30", VoltageText(d.zero.voltage4));
-  set("mI30", PhaseCurrentText(d.zero.current));
-  set("iUa", VoltageText(d.integratedZero.voltage1));
-  set("iUb", VoltageText(d.integratedZero.voltage2));
-  set("iUc", VoltageText(d.integratedZero.voltage3));
-  set("iU30", VoltageText(d.integratedZero.voltage4));
-  set("iI30", PhaseCurrentText(d.integratedZero.current));
-  set("MediumPhasesI", PhaseCurrentText(d.meanCurrent));
-  set("MediumPhasesU", VoltageText(d.meanVoltage));
-  set("IntgrMediumPhasesI", PhaseCurrentText(d.integratedMeanCurrent));
-  set("IntgrMediumPhasesU", VoltageText(d.integratedMeanVoltage));
-}
-
-void TMeasurementPages::DrawEnergy(const TReadResult& r) {
-  const TSensorType& id = r.identity;
-  const TDisplayRecord& d = r.record;
-  const bool scaled = id.variant == 0x17 || id.variant == 0x18;
-  const char* names[4] = {"EAPLabelV", "EAVLabelV", "ERPLabelV", "EROLabelV"};
-  for (int i = 0; i < 4; ++i) Set(QLatin1String(names[i]), scaled ? EnergyText(d.energy[i]) : QString::number(d.energy[i]));
-  Set(QStringLiteral("FreqLabelV"), FrequencyText(d.status.frequency, id));
-  const QString setpoints = Hex(d.status.activeSetpoints, 4);
-  Set(QStringLiteral("LabelActiveStatus"), setpoints);
-  Set(QStringLiteral("UstLabelActiveStatus"), setpoints);
-
-  // The two analog fields, on the energy page and again on the network page.
-  struct TField {
-    QString caption, value, unit;
-  };
-  const TField temperature{Tr(kTemperature), FormatC("%.2f", d.status.analog1 * 0.03125), Tr(kUnitC)};
-  const TField notUsed{Tr(kNotUsed), QString(), QString()};
-  auto current = [&](const char* caption, uint16_t raw) {
-    return TField{Tr(caption), FormatC(kAnalogFormat, datGetTrueAnalogCurrent(raw, id.variant, 0)), Tr(kUnitmA)};
-  };
-  TField first, second;
-  const int v = id.variant;
-  if (v == 0x17 && Is4710Model17Ver10(&id, 10)) {
-    first = temperature;
-    second = notUsed;
-  } else if (v == 0x17) {
-    first = current(kAnalog1, d.status.analog1);
-    second = current(kAnalog2, d.analog2);
-  } else if ((v == 0x04 && id.version >= 0x11) || v == 0x05 || v == 0x06 || v == 0x18 || v == 0x21) {
-    first = temperature;
-    second = TField{Tr(kPreviousTS), Hex(d.analog2, 4), QString()};
-  } else if (v == 0x04 && id.version >= 8) {
-    first = temperature;
-    second = notUsed;
-  } else {
-    first = current(kAnalog1, d.status.analog1);
-    second = id.analogInputCount == 2 ? current(kAnalog2, d.analog2) : notUsed;
-  }
-  for (const QString& suffix : {QString(), QStringLiteral("_")}) {
-    Set(QStringLiteral("L_AN1") + suffix, first.caption);
-    Set(QStringLiteral("AnalogCurrent") + suffix, first.value);
-    Set(QStringLiteral("LA_N1X") + suffix, first.unit);
-    Set(QStringLiteral("L_AN2") + suffix, second.caption);
-    Set(QStringLiteral("AnalogCurrent2") + suffix, second.value);
-    Set(QStringLiteral("LA_N2X") + suffix, second.unit);
-  }
-}
-
-void TMeasurementPages::DrawFixed(const TReadResult& r) {
-  const TDisplayRecord& d = r.record;
-  for (int p = 0; p < 3; ++p) {
-    const QString x = QLatin1String(kPhaseLetters[p]);
-    const TRawPhase& a = d.fixed.phase[p];
-    Set(QStringLiteral("FixCurrent") + x, PhaseCurrentText(a.current));
-    Set(QStringLiteral("FixVoltage") + x, VoltageText(a.voltage));
-    Set(QStringLiteral("FixPowerActive") + x, ActivePowerText(a.active));
-    Set(QStringLiteral("FixPowerReactive") + x, ReactivePowerText(a.reactive));
-  }
-  const bool scaled = r.identity.variant == 0x17;
-  const char* names[4] = {"FixEnActiveUse", "FixEnActiveReturn", "FixEnReactivePlus", "FixEnReactiveMinus"};
-  for (int i = 0; i < 4; ++i)
-    Set(QLatin1String(names[i]), scaled ? EnergyText(d.fixed.energy[i]) : QString::number(d.fixed.energy[i]));
-  TSystemTime fixed{};
-  if (settings::AllowWinterSummerTimestampCorection.Read() != 0)
-    Timestamp2000ToSystime(&fixed, d.fixed.time);
-  else
-    Timestamp2000ToSystimeWithOutDST(&fixed, d.fixed.time);
-  Set(QStringLiteral("FixTimeStamp"), Tr(kFixTime) + ShortDateTime(fixed));
-  Set(QStringLiteral("LabelTimerStamp"), Tr(kCurrentTime) + ShortDateTime(LocalTimeNow()));
-}
-
-void TMeasurementPages::DrawIndicators(const TReadResult& r) {
-  const TSensorType& id = r.identity;
-  const TRawStatus& s = r.record.status;
-  const int v = id.variant;
-  const double hz = datGetTrueFreq(s.frequency, &id);
-  const int setpointLamp = s.activeSetpoints != 0 ? kLampInfoOn : kLampOff;
-  const int frequencyLamp = FrequencyOut(hz) ? kLampInfoOn : kLampOff;
-  auto state = [](unsigned byte, int bit) { return (byte >> bit) & 1 ? kLampStateOn : kLampOff; };
-  const bool eight = v == 0x18 || v == 0x05 || v == 0x06 || v == 0x21;
-  panel18_->setVisible(eight);
-  panelOld_->setVisible(!eight);
-  if (eight) {
-    const bool high = v == 0x18;
-    panel18High_->setVisible(high);
-    for (int i = 0; i < (high ? 8 : 4); ++i) {
-      SetLamp(QStringLiteral("TU%1").arg(i + 1), state(s.telecontrol, i));
-      SetLamp(QStringLiteral("TULATCH%1").arg(i + 1), state(s.latch, i));
-      SetLamp(QStringLiteral("TC%1").arg(i + 1), state(s.telesignal, i));
-    }
-    Set(QStringLiteral("TUCount1"), QString::number(r.record.energy[4]));
-    Set(QStringLiteral("TUCount2"), QString::number(r.record.energy[5]));
-    SetLamp(QStringLiteral("ActiveSetting"), setpointLamp);
-    SetLamp(QStringLiteral("FreqOut"), frequencyLamp);
-    return;
-  }
-  const bool four = id.telecontrolCount == 4;
-  for (int i = 0; i < 4; ++i) {
-    QLabel* tu = lamps_.value(QStringLiteral("TU%1Image").arg(i));
-    QLabel* latch = lamps_.value(QStringLiteral("TUA%1Image").arg(i));
-    if (i == 3) {
-      tu->setVisible(four);
-      latch->setVisible(four);
-    }
-    SetLamp(tu->objectName(), state(s.telecontrol, i));
-    SetLamp(latch->objectName(), state(s.latch, i));
-  }
-  for (int i = 0; i < 6; ++i) SetLamp(QStringLiteral("TS%1Image").arg(i), state(s.telesignal, i + 2));
-  Set(QStringLiteral("TC0CNTLabelV"), QString::number(r.record.energy[4]));
-  Set(QStringLiteral("TC1CNTLabelV"), QString::number(r.record.energy[5]));
-  SetLamp(QStringLiteral("InN1"), setpointLamp);
-  SetLamp(QStringLiteral("InN2"), frequencyLamp);
-}
-
-void TMeasurementPages::DrawSetpoints(const TReadResult& r) {
-  const TSensorType& id = r.identity;
-  const bool numbered = Is4710Model18(&id, 0) || Is4710Model05(&id, 0) || Is4710Model06(&id, 0) || Is517Model(&id, 0);
-  const QString numberStem = Tr(kSetpoint1).chopped(1);
-  const char* named[16] = {kSpCurrent, kSpMaxU, kSpMinU, kSpP, kSpQ, kSpAnMax, kSpAnMin, kNotUsed,
-                           kSpTS1,     nullptr, nullptr, nullptr, nullptr, kSpTS6, kSpAn2Min, kSpAn2Max};
-  for (int i = 0; i < 16; ++i) {
-    QString text;
-    if (numbered) {
-      text = numberStem + QString::number(i + 1);
-    } else if (named[i]) {
-      text = Tr(named[i]);
-    } else {
-      text = Tr(kSpTS1).chopped(1) + QString::number(i - 7);
-    }
-    setpoints_[i]->setText(text);
-    setpoints_[i]->setEnabled(numbered || i != 7);
-    setpoints_[i]->setChecked((r.record.status.activeSetpoints >> i) & 1);
-  }
-}
-
-void TMeasurementPages::DrawStatus(const TReadResult& r) {
-  const TSensorType& id = r.identity;
-  const int v = id.variant;
-  Set(QStringLiteral("LabelSN"), QString::number(id.serial));
-  Set(QStringLiteral("LabelModel"), Hex(id.model, 4) + Tr(kDash) + Hex(v, 2));
-  Set(QStringLiteral("LabelVer"), QString::number(id.inputType) + QLatin1Char('.') + QString::number(id.supplyKind));
-
-  if (v == 0x03) {
-    const char* texts[8] = {kE03Reset, kE03SetpCrc, kE03DataCrc, kEFrameSync, kE03Overflow, kNotUsed, kNotUsed, kNotUsed};
-    const uint8_t e = r.record.status.error;
-    for (int i = 0; i < 8; ++i) {
-      Set(QStringLiteral("ErrLabel%1").arg(i + 1), Tr(texts[i]));
-      const bool on = i < 5 && ((e >> i) & 1);
-      SetLamp(QStringLiteral("ErrN%1").arg(i + 1), on ? (i == 0 ? kLampInfoOn : kLampErrorOn) : kLampOff);
-      Set(QStringLiteral("Err2Label%1").arg(i + 1), QString());
-      SetLamp(QStringLiteral("Err2N%1").arg(i + 1), kLampOff);
-    }
-    return;
-  }
-  const bool from8 = v == 0x06 || (v == 0x04 && id.version >= 8);
-  const char* first[8];
-  const char* second[8];
-  if (v == 0x17 || v == 0x18) {
-    const char* a[8] = {kEReset1, kEAddrWrite, kEDataWrite, kECoef, kESetp, kECounters, kEFrameSync, kECrc};
-    const char* b[8] = {kEReset2, kEIndicatorWork, kEFlashRw, kEInternalTx, kESetpTrip, kEInterproc, kECurveRead, kECurveStopped};
-    std::copy(a, a + 8, first);
-    std::copy(b, b + 8, second);
-  } else if (v == 0x05 || v == 0x21) {
-    const char* a[8] = {kEPowerOn, kEAddrEeprom, kETypeEeprom, kECoefEeprom, kESetpEeprom, kEFlashData, kEFrameSync, kECrcPacket};
-    const char* b[8] = {kEWatchdog, v == 0x05 ? kEIndicatorBad : "", kEClockStarted, kEClockBad, kEOverflow,
-                        kETuEeprom, kEConfig, (v == 0x05 && id.version >= 28) ? kEProfileJournal : ""};
-    std::copy(a, a + 8, first);
-    std::copy(b, b + 8, second);
-  } else {
-    const char* a[8] = {kEReset1, kEAddrWrite, from8 ? kEIndicator : kEDataWrite, kECoef, kESetp, kECounters, kEFrameSync, kECrc};
-    const char* b[8] = {kEReset2, kESetpSum, kEInterproc, kNotUsed, kENoAnswer, from8 ? kETempSensor : kNotUsed, kNotUsed, kNotUsed};
-    std::copy(a, a + 8, first);
-    std::copy(b, b + 8, second);
-  }
-  const bool stateLast = v == 0x05 || v == 0x21;
-  for (int byte = 0; byte < 2; ++byte) {
-    const char* const* texts = byte == 0 ? first : second;
-    const QString stem = byte == 0 ? QStringLiteral("Err") : QStringLiteral("Err2");
-    for (int i = 0; i < 8; ++i) {
-      const QString text = Tr(texts[i]);
-      Set(stem + QStringLiteral("Label%1").arg(i + 1), text);
-      const bool used = !text.isEmpty() && text != Tr(kNotUsed);
-      int picture = kLampOff;
-      if (used && ((r.record.processors[byte] >> i) & 1)) {
-        picture = (byte == 0 && i == 0) ? kLampInfoOn : (byte == 1 && i == 7 && stateLast) ? kLampStateOn : kLampErrorOn;
-      }
-      SetLamp(stem + QStringLiteral("N%1").arg(i + 1), picture);
-    }
-  }
-}
-
-TMeasurementPages::TNetwork TMeasurementPages::Network(const TReadResult& r) {
-  const TRawPhase* ph = r.record.phase;
-  double i[3], u[3], p = 0, q = 0;
-  for (int k = 0; k < 3; ++k) {
-    i[k] = datGetTrueCurrent(ph[k].current);
-    u[k] = datGetTrueVoltage(ph[k].voltage);
-    p += datGetTruePowerActive(ph[k].active);
-    q += datGetTruePowerReactive(ph[k].reactive);
-  }
-  const bool twoElements = r.identity.inputType == 2 || r.identity.inputType == 4;
-  const double s = twoElements ? std::sqrt(3.0) / 2.0 * (i[0] * u[0] + i[2] * u[2]) : i[0] * u[0] + i[1] * u[1] + i[2] * u[2];
-  return {p, q, s, s == 0 ? -1.0 : p / s};
-}
-
-void TMeasurementPages::DrawNetwork(const TReadResult& r) {
-  const TNetwork n = Network(r);
-  Set(QStringLiteral("PowerFactor"), FormatC(kNetFormat, n.factor));
-  Set(QStringLiteral("ActivePower"), FormatC(kNetFormat, n.p));
-  Set(QStringLiteral("ReactivePower"), FormatC(kNetFormat, n.q));
-  Set(QStringLiteral("GrossPower"), FormatC(kNetFormat, n.s));
-  Set(QStringLiteral("NetHZ"), FrequencyText(r.record.status.frequency, r.identity));
-  Set(QStringLiteral("PhaseAmount"), QString::number(r.identity.phaseCount));
-}
-
-void TMeasurementPages::DrawPrecise(const TReadResult& r) {
-  const bool shown = r.identity.profileConstant != 0;
-  SetPageVisible("Phase24TabSheet", shown);
-  if (!shown) return;
-  const TPreciseValues& v = r.preciseValues;
-  auto text = [](double x) { return TAccuracyDataManager::Text(x); };
-  const char* small[3] = {"a", "b", "c"};
-  for (int p = 0; p < 3; ++p) {
-    const QString x = QLatin1String(kPhaseLetters[p]);
-    Set(QStringLiteral("I10") + x, text(v.current[p]));
-    Set(QStringLiteral("U10") + x, text(v.voltage[p]));
-    Set(QStringLiteral("P10") + x, text(v.active[p]));
-    Set(QStringLiteral("PR10") + x, text(v.reactive[p]));
-    Set(QStringLiteral("Ul10") + x, text(v.lineVoltage[p]));
-    Set(QStringLiteral("S") + x, text(v.apparent[p]));
-    Set(QStringLiteral("ArcUI") + QLatin1String(small[p]), text(v.angleUI[p]));
-    Set(QStringLiteral("ArcUU") + QLatin1String(small[p]), text(v.angleUU[p]));
-  }
-  Set(QStringLiteral("I0"), text(v.zeroCurrent));
-  Set(QStringLiteral("U0"), text(v.zeroVoltage));
 }
 
 void TMeasurementPages::Clear() {

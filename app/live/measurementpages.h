@@ -3,6 +3,7 @@
 // changes in them.
 #pragma once
 
+#include "live/pageview.h"
 #include "live/readingthread.h"
 
 #include <QHash>
@@ -14,12 +15,6 @@ class QWidget;
 class QCheckBox;
 
 namespace morvell {
-
-// Lamp pictures (indices of the shared picture list).
-inline constexpr int kLampInfoOn = 8;
-inline constexpr int kLampOff = 7;
-inline constexpr int kLampErrorOn = 6;
-inline constexpr int kLampStateOn = 5;
 
 class TMeasurementPages {
  public:
@@ -34,12 +29,6 @@ class TMeasurementPages {
   QLabel* Label(const QString& name) const { return labels_.value(name); }
   // The picture a lamp shows (kLamp...).
   static int LampOf(const QLabel* lamp);
-
-  // Apparent power and power factor of the network page from converted phase values.
-  struct TNetwork {
-    double p, q, s, factor;
-  };
-  static TNetwork Network(const TReadResult& result);
 
  private:
   QWidget* AddPage(const char* name, const char* caption, const char* hint);
@@ -58,15 +47,7 @@ class TMeasurementPages {
   void BuildOther();
   void BuildPrecise();
 
-  void DrawPhases(const TReadResult& r);
-  void DrawLineVoltages(const TReadResult& r);
-  void DrawEnergy(const TReadResult& r);
-  void DrawFixed(const TReadResult& r);
-  void DrawIndicators(const TReadResult& r);
-  void DrawSetpoints(const TReadResult& r);
-  void DrawStatus(const TReadResult& r);
-  void DrawNetwork(const TReadResult& r);
-  void DrawPrecise(const TReadResult& r);
+  void Apply(const TPageView& view);
   void SetPageVisible(const char* name, bool visible);
 
   QTabWidget* pages_;
