@@ -25,27 +25,29 @@ namespace morvell {
 
 namespace {
 
-constexpr uint8_t kPattern[17] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09,
-                                  0x0A, 0xFF, 0xF0, 0x0F, 0x8F, 0xF8, 0xF1, 0x00};
-constexpr int kMaxLength = 10000;
-// Line I/O goes in slices this small, so that a stop is seen within a
-// second at any speed: a slice's read timeout is 40 ms a byte plus the
-// constant below.
-constexpr int kSliceBytes = 12;
-constexpr int kSliceTimeoutConstant = 200;
-
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 }  // namespace
 
-std::vector<uint8_t> PingBuffer(int length) {
-  length = std::clamp(length, 0, kMaxLength);
-  std::vector<uint8_t> buffer(static_cast<size_t>(length));
-  for (int i = 0; i < length; ++i) buffer[static_cast<size_t>(i)] = kPattern[i % 17];
-  return buffer;
-}
+// The run's reports, as the window's queued signals; a message waits in a box.
+class TfmmPing::TEvents : public TPortLoopEvents {
+ public:
+  explicit TEvents(TfmmPing& window) : window_(window) {}
+  void Cleared() override { emit window_.ResultsCleared(); }
+  void Led(const QString& text) override { emit window_.LedText(text); }
+  void SpeedResult(int index, TLoopResult result, const QString& errorText) override {
+    emit window_.SpeedResult(index, static_cast<int>(result), errorText);
+  }
+  void Say(const QString& text) override {
+    Messages().SystemBox(Text(porttools::kPingCaption), text, TBoxButtons::Ok, TBoxIcon::None);
+  }
 
-TfmmPing::TfmmPing(QWidget* parent) : QDialog(parent) {
+ private:
+  TfmmPing& window_;
+};
+
+TfmmPing::TfmmPing(QWidget* parent)
+    : QDialog(parent), events_(std::make_unique<TEvents>(*this)), loop_(std::make_unique<TPortLoopTest>(*events_)) {
   setObjectName(QStringLiteral("fmmPing"));
   setWindowTitle(Text(porttools::kPingCaption));
   setModal(false);
@@ -71,7 +73,7 @@ TfmmPing::TfmmPing(QWidget* parent) : QDialog(parent) {
   portBox->addWidget(new QLabel(Text(porttools::kLength), this), 4, 0);
   length_ = new QSpinBox(this);
   length_->setObjectName(QStringLiteral("BufferLenEdit"));
-  length_->setRange(1, kMaxLength);
+  length_->setRange(1, kLoopTestMaxLength);
   portBox->addWidget(length_, 4, 1);
   left->addLayout(portBox);
   led_ = new QLabel(this);
@@ -185,20 +187,25 @@ void TfmmPing::ButtonRunClick() {
   run.destinationPort = destination_->currentData().toInt();
   if (source_->currentIndex() == destination_->currentIndex()) run.destinationPort = run.sourcePort;
 
-  stopRequest_.store(false);
+  loop_->Reset();
   running_.store(true);
-  if (!worker_.Start([this, run](TWorkerContext&) { RunTest(run); })) running_.store(false);
+  const bool started = worker_.Start([this, run](TWorkerContext&) {
+    loop_->Run(run);
+    running_.store(false);
+    emit TestEnded();
+  });
+  if (!started) running_.store(false);
 }
 
 void TfmmPing::StopTest() {
   if (!worker_.Running()) return;
-  stopRequest_.store(true);
+  loop_->Stop();
   worker_.Stop();
   // The worker may be waiting for a message box on this thread: its calls
   // are served, the user's input is not. Its I/O is sliced, so this takes
   // under a second.
   worker_.Wait();
-  stopRequest_.store(false);
+  loop_->Reset();
 }
 
 void TfmmPing::ReleaseChannels() {
@@ -212,105 +219,6 @@ void TfmmPing::done(int result) {
   StopTest();
   if (portsTaken_) ReleaseChannels();
   QDialog::done(result);
-}
-
-// ---- the worker ----
-
-void TfmmPing::Say(const QString& text) {
-  Messages().SystemBox(Text(porttools::kPingCaption), text, TBoxButtons::Ok, TBoxIcon::None);
-}
-
-bool TfmmPing::Pause(int ms) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < until) {
-    if (stopRequest_.load()) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return !stopRequest_.load();
-}
-
-bool TfmmPing::SendSliced(int32_t channel, const std::vector<uint8_t>& data) {
-  for (size_t at = 0; at < data.size(); at += kSliceBytes) {
-    if (stopRequest_.load()) return true;  // the caller sees the stop next
-    const int32_t n = static_cast<int32_t>(std::min<size_t>(kSliceBytes, data.size() - at));
-    if (!_comSendData(channel, data.data() + at, n)) return false;
-  }
-  return true;
-}
-
-bool TfmmPing::ReadSliced(int32_t channel, std::vector<uint8_t>& data) {
-  for (size_t at = 0; at < data.size(); at += kSliceBytes) {
-    if (stopRequest_.load()) return true;
-    const int32_t n = static_cast<int32_t>(std::min<size_t>(kSliceBytes, data.size() - at));
-    // A read that brings fewer bytes than were sent is a failed read.
-    if (!_comReadData(channel, data.data() + at, n)) return false;
-  }
-  return true;
-}
-
-void TfmmPing::RunTest(TPingRun run) {
-  int32_t source = -1, destination = -1;
-  auto finish = [&] {
-    if (source != -1) comCloseDevice(source);
-    if (destination != -1) comCloseDevice(destination);
-    running_.store(false);
-    emit TestEnded();
-  };
-  emit ResultsCleared();
-  const std::vector<uint8_t> sent = PingBuffer(run.length);
-  if (run.sourcePort == run.destinationPort) {
-    Say(Text(porttools::kSamePort));
-    return finish();
-  }
-  source = comOpenDevice(run.sourcePort, 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
-  destination = comOpenDevice(run.destinationPort, 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
-  if (source == -1 || destination == -1) {
-    if (source != -1) comCloseDevice(source);
-    if (destination != -1) comCloseDevice(destination);
-    source = destination = -1;
-    Say(Text(porttools::kCannotOpen));
-    return finish();
-  }
-  comSetTimeOutConstant(destination, kSliceTimeoutConstant);
-  std::vector<uint8_t> received(sent.size());
-  for (int i = 0; i < 12; ++i) {
-    if (stopRequest_.load()) return finish();
-    if (!run.speedChecked[static_cast<size_t>(i)]) continue;
-    const int speed = kSpeeds[i];
-    if (!comSetSpeed(source, static_cast<uint32_t>(speed))) {
-      Say(QString::asprintf(porttools::kSourceSpeed, speed));
-      return finish();
-    }
-    if (!comSetSpeed(destination, static_cast<uint32_t>(speed))) {
-      Say(QString::asprintf(porttools::kDestinationSpeed, speed));
-      return finish();
-    }
-    bool readFailed = false;
-    bool writeFailed = false;
-    int mismatches = 0;
-    for (int cycle = 1; cycle <= run.cycles; ++cycle) {
-      emit LedText(QString::number(cycle));
-      if (stopRequest_.load()) return finish();
-      if (!SendSliced(source, sent)) {
-        // The speed has failed; the message is shown once, and the
-        // remaining cycles of this speed still run.
-        if (!writeFailed) Say(Text(porttools::kWriteFailed));
-        writeFailed = true;
-        continue;
-      }
-      if (!Pause(200)) return finish();
-      std::fill(received.begin(), received.end(), 0);
-      if (!ReadSliced(destination, received)) readFailed = true;
-      if (stopRequest_.load()) return finish();
-      if (!readFailed && received != sent) ++mismatches;
-    }
-    if (readFailed || writeFailed || mismatches != 0)
-      emit SpeedResult(i, Failed, readFailed || writeFailed ? QString() : QString::number(mismatches));
-    else
-      emit SpeedResult(i, Passed, QString());
-  }
-  emit LedText(Text(porttools::kEnd));
-  finish();
 }
 
 }  // namespace morvell

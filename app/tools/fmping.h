@@ -7,8 +7,10 @@
 #include <QVector>
 
 #include "core/worker.h"
+#include "tools/portlooptest.h"
 
 #include <array>
+#include <memory>
 #include <atomic>
 #include <cstdint>
 #include <vector>
@@ -21,22 +23,10 @@ class QSpinBox;
 
 namespace morvell {
 
-// The bytes sent: the 17-byte pattern repeated from its start to `length`.
-std::vector<uint8_t> PingBuffer(int length);
-
-// What a loop test run works with, taken from the window before it starts.
-struct TPingRun {
-  int sourcePort = 0;
-  int destinationPort = 0;
-  int cycles = 0;
-  int length = 0;
-  std::array<bool, 12> speedChecked{};
-};
-
 class TfmmPing : public QDialog {
   Q_OBJECT
  public:
-  static constexpr int kSpeeds[12] = {300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 256000, 512000};
+  static constexpr const int (&kSpeeds)[12] = kLoopTestSpeeds;
   enum TResult { NotTested = 0, Passed = 1, Failed = 2 };
 
   explicit TfmmPing(QWidget* parent = nullptr);
@@ -64,11 +54,7 @@ class TfmmPing : public QDialog {
   void ButtonRunClick();
   void ClearResults();
   void ShowSpeedResult(int index, int result, const QString& errorText);
-  void RunTest(TPingRun run);
-  void Say(const QString& text);
-  bool Pause(int ms);
-  bool SendSliced(int32_t channel, const std::vector<uint8_t>& data);
-  bool ReadSliced(int32_t channel, std::vector<uint8_t>& data);
+  class TEvents;
   void ReleaseChannels();
 
   QComboBox* source_;
@@ -81,9 +67,10 @@ class TfmmPing : public QDialog {
   QVector<QLabel*> images_;
   QVector<QLabel*> errors_;
 
+  std::unique_ptr<TEvents> events_;
+  std::unique_ptr<TPortLoopTest> loop_;
   TWorker worker_;
   std::atomic<bool> running_{false};
-  std::atomic<bool> stopRequest_{false};
   bool portsTaken_ = false;
 };
 
