@@ -12,6 +12,7 @@ inline constexpr char kTypeUnreadForWrite[] = "Тип датчика не чит
 inline constexpr char kNoTariffs[] = "Устройство не поддерживает тарифы";
 inline constexpr char kWriting[] = "Установка тарифов...";
 inline constexpr char kPasswordCaption[] = "Пароль на очистку журнала";
+inline constexpr char kPasswordLabel[] = "Цифровой пароль";
 inline constexpr char kWriteFailed[] = "Ошибка записи тарифов";
 inline constexpr char kOneTariffActivity[] = "Установка единого тарифа...";
 inline constexpr char kCollapse[] = "Свернуть";
