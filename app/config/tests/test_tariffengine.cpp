@@ -71,10 +71,9 @@ TEST_F(TariffLine, ASampleFileWrittenReadsBackAsTheSameTree) {
   const TTariffOutcome outcome = engine.Write(written, kTariffPassword);
   ASSERT_TRUE(outcome.ok()) << outcome.message.toStdString();
 
-  // 7000.0 W reaches the device whole: 70000 in bytes 3-5.
   const Bytes zones = Slots(kTariffs18, 7);
-  ASSERT_EQ(zones.size(), 24u);
-  EXPECT_EQ(Bytes(zones.begin() + 6, zones.begin() + 12), (Bytes{23, 0, 2, 0x70, 0x11, 0x01}));
+  ASSERT_EQ(zones.size(), 7u * 6);
+  EXPECT_EQ(Bytes(zones.begin() + 6, zones.begin() + 12), (Bytes{22, 59, 2, 0x88, 0x13, 0}));
   sim().withTransducer(kTariffs18, [](auto& t) {
     EXPECT_EQ(t.config()[5], 2);   // the highest tariff
     EXPECT_EQ(t.config()[4], 30);  // the power period kept
@@ -86,6 +85,19 @@ TEST_F(TariffLine, ASampleFileWrittenReadsBackAsTheSameTree) {
   auto& days = expected[expected.size() - 2].children;
   std::reverse(days.begin(), days.end());
   EXPECT_EQ(TreeText(BuildTariffTree(engine.Schedule())), TreeText(expected));
+}
+
+TEST_F(TariffLine, APowerLimitAbove6553_5WattsKeepsItsValue) {
+  TTariffEngine engine = Engine(kTariffs18);
+  ASSERT_TRUE(engine.ReadLayout().ok());
+  const TTariffSchedule s =
+      ParseTariffSchedule("ZONE=07:00 01 70000\nZONE=23:59 02 0\nSCHEME=00 00 00\nSEASON=31-12 00\n");
+  ASSERT_TRUE(engine.Write(s, kTariffPassword).ok());
+  EXPECT_EQ(Slots(kTariffs18, 7), (Bytes{7, 0, 1, 0x70, 0x11, 0x01, 23, 59, 2, 0, 0, 0}));
+  ASSERT_TRUE(engine.Read().ok());
+  ASSERT_EQ(engine.Schedule().zones.size(), 2u);
+  EXPECT_EQ(engine.Schedule().zones[0].limit, 70000);
+  EXPECT_NE(TreeText(BuildTariffTree(engine.Schedule())).find("Лимит мощности: 7000.0 Ватт"), std::string::npos);
 }
 
 TEST_F(TariffLine, RefusalsBeforeAnythingIsWritten) {

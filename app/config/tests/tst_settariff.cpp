@@ -140,9 +140,9 @@ class SetTariffTest : public QObject {
       WhenTrue([w] { return Idle(w) && Child<QTreeWidget>(w, "TreeView1")->topLevelItemCount() == 5; }, finish, 60000);
     });
     QCOMPARE(service_.MessageTexts(), QStringList{});
-    QVERIFY(tree_.startsWith(Text("Тарифный сезон N01, активен до 31 Мая\n")));
-    QVERIFY(tree_.contains(Text("Тариф N02, Длительность: 07:01 - 23:01,Лимит мощности: 7000.0 Ватт")));
-    QCOMPARE(WritesTo(sim, kTariffs18), 4 + 2 + 3 + 2);
+    QVERIFY(tree_.startsWith(Text("Тарифный сезон N01, активен до 31 Марта\n")));
+    QVERIFY(tree_.contains(Text("Тариф N02, Длительность: 07:00 - 23:00,Лимит мощности: 500.0 Ватт")));
+    QCOMPARE(WritesTo(sim, kTariffs18), 7 + 2 + 3 + 3);
     int passwordAsked = 0;
     for (const TShown& s : service_.Shown()) passwordAsked += s.kind == TShownKind::AskText && s.caption == Text("Пароль на очистку журнала");
     QCOMPARE(passwordAsked, 1);

@@ -87,8 +87,10 @@ TEST(TariffRecords, TheSampleFileOfTheManualPasses) {
   text << in.rdbuf();
   const TTariffSchedule s = ParseTariffSchedule(text.str());
   EXPECT_EQ(CheckTariffSchedule(s).value_or("passed"), "passed");
-  EXPECT_EQ(s.zones.size(), 4u);
-  EXPECT_EQ(s.days.size(), 2u);
+  EXPECT_EQ(s.zones.size(), 7u);  // the comments around them are not read
+  EXPECT_EQ(s.schemes.size(), 2u);
+  EXPECT_EQ(s.seasons.size(), 3u);
+  EXPECT_EQ(s.days.size(), 3u);
 }
 
 }  // namespace
