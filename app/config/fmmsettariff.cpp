@@ -101,6 +101,7 @@ void TfmSetTariff::Run(const QString& activity, std::function<TTariffOutcome()> 
                                      });
   if (!started) {
     SetBusy(false);
+    tree_->show();
     Messages().HideActivity();
   }
 }
