@@ -2,6 +2,7 @@
 
 #include "config/fmmsensorconfig.h"
 #include "config/fmmsetserialnum.h"
+#include "config/fmmsettariff.h"
 #include "config/fmmsettu.h"
 
 namespace morvell {
@@ -10,6 +11,7 @@ void RegisterConfigWindows(TWindowRegistry& registry) {
   RegisterSensorConfigWindow(registry);
   RegisterTelecontrolWindows(registry);
   RegisterSerialNumberWindow(registry);
+  RegisterTariffWindow(registry);
 }
 
 }  // namespace morvell

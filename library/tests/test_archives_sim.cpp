@@ -147,7 +147,8 @@ TEST_F(ArchivesOnSim, WrittenRecordsReadBack) {
   ASSERT_EQ(ipcMWrite(handle, 1, 7, zones, 2), 1);
   uint8_t* buffer = nullptr;
   ASSERT_EQ(ipcMRead(handle, 1, 7, &buffer, nullptr), 1);
-  EXPECT_EQ(Bytes(buffer, buffer + sizeof zones), Bytes(std::begin(zones), std::end(zones)));
+  // The tariff journals answer newest first.
+  EXPECT_EQ(Bytes(buffer, buffer + sizeof zones), (Bytes{23, 59, 2, 0, 0, 0, 7, 0, 1, 0, 0, 0}));
   xFreeBuffer(buffer);
 }
 

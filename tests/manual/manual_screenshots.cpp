@@ -30,6 +30,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -176,6 +177,7 @@ class TScreenshots {
     SmallDialogs();
     LivePages();
     DeviceInformation();
+    Tariffs();
     ToolWindows();
     Search();
     LineTests();
@@ -295,6 +297,23 @@ class TScreenshots {
     AnswerNumber(QStringLiteral("11"));
     PictureAndClose(QStringLiteral("fmDeviceType"), QStringLiteral("device-type-module"));
     Trigger(Item(TCommand::DeviceType), QStringLiteral("Тип устройства 11"));
+  }
+
+  // The tariff schedule of the variant 0x18 transducer, read and expanded.
+  void Tariffs() {
+    AnswerNumber(QStringLiteral("2"));
+    gModals->Expect(QStringLiteral("fmSetTariff"), [](QWidget* w) {
+      auto* refresh = Child<QAbstractButton>(w, "RefreshButton");
+      auto* tree = Child<QTreeWidget>(w, "TreeView1");
+      if (!refresh || !tree) return Reject(w);
+      refresh->click();
+      WaitFor([=] { return refresh->isEnabled() && tree->topLevelItemCount() > 0; }, QStringLiteral("tariff tree"));
+      tree->expandAll();
+      QTest::qWait(300);
+      Save(w, QStringLiteral("tariffs"));
+      Reject(w);
+    });
+    Trigger(Item(TCommand::Tariffs), QStringLiteral("Настройка тарифов"));
   }
 
   void ToolWindows() {

@@ -1,5 +1,6 @@
 // Archive and tariff zone commands of the transducer: 27/28 monthly tariff
 // zones, 29 clear, 30 information, 31 records, 42 write a record or clear.
+#include "devices/transducer/tariff_archives.h"
 #include "devices/transducer/transducer.h"
 
 namespace morvell::sim::transducer {
@@ -54,7 +55,7 @@ std::optional<Bytes> Transducer::archiveRequest(const Request& r, const DeviceCo
     case cmd::ArchiveInfo:
       return a->info();
     case cmd::ReadArchive: {
-      auto records = a->read(r.u16(1), r.u16(3));
+      auto records = IsTariffArchive(r.u8(0)) ? ReadNewestFirst(*a, r.u16(1), r.u16(3)) : a->read(r.u16(1), r.u16(3));
       if (records) corruptRecord(*records, r, a->recordSize());
       return records;
     }

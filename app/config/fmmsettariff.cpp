@@ -1,0 +1,247 @@
+#include "config/fmmsettariff.h"
+
+#include "config/settarifftexts.h"
+#include "core/commandtable.h"
+#include "core/inputcheck.h"
+#include "core/messages.h"
+#include "core/messageservice.h"
+#include "core/placement.h"
+#include "core/textfiles.h"
+#include "core/windowregistry.h"
+#include "tariffscheduleparser.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace morvell {
+namespace {
+
+QString Tr(const char* text) { return QString::fromUtf8(text); }
+
+constexpr int kRefreshAfterWriteMs = 100;
+
+QPushButton* Button(const char* name, const char* caption, QWidget* parent) {
+  auto* button = new QPushButton(Tr(caption), parent);
+  button->setObjectName(QLatin1String(name));
+  button->setAutoDefault(false);
+  return button;
+}
+
+void AddNodes(QTreeWidgetItem* parent, const std::vector<TTreeNode>& nodes) {
+  for (const TTreeNode& node : nodes) {
+    auto* item = new QTreeWidgetItem(parent, QStringList{QString::fromStdString(node.text)});
+    AddNodes(item, node.children);
+  }
+}
+
+}  // namespace
+
+TfmSetTariff::TfmSetTariff(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("fmSetTariff"));
+  setWindowTitle(Tr(settarifftexts::kCaption));
+  auto* layout = new QVBoxLayout(this);
+  tree_ = new QTreeWidget(this);
+  tree_->setObjectName(QStringLiteral("TreeView1"));
+  tree_->setHeaderHidden(true);
+  layout->addWidget(tree_);
+
+  auto* buttons = new QHBoxLayout;
+  collapse_ = Button("CollapseButton", settarifftexts::kCollapse, this);
+  expand_ = Button("ExpandButton", settarifftexts::kExpand, this);
+  refresh_ = Button("RefreshButton", settarifftexts::kRefresh, this);
+  oneTariff_ = Button("OneTariffButton", settarifftexts::kOneTariff, this);
+  load_ = Button("LoadButton", settarifftexts::kLoad, this);
+  save_ = Button("SaveButton", settarifftexts::kSave, this);
+  create_ = Button("CreateButton", settarifftexts::kCreate, this);
+  create_->setEnabled(false);  // nothing to create yet
+  for (QPushButton* b : {collapse_, expand_, refresh_, oneTariff_, load_, save_, create_}) buttons->addWidget(b);
+  layout->addLayout(buttons);
+
+  connect(collapse_, &QPushButton::clicked, tree_, &QTreeWidget::collapseAll);
+  connect(expand_, &QPushButton::clicked, tree_, &QTreeWidget::expandAll);
+  connect(refresh_, &QPushButton::clicked, this, &TfmSetTariff::RefreshClick);
+  connect(oneTariff_, &QPushButton::clicked, this, &TfmSetTariff::OneTariffClick);
+  connect(load_, &QPushButton::clicked, this, &TfmSetTariff::LoadClick);
+  connect(save_, &QPushButton::clicked, this, &TfmSetTariff::SaveClick);
+  resize(720, 480);
+  KeepPlaced(this, TPlacement::BelowButtons);
+}
+
+bool TfmSetTariff::OpenForDevice(int32_t channel, int address) {
+  if (worker_.Running()) return false;
+  engine_.SetDevice(channel, address);
+  ClearTree();
+  exec();
+  return true;
+}
+
+void TfmSetTariff::done(int result) {
+  if (worker_.Running()) return;  // the device sequence ends first
+  ClearTree();
+  engine_.Clear();
+  QDialog::done(result);
+}
+
+void TfmSetTariff::Run(const QString& activity, std::function<TTariffOutcome()> job,
+                       std::function<void(const TTariffOutcome&)> after) {
+  auto outcome = std::make_shared<TTariffOutcome>();
+  SetBusy(true);
+  worker_.SetActivity(activity);
+  const bool started = worker_.Start([job, outcome](TWorkerContext&) { *outcome = job(); },
+                                     [this, outcome, after] {
+                                       SetBusy(false);
+                                       after(*outcome);
+                                     });
+  if (!started) {
+    SetBusy(false);
+    tree_->show();
+    Messages().HideActivity();
+  }
+}
+
+void TfmSetTariff::SetBusy(bool busy) {
+  for (QPushButton* b : {collapse_, expand_, refresh_, oneTariff_, load_, save_}) b->setEnabled(!busy);
+}
+
+void TfmSetTariff::ShowTree(const std::vector<TTreeNode>& nodes) {
+  nodes_ = nodes;
+  tree_->clear();
+  AddNodes(tree_->invisibleRootItem(), nodes_);
+}
+
+void TfmSetTariff::ClearTree() {
+  tree_->collapseAll();
+  tree_->clear();
+  nodes_.clear();
+}
+
+std::optional<uint32_t> TfmSetTariff::AskPassword() {
+  TTextQuestion question;
+  question.caption = Tr(settarifftexts::kPasswordCaption);
+  question.label = Tr(settarifftexts::kPasswordLabel);
+  question.initialText = QStringLiteral("0");
+  question.inputKind = kInputUnsigned;
+  question.password = true;
+  const std::optional<QString> answer = Messages().AskText(question);
+  if (!answer) return std::nullopt;
+  bool numeric = false;
+  const uint32_t password = answer->trimmed().toUInt(&numeric);
+  if (!numeric) {
+    Messages().SignalBadInput();
+    return std::nullopt;
+  }
+  return password;
+}
+
+void TfmSetTariff::RefreshClick() {
+  if (worker_.Running()) return;
+  const QString activity = Tr(settarifftexts::kReading);
+  Messages().ShowActivity(activity);
+  ClearTree();
+  engine_.Clear();
+  tree_->hide();
+  Run(
+      activity, [this] { return engine_.Read(); },
+      [this](const TTariffOutcome& outcome) {
+        if (outcome.failed == TTariffStep::JournalUnread)
+          JournalReadError(outcome.journalCode);
+        else if (!outcome.message.isEmpty())
+          Messages().ShowError(outcome.message);
+        ShowTree(BuildTariffTree(engine_.Schedule()));  // whatever was read
+        tree_->show();
+        Messages().HideActivity();
+      });
+}
+
+void TfmSetTariff::OneTariffClick() {
+  if (worker_.Running()) return;
+  const QString activity = Tr(settarifftexts::kOneTariffActivity);
+  Messages().ShowActivity(activity);
+  const std::optional<uint32_t> password = AskPassword();
+  if (!password) {
+    Messages().HideActivity();
+    RefreshClick();
+    return;
+  }
+  Run(
+      activity, [this, password] { return engine_.SetOneTariff(*password); },
+      [this](const TTariffOutcome& outcome) {
+        Messages().HideActivity();
+        if (!outcome.ok()) {
+          JournalWriteError(outcome.journalCode);
+          return;
+        }
+        RefreshClick();
+      });
+}
+
+void TfmSetTariff::LoadClick() {
+  if (worker_.Running()) return;
+  const QString path = Messages().AskOpenFileName(Tr(settarifftexts::kLoad), QStringLiteral("*.*"));
+  if (path.isEmpty()) return;
+  Run(
+      Tr(settarifftexts::kWriting), [this] { return engine_.ReadLayout(); },
+      [this, path](const TTariffOutcome& outcome) {
+        if (outcome.failed == TTariffStep::JournalUnread) {
+          JournalReadError(outcome.journalCode);
+          return;
+        }
+        if (!outcome.ok()) {
+          Messages().ShowError(outcome.message);
+          return;
+        }
+        WriteSchedule(path);
+      });
+}
+
+void TfmSetTariff::WriteSchedule(const QString& path) {
+  // A file that cannot be opened gives an empty schedule, which the check refuses.
+  QFile file(path);
+  const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  const TTariffSchedule schedule = ParseTariffSchedule(std::string_view(text.constData(), size_t(text.size())));
+  if (const TTariffOutcome checked = engine_.Check(schedule); !checked.ok()) {
+    Messages().ShowError(checked.message);
+    return;
+  }
+  const QString activity = Tr(settarifftexts::kWriting);
+  Messages().ShowActivity(activity);
+  const std::optional<uint32_t> password = AskPassword();
+  if (!password) {
+    Messages().HideActivity();
+    return;
+  }
+  Run(
+      activity, [this, schedule, password] { return engine_.Write(schedule, *password); },
+      [this](const TTariffOutcome& outcome) {
+        if (!outcome.ok()) {
+          Messages().HideActivity();
+          Messages().ShowError(outcome.message);
+          return;
+        }
+        QTimer::singleShot(kRefreshAfterWriteMs, this, [this] {
+          Messages().HideActivity();
+          RefreshClick();
+        });
+      });
+}
+
+void TfmSetTariff::SaveClick() {
+  WriteTextFile(QDir::current().filePath(Tr(settarifftexts::kTreeFile)), QString::fromStdString(TreeText(nodes_)));
+}
+
+void RegisterTariffWindow(TWindowRegistry& registry) {
+  registry.RegisterWindow(QStringLiteral("TfmSetTariff"), [](QWidget* main) { return new TfmSetTariff(main); });
+  registry.RegisterCommand(CommandName(TCommand::Tariffs), [&registry](const TOpenRequest& r) {
+    auto* window = registry.Find<TfmSetTariff>(QStringLiteral("TfmSetTariff"));
+    return window && window->OpenForDevice(r.channel, r.address);
+  });
+}
+
+}  // namespace morvell

@@ -1,0 +1,179 @@
+// The tariff engine against the simulated line: a schedule file written and
+// read back, the refusals before anything is written, the clearing
+// password, the device's capacity and the single tariff.
+#include "config/tariffengine.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <algorithm>
+
+#include "io4710.h"
+#include "sim_line.h"
+#include "tariffline.h"
+#include "tariffscheduleparser.h"
+#include "tarifftree.h"
+
+namespace morvell {
+namespace {
+
+using namespace configtest;
+using morvell::sim::Bytes;
+
+class TariffLine : public morvell::sim::testing::SimLineTest {
+ protected:
+  std::string seed() const override { return kTariffSeed; }
+  void SetUp() override {
+    SimLineTest::SetUp();
+    handle_ = comOpenDevice(sim().comPort(), 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
+    ASSERT_NE(handle_, IO4710_NO_CHANNEL);
+  }
+  void TearDown() override {
+    comCloseDevice(handle_);
+    SimLineTest::TearDown();
+  }
+  TTariffEngine Engine(int address) {
+    TTariffEngine engine;
+    engine.SetDevice(handle_, address);
+    return engine;
+  }
+  // A journal's records by slot, in written order.
+  Bytes Slots(int address, uint8_t kind) {
+    Bytes b;
+    sim().withTransducer(address, [&](auto& t) {
+      const auto* a = t.archives().find(kind);
+      b = *a->read(0, a->valid());
+    });
+    return b;
+  }
+  int WritesTo(int address) {
+    int writes = 0;
+    for (const auto& r : sim().requests()) writes += r.address == address && r.command == 42;
+    return writes;
+  }
+  static TTariffSchedule Sample() {
+    QFile file(QStringLiteral(MORVELL_TARIFF_SAMPLE));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return ParseTariffSchedule(file.readAll().toStdString());
+  }
+
+  int32_t handle_ = IO4710_NO_CHANNEL;
+};
+
+TEST_F(TariffLine, ASampleFileWrittenReadsBackAsTheSameTree) {
+  TTariffEngine engine = Engine(kTariffs18);
+  const TTariffSchedule written = Sample();
+  ASSERT_TRUE(engine.ReadLayout().ok());
+  EXPECT_EQ(engine.Layout().capacity, (std::array<int, 4>{32, 12, 16, 48}));
+  EXPECT_EQ(engine.Layout().powerPeriod, 30);
+  ASSERT_TRUE(engine.Check(written).ok());
+  const TTariffOutcome outcome = engine.Write(written, kTariffPassword);
+  ASSERT_TRUE(outcome.ok()) << outcome.message.toStdString();
+
+  const Bytes zones = Slots(kTariffs18, 7);
+  ASSERT_EQ(zones.size(), 7u * 6);
+  EXPECT_EQ(Bytes(zones.begin() + 6, zones.begin() + 12), (Bytes{22, 59, 2, 0x88, 0x13, 0}));
+  sim().withTransducer(kTariffs18, [](auto& t) {
+    EXPECT_EQ(t.config()[5], 2);   // the highest tariff
+    EXPECT_EQ(t.config()[4], 30);  // the power period kept
+  });
+
+  ASSERT_TRUE(engine.Read().ok());
+  std::vector<TTreeNode> expected = BuildTariffTree(written);
+  // Exceptional days are shown as the device answers them: newest first.
+  auto& days = expected[expected.size() - 2].children;
+  std::reverse(days.begin(), days.end());
+  EXPECT_EQ(TreeText(BuildTariffTree(engine.Schedule())), TreeText(expected));
+}
+
+TEST_F(TariffLine, APowerLimitAbove6553_5WattsKeepsItsValue) {
+  TTariffEngine engine = Engine(kTariffs18);
+  ASSERT_TRUE(engine.ReadLayout().ok());
+  const TTariffSchedule s =
+      ParseTariffSchedule("ZONE=07:00 01 70000\nZONE=23:59 02 0\nSCHEME=00 00 00\nSEASON=31-12 00\n");
+  ASSERT_TRUE(engine.Write(s, kTariffPassword).ok());
+  EXPECT_EQ(Slots(kTariffs18, 7), (Bytes{7, 0, 1, 0x70, 0x11, 0x01, 23, 59, 2, 0, 0, 0}));
+  ASSERT_TRUE(engine.Read().ok());
+  ASSERT_EQ(engine.Schedule().zones.size(), 2u);
+  EXPECT_EQ(engine.Schedule().zones[0].limit, 70000);
+  EXPECT_NE(TreeText(BuildTariffTree(engine.Schedule())).find("Лимит мощности: 7000.0 Ватт"), std::string::npos);
+}
+
+TEST_F(TariffLine, RefusalsBeforeAnythingIsWritten) {
+  struct Case {
+    const char* name;
+    int address;
+    bool layout;  // ReadLayout, else Read
+    TTariffStep step;
+    const char* message;
+    int journal;
+  };
+  const Case cases[] = {
+      {"old 0x17 read", kOld17, false, TTariffStep::OldVariant17,
+       "Это старый 17 меньше 10 версии для него тарифы читайте в старом Morvell 2.6.1.1", 0},
+      {"old 0x17 write", kOld17, true, TTariffStep::NotSupported, "Устройство не поддерживает тарифы", 0},
+      {"variant 0x06 write", kNoTariffs06, true, TTariffStep::NotSupported, "Устройство не поддерживает тарифы", 0},
+      {"silent read", 9, false, TTariffStep::TypeUnread, "Не могу прочитать тип датчика", 0},
+      {"silent write", 9, true, TTariffStep::TypeUnread, "Тип датчика не читается", 0},
+      {"scheme journal unreadable, write", kBrokenSchemes, true, TTariffStep::JournalUnread, "", 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTariffEngine engine = Engine(c.address);
+    const TTariffOutcome outcome = c.layout ? engine.ReadLayout() : engine.Read();
+    EXPECT_EQ(outcome.failed, c.step);
+    EXPECT_EQ(outcome.message.toStdString(), c.message);
+    EXPECT_EQ(outcome.journalCode, c.journal);
+    // Without a layout nothing is written, whatever the schedule.
+    EXPECT_EQ(engine.Write(Sample(), kTariffPassword).failed, TTariffStep::WriteFailed);
+    EXPECT_EQ(WritesTo(c.address), 0);
+  }
+}
+
+TEST_F(TariffLine, AFailedReadKeepsWhatWasRead) {
+  TTariffEngine engine = Engine(kBrokenSchemes);
+  const TTariffOutcome outcome = engine.Read();
+  EXPECT_EQ(outcome.failed, TTariffStep::JournalUnread);
+  EXPECT_EQ(outcome.journalCode, 6);
+  ASSERT_EQ(engine.Schedule().seasons.size(), 1u);
+  EXPECT_EQ(engine.Schedule().seasons[0].month, 12);
+  EXPECT_TRUE(engine.Schedule().zones.empty());
+}
+
+TEST_F(TariffLine, AScheduleLargerThanTheDeviceKeepsIsRefused) {
+  TTariffEngine engine = Engine(kSmallZones);
+  ASSERT_TRUE(engine.ReadLayout().ok());
+  const TTariffSchedule three = ParseTariffSchedule(
+      "ZONE=07:00 01 0\nZONE=08:00 02 0\nZONE=23:59 01 0\nSCHEME=00 00 00\nSEASON=31-12 00\n");
+  const TTariffOutcome outcome = engine.Write(three, 0);
+  EXPECT_EQ(outcome.failed, TTariffStep::Refused);
+  EXPECT_EQ(outcome.message.toStdString(), "Записей больше, чем вмещает журнал: Журнал тарифных зон");
+  EXPECT_EQ(WritesTo(kSmallZones), 0);
+}
+
+TEST_F(TariffLine, AWrongPasswordClearsNothingAndIsReported) {
+  TTariffEngine engine = Engine(kTariffs18);
+  ASSERT_TRUE(engine.ReadLayout().ok());
+  const Bytes zonesBefore = Slots(kTariffs18, 7);
+  const TTariffOutcome outcome = engine.Write(Sample(), kTariffPassword + 1);
+  EXPECT_EQ(outcome.failed, TTariffStep::WriteFailed);
+  EXPECT_EQ(outcome.message.toStdString(), "Ошибка записи тарифов");
+  EXPECT_EQ(Slots(kTariffs18, 7), zonesBefore);
+  EXPECT_EQ(WritesTo(kTariffs18), 0);
+}
+
+TEST_F(TariffLine, OneTariffAllYear) {
+  TTariffEngine engine = Engine(kSmallZones);
+  ASSERT_TRUE(engine.SetOneTariff(0).ok());
+  ASSERT_TRUE(engine.Read().ok());
+  const TTariffSchedule& s = engine.Schedule();
+  ASSERT_EQ(s.zones.size(), 1u);
+  EXPECT_EQ((std::array{s.zones[0].hour, s.zones[0].minute, s.zones[0].tariff}), (std::array{23, 59, 1}));
+  EXPECT_EQ(TreeText(BuildTariffTree(s)).find("Тариф N01, Длительность: 00:00 - 24:00") != std::string::npos, true);
+  ASSERT_EQ(s.seasons.size(), 1u);
+  EXPECT_EQ(s.seasons[0].day, 31);
+}
+
+}  // namespace
+}  // namespace morvell
