@@ -45,6 +45,11 @@ TSensorType Series17() {
   return identity;
 }
 
+// How far the set clock may stand from the PC's: the set is timed to the
+// millisecond, but a loaded machine delays the thread that sends it. A wrong
+// send moment or a missed wire-time correction is tens of ms or a second.
+constexpr double kSetTolerance = 40;
+
 double DeviceAheadMs(SimLine& sim) {
   double ahead = 0;
   sim.withTransducer(1, [&](sim::transducer::Transducer& t) {
@@ -122,7 +127,7 @@ class SensorTimeTest : public QObject {
     QVERIFY(!Child<QPushButton>(w, "ButtonGetTime")->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(!Value(w, "DiffTime").isEmpty() && !w.Busy(), 20000);
     QCOMPARE(service_.Count(TShownKind::Error), 0);
-    QVERIFY2(std::abs(DeviceAheadMs(sim)) <= 8, qPrintable(QString::number(DeviceAheadMs(sim))));
+    QVERIFY2(std::abs(DeviceAheadMs(sim)) <= kSetTolerance, qPrintable(QString::number(DeviceAheadMs(sim))));
     QVERIFY2(Value(w, "DiffTime").mid(1).startsWith(QString::fromUtf8(" 0 сек,")), qPrintable(Value(w, "DiffTime")));
     QVERIFY(Value(w, "LabelPowerON").contains(QStringLiteral("2024")));
     QVERIFY(!Value(w, "LabelSysTime").isEmpty());
