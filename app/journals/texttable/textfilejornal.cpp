@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -15,11 +16,12 @@ namespace {
 constexpr int kMaxPrecision = 18;
 constexpr const char* kLineEnd = "\r\n";
 
-std::string Printed(const char* format, int decimals, double value) {
+// Locale-independent (the C library's printf follows LC_NUMERIC).
+std::string Printed(std::chars_format format, int decimals, double value) {
   char buf[512];
-  const int n = std::snprintf(buf, sizeof buf, format, decimals, value);
-  if (n < 0) return {};
-  return std::string(buf, std::min<size_t>(static_cast<size_t>(n), sizeof buf - 1));
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, format, decimals);
+  if (r.ec != std::errc()) return {};
+  return std::string(buf, r.ptr);
 }
 
 }  // namespace
@@ -30,9 +32,14 @@ std::string FixedText(double value, int precision, int digits, char separator) {
   precision = std::clamp(precision, 1, kMaxPrecision);
   digits = std::clamp(digits, 0, kMaxPrecision);
   // Rounded to the significant digits first; its exponent tells the integer digits.
-  const std::string scientific = Printed("%.*e", precision - 1, value);
+  const std::string scientific = Printed(std::chars_format::scientific, precision - 1, value);
   const size_t e = scientific.find('e');
-  const int exponent = e == std::string::npos ? 0 : std::atoi(scientific.c_str() + e + 1);
+  int exponent = 0;
+  if (e != std::string::npos) {
+    const char* from = scientific.c_str() + e + 1;
+    if (*from == '+') ++from;
+    std::from_chars(from, scientific.c_str() + scientific.size(), exponent);
+  }
   std::string text;
   if (exponent >= precision) {
     // Exponent notation: the mantissa without trailing zeros, "E" and the exponent.
@@ -43,7 +50,9 @@ std::string FixedText(double value, int precision, int digits, char separator) {
     }
     text = mantissa + "E" + std::to_string(exponent);
   } else {
-    text = Printed("%.*f", digits, std::strtod(scientific.c_str(), nullptr));
+    double rounded = 0;
+    std::from_chars(scientific.data(), scientific.data() + scientific.size(), rounded);
+    text = Printed(std::chars_format::fixed, digits, rounded);
     if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);  // no "-0.00"
   }
   std::replace(text.begin(), text.end(), '.', separator);
