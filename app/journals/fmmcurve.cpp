@@ -82,12 +82,12 @@ TfmCurve::TfmCurve(QWidget* parent) : QDialog(parent) {
   report_->installEventFilter(this);
   auto* csv = Button("ButtonSaveCsv", Tr(curvetexts::kSaveCsv), Tr(curvetexts::kSaveCsvTitle), this);
   auto* png = Button("ButtonSavePng", Tr(curvetexts::kSavePng), Tr(curvetexts::kSavePngTitle), this);
-  for (QWidget* w : std::initializer_list<QWidget*>{getButton_, count_, minButton, maxButton, buffer_, status_, stoppedButton,
-                                                    resume_, diode_, recording_, report_, csv, png})
+  for (QWidget* w : std::initializer_list<QWidget*>{getButton_, count_, minButton, maxButton, buffer_, status_})
     top->addWidget(w);
   top->addStretch();
   layout->addLayout(top);
 
+  auto* state = new QHBoxLayout;
   auto* group = new QGroupBox(Tr(curvetexts::kBufferGroup), this);
   group->setObjectName(QStringLiteral("GroupBoxBuffers"));
   auto* lamps = new QHBoxLayout(group);
@@ -97,8 +97,11 @@ TfmCurve::TfmCurve(QWidget* parent) : QDialog(parent) {
     buffers_[i]->setToolTip(QString::number(7 - i));  // image 7 - k shows buffer k
     lamps->addWidget(buffers_[i]);
   }
-  lamps->addStretch();
-  layout->addWidget(group);
+  state->addWidget(group);
+  for (QWidget* w : std::initializer_list<QWidget*>{stoppedButton, resume_, diode_, recording_, report_, csv, png})
+    state->addWidget(w);
+  state->addStretch();
+  layout->addLayout(state);
 
   charts_ = new QWidget(this);
   charts_->setObjectName(QStringLiteral("Charts"));

@@ -134,6 +134,7 @@ class CurveWindowTest : public QObject {
       QCOMPARE(Child<QLabel>(&w, QStringLiteral("CurveBuffer%1").arg(image).toLatin1().constData())->property("stopped").toBool(),
                image >= 6);
     QCOMPARE(Child<QLabel>(&w, "LabelStopWriteCurve")->text(), Tr(curvetexts::kRecordingStopped));
+    scroll->setValue(120);  // the fault in view for the manual's picture
     QVERIFY(w.grab().save(QStringLiteral(MORVELL_TEST_ARTEFACTS "/curve-window.png")));
 
     // Exports: the samples as CSV, the charts as a picture.
