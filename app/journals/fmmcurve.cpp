@@ -365,7 +365,8 @@ void TfmCurve::Draw() {
   scroll_->setValue(0);
   scroll_->blockSignals(false);
   scroll_->setEnabled(true);
-  ShowWindowOf(0);
+  // Samples 0 to 80; the status keeps the read's "OK" until the scroll bar moves.
+  for (auto* c : {&current_, &voltage_}) c->x->setRange(0, kCurveWindow);
 }
 
 void TfmCurve::ShowWindowOf(int first) {

@@ -106,6 +106,7 @@ class CurveWindowTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!w.Busy(), 30000);
     QCOMPARE(Child<QPushButton>(&w, "ButtonGet")->text(), Tr(curvetexts::kGet));
     QCOMPARE(w.Data().Count(), 200);
+    QCOMPARE(Child<QLabel>(&w, "LabelGetData")->text(), Tr(curvetexts::kOk));
     for (const char* chart : {"ChartCurrent", "ChartVoltage"}) {
       const auto series = SeriesOf(&w, chart);
       QCOMPARE(series.size(), 3);
