@@ -51,6 +51,7 @@ class FaultCurveAndLog : public QObject {
     QDir::setCurrent(work_.path());
   }
   void cleanupTestCase() {
+    rig_.Stop();
     QDir::setCurrent(previousDir_);
     rig_.Release();
   }
@@ -63,12 +64,12 @@ class FaultCurveAndLog : public QObject {
     WhenModalShown([&](QWidget* modal) {
       auto* window = qobject_cast<TfmCurve*>(modal);
       QVERIFY(window != nullptr);
-      QTest::qWaitFor([&] { return !window->Busy(); }, 20000);
+      QVERIFY(QTest::qWaitFor([&] { return !window->Busy(); }, 20000));
       auto* count = window->findChild<QSpinBox*>(QStringLiteral("GetRecordCount"));
       capacity = count->maximum();
       count->setValue(160);
       window->findChild<QPushButton*>(QStringLiteral("ButtonGet"))->click();
-      QTest::qWaitFor([&] { return !window->Busy(); }, 30000);
+      QVERIFY(QTest::qWaitFor([&] { return !window->Busy(); }, 30000));
       samples = window->Data().Count();
       scrollMaximum = window->findChild<QScrollBar*>(QStringLiteral("CurveScroll"))->maximum();
       window->close();
@@ -91,7 +92,7 @@ class FaultCurveAndLog : public QObject {
       window->findChild<QPushButton*>(QStringLiteral("RxSpeedButton1"))->click();
       name = settings::MediumDataFileName.Read();
       window->findChild<QPushButton*>(QStringLiteral("RunButton"))->click();
-      QTest::qWaitFor([&] { return !window->Running(); }, 20000);
+      QVERIFY(QTest::qWaitFor([&] { return !window->Running(); }, 20000));
       window->close();
     });
     QVERIFY(rig_.Trigger(TCommand::AveragedData));
