@@ -12,6 +12,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineSeries>
@@ -147,6 +148,18 @@ class CurveWindowTest : public QObject {
     service_.Answer(dir_.filePath(QStringLiteral("curve.png")));
     Click(w, "ButtonSavePng");
     QVERIFY(QFile::exists(dir_.filePath(QStringLiteral("curve.png"))));
+
+    // The report: "Curve.txt" in the current folder, a line per sample.
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir_.path());
+    QTest::mouseClick(Child<QLabel>(&w, "LMDLabel3"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.Busy(), 20000);
+    QDir::setCurrent(before);
+    QFile report(dir_.filePath(QStringLiteral("Curve.txt")));
+    QVERIFY(report.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = report.readAll().split('\n');
+    QCOMPARE(lines.size(), 201);
+    QCOMPARE(lines[0].count('\t'), 5);
 
     // Resuming: the device then records again.
     Click(w, "ButtonDoneWriteCurve");
