@@ -1,6 +1,8 @@
 #include "core/commandtable.h"
 #include "core/windowregistry.h"
 #include "fmmaginfo.h"
+#include "fmmcurve.h"
+#include "fmmdatalog.h"
 #include "fmmagview.h"
 
 namespace morvell {
@@ -18,6 +20,8 @@ void RegisterJournalWindows(TWindowRegistry& registry) {
     auto* older = registry.Find<TfmMagInfo>(QStringLiteral("TfmMagInfo"));
     return older && older->OpenForDevice(r.channel, r.address, *r.identity);
   });
+  RegisterCurveWindow(registry);
+  RegisterDataLogWindow(registry);
 }
 
 }  // namespace morvell

@@ -126,12 +126,13 @@ Bytes readData(uint32_t m, const DataSnapshot& s, const ModelTraits& traits) {
           p += v.active;
           q += v.reactive;
         }
+        const double perWatt = traits.centiwattSums() ? 100 : 10;
         if (traits.wideSums()) {
-          putU24(out, signed24(p * 100));
-          putU24(out, signed24(q * 100));
+          putU24(out, signed24(p * perWatt));
+          putU24(out, signed24(q * perWatt));
         } else {
-          putU16(out, signedWord(p * 10));
-          putU16(out, signedWord(q * 10));
+          putU16(out, signedWord(p * perWatt));
+          putU16(out, signedWord(q * perWatt));
         }
         break;
       }

@@ -252,7 +252,20 @@ std::optional<Bytes> Transducer::readPowerSlices(const Request&, const DeviceCon
   return Bytes(powerSlices_.begin(), powerSlices_.end());
 }
 
-std::optional<Bytes> Transducer::readCurve(const Request& r, const DeviceContext&) { return curveAnswer(r.u16(0)); }
+std::optional<Bytes> Transducer::readCurveSettings(const Request&, const DeviceContext&) {
+  return curves_.settingsAnswer();
+}
+
+std::optional<Bytes> Transducer::readCurve(const Request& r, const DeviceContext&) {
+  // Bytes 0..1 blocks left to read, byte 2 the first-block flag, byte 3 the buffer.
+  const CurveScale scale = curveScale(identity_, traits().nominal(), measurements_.point().load);
+  return curves_.block(r.u16(0), r.u8(3), scale);
+}
+
+std::optional<Bytes> Transducer::restoreCurve(const Request&, const DeviceContext&) {
+  sensorState_[1] = static_cast<uint8_t>(sensorState_[1] & ~kStateRecordingStopped);
+  return std::nullopt;
+}
 
 std::optional<Bytes> Transducer::readSensorState(const Request&, const DeviceContext&) {
   // Readers of the short form take the first two bytes.

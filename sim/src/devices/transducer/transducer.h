@@ -9,6 +9,7 @@
 #include "devices/transducer/archives.h"
 #include "devices/transducer/data_blocks.h"
 #include "devices/transducer/device_clock.h"
+#include "devices/transducer/fault_curve.h"
 #include "devices/transducer/measurements.h"
 #include "devices/transducer/transducer_model.h"
 #include "line/device.h"
@@ -49,6 +50,8 @@ class Transducer : public Device {
   const std::array<uint8_t, 3>& powerSlices() const { return powerSlices_; }
   uint8_t fixTimer() const { return fixTimer_; }
   const std::array<uint8_t, 2>& stopCurveMask() const { return stopCurveMask_; }
+  FaultCurves& curves() { return curves_; }
+  std::array<uint8_t, 5>& sensorState() { return sensorState_; }
   // When telecontrol output i (0..3) goes off again; nothing while it is off
   // or on without a hold time (set by the seed).
   std::optional<DeviceClock::Clock::time_point> outputHeldUntil(size_t i) const { return holdUntil_.at(i); }
@@ -94,7 +97,9 @@ class Transducer : public Device {
   std::optional<Bytes> readSeason(const Request& r, const DeviceContext& ctx);
   std::optional<Bytes> setPowerSlices(const Request& r, const DeviceContext& ctx);
   std::optional<Bytes> readPowerSlices(const Request& r, const DeviceContext& ctx);
+  std::optional<Bytes> readCurveSettings(const Request& r, const DeviceContext& ctx);
   std::optional<Bytes> readCurve(const Request& r, const DeviceContext& ctx);
+  std::optional<Bytes> restoreCurve(const Request& r, const DeviceContext& ctx);
   std::optional<Bytes> readSensorState(const Request& r, const DeviceContext& ctx);
   std::optional<Bytes> setFixTimer(const Request& r, const DeviceContext& ctx);
   std::optional<Bytes> setStopCurveMask(const Request& r, const DeviceContext& ctx);
@@ -131,6 +136,7 @@ class Transducer : public Device {
   std::array<uint8_t, 5> sensorState_{};            // command 37: state word, then curve parameters
   uint8_t fixTimer_ = 0;                            // command 38; 0 = stopped
   std::array<uint8_t, 2> stopCurveMask_{};
+  FaultCurves curves_;                              // commands 34 and 35
   uint8_t speedFlag_ = 0;
   std::array<std::optional<DeviceClock::Clock::time_point>, 4> holdUntil_{};
 };

@@ -65,8 +65,9 @@ std::span<const CommandRow<Transducer>> Transducer::commands() {
   {{31, "read archive records", nullptr, kAnswerVaries, 0, false, 0, {}}, &T::archiveRequest},
   {{32, "set power slices", nullptr, 0, WriteEnable, true, 0, "power_slices"}, &T::setPowerSlices},
   {{33, "read power slices", nullptr, 3, 0, false, 0, {}}, &T::readPowerSlices},
+  {{34, "read curve settings", nullptr, 10, 0, false, 0, {}}, &T::readCurveSettings},
   {{35, "read curve form", nullptr, kAnswerVaries, 0, false, 0, {}}, &T::readCurve},
-  {{36, "restore emergency curve", nullptr, 0, 0, false, 0, {}}, &T::takeWithoutEffect},
+  {{36, "restore emergency curve", nullptr, 0, 0, true, 0, {}}, &T::restoreCurve},
   {{37, "read sensor state", nullptr, 5, 0, false, 0, {}}, &T::readSensorState},
   {{38, "set fixation time", nullptr, 0, 0, true, 0, "fix_timer"}, &T::setFixTimer},
   {{39, "set stop-write curve mask", nullptr, 0, WriteEnable, true, 0, "stop_curve_mask"}, &T::setStopCurveMask},
@@ -115,6 +116,7 @@ std::span<uint8_t> Transducer::field(std::string_view name) {
   if (name == "season") return season_;
   if (name == "power_slices") return powerSlices_;
   if (name == "stop_curve_mask") return stopCurveMask_;
+  if (name == "curve_settings") return curves_.settings();
   if (name == "fix_timer") return {&fixTimer_, 1};
   if (name == "tariff_zones")
     return {reinterpret_cast<uint8_t*>(archives_.tariffZones().data()), archives_.tariffZones().size() * 2};

@@ -36,6 +36,8 @@ size_t ModelTraits::timestampSize() const { return (is(0x18) || is(0x05, 20) || 
 
 bool ModelTraits::wideSums() const { return is(0x18) || is(0x05) || is(0x17, 23) || is0517(); }
 
+bool ModelTraits::centiwattSums() const { return is(0x18) || is(0x05, 20) || is0517(); }
+
 int ModelTraits::setpointType() const {
   if (id_.variant == 0x03) return 1;
   if (id_.variant == 0x04 || id_.variant == 0x17) return 3;

@@ -40,8 +40,10 @@ class ModelTraits {
   Nominal nominal() const;
   // Bytes of the device-timestamp block (mask bit 0x400): 4 or 5.
   size_t timestampSize() const;
-  // Summed powers (mask bit 0x2000) as 24-bit values in 0.01 W (else 16-bit in 0.1 W).
+  // Summed powers (mask bit 0x2000) as 24-bit values (else 16-bit).
   bool wideSums() const;
+  // The unit the summed and apparent powers count: 0.01 W (else 0.1 W).
+  bool centiwattSums() const;
   // 1, 2 or 3; 0 for firmware without setpoints.
   int setpointType() const;
   size_t setpointSize() const;

@@ -124,6 +124,14 @@ bool Transducer::configure(std::string_view key, std::string_view value, std::st
   if (key == "power_slices") return setBlock(value, powerSlices_, error, key);
   if (key == "sensor_state") return setBlock(value, sensorState_, error, key);
   if (key == "stop_curve_mask") return setBlock(value, stopCurveMask_, error, key);
+  if (key == "curve_buffers") return setInt(value, kCurveMaxBuffers, curves_.settings()[0], error, key);
+  if (key == "curve_after_fault") {
+    uint16_t records = 0;
+    if (!setInt(value, 0xFFFF, records, error, key)) return false;
+    curves_.settings()[1] = static_cast<uint8_t>(records & 0xFF);
+    curves_.settings()[2] = static_cast<uint8_t>(records >> 8);
+    return true;
+  }
   if (auto archive = configureArchive(key, value, error)) return *archive;
   return Device::configure(key, value, error);
 }

@@ -70,6 +70,8 @@ std::vector<std::pair<std::string, std::string>> Transducer::seedEntries() const
       {"power_slices", hex(powerSlices_)},
       {"sensor_state", hex(sensorState_)},
       {"stop_curve_mask", hex(stopCurveMask_)},
+      {"curve_buffers", std::to_string(curves_.buffers())},
+      {"curve_after_fault", std::to_string(curves_.afterFault())},
   };
   out.insert(out.end(), more.begin(), more.end());
   std::string zones;

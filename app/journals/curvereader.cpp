@@ -1,0 +1,195 @@
+#include "journals/curvereader.h"
+
+#include "core/messages.h"
+#include "journals/curvetexts.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <charconv>
+
+namespace morvell {
+namespace {
+
+QString Tr(const char* text) { return QString::fromUtf8(text); }
+
+constexpr uint16_t kMarkerBit = 0x4000, kSignBit = 0x8000;
+
+// "%f" in the C locale whatever the process's LC_NUMERIC.
+QByteArray Fixed(double value) {
+  char buf[400];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 6);
+  return r.ec == std::errc() ? QByteArray(buf, static_cast<int>(r.ptr - buf)) : QByteArray("nan");
+}
+
+QByteArray Line(char separator, const char* end, const TRealCurve& v) {
+  QByteArray line;
+  for (double x : {v.currentA, v.currentB, v.currentC, v.voltageA, v.voltageB, v.voltageC}) {
+    if (!line.isEmpty()) line += separator;
+    line += Fixed(x);
+  }
+  return line + end;
+}
+
+bool WriteLines(const QString& path, const QByteArray& head, char separator, const char* end,
+                const std::vector<TRealCurve>& values, bool numbered) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  file.write(head);
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (numbered) file.write(QByteArray::number(static_cast<qulonglong>(i)) + ',');
+    file.write(Line(separator, end, values[i]));
+  }
+  return file.commit();
+}
+
+}  // namespace
+
+int CurveCapacity(int buffers) {
+  if (buffers <= 0) return kCurveMaxRecords;
+  return kCurveStoreBlocks / buffers * kCurveBlockSamples;
+}
+
+int CurveBlocks(int records) { return std::max(records, 0) / kCurveBlockSamples; }
+
+int ClampRecordCount(int records) { return std::clamp(records, kCurveMinRecords, kCurveMaxRecords); }
+
+int ClampBufferNumber(int buffer) { return std::clamp(buffer, 0, kCurveMaxBuffer); }
+
+bool TakeCurveMarker(uint8_t* sample) {
+  uint16_t voltageA = static_cast<uint16_t>(sample[0] | (sample[1] << 8));
+  const bool marker = ((voltageA & kMarkerBit) != 0) != ((voltageA & kSignBit) != 0);
+  if (!marker) return false;
+  voltageA = static_cast<uint16_t>((voltageA & ~kMarkerBit) | ((voltageA & kSignBit) ? kMarkerBit : 0));
+  sample[0] = static_cast<uint8_t>(voltageA & 0xFF);
+  sample[1] = static_cast<uint8_t>(voltageA >> 8);
+  return true;
+}
+
+TCurveData DecodeCurve(std::vector<uint8_t> raw, const TSensorType& identity) {
+  TCurveData data;
+  const size_t count = raw.size() / IO_CURVE_SAMPLE_SIZE;
+  raw.resize(count * IO_CURVE_SAMPLE_SIZE);
+  for (size_t i = 0; i < count; ++i)
+    if (TakeCurveMarker(raw.data() + i * IO_CURVE_SAMPLE_SIZE)) data.markers.push_back(static_cast<int>(i));
+  data.values.resize(count);
+  if (count) xSensorCurveRealCurve(raw.data(), data.values.data(), &identity, static_cast<int32_t>(count));
+  data.raw = std::move(raw);
+  return data;
+}
+
+void TCurveReader::SetDevice(io_handle_t channel, int address) {
+  channel_ = channel;
+  address_ = address;
+}
+
+std::optional<int> TCurveReader::ReadBufferCount() const {
+  uint8_t parameters[9];
+  _MakeParametrs(parameters, 0);
+  uint8_t answer[10] = {};
+  if (ipcCmdRun(channel_, address_, kCommandCurveSettings, parameters, answer, sizeof answer, 0, 0) != 1)
+    return std::nullopt;
+  return answer[0];
+}
+
+std::optional<std::array<uint8_t, 2>> TCurveReader::ReadState() const {
+  std::array<uint8_t, 2> state{};
+  if (ipcGetSensorState(channel_, address_, state.data()) != 1) return std::nullopt;
+  return state;
+}
+
+std::optional<std::array<uint8_t, 3>> TCurveReader::ReadStoppedBuffers() const {
+  TSensorType identity{};
+  if (ipcGetType(channel_, address_, &identity) != 1) return std::nullopt;
+  std::array<uint8_t, 3> extended{};
+  if (ipcGetExtendCurveParam(channel_, address_, extended.data()) != 1) return std::nullopt;
+  return extended;
+}
+
+TCurveReadResult TCurveReader::Read(int records, int buffer, const TCurveSteps& steps) const {
+  TCurveReadResult r;
+  auto fail = [&r](TCurveStep step, const QString& message) {
+    r.failed = step;
+    r.message = message;
+    return r;
+  };
+  TSensorType identity{};
+  if (ipcGetType(channel_, address_, &identity) != 1) return fail(TCurveStep::Identity, TextNoAnswer(address_));
+  r.state = ReadState();
+  if (!r.state) return fail(TCurveStep::State, Tr(curvetexts::kStateNotRead));
+  if ((*r.state)[1] & kStateReadingBusy) return fail(TCurveStep::Busy, Tr(curvetexts::kBusy));
+  if (buffer < 0 || buffer > kCurveMaxBuffer) return fail(TCurveStep::BadBuffer, Tr(curvetexts::kBadBuffer));
+
+  // The first request carries the first-block flag only for the buffer the
+  // device records into now (a failed read counts as buffer 0, as the
+  // parameters are cleared first).
+  std::array<uint8_t, 3> extended{};
+  if (ipcGetExtendCurveParam(channel_, address_, extended.data()) == 1) r.extended = extended;
+  const bool current = extended[kExtendedCurrentBuffer] == buffer;
+
+  const int blocks = CurveBlocks(records);
+  std::vector<uint8_t> raw;
+  raw.reserve(static_cast<size_t>(blocks) * kCurveBlockSamples * IO_CURVE_SAMPLE_SIZE);
+  uint8_t block[kCurveBlockSamples * IO_CURVE_SAMPLE_SIZE];
+  steps.status(Tr(curvetexts::kReading));
+  for (int done = 0; done < blocks; ++done) {
+    if (steps.stopped()) {
+      steps.status(Tr(curvetexts::kError));
+      return fail(TCurveStep::Stopped, {});
+    }
+    const int left = blocks - done;
+    bool read = false;
+    for (int attempt = 0; attempt < kCurveBlockTries && !read; ++attempt) {
+      read = ipcGetFormCurve(channel_, address_, left, block, done == 0 && current ? 1 : 0, buffer) == 1;
+      if (!read) steps.status(Tr(curvetexts::kRetry));
+    }
+    if (!read) {
+      steps.status(Tr(curvetexts::kError));
+      return fail(TCurveStep::Block, {});
+    }
+    raw.insert(raw.end(), block, block + sizeof block);
+    steps.status(QString::number((left - 1) * kCurveBlockSamples));
+    if (steps.sleep && !steps.sleep(kCurveBlockPauseMs) && done + 1 < blocks) {
+      steps.status(Tr(curvetexts::kError));
+      return fail(TCurveStep::Stopped, {});
+    }
+  }
+  steps.status(Tr(curvetexts::kOk));
+  r.data = DecodeCurve(std::move(raw), identity);
+  // The indicators after a read: the stopped buffers and the recording state.
+  if (auto stopped = ReadStoppedBuffers()) r.extended = stopped;
+  if (auto state = ReadState()) r.state = state;
+  return r;
+}
+
+TCurveResumeResult TCurveReader::Resume(const std::function<bool(int ms)>& sleep) const {
+  TCurveResumeResult r;
+  if (ipcRestoreCrashCurve(channel_, address_) != 1) {
+    r.message = TextNoAnswer(address_);
+    r.state = ReadState();
+    return r;
+  }
+  r.extended = ReadStoppedBuffers();
+  if (sleep) sleep(kCurveResumePauseMs);
+  r.state = ReadState();
+  if (!r.state) {
+    r.message = Tr(curvetexts::kResumeStateNotRead);
+  } else if ((*r.state)[1] & kStateRecordingStopped) {
+    r.message = Tr(curvetexts::kResumeFailed);
+  } else {
+    r.ok = true;
+    r.message = Tr(curvetexts::kResumed);
+  }
+  return r;
+}
+
+bool WriteCurveReport(const QString& path, const std::vector<TRealCurve>& values) {
+  return WriteLines(path, {}, '\t', "\n", values, false);
+}
+
+bool WriteCurveCsv(const QString& path, const std::vector<TRealCurve>& values) {
+  return WriteLines(path, "N,Ia,Ib,Ic,Ua,Ub,Uc\r\n", ',', "\r\n", values, true);
+}
+
+}  // namespace morvell

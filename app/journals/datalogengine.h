@@ -1,0 +1,100 @@
+// The averaged-data log's engine: one transducer read a number of times (21
+// quantities each), the averages appended per phase as a text table to the
+// log file, and a new log file begun with a device header. Runs on the
+// worker; reports through its return values and step hooks.
+#pragma once
+
+#include "io4710.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <mutex>
+#include <string>
+
+namespace morvell {
+
+// One sample, in this order.
+enum TDataValue {
+  kCurrentA = 0, kCurrentB, kCurrentC,
+  kVoltageA, kVoltageB, kVoltageC,
+  kActiveA, kActiveB, kActiveC,
+  kReactiveA, kReactiveB, kReactiveC,
+  kFrequency,
+  kLineAB, kLineBC, kLineCA,
+  kApparentA, kApparentB, kApparentC,
+  kActiveSum, kReactiveSum,
+  kDataValueCount
+};
+using TDataSample = std::array<double, kDataValueCount>;
+
+inline constexpr int kDataReadTries = 4;
+inline constexpr int kDataSamplePauseMs = 50;
+inline constexpr int kDataFailurePauseMs = 500;
+inline constexpr int kDataRequestPauseMs = 1;
+
+// Sets the library's request pause for its lifetime and puts the previous
+// one back. Guards alive at once on several threads share one saved pause:
+// the first saves it, the last restores it.
+class TRequestPauseGuard {
+ public:
+  explicit TRequestPauseGuard(int32_t ms);
+  ~TRequestPauseGuard();
+  TRequestPauseGuard(const TRequestPauseGuard&) = delete;
+  TRequestPauseGuard& operator=(const TRequestPauseGuard&) = delete;
+};
+
+// "4710-17" from model 0x4710 and variant 0x17 (the first 8 characters).
+std::string DeviceText(const TSensorType& identity);
+// Input type × 10 + supply kind.
+uint32_t RevisionNumber(const TSensorType& identity);
+// "MediumPhaseData" + day_month_year + "!" + hour#minute#second#millisecond + ".txt".
+QString LogFileName(const QDateTime& local);
+
+// What a run reports and asks while it runs (on the worker).
+struct TDataLogSteps {
+  std::function<bool()> stopped = [] { return false; };
+  std::function<bool(int ms)> sleep;                   // false: stopped meanwhile
+  std::function<void(int done)> progress = [](int) {};  // after each good sample
+};
+
+enum class TDataLogEnd { Written, Stopped, SampleFailed, FileFailed };
+
+struct TDataLogRun {
+  TDataLogEnd end = TDataLogEnd::Written;
+  QString message;  // what to show; empty: nothing (written, or stopped by the user)
+  int samples = 0;  // good samples read
+  TDataSample averages{};
+};
+
+class TDataLogEngine {
+ public:
+  void SetDevice(io_handle_t channel, int address, const TSensorType& identity);
+  const TSensorType& Identity() const { return identity_; }
+
+  // One sample; false when it failed.
+  bool ReadSample(TDataSample& out) const;
+  // Reads max(count, 1) samples, averages them and appends the three phase
+  // rows to `fileName` with the decimal separator `decimal`. Stops between
+  // samples when asked; nothing is written then or after a failed sample.
+  TDataLogRun Run(int count, const std::string& fileName, char decimal, const TDataLogSteps& steps) const;
+  // Begins the log `fileName`: date and time of `local`, the device table,
+  // the phase table's header line. False (with `message`) when not written.
+  bool WriteHeader(const std::string& fileName, const QDateTime& local, char decimal, QString& message) const;
+
+ private:
+  bool ReadPrecise(TDataSample& out) const;
+  bool ReadIntegrated(TDataSample& out) const;
+  bool ReadSums(TDataSample& out) const;
+
+  io_handle_t channel_ = IO4710_NO_CHANNEL;
+  int address_ = 0;
+  TSensorType identity_{};
+};
+
+// Appends the phase rows of `averages` to `fileName`; false when not written.
+bool AppendAverages(const std::string& fileName, const TDataSample& averages, char decimal);
+
+}  // namespace morvell

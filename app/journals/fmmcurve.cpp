@@ -1,0 +1,459 @@
+#include "journals/fmmcurve.h"
+
+#include "core/commandtable.h"
+#include "core/messages.h"
+#include "core/messageservice.h"
+#include "core/placement.h"
+#include "core/settingkeys.h"
+#include "core/windowregistry.h"
+#include "journals/curvetexts.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+namespace morvell {
+namespace {
+
+QString Tr(const char* text) { return QString::fromUtf8(text); }
+
+const QColor kPhaseColours[3] = {Qt::red, Qt::blue, Qt::green};
+const QColor kMarkerColour = Qt::yellow;
+const QColor kStoppedColour = Qt::red, kRunningColour = Qt::lightGray, kRecordingColour = Qt::green;
+
+QPushButton* Button(const char* name, const QString& caption, const QString& hint, QWidget* parent) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(QLatin1String(name));
+  b->setToolTip(hint);
+  b->setAutoDefault(false);
+  return b;
+}
+
+void Paint(QLabel* lamp, const QColor& colour) {
+  QPixmap p(14, 14);
+  p.fill(colour);
+  lamp->setPixmap(p);
+}
+
+}  // namespace
+
+TfmCurve::TfmCurve(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("fmCurve"));
+  setWindowTitle(Tr(curvetexts::kCaption));
+  auto* layout = new QVBoxLayout(this);
+
+  auto* top = new QHBoxLayout;
+  getButton_ = Button("ButtonGet", Tr(curvetexts::kGet), Tr(curvetexts::kGetHint), this);
+  count_ = new QSpinBox(this);
+  count_->setObjectName(QStringLiteral("GetRecordCount"));
+  count_->setToolTip(Tr(curvetexts::kRecordCountHint));
+  count_->setRange(kCurveMinRecords, kCurveMaxRecords);
+  auto* minButton = Button("ButtonMin", Tr(curvetexts::kMin), Tr(curvetexts::kMinHint), this);
+  auto* maxButton = Button("ButtonMax", Tr(curvetexts::kMax), Tr(curvetexts::kMaxHint), this);
+  buffer_ = new QSpinBox(this);
+  buffer_->setObjectName(QStringLiteral("CurveBufferNumber"));
+  buffer_->setRange(0, kCurveMaxBuffer);
+  status_ = new QLabel(this);
+  status_->setObjectName(QStringLiteral("LabelGetData"));
+  status_->setMinimumWidth(90);
+  auto* stoppedButton = Button("RxSpeedButton1", Tr(curvetexts::kGetStopped), Tr(curvetexts::kGetStoppedHint), this);
+  resume_ = Button("ButtonDoneWriteCurve", Tr(curvetexts::kResume), Tr(curvetexts::kResumeHint), this);
+  diode_ = new QLabel(this);
+  diode_->setObjectName(QStringLiteral("DiodStopWriteCurve"));
+  recording_ = new QLabel(this);
+  recording_->setObjectName(QStringLiteral("LabelStopWriteCurve"));
+  report_ = new QLabel(Tr(curvetexts::kReport), this);
+  report_->setObjectName(QStringLiteral("LMDLabel3"));
+  report_->setCursor(Qt::PointingHandCursor);
+  report_->installEventFilter(this);
+  auto* csv = Button("ButtonSaveCsv", Tr(curvetexts::kSaveCsv), Tr(curvetexts::kSaveCsvTitle), this);
+  auto* png = Button("ButtonSavePng", Tr(curvetexts::kSavePng), Tr(curvetexts::kSavePngTitle), this);
+  for (QWidget* w : std::initializer_list<QWidget*>{getButton_, count_, minButton, maxButton, buffer_, status_})
+    top->addWidget(w);
+  top->addStretch();
+  layout->addLayout(top);
+
+  auto* state = new QHBoxLayout;
+  auto* group = new QGroupBox(Tr(curvetexts::kBufferGroup), this);
+  group->setObjectName(QStringLiteral("GroupBoxBuffers"));
+  auto* lamps = new QHBoxLayout(group);
+  for (int i = 0; i < 8; ++i) {
+    buffers_[i] = new QLabel(group);
+    buffers_[i]->setObjectName(QStringLiteral("CurveBuffer%1").arg(i));
+    buffers_[i]->setToolTip(QString::number(7 - i));  // image 7 - k shows buffer k
+    lamps->addWidget(buffers_[i]);
+  }
+  state->addWidget(group);
+  for (QWidget* w : std::initializer_list<QWidget*>{stoppedButton, resume_, diode_, recording_, report_, csv, png})
+    state->addWidget(w);
+  state->addStretch();
+  layout->addLayout(state);
+
+  charts_ = new QWidget(this);
+  charts_->setObjectName(QStringLiteral("Charts"));
+  auto* chartsLayout = new QVBoxLayout(charts_);
+  chartsLayout->setContentsMargins(0, 0, 0, 0);
+  current_ = MakeChart(Tr(curvetexts::kCurrentChart), "ChartCurrent");
+  voltage_ = MakeChart(Tr(curvetexts::kVoltageChart), "ChartVoltage");
+  for (auto* chart : {&current_, &voltage_}) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(chart->view, 1);
+    const bool first = chart == &current_;
+    row->addWidget(ChartButtons(*chart, first ? "ZoomPlus" : "ZoomPlus2", first ? "ZoomMinus" : "ZoomMinus2",
+                                first ? "View3D" : "View3D2"));
+    chartsLayout->addLayout(row, 1);
+  }
+  layout->addWidget(charts_, 1);
+
+  scroll_ = new QScrollBar(Qt::Horizontal, this);
+  scroll_->setObjectName(QStringLiteral("CurveScroll"));
+  scroll_->setRange(0, 0);
+  scroll_->setPageStep(kCurveWindow);
+  scroll_->setSingleStep(1);
+  scroll_->setEnabled(false);
+  layout->addWidget(scroll_);
+  resize(900, 640);
+
+  connect(getButton_, &QPushButton::clicked, this, &TfmCurve::GetClick);
+  connect(minButton, &QPushButton::clicked, this, &TfmCurve::MinClick);
+  connect(maxButton, &QPushButton::clicked, this, &TfmCurve::MaxClick);
+  connect(stoppedButton, &QPushButton::clicked, this, &TfmCurve::StoppedBuffersClick);
+  connect(resume_, &QPushButton::clicked, this, &TfmCurve::ResumeClick);
+  connect(csv, &QPushButton::clicked, this, &TfmCurve::CsvClick);
+  connect(png, &QPushButton::clicked, this, &TfmCurve::PngClick);
+  connect(scroll_, &QScrollBar::valueChanged, this, &TfmCurve::ShowWindowOf);
+  connect(count_, &QSpinBox::valueChanged, this, [](int v) { settings::RecordCrash.Write(v); });
+  ShowStoppedBuffers(0);
+  ShowRecordingState({0, 0});
+  KeepPlaced(this, TPlacement::MainOrigin);
+}
+
+TfmCurve::~TfmCurve() { worker_.StopAndJoin(); }
+
+TfmCurve::TChart TfmCurve::MakeChart(const QString& title, const char* name) {
+  TChart c;
+  c.chart = new QChart;
+  c.chart->setTitle(title);
+  c.x = new QValueAxis(c.chart);
+  c.y = new QValueAxis(c.chart);
+  c.x->setLabelFormat(QStringLiteral("%d"));
+  c.chart->addAxis(c.x, Qt::AlignBottom);
+  c.chart->addAxis(c.y, Qt::AlignLeft);
+  const char* names[3] = {curvetexts::kPhaseA, curvetexts::kPhaseB, curvetexts::kPhaseC};
+  for (int k = 0; k < 3; ++k) {
+    c.series[k] = new QLineSeries(c.chart);
+    c.series[k]->setName(Tr(names[k]));
+    c.series[k]->setColor(kPhaseColours[k]);
+    c.chart->addSeries(c.series[k]);
+    c.series[k]->attachAxis(c.x);
+    c.series[k]->attachAxis(c.y);
+  }
+  c.view = new QChartView(c.chart, this);
+  c.view->setObjectName(QLatin1String(name));
+  c.view->setMinimumHeight(200);
+  return c;
+}
+
+QWidget* TfmCurve::ChartButtons(TChart& chart, const char* plus, const char* minus, const char* view3d) {
+  auto* box = new QWidget(this);
+  auto* v = new QVBoxLayout(box);
+  auto* in = Button(plus, Tr(curvetexts::kZoomIn), Tr(curvetexts::kZoomIn), box);
+  auto* out = Button(minus, Tr(curvetexts::kZoomOut), Tr(curvetexts::kZoomOut), box);
+  auto* look = Button(view3d, Tr(curvetexts::kView3D), Tr(curvetexts::kView3D), box);
+  look->setCheckable(true);
+  QChart* c = chart.chart;
+  connect(in, &QPushButton::clicked, this, [c] { c->zoom(1.01); });
+  connect(out, &QPushButton::clicked, this, [c] { c->zoom(0.99); });
+  // The chart component has no three-dimensional view: the nearest look, a
+  // raised (shadowed) chart.
+  connect(look, &QPushButton::toggled, this, [c](bool on) { c->setDropShadowEnabled(on); });
+  const int at = &chart == &current_ ? 0 : 2;
+  zoom_[at] = in;
+  zoom_[at + 1] = out;
+  v->addWidget(in);
+  v->addWidget(out);
+  v->addWidget(look);
+  v->addStretch();
+  return box;
+}
+
+void TfmCurve::ClearCharts() {
+  for (auto* c : {&current_, &voltage_}) {
+    for (auto* s : c->series) s->clear();
+    c->chart->zoomReset();
+    c->x->setRange(0, kCurveWindow);
+    c->y->setRange(0, 1);
+  }
+}
+
+void TfmCurve::Prepare(int32_t channel, int address) {
+  reader_.SetDevice(channel, address);
+  data_ = {};
+  ClearCharts();
+  scroll_->setRange(0, 0);
+  scroll_->setEnabled(false);
+  status_->clear();
+  buffer_->setValue(0);
+  count_->setMaximum(kCurveMaxRecords);
+  count_->setValue(ClampRecordCount(settings::RecordCrash.Read()));
+  MinClick();
+}
+
+bool TfmCurve::OpenForDevice(int32_t channel, int address, const std::optional<TSensorType>&) {
+  if (worker_.Running()) return false;
+  Prepare(channel, address);
+  exec();
+  return true;
+}
+
+void TfmCurve::done(int result) {
+  // The worker ends before its window does; the samples go with it.
+  worker_.StopAndJoin();
+  reading_ = false;
+  SetReadingControls(false);
+  ClearCharts();
+  status_->clear();
+  data_ = {};
+  QDialog::done(result);
+}
+
+bool TfmCurve::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == report_ && event->type() == QEvent::MouseButtonRelease) {
+    ReportClick();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TfmCurve::WithCapacity(std::function<void(int capacity)> then) {
+  if (worker_.Running()) return;
+  auto buffers = std::make_shared<std::optional<int>>();
+  worker_.SetActivity({});
+  worker_.Start([this, buffers](TWorkerContext&) { *buffers = reader_.ReadBufferCount(); },
+                [buffers, then] {
+                  if (!*buffers) {
+                    Messages().ShowError(Tr(curvetexts::kBufferCountFailed));
+                    return;
+                  }
+                  then(CurveCapacity(**buffers));
+                });
+}
+
+void TfmCurve::MinClick() {
+  WithCapacity([this](int capacity) {
+    count_->setMaximum(capacity);
+    count_->setValue(kCurveMinRecords);
+  });
+}
+
+void TfmCurve::MaxClick() {
+  WithCapacity([this](int capacity) {
+    count_->setMaximum(capacity);
+    count_->setValue(capacity);
+  });
+}
+
+void TfmCurve::SetReadingControls(bool reading) {
+  getButton_->setText(Tr(reading ? curvetexts::kStop : curvetexts::kGet));
+  for (auto* z : zoom_) z->setEnabled(!reading);
+}
+
+void TfmCurve::GetClick() {
+  if (reading_) {
+    // The stop asked for; the read ends before its next block.
+    worker_.Stop();
+    getButton_->setText(Tr(curvetexts::kGet));
+    getButton_->setEnabled(false);
+    return;
+  }
+  if (worker_.Running()) return;
+  reading_ = true;
+  SetReadingControls(true);
+  ClearCharts();
+  const int wanted = count_->value();
+  const int buffer = ClampBufferNumber(buffer_->value());
+  auto result = std::make_shared<TCurveReadResult>();
+  auto countFailed = std::make_shared<bool>(false);
+  worker_.SetActivity({});
+  const bool started = worker_.Start(
+      [this, wanted, buffer, result, countFailed](TWorkerContext& context) {
+        const auto buffers = reader_.ReadBufferCount();
+        if (!buffers) {
+          *countFailed = true;
+          return;
+        }
+        const int capacity = CurveCapacity(*buffers);
+        const int records = std::min(wanted, capacity);
+        if (records != wanted) context.Post([this, records] { count_->setValue(records); });
+        TCurveSteps steps;
+        steps.stopped = [&context] { return context.Stopped(); };
+        steps.sleep = [&context](int ms) { return context.Sleep(ms); };
+        steps.status = [this, &context](const QString& text) { context.Post([this, text] { status_->setText(text); }); };
+        *result = reader_.Read(records, buffer, steps);
+      },
+      [this, result, countFailed] {
+        reading_ = false;
+        SetReadingControls(false);
+        getButton_->setEnabled(true);
+        if (*countFailed) {
+          Messages().ShowError(Tr(curvetexts::kBufferCountFailed));
+          return;
+        }
+        if (result->state) ShowRecordingState(*result->state);
+        if (!result->ok()) {
+          scroll_->setEnabled(false);
+          if (!result->message.isEmpty()) Messages().ShowError(result->message);
+          return;
+        }
+        data_ = std::move(result->data);
+        Draw();
+        if (result->extended) ShowStoppedBuffers((*result->extended)[kExtendedStoppedBuffers]);
+      });
+  if (!started) {
+    reading_ = false;
+    SetReadingControls(false);
+  }
+}
+
+void TfmCurve::Draw() {
+  const int n = data_.Count();
+  QList<QPointF> points[2][3];
+  for (auto& chart : points)
+    for (auto& list : chart) list.reserve(n);
+  double low[2] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+  double high[2] = {std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
+  for (int i = 0; i < n; ++i) {
+    const TRealCurve& v = data_.values[i];
+    const double values[2][3] = {{v.currentA, v.currentB, v.currentC}, {v.voltageA, v.voltageB, v.voltageC}};
+    for (int c = 0; c < 2; ++c)
+      for (int k = 0; k < 3; ++k) {
+        points[c][k].append(QPointF(i, values[c][k]));
+        low[c] = std::min(low[c], values[c][k]);
+        high[c] = std::max(high[c], values[c][k]);
+      }
+  }
+  TChart* charts[2] = {&current_, &voltage_};
+  for (int c = 0; c < 2; ++c) {
+    for (int k = 0; k < 3; ++k) charts[c]->series[k]->replace(points[c][k]);
+    if (n) charts[c]->y->setRange(low[c], high[c] > low[c] ? high[c] : low[c] + 1);
+    // A marker sample and the three after it, in phase A.
+    for (int m : data_.markers)
+      for (int i = m; i < std::min(m + kCurveMarkerPoints, n); ++i) {
+        QHash<QXYSeries::PointConfiguration, QVariant> look;
+        look[QXYSeries::PointConfiguration::Color] = kMarkerColour;
+        look[QXYSeries::PointConfiguration::Visibility] = true;
+        look[QXYSeries::PointConfiguration::Size] = 6.0;
+        charts[c]->series[0]->setPointConfiguration(i, look);
+      }
+  }
+  scroll_->blockSignals(true);
+  scroll_->setRange(0, std::max(n - kCurveWindow, 0));
+  scroll_->setValue(0);
+  scroll_->blockSignals(false);
+  scroll_->setEnabled(true);
+  // Samples 0 to 80; the status keeps the read's "OK" until the scroll bar moves.
+  for (auto* c : {&current_, &voltage_}) c->x->setRange(0, kCurveWindow);
+}
+
+void TfmCurve::ShowWindowOf(int first) {
+  for (auto* c : {&current_, &voltage_}) c->x->setRange(first, first + kCurveWindow);
+  status_->setText(QString::number(first) + QStringLiteral(":") + QString::number(first + kCurveWindow));
+}
+
+void TfmCurve::ShowStoppedBuffers(uint8_t mask) {
+  for (int k = 0; k < 8; ++k) {
+    QLabel* lamp = buffers_[7 - k];
+    const bool stopped = (mask >> k) & 1;
+    Paint(lamp, stopped ? kStoppedColour : kRunningColour);
+    lamp->setProperty("stopped", stopped);
+  }
+}
+
+void TfmCurve::ShowRecordingState(const std::array<uint8_t, 2>& state) {
+  const bool stopped = state[1] & kStateRecordingStopped;
+  recording_->setText(Tr(stopped ? curvetexts::kRecordingStopped : curvetexts::kRecording));
+  recording_->setToolTip(Tr(stopped ? curvetexts::kRecordingStoppedHint : curvetexts::kRecordingHint));
+  diode_->setToolTip(recording_->toolTip());
+  Paint(diode_, stopped ? kStoppedColour : kRecordingColour);
+}
+
+void TfmCurve::StoppedBuffersClick() {
+  if (worker_.Running()) return;
+  auto extended = std::make_shared<std::optional<std::array<uint8_t, 3>>>();
+  worker_.SetActivity({});
+  worker_.Start([this, extended](TWorkerContext&) { *extended = reader_.ReadStoppedBuffers(); },
+                [this, extended] {
+                  if (*extended) ShowStoppedBuffers((**extended)[kExtendedStoppedBuffers]);
+                  else Messages().ShowError(TextNoAnswer(reader_.Address()));
+                });
+}
+
+void TfmCurve::ResumeClick() {
+  if (worker_.Running() || !resume_->isEnabled()) return;
+  auto result = std::make_shared<TCurveResumeResult>();
+  worker_.SetActivity(Tr(curvetexts::kResuming));
+  worker_.Start(
+      [this, result](TWorkerContext& context) {
+        *result = reader_.Resume([&context](int ms) { return context.Sleep(ms); });
+      },
+      [this, result] {
+        if (result->extended) ShowStoppedBuffers((*result->extended)[kExtendedStoppedBuffers]);
+        if (result->ok) Messages().ShowInfo(result->message);
+        else if (!result->message.isEmpty()) Messages().ShowError(result->message);
+        if (result->state) ShowRecordingState(*result->state);
+      });
+}
+
+void TfmCurve::ReportClick() {
+  if (worker_.Running()) return;
+  auto values = std::make_shared<std::vector<TRealCurve>>(data_.values);
+  auto written = std::make_shared<bool>(false);
+  const QString path = Tr(curvetexts::kReportFile);
+  worker_.SetActivity(Tr(curvetexts::kReporting));
+  worker_.Start(
+      [values, written, path](TWorkerContext& context) {
+        context.Sleep(1000);
+        *written = WriteCurveReport(path, *values);
+      },
+      [written, path] {
+        if (!*written) Messages().ShowError(Tr(curvetexts::kFileNotWritten) + path);
+      });
+}
+
+void TfmCurve::CsvClick() {
+  const QString path =
+      Messages().AskSaveFileName(Tr(curvetexts::kSaveCsvTitle), Tr(curvetexts::kCsvFilter), QStringLiteral("csv"));
+  if (path.isEmpty()) return;
+  if (!WriteCurveCsv(path, data_.values)) Messages().ShowError(Tr(curvetexts::kFileNotWritten) + path);
+}
+
+void TfmCurve::PngClick() {
+  const QString path =
+      Messages().AskSaveFileName(Tr(curvetexts::kSavePngTitle), Tr(curvetexts::kPngFilter), QStringLiteral("png"));
+  if (path.isEmpty()) return;
+  if (!charts_->grab().save(path, "PNG")) Messages().ShowError(Tr(curvetexts::kFileNotWritten) + path);
+}
+
+void RegisterCurveWindow(TWindowRegistry& registry) {
+  registry.RegisterWindow(QStringLiteral("TfmCurve"), [](QWidget* main) { return new TfmCurve(main); });
+  registry.RegisterCommand(CommandName(TCommand::CurveView), [&registry](const TOpenRequest& r) {
+    auto* window = registry.Find<TfmCurve>(QStringLiteral("TfmCurve"));
+    return window && r.channel != -1 && window->OpenForDevice(r.channel, r.address, r.identity);
+  });
+}
+
+}  // namespace morvell

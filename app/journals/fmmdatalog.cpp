@@ -1,0 +1,138 @@
+#include "journals/fmmdatalog.h"
+
+#include "core/commandtable.h"
+#include "core/messageservice.h"
+#include "core/placement.h"
+#include "core/settingkeys.h"
+#include "core/windowregistry.h"
+#include "journals/datalogtexts.h"
+
+#include <QDateTime>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <memory>
+
+namespace morvell {
+namespace {
+
+QString Tr(const char* text) { return QString::fromUtf8(text); }
+
+constexpr int kMostSamples = 1000000;
+
+}  // namespace
+
+TfmDataLog::TfmDataLog(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("fmDataLog"));
+  setWindowTitle(Tr(datalogtexts::kCaption));
+  setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+  auto* layout = new QGridLayout(this);
+  layout->addWidget(new QLabel(Tr(datalogtexts::kCountLabel), this), 0, 0);
+  count_ = new QSpinBox(this);
+  count_->setObjectName(QStringLiteral("MedimCountEdit"));
+  count_->setRange(1, kMostSamples);  // at least one sample: the averages divide by the count
+  layout->addWidget(count_, 1, 0);
+  run_ = new QPushButton(Tr(datalogtexts::kRead), this);
+  run_->setObjectName(QStringLiteral("RunButton"));
+  run_->setAutoDefault(false);
+  header_ = new QPushButton(Tr(datalogtexts::kHeader), this);
+  header_->setObjectName(QStringLiteral("RxSpeedButton1"));
+  header_->setAutoDefault(false);
+  layout->addWidget(run_, 1, 1);
+  layout->addWidget(header_, 1, 2);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  connect(run_, &QPushButton::clicked, this, &TfmDataLog::RunClick);
+  connect(header_, &QPushButton::clicked, this, &TfmDataLog::HeaderClick);
+  KeepPlaced(this, TPlacement::Standard);
+}
+
+TfmDataLog::~TfmDataLog() { worker_.StopAndJoin(); }
+
+char TfmDataLog::DecimalSeparator() {
+  const QString point = QLocale().decimalPoint();
+  return point.size() == 1 && point.at(0).unicode() < 0x80 ? point.at(0).toLatin1() : '.';
+}
+
+bool TfmDataLog::Prepare(int32_t channel, int address) {
+  if (worker_.Running()) return false;
+  count_->setValue(settings::MediumDataCount.Read());
+  auto identity = std::make_shared<std::optional<TSensorType>>();
+  worker_.SetActivity({});
+  worker_.Start([channel, address, identity](TWorkerContext&) {
+    TSensorType id{};
+    if (ipcGetType(channel, address, &id) == 1) *identity = id;
+  });
+  worker_.Wait();
+  if (!*identity) {
+    Messages().SystemBox(windowTitle(), Tr(datalogtexts::kIdentityNotRead), TBoxButtons::Ok, TBoxIcon::Error);
+    return false;
+  }
+  engine_.SetDevice(channel, address, **identity);
+  run_->setText(Tr(datalogtexts::kRead));
+  run_->setEnabled(true);
+  header_->setEnabled(true);
+  return true;
+}
+
+bool TfmDataLog::OpenForDevice(int32_t channel, int address) {
+  if (!Prepare(channel, address)) return false;
+  exec();
+  return true;
+}
+
+void TfmDataLog::done(int result) {
+  worker_.StopAndJoin();
+  QDialog::done(result);
+}
+
+void TfmDataLog::RunClick() {
+  if (worker_.Running()) {
+    // Ends between two samples; the button comes back once the worker has ended.
+    worker_.Stop();
+    run_->setEnabled(false);
+    return;
+  }
+  const int count = count_->value();
+  settings::MediumDataCount.Write(count);
+  const std::string fileName = settings::MediumDataFileName.Read().toStdString();
+  const char decimal = DecimalSeparator();
+  run_->setText(Tr(datalogtexts::kStop));
+  header_->setEnabled(false);
+  auto run = std::make_shared<TDataLogRun>();
+  worker_.SetActivity({});
+  worker_.Start(
+      [this, count, fileName, decimal, run](TWorkerContext& context) {
+        TDataLogSteps steps;
+        steps.stopped = [&context] { return context.Stopped(); };
+        steps.sleep = [&context](int ms) { return context.Sleep(ms); };
+        *run = engine_.Run(count, fileName, decimal, steps);
+      },
+      [this, run] {
+        run_->setText(Tr(datalogtexts::kReadDone));
+        run_->setEnabled(true);
+        header_->setEnabled(true);
+        if (!run->message.isEmpty()) Messages().ShowError(run->message);
+      });
+}
+
+void TfmDataLog::HeaderClick() {
+  if (worker_.Running()) return;
+  const QDateTime now = QDateTime::currentDateTime();
+  const QString name = LogFileName(now);
+  settings::MediumDataFileName.Write(name);
+  QString message;
+  if (!engine_.WriteHeader(name.toStdString(), now, DecimalSeparator(), message)) Messages().ShowError(message);
+}
+
+void RegisterDataLogWindow(TWindowRegistry& registry) {
+  registry.RegisterWindow(QStringLiteral("TfmDataLog"), [](QWidget* main) { return new TfmDataLog(main); });
+  registry.RegisterCommand(CommandName(TCommand::AveragedData), [&registry](const TOpenRequest& r) {
+    auto* window = registry.Find<TfmDataLog>(QStringLiteral("TfmDataLog"));
+    return window && r.channel != -1 && window->OpenForDevice(r.channel, r.address);
+  });
+}
+
+}  // namespace morvell
