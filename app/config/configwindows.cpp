@@ -3,6 +3,7 @@
 #include "config/fmmsensorconfig.h"
 #include "config/fmmsetserialnum.h"
 #include "config/fmmsettu.h"
+#include "config/fmmustavki.h"
 
 namespace morvell {
 
@@ -10,6 +11,7 @@ void RegisterConfigWindows(TWindowRegistry& registry) {
   RegisterSensorConfigWindow(registry);
   RegisterTelecontrolWindows(registry);
   RegisterSerialNumberWindow(registry);
+  RegisterSetpointWindows(registry);
 }
 
 }  // namespace morvell
