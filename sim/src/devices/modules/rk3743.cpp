@@ -55,11 +55,7 @@ class Rk3743 final : public Module {
     }
   }
   bool configureModule(std::string_view key, std::string_view value, std::string& error) override {
-    const size_t size = records_.field(key).size();
-    if (size == 0) return false;  // not a key of this type
-    Bytes b;
-    if (!hexBlock(value, size, b, error, key)) return false;
-    return records_.configure(key, b, true, error).value_or(false);
+    return records_.configure(key, settings::SettingRecords::parseHex(value), true, error).value_or(false);
   }
 
  private:

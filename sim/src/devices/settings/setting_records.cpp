@@ -1,6 +1,7 @@
 #include "devices/settings/setting_records.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace morvell::sim::settings {
 namespace {
@@ -71,6 +72,18 @@ std::vector<std::pair<std::string, std::string>> SettingRecords::seedEntries(boo
   if (!outputs_.empty()) out.emplace_back(std::string(kOutputsKey), hex(outputs_));
   if (withAlarms) out.emplace_back(std::string(kAlarmsKey), hex(alarms_));
   return out;
+}
+
+std::optional<Bytes> SettingRecords::parseHex(std::string_view text) {
+  std::string digits;
+  for (char c : text) {
+    if (std::isxdigit(static_cast<unsigned char>(c))) digits += c;
+    else if (c != ' ' && c != ',') return std::nullopt;
+  }
+  if (digits.size() % 2 != 0) return std::nullopt;
+  Bytes b;
+  for (size_t i = 0; i < digits.size(); i += 2) b.push_back(static_cast<uint8_t>(std::stoul(digits.substr(i, 2), nullptr, 16)));
+  return b;
 }
 
 }  // namespace morvell::sim::settings

@@ -58,6 +58,8 @@ class SettingRecords {
   std::optional<bool> configure(std::string_view key, const std::optional<Bytes>& bytes, bool withAlarms,
                                 std::string& error);
   std::vector<std::pair<std::string, std::string>> seedEntries(bool withAlarms) const;
+  // Hex byte text ("01 02 0A", "01,02,0a" or "01020A"); nothing when it is not.
+  static std::optional<Bytes> parseHex(std::string_view text);
 
  private:
   std::array<uint8_t, kSettingCount * kRecordSize> settings_{};
