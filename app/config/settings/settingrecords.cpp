@@ -30,6 +30,15 @@ TSettingDevice SettingDeviceOf(const TSensorType& identity) {
   return TSettingDevice::Transducer;
 }
 
+TSensorType ModuleSettingIdentity() {
+  TSensorType identity{};
+  identity.model = 0x4710;
+  identity.variant = kModuleVariant;
+  identity.telesignalCount = 6;
+  identity.telecontrolCount = 3;
+  return identity;
+}
+
 uint16_t ValueOf(const TSetting& s) { return Word(&s[2]); }
 void SetValue(TSetting& s, uint16_t raw) { PutWord(&s[2], raw); }
 uint16_t DelayOf(const TSetting& s) { return Word(&s[4]); }

@@ -27,6 +27,9 @@ using TModbusTimeBytes = std::array<uint8_t, kAlarmTimeSize>;
 // Whose records: the value conversions and the type lists differ.
 enum class TSettingDevice { Transducer, Model517, Module };
 TSettingDevice SettingDeviceOf(const TSensorType& identity);
+// The identity the discrete module hands the editor: model 0x4710, variant
+// 0xCB, six telesignals, three telecontrol outputs.
+TSensorType ModuleSettingIdentity();
 
 // Setting record fields (byte 0 number, 1 type, 2-3 value, 4-5 delay in
 // 1/256 s, 6-7 kept, 8 action: 1 on, 0 off).

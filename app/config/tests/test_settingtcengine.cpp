@@ -46,13 +46,8 @@ class SettingLine : public morvell::sim::testing::SimLineTest {
   }
   // The identity the module window hands over.
   TSettingTCEngine ModuleEngine() {
-    TSensorType identity{};
-    identity.model = 0x4710;
-    identity.variant = kModuleVariant;
-    identity.telesignalCount = 6;
-    identity.telecontrolCount = 3;
     TSettingTCEngine engine;
-    engine.SetDevice(handle_, kModule, identity);
+    engine.SetDevice(handle_, kModule, ModuleSettingIdentity());
     return engine;
   }
   int Count(int address, int command) {
