@@ -139,11 +139,15 @@ double ShownFromRaw(TSettingDevice device, int t, uint16_t raw) {
 }
 
 TRawValue RawFromShown(TSettingDevice device, int t, double shown) {
+  // Types without a scale (none, telesignals, the module's) keep 0.
   double scaled = 0;
   if (device != TSettingDevice::Module) {
     if (IsFrequency(t) && device != TSettingDevice::Model517) scaled = shown == 0 ? 0 : kFrequencyConstant / shown;
     else if (IsCurrent(t) || IsFrequency(t)) scaled = shown * 1000;
     else if (IsVoltage(t) || IsPower(t)) scaled = shown * 10;
+    else scaled = shown == 0 ? 0 : -1;
+  } else {
+    scaled = shown == 0 ? 0 : -1;
   }
   TRawValue v;
   if (!(scaled > 0)) {

@@ -5,6 +5,8 @@
 
 #include "settingrecords.h"
 
+#include <ostream>
+
 using namespace morvell::settings;
 
 namespace {
@@ -29,6 +31,10 @@ struct WireCase {
   int wireByte2;   // -1: the value's low byte
   int typeBack;
 };
+
+void PrintTo(const WireCase& c, std::ostream* os) {
+  *os << "device " << static_cast<int>(c.device) << " type " << c.type;
+}
 
 class TypeWire : public ::testing::TestWithParam<WireCase> {};
 
@@ -87,6 +93,10 @@ struct ValueCase {
   double corrected;
 };
 
+void PrintTo(const ValueCase& c, std::ostream* os) {
+  *os << "device " << static_cast<int>(c.device) << " type " << c.type << " shown " << c.shown;
+}
+
 class Values : public ::testing::TestWithParam<ValueCase> {};
 
 }  // namespace
@@ -109,9 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{TSettingDevice::Transducer, 1, 5.5, 5500, 5.5},
                       ValueCase{TSettingDevice::Transducer, 6, -3, 0, 0},                // below 0
                       ValueCase{TSettingDevice::Transducer, 13, 0.1, 1, 0.1},
-                      ValueCase{TSettingDevice::Transducer, 0, 12, 0, 12},               // no value
-                      ValueCase{TSettingDevice::Transducer, 17, 12, 0, 12},
-                      ValueCase{TSettingDevice::Module, 0, 12, 0, 12}));
+                      ValueCase{TSettingDevice::Transducer, 0, 12, 0, 0},                // no scale: 0
+                      ValueCase{TSettingDevice::Transducer, 17, 12, 0, 0},
+                      ValueCase{TSettingDevice::Module, 0, 12, 0, 0},
+                      ValueCase{TSettingDevice::Module, 0, 0, 0, 0}));
 
 TEST(Values, ShownFromRawByType) {
   EXPECT_DOUBLE_EQ(ShownFromRaw(TSettingDevice::Transducer, 9, 49152), 50.0);
