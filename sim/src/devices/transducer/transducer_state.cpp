@@ -100,6 +100,8 @@ std::vector<std::string> Transducer::show() const {
                 ", power off " + timeText(clock_.powerOff()));
   out.push_back("config: " + hex(config_));
   out.push_back("setpoints: " + hex(setpoints_));
+  if (traits().settingRecords())
+    for (const auto& [key, value] : settingRecords_.seedEntries(false)) out.push_back(key + ": " + value);
   out.push_back("season: " + hex(season_) + ", power slices: " + hex(powerSlices_) +
                 ", stop-write curve mask: " + hex(stopCurveMask_));
   char status[96];
