@@ -4,6 +4,7 @@
 #include "config/fmmsetserialnum.h"
 #include "config/fmmsettariff.h"
 #include "config/fmmsettu.h"
+#include "config/fmmustavki.h"
 
 namespace morvell {
 
@@ -12,6 +13,7 @@ void RegisterConfigWindows(TWindowRegistry& registry) {
   RegisterTelecontrolWindows(registry);
   RegisterSerialNumberWindow(registry);
   RegisterTariffWindow(registry);
+  RegisterSetpointWindows(registry);
 }
 
 }  // namespace morvell

@@ -87,6 +87,10 @@ std::optional<Bytes> Transducer::fixDataCommand(const Request& r, const DeviceCo
 }
 
 std::optional<Bytes> Transducer::writeSetpointPart(const Request& r, const DeviceContext&) {
+  if (traits().settingRecords()) {
+    settingRecords_.writeSetting(r);
+    return std::nullopt;
+  }
   const auto parts = traits().setpointParts();
   const size_t index = r.u8(0);
   if (index >= parts.size()) return std::nullopt;
@@ -94,6 +98,16 @@ std::optional<Bytes> Transducer::writeSetpointPart(const Request& r, const Devic
   for (size_t i = 0; i < index; ++i) offset += parts[i];
   setpoints_.resize(traits().setpointSize(), 0);
   std::copy_n(r.params.begin() + 1, parts[index], setpoints_.begin() + static_cast<std::ptrdiff_t>(offset));
+  return std::nullopt;
+}
+
+std::optional<Bytes> Transducer::readRecordOrZones(const Request& r, const DeviceContext& ctx) {
+  if (traits().settingRecords()) return settingRecords_.read(r);
+  return archiveRequest(r, ctx);
+}
+
+std::optional<Bytes> Transducer::writeTelecontrolRecord(const Request& r, const DeviceContext&) {
+  if (traits().settingRecords()) settingRecords_.writeOutput(r);
   return std::nullopt;
 }
 

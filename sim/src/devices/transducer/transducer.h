@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 
+#include "devices/settings/setting_records.h"
 #include "devices/transducer/archives.h"
 #include "devices/transducer/data_blocks.h"
 #include "devices/transducer/device_clock.h"
@@ -44,6 +45,9 @@ class Transducer : public Device {
   const FixedData& fixed() const { return fixed_; }
   DeviceClock& clock() { return clock_; }
   Bytes& setpoints() { return setpoints_; }
+  // The setting and telecontrol records of the firmware that keeps freely
+  // typed setpoints (ModelTraits::settingRecords).
+  settings::SettingRecords& settingRecords() { return settingRecords_; }
   const std::array<uint8_t, 9>& config() const { return config_; }
   ArchiveStore& archives() { return archives_; }
   const std::array<uint8_t, 6>& season() const { return season_; }
@@ -86,6 +90,10 @@ class Transducer : public Device {
   std::optional<Bytes> readData(const Request& r, const DeviceContext& ctx);
   std::optional<Bytes> readPreciseData(const Request& r, const DeviceContext& ctx);
   std::optional<Bytes> writeSetpointPart(const Request& r, const DeviceContext& ctx);
+  // Command 28: a setting or telecontrol record on firmware that keeps them,
+  // the monthly tariff zones on the others.
+  std::optional<Bytes> readRecordOrZones(const Request& r, const DeviceContext& ctx);
+  std::optional<Bytes> writeTelecontrolRecord(const Request& r, const DeviceContext& ctx);
   std::optional<Bytes> resetCounters(const Request& r, const DeviceContext& ctx);
   std::optional<Bytes> setLineSpeed(const Request& r, const DeviceContext& ctx);
   std::optional<Bytes> fixDataCommand(const Request& r, const DeviceContext& ctx);
@@ -128,6 +136,7 @@ class Transducer : public Device {
   DeviceClock clock_;
   ArchiveStore archives_{clock_.timeAt(DeviceClock::Clock::now())};
   Bytes setpoints_;
+  settings::SettingRecords settingRecords_{4};
   std::array<uint8_t, 9> config_{};
   uint32_t programCrc_ = 0;    // command 3, answer bytes 2-5
   uint32_t metrologyCrc_ = 0;  // command 3, answer bytes 6-9

@@ -59,7 +59,7 @@ std::span<const CommandRow<Transducer>> Transducer::commands() {
   {{26, "read season", nullptr, 6, 0, false, 0, {}}, &T::readSeason},
   {{27, "minute synchronisation", minuteSync, 0, 0, true, 0, {}}, &T::archiveRequest},
   {{27, "set tariff zone", nullptr, 0, WriteEnable, true, 0, "tariff_zones"}, &T::archiveRequest},
-  {{28, "read tariff zones", nullptr, 24, 0, false, 0, {}}, &T::archiveRequest},
+  {{28, "read tariff zones or setting record", nullptr, kAnswerVaries, 0, false, 0, {}}, &T::readRecordOrZones},
   {{29, "clear archive", nullptr, 0, WriteEnable, true, secretBytes(1, 4), {}}, &T::archiveRequest},
   {{30, "archive information", nullptr, kAnswerVaries, 0, false, 0, {}}, &T::archiveRequest},
   {{31, "read archive records", nullptr, kAnswerVaries, 0, false, 0, {}}, &T::archiveRequest},
@@ -76,7 +76,7 @@ std::span<const CommandRow<Transducer>> Transducer::commands() {
   {{43, "write configuration", nullptr, 0, WriteEnable, true, 0, "config"}, &T::writeConfig},
   {{44, "read configuration", nullptr, 9, 0, false, 0, {}}, &T::readConfig},
   {{45, "write curve settings", nullptr, 0, WriteEnable, true, 0, {}}, &T::takeWithoutEffect},
-  {{46, "write telecontrol", nullptr, 0, WriteEnable | Password0, true, 0, {}}, &T::takeWithoutEffect},
+  {{46, "write telecontrol", nullptr, 0, WriteEnable | Password0, true, 0, settings::kOutputsKey}, &T::writeTelecontrolRecord},
   {{kPreciseDataCommand, "read extended data", nullptr, kAnswerVaries, 0, false, 0, {}}, &T::readPreciseData},
   {{48, "write profile configuration", nullptr, 0, WriteEnable | Password1, true, 0, {}}, &T::takeWithoutEffect},
   {{130, "write settings", nullptr, 0, WriteEnable | Password0, true, 0, {}}, &T::takeWithoutEffect},
@@ -111,7 +111,8 @@ std::optional<Bytes> Transducer::handle(const CommandEntry& rule, const Request&
 }
 
 std::span<uint8_t> Transducer::field(std::string_view name) {
-  if (name == "setpoints") return setpoints_;
+  if (name == "setpoints") return traits().settingRecords() ? settingRecords_.field(settings::kSettingsKey) : setpoints_;
+  if (name == settings::kOutputsKey) return settingRecords_.field(name);
   if (name == "config") return config_;
   if (name == "season") return season_;
   if (name == "power_slices") return powerSlices_;

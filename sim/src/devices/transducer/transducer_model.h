@@ -47,6 +47,11 @@ class ModelTraits {
   // 1, 2 or 3; 0 for firmware without setpoints.
   int setpointType() const;
   size_t setpointSize() const;
+  // Firmware that keeps sixteen freely typed setting records and telecontrol
+  // logic records (commands 18 whole, 28, 46) instead of the setpoint block.
+  bool settingRecords() const {
+    return (id_.model == kModel4710 && (id_.variant == 0x18 || id_.variant == 0x05 || id_.variant == 0x06)) || is0517();
+  }
   // Sizes of the setpoint parts, in the order command 18 writes them.
   std::vector<size_t> setpointParts() const;
   // The frequency word of the status block for a frequency in Hz.

@@ -115,6 +115,7 @@ bool Transducer::configure(std::string_view key, std::string_view value, std::st
     setpoints_ = *b;
     return true;
   }
+  if (auto records = settingRecords_.configure(key, hexBytes(value), false, error)) return *records;
   if (key == "config") return setBlock(value, config_, error, key) && (fitArchives(), true);
   if (key == "season") {
     if (!setBlock(value, season_, error, key)) return false;

@@ -78,6 +78,8 @@ std::vector<std::pair<std::string, std::string>> Transducer::seedEntries() const
   auto& store = const_cast<ArchiveStore&>(archives_);
   for (int16_t z : store.tariffZones()) zones += (zones.empty() ? "" : ",") + std::to_string(z);
   out.emplace_back("tariff_zones", zones);
+  if (traits().settingRecords())
+    for (auto& entry : settingRecords_.seedEntries(false)) out.push_back(std::move(entry));
   for (const auto& [kind, a] : store.all()) {
     const std::string k = "archive" + std::to_string(kind) + "_";
     out.emplace_back(k + "shape", std::to_string(a.recordSize()) + "," + std::to_string(a.capacity()));
@@ -100,6 +102,8 @@ std::vector<std::string> Transducer::show() const {
                 ", power off " + timeText(clock_.powerOff()));
   out.push_back("config: " + hex(config_));
   out.push_back("setpoints: " + hex(setpoints_));
+  if (traits().settingRecords())
+    for (const auto& [key, value] : settingRecords_.seedEntries(false)) out.push_back(key + ": " + value);
   out.push_back("season: " + hex(season_) + ", power slices: " + hex(powerSlices_) +
                 ", stop-write curve mask: " + hex(stopCurveMask_));
   char status[96];

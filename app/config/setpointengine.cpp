@@ -1,0 +1,158 @@
+#include "config/setpointengine.h"
+
+#include "config/setpointtexts.h"
+#include "core/messages.h"
+
+#include <cmath>
+
+namespace morvell {
+namespace {
+
+QString Tr(const char* text) { return QString::fromUtf8(text); }
+
+constexpr int kCheckPause = 1000;
+constexpr int32_t kWritePause = 100;  // the library's request pause while the parts go out
+constexpr double kDelayStep = 0.125;
+constexpr uint8_t kShownMaskA = 0x7F;
+
+// Byte offsets of the block.
+constexpr int kMaxCurrent = 0, kMaxVoltage = 2, kMinVoltage = 4, kPowerActive = 6, kPowerReactive = 8,
+              kAnalog1Max = 10, kAnalog1Min = 12, kAnalog2Max = 14, kAnalog2Min = 16, kOutputs = 18;
+
+uint16_t Word(const TSetpointBlock& b, int at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
+void PutWord(TSetpointBlock& b, int at, uint16_t v) {
+  b[at] = static_cast<uint8_t>(v & 0xFF);
+  b[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+uint16_t InCodeRange(int32_t raw) { return static_cast<uint16_t>(raw < 0 ? 0 : raw > 0xFFFF ? 0xFFFF : raw); }
+
+// True for the bytes a device of the block type keeps.
+bool Carried(int type, int at) {
+  switch (type) {
+    case 1: return at < 14 || (at >= 18 && at < 27);  // parts 8 and 9 missing, three outputs
+    case 2: return at < 30;
+    default: return true;
+  }
+}
+
+// The library's request pause, set for the write and restored after it.
+class TRequestPause {
+ public:
+  explicit TRequestPause(int32_t ms) {
+    xSetDLLConfig(IO_CFG_GET_REQUEST_PAUSE, &saved_);
+    xSetDLLConfig(IO_CFG_REQUEST_PAUSE, &ms);
+  }
+  ~TRequestPause() { xSetDLLConfig(IO_CFG_REQUEST_PAUSE, &saved_); }
+  TRequestPause(const TRequestPause&) = delete;
+  TRequestPause& operator=(const TRequestPause&) = delete;
+
+ private:
+  int32_t saved_ = 0;
+};
+
+}  // namespace
+
+double DelaySeconds(uint8_t code) { return code * kDelayStep; }
+
+uint8_t DelayCode(double seconds) {
+  if (!(seconds > 0)) return 0;
+  if (seconds >= 255 * kDelayStep) return 255;
+  return static_cast<uint8_t>(seconds / kDelayStep);
+}
+
+double DelayRoundedDown(double seconds) { return DelaySeconds(DelayCode(seconds)); }
+
+int DelayOffset(int index) { return index < 5 ? 30 + index : 35 + index; }
+
+void TSetpointEngine::SetDevice(io_handle_t channel, int address, const TSensorType& identity) {
+  channel_ = channel;
+  address_ = address;
+  identity_ = identity;
+}
+
+TSetpointOutcome TSetpointEngine::Fail(TSetpointStep step) const {
+  TSetpointOutcome o;
+  o.failed = step;
+  switch (step) {
+    case TSetpointStep::Write: o.message = Tr(setpointtexts::kWriteFailed); break;
+    case TSetpointStep::Compare: o.message = Tr(setpointtexts::kWrongPassword); break;
+    case TSetpointStep::Read:
+    case TSetpointStep::ReadBack: o.message = TextNoAnswer(address_); break;
+    case TSetpointStep::Stopped:
+    case TSetpointStep::None: break;
+  }
+  return o;
+}
+
+TSetpointOutcome TSetpointEngine::Read(const TDeviceSteps& steps) {
+  steps.Show(Tr(setpointtexts::kReading));
+  // A failed read leaves the block as it was: a zeroed one would later be
+  // written over the device's delays.
+  TSetpointBlock read{};
+  if (ipcGetStatus(channel_, address_, identity_.setpointType, read.data()) != 1) return Fail(TSetpointStep::Read);
+  block_ = read;
+  return {};
+}
+
+TSetpointValues TSetpointEngine::Values() const {
+  const int32_t variant = identity_.variant, kind = identity_.analogInputKind;
+  TSetpointValues v;
+  v.maxCurrent = datGetTrueCurrent(Word(block_, kMaxCurrent));
+  v.maxVoltage = datGetTrueVoltage(Word(block_, kMaxVoltage));
+  v.minVoltage = datGetTrueVoltage(Word(block_, kMinVoltage));
+  v.powerActive = datGetTruePowerActive(Word(block_, kPowerActive));
+  v.powerReactive = datGetTruePowerReactive(Word(block_, kPowerReactive));
+  v.analog1Max = datGetTrueAnalogCurrent(Word(block_, kAnalog1Max), variant, kind);
+  v.analog1Min = datGetTrueAnalogCurrent(Word(block_, kAnalog1Min), variant, kind);
+  v.analog2Max = datGetTrueAnalogCurrent(Word(block_, kAnalog2Max), variant, kind);
+  v.analog2Min = datGetTrueAnalogCurrent(Word(block_, kAnalog2Min), variant, kind);
+  for (int i = 0; i < kSetpointOutputs; ++i) {
+    const int at = kOutputs + 3 * i;
+    v.outputs[i].maskA = static_cast<uint8_t>(block_[at] & kShownMaskA);
+    v.outputs[i].maskB = block_[at + 1];
+    v.outputs[i].holdTime = block_[at + 2];
+  }
+  return v;
+}
+
+TSetpointValues TSetpointEngine::Take(const TSetpointValues& v) {
+  const int32_t variant = identity_.variant, kind = identity_.analogInputKind;
+  PutWord(block_, kMaxCurrent, InCodeRange(datGetUnRealCurrent(v.maxCurrent)));
+  PutWord(block_, kMaxVoltage, InCodeRange(datGetUnRealVoltage(v.maxVoltage)));
+  PutWord(block_, kMinVoltage, InCodeRange(datGetUnRealVoltage(v.minVoltage)));
+  PutWord(block_, kPowerActive, InCodeRange(datGetUnRealPower(v.powerActive)));
+  PutWord(block_, kPowerReactive, InCodeRange(datGetUnRealPower(v.powerReactive)));
+  PutWord(block_, kAnalog1Max, InCodeRange(datGetUnRealAnalogCurrent(v.analog1Max, variant, kind)));
+  PutWord(block_, kAnalog1Min, InCodeRange(datGetUnRealAnalogCurrent(v.analog1Min, variant, kind)));
+  PutWord(block_, kAnalog2Max, InCodeRange(datGetUnRealAnalogCurrent(v.analog2Max, variant, kind)));
+  PutWord(block_, kAnalog2Min, InCodeRange(datGetUnRealAnalogCurrent(v.analog2Min, variant, kind)));
+  for (int i = 0; i < kSetpointOutputs; ++i) {
+    const int at = kOutputs + 3 * i;
+    block_[at] = static_cast<uint8_t>((block_[at] & ~kShownMaskA) | (v.outputs[i].maskA & kShownMaskA));
+    block_[at + 1] = v.outputs[i].maskB;
+    block_[at + 2] = static_cast<uint8_t>(ByteField(v.outputs[i].holdTime));
+  }
+  // What was kept, as shown; a field whose value changed is corrected from it.
+  TSetpointValues kept = Values();
+  for (int i = 0; i < kSetpointOutputs; ++i) kept.outputs[i].maskA = v.outputs[i].maskA & kShownMaskA;
+  return kept;
+}
+
+TSetpointOutcome TSetpointEngine::Write(const TSetpointValues& values, uint32_t password, const TDeviceSteps& steps) {
+  Take(values);
+  const TRequestPause pause(kWritePause);
+  steps.Show(Tr(setpointtexts::kWriting));
+  if (ipcSetStatus(channel_, address_, identity_.setpointType, password, block_.data()) != 1)
+    return Fail(TSetpointStep::Write);
+  steps.Show(Tr(setpointtexts::kChecking));
+  if (!steps.Pause(kCheckPause)) return Fail(TSetpointStep::Stopped);
+  TSetpointBlock back{};
+  if (ipcGetStatus(channel_, address_, identity_.setpointType, back.data()) != 1) return Fail(TSetpointStep::ReadBack);
+  // A device that did not take the block (a wrong password is taken in
+  // silence) reads back what it had.
+  for (int at = 0; at < IO_SETPOINT_BLOCK_SIZE; ++at)
+    if (Carried(identity_.setpointType, at) && back[at] != block_[at]) return Fail(TSetpointStep::Compare);
+  return {};
+}
+
+}  // namespace morvell
