@@ -7,6 +7,7 @@
 
 #include "core/placement.h"
 #include "core/settingkeys.h"
+#include "core/worker.h"
 #include "io4710.h"
 #include "tools/porttoolstexts.h"
 
@@ -49,12 +50,13 @@ int PollingPeriod() {
 
 }  // namespace
 
-TfmPortStat::TfmPortStat(QWidget* parent) : QDialog(parent) {
+TfmPortStat::TfmPortStat(QWidget* parent) : QDialog(parent), monitor_(new TWorker(this)) {
   qRegisterMetaType<TStatSnapshot>();
   setObjectName(QStringLiteral("fmPortStat"));
   setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  setFixedSize(620, 218);
   auto* grid = new QGridLayout(this);
+  // The window takes the size its rows need: a fixed size cut the last row off.
+  grid->setSizeConstraint(QLayout::SetFixedSize);
   const int perColumn = 12;
   for (size_t i = 0; i < std::size(kRows); ++i) {
     const int row = static_cast<int>(i) % perColumn;
@@ -86,12 +88,10 @@ void TfmPortStat::StartMonitor(int32_t channel) {
   StopMonitor();
   channel_ = channel;
   setWindowTitle(QString::fromUtf8(porttools::kMonitorCaption) + QString::fromUtf8(comGetPortName(channel)));
-  {
-    std::lock_guard lock(mutex_);
-    stopRequested_ = false;
-  }
-  monitor_ = std::thread([this, channel] { MonitorBody(channel); });
+  monitor_->Start([this, channel](TWorkerContext& context) { MonitorBody(channel, context); });
 }
+
+bool TfmPortStat::MonitorRunning() const { return monitor_->Running(); }
 
 void TfmPortStat::ShowPortMonitor(int32_t channel) {
   StartMonitor(channel);
@@ -99,42 +99,30 @@ void TfmPortStat::ShowPortMonitor(int32_t channel) {
   exec();
 }
 
-void TfmPortStat::MonitorBody(int32_t channel) {
+void TfmPortStat::MonitorBody(int32_t channel, TWorkerContext& context) {
   int period = PollingPeriod();
-  std::unique_lock lock(mutex_);
-  while (!stopRequested_) {
-    lock.unlock();
+  while (!context.Stopped()) {
     bool posted = false;
-    try {
-      if (const uint32_t* stats = comGetStatIO(channel)) {
-        TStatSnapshot snapshot;
-        std::copy(stats, stats + snapshot.size(), snapshot.begin());
-        emit SnapshotReady(snapshot);  // a copy travels; the window never sees the library's buffer
-        posted = true;
-      } else {
-        period = PollingPeriod();
-      }
-    } catch (...) {
-      // The library does not throw; nothing here is worth ending the monitor for.
+    if (const uint32_t* stats = comGetStatIO(channel)) {
+      TStatSnapshot snapshot;
+      std::copy(stats, stats + snapshot.size(), snapshot.begin());
+      emit SnapshotReady(snapshot);  // a copy travels; the window never sees the library's buffer
+      posted = true;
+    } else {
+      period = PollingPeriod();
     }
-    lock.lock();
     // A short pause after each post, then the polling period; a stop ends either at once.
-    const auto wait = std::chrono::milliseconds(period + (posted ? 50 : 0));
-    if (wake_.wait_for(lock, wait, [this] { return stopRequested_; })) break;
+    if (!context.Sleep(period + (posted ? 50 : 0))) break;
   }
 }
 
 void TfmPortStat::StopMonitor() {
-  {
-    std::lock_guard lock(mutex_);
-    stopRequested_ = true;
-  }
-  wake_.notify_all();
-  if (monitor_.joinable()) monitor_.join();
+  // The monitor never waits for the main thread: it is stopped and joined here.
+  monitor_->StopAndJoin();
 }
 
 void TfmPortStat::ShowSnapshot(const TStatSnapshot& snapshot) {
-  if (!monitor_.joinable()) return;  // a copy still queued when the window closed
+  if (!monitor_->Running()) return;  // a copy still queued when the window closed
   for (size_t i = 0; i < std::size(kRows); ++i)
     values_[static_cast<int>(i)]->setText(StatText(kRows[i].stat - 1, snapshot[kRows[i].stat - 1]));
 }

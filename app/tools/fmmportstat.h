@@ -1,19 +1,20 @@
 // The port monitor: the library's exchange statistics of one channel,
-// refreshed by a thread of its own while the window is open, and their reset.
+// refreshed on the worker while the window is open, and their reset.
 #pragma once
 
 #include <QDialog>
 #include <QVector>
 #include <array>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
-#include <thread>
+#include <memory>
 
 class QLabel;
 class QPushButton;
 
 namespace morvell {
+
+class TWorker;
+class TWorkerContext;
 
 using TStatSnapshot = std::array<uint32_t, 29>;
 
@@ -27,7 +28,7 @@ class TfmPortStat : public QDialog {
   void ShowPortMonitor(int32_t channel);
   // The first half of it: caption set and the monitor running, not shown.
   void StartMonitor(int32_t channel);
-  bool MonitorRunning() const { return monitor_.joinable(); }
+  bool MonitorRunning() const;
 
   void done(int result) override;
 
@@ -35,20 +36,17 @@ class TfmPortStat : public QDialog {
   static QString StatText(int index, uint32_t value);
 
  signals:
-  // A copy of the 29 values, from the monitor thread to the window.
+  // A copy of the 29 values, from the monitor to the window.
   void SnapshotReady(morvell::TStatSnapshot snapshot);
 
  private:
-  void MonitorBody(int32_t channel);
+  void MonitorBody(int32_t channel, TWorkerContext& context);
   void StopMonitor();
   void ShowSnapshot(const TStatSnapshot& snapshot);
   void SetContactNoiseClick();
 
   int32_t channel_ = -1;
-  std::thread monitor_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool stopRequested_ = false;
+  TWorker* monitor_;
   QVector<QLabel*> values_;
   QPushButton* reset_;
 };

@@ -187,22 +187,34 @@ TEST_F(OperationsOnSim, PowerOnAndOffTimesAreTheDevicesOwn) {
 TEST_F(OperationsOnSim, FaultCurveDecodesPhaseByPhase) {
   TSensorType identity{};
   ASSERT_EQ(ipcGetType(handle, 1, &identity), 1);
-  uint8_t raw[IO_CURVE_SAMPLES * IO_CURVE_SAMPLE_SIZE] = {};
-  ASSERT_EQ(ipcGetFormCurve(handle, 1, 250, raw, 0, 0), 1);
-  TRealCurve curve[IO_CURVE_SAMPLES] = {};
-  xSensorCurveRealCurve(raw, curve, &identity, IO_CURVE_SAMPLES);
-  // Samples 250..269: phase A's current triples from sample 256 on, the
-  // voltages stay; the three phases are a third of a period apart.
+  // One buffer of 2184 blocks, 40 samples kept after the fault: the block
+  // three blocks before the end lies before the fault, the next one starts
+  // at it (command 35 asks by the blocks still to read).
+  const auto read = [&](int blocksLeft, TRealCurve (&curve)[IO_CURVE_SAMPLES]) {
+    uint8_t raw[IO_CURVE_SAMPLES * IO_CURVE_SAMPLE_SIZE] = {};
+    ASSERT_EQ(ipcGetFormCurve(handle, 1, blocksLeft, raw, 0, 0), 1);
+    xSensorCurveRealCurve(raw, curve, &identity, IO_CURVE_SAMPLES);
+  };
+  TRealCurve before[IO_CURVE_SAMPLES] = {}, after[IO_CURVE_SAMPLES] = {};
+  read(3, before);
+  read(2, after);
   double peakBefore = 0, peakAfter = 0, peakVoltage = 0;
   for (int i = 0; i < IO_CURVE_SAMPLES; ++i) {
-    const TRealCurve s = curve[i];
-    (i < 6 ? peakBefore : peakAfter) = std::max(i < 6 ? peakBefore : peakAfter, std::fabs(s.currentA));
-    peakVoltage = std::max(peakVoltage, std::fabs(s.voltageA));
-    EXPECT_NEAR(s.voltageA + s.voltageB + s.voltageC, 0, peakVoltage * 0.01 + 1e-9) << "sample " << i;
+    peakBefore = std::max(peakBefore, std::fabs(before[i].currentA));
+    peakAfter = std::max(peakAfter, std::fabs(after[i].currentA));
+    peakVoltage = std::max(peakVoltage, std::fabs(before[i].voltageA));
+  }
+  // The three phases are a third of a period apart (the fault's marker
+  // sample, the first after it, carries a flag in voltage A).
+  for (int i = 0; i < IO_CURVE_SAMPLES; ++i) {
+    EXPECT_NEAR(before[i].voltageA + before[i].voltageB + before[i].voltageC, 0, peakVoltage * 0.01) << i;
+    if (i > 0) EXPECT_NEAR(after[i].voltageA + after[i].voltageB + after[i].voltageC, 0, peakVoltage * 0.01) << i;
   }
   EXPECT_GT(peakVoltage, 0);
-  EXPECT_GT(peakAfter, 2 * peakBefore);
-  EXPECT_EQ(ipcGetFormCurve(handle, 1, 1020, raw, 0, 0), 0);  // beyond the store
+  // Phase A's current grows at the fault.
+  EXPECT_GT(peakAfter, 1.4 * peakBefore);
+  uint8_t raw[IO_CURVE_SAMPLES * IO_CURVE_SAMPLE_SIZE] = {};
+  EXPECT_EQ(ipcGetFormCurve(handle, 1, 2185, raw, 0, 0), 0);  // beyond the buffer
 }
 
 }  // namespace

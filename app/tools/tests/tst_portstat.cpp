@@ -105,6 +105,20 @@ class PortStat : public QObject {
     comCloseDevice(channel);
   }
 
+  void everyRowFitsTheWindow() {
+    TfmPortStat window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (const char* name : kValueNames) {
+      const QLabel* value = window.findChild<QLabel*>(QLatin1String(name));
+      QVERIFY(value != nullptr);
+      QVERIFY2(window.rect().contains(value->geometry()), name);
+    }
+    auto* reset = window.findChild<QPushButton*>("SetContactNoise");
+    QVERIFY(window.rect().contains(reset->geometry()));
+    window.reject();
+  }
+
   void monitorOfAClosedChannelKeepsItsValues() {
     SimLine sim("[transducer]\naddress = 1\n");
     const int32_t channel = comOpenDevice(sim.comPort(), 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
