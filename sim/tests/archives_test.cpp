@@ -107,5 +107,49 @@ TEST(ArchiveSeed, KeysShapeFillAndBreakArchives) {
     EXPECT_FALSE(t.configure(key, value, error)) << key;
 }
 
+
+// The energy journals by firmware: one record of every tariff (the date,
+// then four energies a tariff) for variant 0x18 and for 0x17 from version 10,
+// a 20-byte record per tariff before.
+TEST(ArchiveSeed, EnergyRecordsFollowTheVariantVersionAndTariffCount) {
+  struct Case {
+    const char* variant;
+    const char* version;
+    const char* config;
+    uint8_t size, tariffs;
+  };
+  for (const Case c : {Case{"0x17", "9", "00 00 00 00 00 03 00 00 00", 20, 0},
+                       Case{"0x17", "10", "00 00 00 00 00 03 00 00 00", 51, 3},
+                       Case{"0x17", "23", "00 00 00 00 00 00 00 00 00", 19, 1},
+                       Case{"0x18", "7", "00 00 00 00 00 02 00 00 00", 35, 2},
+                       Case{"0x05", "25", "00 00 00 00 00 02 00 00 00", 20, 0}}) {
+    SCOPED_TRACE(std::string(c.variant) + " version " + c.version);
+    Transducer t;
+    std::string error;
+    for (auto [key, value] : {std::pair{"variant", c.variant}, {"version", c.version}, {"config", c.config}})
+      ASSERT_TRUE(t.configure(key, value, error)) << key << ": " << error;
+    for (uint8_t kind : {9, 10, 11, 12}) {
+      const Archive& a = *t.archives().find(kind);
+      ASSERT_EQ(a.recordSize(), c.size) << +kind;
+      ASSERT_GE(a.written(), 3);
+      const Bytes first = *a.read(0, 1), second = *a.read(1, 1);
+      EXPECT_GE(first[1], 1);  // a month
+      EXPECT_LE(first[1], 12);
+      if (c.tariffs == 0) {
+        EXPECT_EQ(first[3], 1);  // the tariff number
+        EXPECT_LT(getU32(first.data() + 4), getU32(second.data() + 4));
+        continue;
+      }
+      for (size_t tariff = 0; tariff < c.tariffs; ++tariff) {  // growing with the date and the tariff
+        const size_t at = 3 + 16 * tariff;
+        EXPECT_LT(getU32(first.data() + at), getU32(second.data() + at));
+        if (tariff) {
+          EXPECT_LT(getU32(first.data() + at - 16), getU32(first.data() + at));
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace morvell::sim::transducer

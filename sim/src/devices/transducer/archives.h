@@ -87,11 +87,13 @@ class ArchiveStore {
   // one dated `end`.
   void fill(uint8_t kind, uint16_t count, DeviceClock::Clock::time_point end);
 
-  // The layouts of a variant, remade with their starting records when their
-  // size changes: for variant 0x18 the energy journals hold one record of
-  // every tariff (`tariffs` of them); variants 0x05 and 0x21 keep 13-byte
-  // events and 9-byte power on/off records with timestamps and checksums.
-  void fitToVariant(uint8_t variant, uint8_t tariffs, const DeviceClock& clock, DeviceClock::Clock::time_point host);
+  // The layouts of a variant, remade with their starting records when the
+  // layout changes: variant 0x18, and variant 0x17 from version 10, keep the
+  // energy of every tariff (`tariffs` of them) in one record; the others one
+  // 20-byte record per tariff; variants 0x05 and 0x21 keep 13-byte events and
+  // 9-byte power on/off records with timestamps and checksums.
+  void fitToVariant(uint8_t variant, uint8_t version, uint8_t tariffs, const DeviceClock& clock,
+                    DeviceClock::Clock::time_point host);
 
   // Every kind kept, in kind order.
   const std::map<uint8_t, Archive>& all() const { return archives_; }
@@ -101,6 +103,7 @@ class ArchiveStore {
 
  private:
   // Energy records of every tariff (archive_layouts.cpp).
+  void fitEnergyJournals(uint8_t allTariffs, const DeviceClock& clock, DeviceClock::Clock::time_point host);
   void fillAllTariffs(Archive& a, uint8_t kind, uint16_t count, DeviceClock::Clock::time_point end);
 
   std::map<uint8_t, Archive> archives_;

@@ -24,6 +24,7 @@ uint32_t baudFromSpeedCode(uint8_t code) {
 
 Transducer::Transducer() : measurements_(ModelTraits(identity_).nominal(), WorkingPoint{}) {
   setpoints_.assign(traits().setpointSize(), 0);
+  fitArchives();  // the journal layouts of the default identity
 }
 
 void Transducer::setIdentity(const Identity& id) {
