@@ -105,6 +105,10 @@ TfmMagView::TfmMagView(QWidget* parent) : QDialog(parent), model_(new TJournalTa
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setWordWrap(false);
+    // A click on a header sorts by that column (a third click: the read order).
+    view->horizontalHeader()->setSortIndicatorClearable(true);
+    view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    view->setSortingEnabled(true);
     return view;
   };
   listView_ = makeView("ListBoxData");
@@ -184,6 +188,7 @@ QTableView* TfmMagView::View() const { return code_ == kJournalProfiles ? gridVi
 void TfmMagView::JournalChanged(int index) {
   if (index < 0) return;
   model_->Clear();
+  for (QTableView* view : {listView_, gridView_}) view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   code_ = journalList_->itemData(index).toInt();
   setWindowTitle(JournalName(code_));
   clearAllowed_ = true;
@@ -232,6 +237,9 @@ void TfmMagView::SetBusy(bool busy) {
   for (QWidget* w : std::initializer_list<QWidget*>{getButton_, saveButton_, printButton_, csvButton_, infoButton_,
                                                     exitButton_, journalList_})
     w->setEnabled(!busy);
+  // No sorting while records arrive; enabled again, the grid sorts by the
+  // column chosen before. Only the view in use sorts the model they share.
+  for (QTableView* view : {listView_, gridView_}) view->setSortingEnabled(!busy && view == View());
   stopButton_->setEnabled(busy);
   clearButton_->setEnabled(!busy && clearAllowed_);
 }

@@ -1,5 +1,10 @@
 #include "journaltablemodel.h"
 
+#include <algorithm>
+#include <numeric>
+
+#include "journalsortkey.h"
+
 namespace morvell {
 
 TJournalTableModel::TJournalTableModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -13,6 +18,7 @@ void TJournalTableModel::SetHeaders(const QStringList& headers) {
 void TJournalTableModel::Clear() {
   beginResetModel();
   rows_.clear();
+  readOrder_.clear();
   endResetModel();
 }
 
@@ -21,7 +27,9 @@ void TJournalTableModel::AppendRows(const std::vector<std::vector<std::string>>&
   const int first = static_cast<int>(rows_.size());
   beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
   rows_.reserve(rows_.size() + rows.size());
+  readOrder_.reserve(rows_.size() + rows.size());
   for (const auto& row : rows) {
+    readOrder_.push_back(static_cast<int>(readOrder_.size()));
     QStringList cells;
     cells.reserve(static_cast<qsizetype>(row.size()));
     for (const auto& cell : row) cells.append(QString::fromStdString(cell));
@@ -56,6 +64,46 @@ QVariant TJournalTableModel::headerData(int section, Qt::Orientation orientation
   if (role != Qt::DisplayRole) return {};
   if (orientation == Qt::Horizontal) return section < headers_.size() ? QVariant(headers_[section]) : QVariant();
   return {};
+}
+
+void TJournalTableModel::sort(int column, Qt::SortOrder order) {
+  const size_t n = rows_.size();
+  if (n < 2 || column >= headers_.size()) return;
+  if (column < 0 && std::is_sorted(readOrder_.begin(), readOrder_.end())) return;
+  // The new place of every row: by the column's keys (stable, so equal
+  // cells keep the read order), or back to the read order.
+  std::vector<int> by(n);
+  std::iota(by.begin(), by.end(), 0);
+  if (column < 0) {
+    std::sort(by.begin(), by.end(), [this](int a, int b) { return readOrder_[a] < readOrder_[b]; });
+  } else {
+    std::vector<TJournalSortKey> keys(n);
+    for (size_t r = 0; r < n; ++r) {
+      const QStringList& cells = rows_[r];
+      if (column < cells.size()) keys[r] = JournalSortKey(cells[column].toStdString());
+    }
+    if (order == Qt::AscendingOrder)
+      std::stable_sort(by.begin(), by.end(), [&keys](int a, int b) { return keys[a] < keys[b]; });
+    else
+      std::stable_sort(by.begin(), by.end(), [&keys](int a, int b) { return keys[b] < keys[a]; });
+  }
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  std::vector<int> placeOf(n);
+  for (size_t to = 0; to < n; ++to) placeOf[static_cast<size_t>(by[to])] = static_cast<int>(to);
+  const QModelIndexList before = persistentIndexList();
+  QModelIndexList after;
+  after.reserve(before.size());
+  for (const QModelIndex& i : before) after.append(index(placeOf[static_cast<size_t>(i.row())], i.column()));
+  changePersistentIndexList(before, after);
+  std::vector<QStringList> rows(n);
+  std::vector<int> readOrder(n);
+  for (size_t to = 0; to < n; ++to) {
+    rows[to] = std::move(rows_[static_cast<size_t>(by[to])]);
+    readOrder[to] = readOrder_[static_cast<size_t>(by[to])];
+  }
+  rows_.swap(rows);
+  readOrder_.swap(readOrder);
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 }  // namespace morvell

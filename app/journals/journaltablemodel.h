@@ -1,7 +1,9 @@
 // The journal grid's model: header sections and rows of text cells, rows
 // appended a chunk at a time while a read runs (the view draws only what
 // is visible, so a journal of 65 535 records costs the main thread one
-// short insert per chunk).
+// short insert per chunk). A click on a header sorts by that column:
+// numbers as numbers, the journals' dates as times (JournalSortKey); column
+// -1 puts the rows back in the order they were read.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -30,10 +32,12 @@ class TJournalTableModel : public QAbstractTableModel {
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+  void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
  private:
   QStringList headers_;
   std::vector<QStringList> rows_;
+  std::vector<int> readOrder_;  // each row's place in the read
 };
 
 }  // namespace morvell
