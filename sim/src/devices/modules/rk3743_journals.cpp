@@ -240,7 +240,7 @@ std::vector<std::pair<std::string, std::string>> Rk3743Journals::seedEntries() c
   for (const auto& [kind, a] : archives_) {
     const std::string k = "archive" + std::to_string(kind) + "_";
     out.emplace_back(k + "shape", std::to_string(a.recordSize()) + "," + std::to_string(a.capacity()));
-    const uint16_t held = a.wrapped() ? a.capacity() : a.written();
+    const uint32_t held = a.valid();
     if (held) out.emplace_back(k + "records", hexText(*a.read(0, held)));
     if (a.wrapped()) {
       out.emplace_back(k + "wrapped", "on");

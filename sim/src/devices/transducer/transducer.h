@@ -9,6 +9,7 @@
 #include "devices/transducer/archives.h"
 #include "devices/transducer/data_blocks.h"
 #include "devices/transducer/device_clock.h"
+#include "devices/transducer/profile_config.h"
 #include "devices/transducer/measurements.h"
 #include "devices/transducer/transducer_model.h"
 #include "line/device.h"
@@ -49,6 +50,7 @@ class Transducer : public Device {
   const std::array<uint8_t, 3>& powerSlices() const { return powerSlices_; }
   uint8_t fixTimer() const { return fixTimer_; }
   const std::array<uint8_t, 2>& stopCurveMask() const { return stopCurveMask_; }
+  const ProfileConfig& profileConfig() const { return profiles_; }
   // When telecontrol output i (0..3) goes off again; nothing while it is off
   // or on without a hold time (set by the seed).
   std::optional<DeviceClock::Clock::time_point> outputHeldUntil(size_t i) const { return holdUntil_.at(i); }
@@ -106,6 +108,10 @@ class Transducer : public Device {
   // Known writes this model takes without simulating their effect.
   std::optional<Bytes> takeWithoutEffect(const Request& r, const DeviceContext& ctx);
   std::optional<Bytes> archiveRequest(const Request& r, const DeviceContext& ctx);
+  // Commands 48-51: the profile journal's configuration, start and stop (profile_commands.cpp).
+  std::optional<Bytes> profileRequest(const Request& r, const DeviceContext& ctx);
+  // The profile journal remade empty for the configuration's record size, when that changes.
+  void fitProfileJournal();
 
   void fixData(uint32_t time, const DeviceContext& ctx);
   void corruptRecord(Bytes& records, const Request& r, uint8_t recordSize);
@@ -131,6 +137,7 @@ class Transducer : public Device {
   std::array<uint8_t, 5> sensorState_{};            // command 37: state word, then curve parameters
   uint8_t fixTimer_ = 0;                            // command 38; 0 = stopped
   std::array<uint8_t, 2> stopCurveMask_{};
+  ProfileConfig profiles_;
   uint8_t speedFlag_ = 0;
   std::array<std::optional<DeviceClock::Clock::time_point>, 4> holdUntil_{};
 };

@@ -124,6 +124,13 @@ bool Transducer::configure(std::string_view key, std::string_view value, std::st
   if (key == "power_slices") return setBlock(value, powerSlices_, error, key);
   if (key == "sensor_state") return setBlock(value, sensorState_, error, key);
   if (key == "stop_curve_mask") return setBlock(value, stopCurveMask_, error, key);
+  if (key == "profile_config") {
+    auto c = ProfileConfig::parse(value);
+    if (!c) return error = "profile_config takes mask,interval type,interval,stop mask,records after stop", false;
+    profiles_ = *c;
+    fitProfileJournal();
+    return true;
+  }
   if (auto archive = configureArchive(key, value, error)) return *archive;
   return Device::configure(key, value, error);
 }

@@ -70,6 +70,7 @@ std::vector<std::pair<std::string, std::string>> Transducer::seedEntries() const
       {"power_slices", hex(powerSlices_)},
       {"sensor_state", hex(sensorState_)},
       {"stop_curve_mask", hex(stopCurveMask_)},
+      {"profile_config", profiles_.text()},
   };
   out.insert(out.end(), more.begin(), more.end());
   std::string zones;
@@ -79,7 +80,7 @@ std::vector<std::pair<std::string, std::string>> Transducer::seedEntries() const
   for (const auto& [kind, a] : store.all()) {
     const std::string k = "archive" + std::to_string(kind) + "_";
     out.emplace_back(k + "shape", std::to_string(a.recordSize()) + "," + std::to_string(a.capacity()));
-    const uint16_t held = a.wrapped() ? a.capacity() : a.written();
+    const uint32_t held = a.valid();
     if (held) out.emplace_back(k + "records", hex(*a.read(0, held)));
     if (a.wrapped()) {
       out.emplace_back(k + "wrapped", "on");
