@@ -1,5 +1,7 @@
 #include "config/configwindows.h"
 
+#include "config/fmmcfgstopcurve.h"
+#include "config/fmmprofilesconfig.h"
 #include "config/fmmsensorconfig.h"
 #include "config/fmmsetserialnum.h"
 #include "config/fmmsettu.h"
@@ -10,6 +12,8 @@ void RegisterConfigWindows(TWindowRegistry& registry) {
   RegisterSensorConfigWindow(registry);
   RegisterTelecontrolWindows(registry);
   RegisterSerialNumberWindow(registry);
+  RegisterProfilesConfigWindow(registry);
+  RegisterCurveStopWindow(registry);
 }
 
 }  // namespace morvell
