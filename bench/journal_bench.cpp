@@ -230,9 +230,11 @@ int main(int argc, char** argv) {
   const auto click = [&](int section) {
     Run(50);
     probe.Reset();
+    QSignalSpy sorted(&window.Model(), &TJournalTableModel::Sorted);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
                              header->height() / 2));
+    while (sorted.isEmpty()) Run(5);
     Run(50);
     return TRow{"", probe.StallMs(), "ms", "≤ 50 ms", probe.StallCpuMs()};
   };

@@ -9,6 +9,10 @@ namespace morvell {
 
 TJournalTableModel::TJournalTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
+TJournalTableModel::~TJournalTableModel() {
+  if (sorter_.joinable()) sorter_.join();
+}
+
 void TJournalTableModel::SetHeaders(const QStringList& headers) {
   beginResetModel();
   headers_ = headers;
@@ -19,6 +23,7 @@ void TJournalTableModel::Clear() {
   beginResetModel();
   rows_.clear();
   readOrder_.clear();
+  ++generation_;
   endResetModel();
 }
 
@@ -26,6 +31,7 @@ void TJournalTableModel::AppendRows(const std::vector<std::vector<std::string>>&
   if (rows.empty()) return;
   const int first = static_cast<int>(rows_.size());
   beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
+  ++generation_;
   rows_.reserve(rows_.size() + rows.size());
   readOrder_.reserve(rows_.size() + rows.size());
   for (const auto& row : rows) {
@@ -68,25 +74,49 @@ QVariant TJournalTableModel::headerData(int section, Qt::Orientation orientation
 
 void TJournalTableModel::sort(int column, Qt::SortOrder order) {
   const size_t n = rows_.size();
-  if (n < 2 || column >= headers_.size()) return;
-  if (column < 0 && std::is_sorted(readOrder_.begin(), readOrder_.end())) return;
-  // The new place of every row: by the column's keys (stable, so equal
-  // cells keep the read order), or back to the read order.
-  std::vector<int> by(n);
-  std::iota(by.begin(), by.end(), 0);
-  if (column < 0) {
+  const uint64_t generation = ++generation_;
+  if (n < 2 || column >= headers_.size() ||
+      (column < 0 && std::is_sorted(readOrder_.begin(), readOrder_.end()))) {
+    emit Sorted();
+    return;
+  }
+  if (column < 0) {  // back to the read order: no keys to work out
+    std::vector<int> by(n);
+    std::iota(by.begin(), by.end(), 0);
     std::sort(by.begin(), by.end(), [this](int a, int b) { return readOrder_[a] < readOrder_[b]; });
-  } else {
-    std::vector<TJournalSortKey> keys(n);
-    for (size_t r = 0; r < n; ++r) {
-      const QStringList& cells = rows_[r];
-      if (column < cells.size()) keys[r] = JournalSortKey(cells[column].toStdString());
-    }
+    ApplyOrder(by);
+    emit Sorted();
+    return;
+  }
+  std::vector<QString> cells(n);  // shared copies: no text is copied here
+  for (size_t r = 0; r < n; ++r)
+    if (column < rows_[r].size()) cells[r] = rows_[r][column];
+  if (sorter_.joinable()) sorter_.join();
+  sorter_ = std::thread([this, cells = std::move(cells), order, generation] {
+    const size_t count = cells.size();
+    std::vector<TJournalSortKey> keys(count);
+    for (size_t r = 0; r < count; ++r) keys[r] = JournalSortKey(cells[r].toStdString());
+    std::vector<int> by(count);
+    std::iota(by.begin(), by.end(), 0);
+    // Stable: equal cells keep their present order.
     if (order == Qt::AscendingOrder)
       std::stable_sort(by.begin(), by.end(), [&keys](int a, int b) { return keys[a] < keys[b]; });
     else
       std::stable_sort(by.begin(), by.end(), [&keys](int a, int b) { return keys[b] < keys[a]; });
-  }
+    // On the model's thread; dropped with the model (its posted calls go with it).
+    QMetaObject::invokeMethod(
+        this,
+        [this, by = std::move(by), generation] {
+          if (generation != generation_ || by.size() != rows_.size()) return;
+          ApplyOrder(by);
+          emit Sorted();
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void TJournalTableModel::ApplyOrder(const std::vector<int>& by) {
+  const size_t n = by.size();
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   std::vector<int> placeOf(n);
   for (size_t to = 0; to < n; ++to) placeOf[static_cast<size_t>(by[to])] = static_cast<int>(to);

@@ -50,10 +50,14 @@ int MonthOf(const std::string& word) {
   return 0;
 }
 
+double TimeKey(int year, int month, int day, int hour, int minute, int second, int ms) {
+  const double days = (static_cast<double>(year) * 13 + month) * 32 + day;
+  return ((days * 24 + hour) * 60 + minute) * 60000.0 + second * 1000.0 + ms;
+}
+
 double TimeKey(int year, int month, int day, const std::vector<int>& time) {
   const auto part = [&time](size_t i) { return i < time.size() ? time[i] : 0; };
-  const double days = (static_cast<double>(year) * 13 + month) * 32 + day;
-  return ((days * 24 + part(0)) * 60 + part(1)) * 60000.0 + part(2) * 1000.0 + part(3);
+  return TimeKey(year, month, day, part(0), part(1), part(2), part(3));
 }
 
 // Numbers and words of a cell, split at blanks and punctuation.
@@ -88,17 +92,31 @@ std::vector<TToken> Tokens(const std::string& s) {
   return out;
 }
 
+// "dd/mm/yyyy hh:mm:ss[:mmm][,HH]", read in place (the grid's commonest
+// date: no allocation, a sort of 65 535 rows reads it 65 535 times).
+std::optional<double> ShortTime(const std::string& s) {
+  if (s.size() < 10 || s[2] != '/' || s[5] != '/') return std::nullopt;
+  int n[7] = {};
+  size_t count = 0, i = 0;
+  while (i < s.size() && count < 7) {
+    if (!IsDigit(s[i])) {
+      if (s[i] == ',') break;  // the extra byte of variant 0x18's events
+      ++i;
+      continue;
+    }
+    int v = 0;
+    for (size_t digits = 0; i < s.size() && IsDigit(s[i]); ++i)
+      if (digits++ < 9) v = v * 10 + (s[i] - '0');
+    n[count++] = v;
+  }
+  if (count < 3) return std::nullopt;
+  return TimeKey(n[2], n[1], n[0], n[3], n[4], n[5], n[6]);
+}
+
 std::optional<double> Time(const std::string& s) {
+  if (IsDigit(s[0]) && s.size() >= 10 && s[2] == '/') return ShortTime(s);
   const std::vector<TToken> tokens = Tokens(s);
   if (tokens.empty() || tokens.size() > 16) return std::nullopt;
-  // "dd/mm/yyyy hh:mm:ss[:mmm][,HH]"
-  if (s.size() >= 10 && IsDigit(s[0]) && s[2] == '/' && s[5] == '/') {
-    std::vector<int> n;
-    for (const TToken& t : tokens)
-      if (t.number) n.push_back(t.value);
-    if (n.size() < 3) return std::nullopt;
-    return TimeKey(n[2], n[1], n[0], std::vector<int>(n.begin() + 3, n.end()));
-  }
   // A month by name: the day before it (if any), the year after it, then the time.
   for (size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].number) continue;
@@ -122,7 +140,10 @@ TJournalSortKey JournalSortKey(const std::string& cell) {
   TJournalSortKey key;
   const std::string s = Trimmed(cell);
   if (s.empty()) return key;
-  if (const auto t = Time(s)) {
+  if (const auto n = s.find_first_not_of("0123456789.-+ ") == std::string::npos ? Number(s) : std::nullopt) {
+    key.kind = TKind::kNumber;  // digits alone: a number (a year alone is no time)
+    key.number = *n;
+  } else if (const auto t = Time(s)) {
     key.kind = TKind::kTime;
     key.number = *t;
   } else if (const auto n = Number(s)) {

@@ -240,21 +240,21 @@ class MagViewTest : public QObject {
     ClickHeader(view, 0);
     QCOMPARE(view->horizontalHeader()->sortIndicatorSection(), 0);
     const Qt::SortOrder first = view->horizontalHeader()->sortIndicatorOrder();
-    QCOMPARE(Column(view, 0), first == Qt::AscendingOrder ? numbers : reversed);
+    QTRY_COMPARE(Column(view, 0), first == Qt::AscendingOrder ? numbers : reversed);
     ClickHeader(view, 0);
-    QCOMPARE(Column(view, 0), first == Qt::AscendingOrder ? reversed : numbers);
+    QTRY_COMPARE(Column(view, 0), first == Qt::AscendingOrder ? reversed : numbers);
 
     // The date column ("dd/mm/yyyy ..."): the events are an hour apart, so
     // time order is record order even where the day or month changes.
     ClickHeader(view, 2);
     const bool ascending = view->horizontalHeader()->sortIndicatorOrder() == Qt::AscendingOrder;
-    QCOMPARE(Column(view, 0), ascending ? numbers : reversed);
+    QTRY_COMPARE(Column(view, 0), ascending ? numbers : reversed);
     ClickHeader(view, 2);
-    QCOMPARE(Column(view, 0), ascending ? reversed : numbers);
+    QTRY_COMPARE(Column(view, 0), ascending ? reversed : numbers);
     // A third click: the order of the read.
     ClickHeader(view, 2);
     QCOMPARE(view->horizontalHeader()->sortIndicatorSection(), -1);
-    QCOMPARE(Column(view, 0), numbers);
+    QTRY_COMPARE(Column(view, 0), numbers);
 
     // A sorted grid stays sorted by its column when the journal is read again.
     ClickHeader(view, 0);
@@ -262,7 +262,7 @@ class MagViewTest : public QObject {
     QTest::mouseClick(Button(window, "GetButton"), Qt::LeftButton);
     QVERIFY(finished.wait(20000));
     QTRY_VERIFY(!window.Reading());
-    QCOMPARE(Column(view, 0), reversed);
+    QTRY_COMPARE(Column(view, 0), reversed);
     window.close();
   }
 
