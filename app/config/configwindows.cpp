@@ -1,5 +1,7 @@
 #include "config/configwindows.h"
 
+#include "config/fmmcfgstopcurve.h"
+#include "config/fmmprofilesconfig.h"
 #include "config/fmmsensorconfig.h"
 #include "config/fmmsetserialnum.h"
 #include "config/fmmsettariff.h"
@@ -14,6 +16,8 @@ void RegisterConfigWindows(TWindowRegistry& registry) {
   RegisterSerialNumberWindow(registry);
   RegisterTariffWindow(registry);
   RegisterSetpointWindows(registry);
+  RegisterProfilesConfigWindow(registry);
+  RegisterCurveStopWindow(registry);
 }
 
 }  // namespace morvell

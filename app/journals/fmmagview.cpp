@@ -29,6 +29,8 @@
 namespace morvell {
 namespace {
 
+constexpr int kFlushMs = 100;
+
 QString U(const char* text) { return QString::fromUtf8(text); }
 QString U(const std::string& text) { return QString::fromStdString(text); }
 
@@ -105,6 +107,10 @@ TfmMagView::TfmMagView(QWidget* parent) : QDialog(parent), model_(new TJournalTa
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setWordWrap(false);
+    // A click on a header sorts by that column (a third click: the read order).
+    view->horizontalHeader()->setSortIndicatorClearable(true);
+    view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    view->setSortingEnabled(true);
     return view;
   };
   listView_ = makeView("ListBoxData");
@@ -135,6 +141,11 @@ TfmMagView::TfmMagView(QWidget* parent) : QDialog(parent), model_(new TJournalTa
   layout->addWidget(gridView_, 1);
   layout->addWidget(infoBox_, 1);
   layout->addWidget(progress_);
+
+  flushTimer_ = new QTimer(this);
+  flushTimer_->setSingleShot(true);
+  flushTimer_->setInterval(kFlushMs);
+  connect(flushTimer_, &QTimer::timeout, this, &TfmMagView::FlushPending);
 
   connect(journalList_, &QComboBox::currentIndexChanged, this, &TfmMagView::JournalChanged);
   connect(getButton_, &QPushButton::clicked, this, &TfmMagView::ReadJournal);
@@ -184,6 +195,7 @@ QTableView* TfmMagView::View() const { return code_ == kJournalProfiles ? gridVi
 void TfmMagView::JournalChanged(int index) {
   if (index < 0) return;
   model_->Clear();
+  for (QTableView* view : {listView_, gridView_}) view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   code_ = journalList_->itemData(index).toInt();
   setWindowTitle(JournalName(code_));
   clearAllowed_ = true;
@@ -232,6 +244,9 @@ void TfmMagView::SetBusy(bool busy) {
   for (QWidget* w : std::initializer_list<QWidget*>{getButton_, saveButton_, printButton_, csvButton_, infoButton_,
                                                     exitButton_, journalList_})
     w->setEnabled(!busy);
+  // No sorting while records arrive; enabled again, the grid sorts by the
+  // column chosen before. Only the view in use sorts the model they share.
+  for (QTableView* view : {listView_, gridView_}) view->setSortingEnabled(!busy && view == View());
   stopButton_->setEnabled(busy);
   clearButton_->setEnabled(!busy && clearAllowed_);
 }
@@ -241,6 +256,8 @@ void TfmMagView::ReadJournal() {
   HideInfo();
   model_->Clear();
   lines_.clear();
+  pendingRows_.clear();
+  pendingRead_ = pendingTotal_ = 0;
   progress_->setRange(0, 1);
   progress_->setValue(0);
   SetBusy(true);
@@ -269,9 +286,11 @@ void TfmMagView::ReadJournal() {
               auto rows = std::make_shared<std::vector<std::vector<std::string>>>(Rows(std::move(out)));
               context.Post([this, lines, rows, read, total] {
                 lines_.insert(lines_.end(), lines->begin(), lines->end());
-                model_->AppendRows(*rows);
-                progress_->setRange(0, static_cast<int>(std::max<uint32_t>(total, 1)));
-                progress_->setValue(static_cast<int>(read));
+                pendingRows_.insert(pendingRows_.end(), std::make_move_iterator(rows->begin()),
+                                    std::make_move_iterator(rows->end()));
+                pendingRead_ = read;
+                pendingTotal_ = total;
+                if (!flushTimer_->isActive()) flushTimer_->start();
               });
             },
             *result);
@@ -280,11 +299,22 @@ void TfmMagView::ReadJournal() {
   if (!started) SetBusy(false);
 }
 
+void TfmMagView::FlushPending() {
+  flushTimer_->stop();
+  if (!pendingRows_.empty()) model_->AppendRows(pendingRows_);
+  pendingRows_.clear();
+  if (pendingTotal_) {
+    progress_->setRange(0, static_cast<int>(pendingTotal_));
+    progress_->setValue(static_cast<int>(pendingRead_));
+  }
+}
+
 void TfmMagView::StopReading() {
   if (worker_.Running()) worker_.Stop();
 }
 
 void TfmMagView::ReadEnded(const TJournalReadResult& result) {
+  FlushPending();
   SetBusy(false);
   if (result.slicesFailed) ErrorBox(U(kTextSlicesConfigReadFailed));
   if (result.profilesFailed) {

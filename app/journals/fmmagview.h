@@ -18,6 +18,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTableView;
+class QTimer;
 class QGroupBox;
 
 namespace morvell {
@@ -72,6 +73,10 @@ class TfmMagView : public QDialog {
   void UpdateClear();
   void SetBusy(bool busy);
   void ReadEnded(const TJournalReadResult& result);
+  // The rows and progress of the batches that came since the last flush,
+  // handed to the grid at most every kFlushMs: the window repaints a few
+  // times a second however fast the chunks come.
+  void FlushPending();
   QTableView* View() const;
 
   TJournalReader reader_;
@@ -81,6 +86,9 @@ class TfmMagView : public QDialog {
   std::optional<TMagazineInfoEx> info_;
   bool clearAllowed_ = false;
   std::vector<std::string> lines_;  // the list lines as formatted, for the report
+  std::vector<std::vector<std::string>> pendingRows_;
+  uint32_t pendingRead_ = 0, pendingTotal_ = 0;
+  QTimer* flushTimer_ = nullptr;
 
   QComboBox* journalList_ = nullptr;
   QTableView* listView_ = nullptr;

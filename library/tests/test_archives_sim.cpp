@@ -18,6 +18,7 @@ class ArchivesOnSim : public SimChannelTest {
     return "[transducer]\naddress = 1\n"
            "archive16_shape = 16,400\narchive16_fill = 300\n"  // 300 of 400: 20 chunks of 15
            "archive13_shape = 15,100\narchive13_fill = 103\n"  // wrapped, the count says 3
+           "config = 00 00 00 00 00 02 00 00 00\n"  // two tariffs: energy records of 3 + 2 x 16 bytes
            "archive9_fill = 30\n"
            "archive17_shape = 251,4\narchive17_fill = 2\n";  // records too large for one answer
   }
@@ -90,7 +91,7 @@ TEST_F(ArchivesOnSim, ExtendedInformationAfterAClear) {
   EXPECT_EQ(Bytes(ext.raw, ext.raw + 15), info);
   EXPECT_EQ(+ext.kind, 9u);
   EXPECT_EQ(+ext.clearLevel, 0x21u);
-  EXPECT_EQ(+ext.archiveSize, 62u * 20);
+  EXPECT_EQ(+ext.archiveSize, 62u * 35);  // one record holds every tariff (variant 0x17 from version 10)
   EXPECT_EQ(+ext.empty, 0u);
   const TSystemTime time = ext.time;
   EXPECT_EQ(time.wYear, 2000 + info[5]);
@@ -108,7 +109,7 @@ struct Handed {
   static uint8_t take(const uint8_t* record, TMagazineInfoEx* ext) {
     indexes.push_back(static_cast<uint16_t>(ext->recordIndex));
     if (records.size() == refuseAt) return 0;
-    records.emplace_back(record, record + 20);
+    records.emplace_back(record, record + ext->raw[4]);  // the record size
     return 1;
   }
 };

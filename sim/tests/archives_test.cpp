@@ -107,5 +107,92 @@ TEST(ArchiveSeed, KeysShapeFillAndBreakArchives) {
     EXPECT_FALSE(t.configure(key, value, error)) << key;
 }
 
+
+// The energy journals by firmware: one record of every tariff (the date,
+// then four energies a tariff) for variant 0x18 and for 0x17 from version 10,
+// a 20-byte record per tariff before.
+TEST(ArchiveSeed, EnergyRecordsFollowTheVariantVersionAndTariffCount) {
+  struct Case {
+    const char* variant;
+    const char* version;
+    const char* config;
+    uint8_t size, tariffs;
+  };
+  for (const Case c : {Case{"0x17", "9", "00 00 00 00 00 03 00 00 00", 20, 0},
+                       Case{"0x17", "10", "00 00 00 00 00 03 00 00 00", 51, 3},
+                       Case{"0x17", "23", "00 00 00 00 00 00 00 00 00", 19, 1},
+                       Case{"0x18", "7", "00 00 00 00 00 02 00 00 00", 35, 2},
+                       Case{"0x05", "25", "00 00 00 00 00 02 00 00 00", 20, 0}}) {
+    SCOPED_TRACE(std::string(c.variant) + " version " + c.version);
+    Transducer t;
+    std::string error;
+    for (auto [key, value] : {std::pair{"variant", c.variant}, {"version", c.version}, {"config", c.config}})
+      ASSERT_TRUE(t.configure(key, value, error)) << key << ": " << error;
+    for (uint8_t kind : {9, 10, 11, 12}) {
+      const Archive& a = *t.archives().find(kind);
+      ASSERT_EQ(a.recordSize(), c.size) << +kind;
+      ASSERT_GE(a.written(), 3);
+      const Bytes first = *a.read(0, 1), second = *a.read(1, 1);
+      EXPECT_GE(first[1], 1);  // a month
+      EXPECT_LE(first[1], 12);
+      if (c.tariffs == 0) {
+        EXPECT_EQ(first[3], 1);  // the tariff number
+        EXPECT_LT(getU32(first.data() + 4), getU32(second.data() + 4));
+        continue;
+      }
+      for (size_t tariff = 0; tariff < c.tariffs; ++tariff) {  // growing with the date and the tariff
+        const size_t at = 3 + 16 * tariff;
+        EXPECT_LT(getU32(first.data() + at), getU32(second.data() + at));
+        if (tariff) {
+          EXPECT_LT(getU32(first.data() + at - 16), getU32(first.data() + at));
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace morvell::sim::transducer
+
+namespace morvell::sim::transducer {
+namespace {
+
+// The profile journal follows its configuration: record size by the field
+// mask and interval type, records generated for it, the command 49 answer.
+TEST(ProfileJournal, ConfigurationShapesTheJournalAndItsRecords) {
+  struct Case {
+    const char* config;
+    uint8_t size;
+  };
+  // Edge cases of the layout: the time, fields of 2 and 4 bytes, the
+  // incompleteness byte; bits above 20 have no field.
+  for (const Case c : {Case{"0x140001,1,60,0,0", 17}, Case{"0,0,1,0,0", 1}, Case{"0x1FFFFF,1,1,0xFFFF,10", 55},
+                       Case{"0xFFE00001,0,1,0,0", 3}}) {
+    SCOPED_TRACE(c.config);
+    Transducer t;
+    std::string error;
+    ASSERT_TRUE(t.configure("profile_config", c.config, error)) << error;
+    ASSERT_TRUE(t.configure("archive16_fill", "10", error)) << error;
+    const Archive& a = *t.archives().find(16);
+    EXPECT_EQ(a.recordSize(), c.size);
+    EXPECT_EQ(a.written(), 10);
+    const ProfileConfig& p = t.profileConfig();
+    const Bytes answer = p.answer();
+    ASSERT_EQ(answer.size(), 12u);
+    EXPECT_EQ(getU32(answer.data()), p.mask);
+    EXPECT_EQ(getU16(answer.data() + 10), p.afterStop);
+    if (p.intervalType == 1) {  // packed times an interval apart, in order
+      const Bytes first = *a.read(0, 1), last = *a.read(9, 1);
+      EXPECT_GE(first[5] & 0x0F, 1);
+      EXPECT_LE(first[5] & 0x0F, 12);
+      EXPECT_NE(Bytes(first.begin(), first.begin() + 7), Bytes(last.begin(), last.begin() + 7));
+    }
+  }
+  Transducer t;
+  std::string error;
+  for (const char* bad : {"1,2,3,4", "0x100000000,0,1,0,0", "1,0x10000,1,0,0", "1,0,1,0,0,0"})
+    EXPECT_FALSE(t.configure("profile_config", bad, error)) << bad;
+}
+
 }  // namespace
 }  // namespace morvell::sim::transducer

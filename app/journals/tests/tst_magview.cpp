@@ -4,6 +4,7 @@
 // keeps the window open until Stop ends it.
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -71,6 +72,19 @@ struct TChannel {
 };
 
 QPushButton* Button(QWidget& w, const char* name) { return w.findChild<QPushButton*>(QLatin1String(name)); }
+
+void ClickHeader(QTableView* view, int section) {
+  QHeaderView* header = view->horizontalHeader();
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                    QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                           header->height() / 2));
+}
+
+QStringList Column(QTableView* view, int column) {
+  QStringList cells;
+  for (int r = 0; r < view->model()->rowCount(); ++r) cells << view->model()->index(r, column).data().toString();
+  return cells;
+}
 
 }  // namespace
 
@@ -198,6 +212,104 @@ class MagViewTest : public QObject {
     QCOMPARE(service_.Count(TShownKind::SystemBox), 0);  // a stop is no failure
     window.close();
     QVERIFY(!window.isVisible());
+  }
+
+
+  void aHeaderClickSortsNumbersAsNumbersAndDatesAsDates() {
+    TMessageServiceScope scope(service_);
+    SimLine sim(kSeed, {.comPort = kPort});
+    const int32_t channel = comOpenDevice(kPort, 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
+    TChannel closer{channel};
+    TSensorType identity{};
+    QCOMPARE(ipcGetType(channel, 5, &identity), 1);
+    TfmMagView window;
+    QVERIFY(window.Prepare(channel, 5, identity));
+    window.show();
+    QTRY_VERIFY(!window.Reading());
+    QSignalSpy finished(&window, &TfmMagView::ReadFinished);
+    QTest::mouseClick(Button(window, "GetButton"), Qt::LeftButton);
+    QVERIFY(finished.wait(20000));
+    QTRY_VERIFY(!window.Reading());
+    auto* view = window.findChild<QTableView*>("ListBoxData");
+    QCOMPARE(view->model()->rowCount(), 20);
+    QStringList numbers;
+    for (int n = 1; n <= 20; ++n) numbers << QString::number(n);
+    QStringList reversed(numbers.rbegin(), numbers.rend());
+
+    // The number column: 1, 2 .. 20 (not 1, 10, 11 ..), then the other way.
+    ClickHeader(view, 0);
+    QCOMPARE(view->horizontalHeader()->sortIndicatorSection(), 0);
+    const Qt::SortOrder first = view->horizontalHeader()->sortIndicatorOrder();
+    QTRY_COMPARE(Column(view, 0), first == Qt::AscendingOrder ? numbers : reversed);
+    ClickHeader(view, 0);
+    QTRY_COMPARE(Column(view, 0), first == Qt::AscendingOrder ? reversed : numbers);
+
+    // The date column ("dd/mm/yyyy ..."): the events are an hour apart, so
+    // time order is record order even where the day or month changes.
+    ClickHeader(view, 2);
+    const bool ascending = view->horizontalHeader()->sortIndicatorOrder() == Qt::AscendingOrder;
+    QTRY_COMPARE(Column(view, 0), ascending ? numbers : reversed);
+    ClickHeader(view, 2);
+    QTRY_COMPARE(Column(view, 0), ascending ? reversed : numbers);
+    // A third click: the order of the read.
+    ClickHeader(view, 2);
+    QCOMPARE(view->horizontalHeader()->sortIndicatorSection(), -1);
+    QTRY_COMPARE(Column(view, 0), numbers);
+
+    // A sorted grid stays sorted by its column when the journal is read again.
+    ClickHeader(view, 0);
+    if (view->horizontalHeader()->sortIndicatorOrder() == Qt::AscendingOrder) ClickHeader(view, 0);
+    QTest::mouseClick(Button(window, "GetButton"), Qt::LeftButton);
+    QVERIFY(finished.wait(20000));
+    QTRY_VERIFY(!window.Reading());
+    QTRY_COMPARE(Column(view, 0), reversed);
+    window.close();
+  }
+
+  void moduleJournalsAreListedAndRead() {
+    TMessageServiceScope scope(service_);
+    SimLine sim("[rk3743]\naddress = 5\n", {.comPort = kPort});
+    const int32_t channel = comOpenDevice(kPort, 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
+    TChannel closer{channel};
+    TSensorType identity{};  // as the module's window opens the viewer
+    identity.model = 0x4710;
+    identity.variant = 0xCB;
+    TfmMagView window;
+    QVERIFY(window.Prepare(channel, 5, identity));
+    window.show();
+    QTRY_VERIFY(!window.Reading());
+    auto* list = window.findChild<QComboBox*>("JornalListBox");
+    QCOMPARE(list->count(), 3);
+    QCOMPARE(list->itemData(2).toInt(), 0x12);
+    QSignalSpy finished(&window, &TfmMagView::ReadFinished);
+    auto* view = window.findChild<QTableView*>("ListBoxData");
+    const struct {
+      int code;
+      int rows;
+      QStringList headers;
+    } journals[] = {
+        {0x04, 20, {"№", "Событие", "Дата фиксации", "Данные", "TC и ТУ"}},
+        {0x0E, 3, {"№", "Выключение", "Включение"}},
+        {0x12, 12, {"№", "Дата события", "Номер ТС", "Время дребезга"}},
+    };
+    for (const auto& j : journals) {
+      QVERIFY(window.SelectJournal(j.code));
+      QTRY_VERIFY(!window.Reading());
+      QTest::mouseClick(Button(window, "GetButton"), Qt::LeftButton);
+      QVERIFY(finished.wait(20000));
+      QTRY_VERIFY(!window.Reading());
+      QCOMPARE(view->model()->rowCount(), j.rows);
+      QStringList shown;
+      for (int c = 0; c < view->model()->columnCount(); ++c)
+        if (!view->isColumnHidden(c)) shown << view->model()->headerData(c, Qt::Horizontal).toString();
+      QCOMPARE(shown, j.headers);
+      for (int r = 0; r < j.rows; ++r)
+        for (int c = 1; c < shown.size(); ++c)
+          QVERIFY2(!view->model()->index(r, c).data().toString().contains(QStringLiteral("Ошибка")),
+                   qPrintable(view->model()->index(r, c).data().toString()));
+    }
+    QCOMPARE(service_.Count(TShownKind::SystemBox), 0);
+    window.close();
   }
 
   void olderWindowOffersTheJournalsAsRadioButtons() {

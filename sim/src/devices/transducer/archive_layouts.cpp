@@ -1,7 +1,9 @@
-// Journal layouts that differ by variant. Variant 0x18 keeps the energy of
-// every tariff of a day (month, year) in one record: the date (year, month,
-// day; day 1 for months and years), then four 32-bit energies per tariff,
-// as many tariffs as the configuration's byte 5 counts (at least one).
+// Journal layouts that differ by variant. Variant 0x18, and variant 0x17
+// from version 10, keep the energy of every tariff of a day (month, year) in
+// one record: the date (year, month, day; day 1 for months and years), then
+// four 32-bit energies per tariff, as many tariffs as the configuration's
+// byte 5 counts (at least one); the older firmwares a 20-byte record per
+// tariff (date, tariff number, four energies).
 // Variants 0x05 and 0x21 stamp their events and power on/off records with
 // seconds since 2000 and close each with a checksum byte, 0xFF XOR the
 // 8-bit sum of the bytes before it: events of 13 bytes (code, stamp, 1/256 s,
@@ -16,11 +18,12 @@ namespace morvell::sim::transducer {
 namespace {
 
 constexpr uint8_t kVariantAllTariffs = 0x18;
+constexpr uint8_t kVariantAllTariffsFrom10 = 0x17, kAllTariffsVersion = 10;
 constexpr uint8_t kStampVariants[] = {0x05, 0x21};
 constexpr uint8_t kEvents = 4, kPowerOnOff = 14;
 constexpr uint8_t kStampEventSize = 13, kStampSwitchSize = 9;
 constexpr uint16_t kStartEvents = 20, kStartSwitches = 3;
-constexpr size_t kDateBytes = 3, kTariffBytes = 16;
+constexpr size_t kDateBytes = 3, kTariffBytes = 16, kTariffRecordSize = 20;
 constexpr uint8_t kMaxTariffs = 12;
 
 struct EnergyJournal {
@@ -43,9 +46,13 @@ void closeWithChecksum(Bytes& r) {
   r.back() = static_cast<uint8_t>(0xFF ^ sum);
 }
 
+bool keepsAllTariffs(uint8_t variant, uint8_t version) {
+  return variant == kVariantAllTariffs || (variant == kVariantAllTariffsFrom10 && version >= kAllTariffsVersion);
+}
+
 }  // namespace
 
-void ArchiveStore::fitToVariant(uint8_t variant, uint8_t tariffs, const DeviceClock& clock,
+void ArchiveStore::fitToVariant(uint8_t variant, uint8_t version, uint8_t tariffs, const DeviceClock& clock,
                                 DeviceClock::Clock::time_point host) {
   const DeviceTime now = clock.timeAt(host);
   if (std::find(std::begin(kStampVariants), std::end(kStampVariants), variant) != std::end(kStampVariants)) {
@@ -79,15 +86,23 @@ void ArchiveStore::fitToVariant(uint8_t variant, uint8_t tariffs, const DeviceCl
         switches.append(r.data());
       }
     }
-    return;
   }
-  if (variant != kVariantAllTariffs) return;
+  fitEnergyJournals(keepsAllTariffs(variant, version) ? std::clamp<uint8_t>(tariffs, 1, kMaxTariffs) : 0, clock, host);
+}
+
+// Remakes the energy journals with their starting records when the number of
+// tariffs a record holds changes (0: a record per tariff). A store the seed
+// shaped after the identity keeps its shape until the layout changes again.
+void ArchiveStore::fitEnergyJournals(uint8_t allTariffs, const DeviceClock& clock,
+                                     DeviceClock::Clock::time_point host) {
+  if (allTariffs == allTariffs_) return;
+  allTariffs_ = allTariffs;
+  const DeviceTime now = clock.timeAt(host);
   const auto end = clock.now(host);
-  allTariffs_ = std::clamp<uint8_t>(tariffs, 1, kMaxTariffs);
-  const auto size = static_cast<uint8_t>(kDateBytes + kTariffBytes * allTariffs_);
+  const auto size = static_cast<uint8_t>(allTariffs ? kDateBytes + kTariffBytes * allTariffs : kTariffRecordSize);
   for (const EnergyJournal& j : kEnergyJournals) {
     const Archive* a = find(j.kind);
-    if (!a || a->recordSize() == size) continue;
+    if (!a) continue;
     reshape(j.kind, size, a->capacity(), now);
     fill(j.kind, j.startRecords, end);
   }

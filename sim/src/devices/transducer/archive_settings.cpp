@@ -61,9 +61,10 @@ std::optional<bool> Transducer::configureArchive(std::string_view key, std::stri
     // record size, capacity
     const size_t comma = value.find(',');
     auto size = number(value.substr(0, comma), 0xFF);
-    auto capacity = comma == std::string_view::npos ? std::nullopt : number(value.substr(comma + 1), 0x7FFF);
-    if (!size || !capacity) return error = name + " takes a record size and a capacity, e.g. 16,300", false;
-    archives_.reshape(static_cast<uint8_t>(kind), static_cast<uint8_t>(*size), *capacity, now);
+    auto capacity = comma == std::string_view::npos ? std::nullopt : parseUnsigned(value.substr(comma + 1));
+    if (!size || !capacity || *capacity > kMaxArchiveSlots)
+      return error = name + " takes a record size and a capacity up to 65536, e.g. 16,300", false;
+    archives_.reshape(static_cast<uint8_t>(kind), static_cast<uint8_t>(*size), static_cast<uint32_t>(*capacity), now);
     return true;
   }
   if (field == "records") {
@@ -75,7 +76,7 @@ std::optional<bool> Transducer::configureArchive(std::string_view key, std::stri
     return true;
   }
   if (field == "fill") {
-    auto n = number(value, 0x7FFF);
+    auto n = number(value, 0xFFFF);
     if (!n) return error = name + " takes a number of records", false;
     a->empty();
     archives_.fill(static_cast<uint8_t>(kind), *n, clock_.now(DeviceClock::Clock::now()));

@@ -83,9 +83,9 @@ Bytes madeUp(uint8_t kind, uint8_t size, uint16_t i, uint16_t count, Clock::time
 
 }  // namespace
 
-Archive::Archive(uint8_t recordSize, uint16_t capacity, DeviceTime stamp)
+Archive::Archive(uint8_t recordSize, uint32_t capacity, DeviceTime stamp)
     : recordSize_(recordSize),
-      capacity_(static_cast<uint16_t>(capacity & 0x7FFF)),
+      capacity_(std::min(capacity, kMaxArchiveSlots)),
       memory_(static_cast<size_t>(capacity_) * recordSize, 0),
       stamp_(stamp) {}
 
@@ -116,8 +116,8 @@ void Archive::empty() {
   wrapped_ = false;
 }
 
-std::optional<Bytes> Archive::read(uint16_t first, uint16_t count) const {
-  if (static_cast<uint32_t>(first) + count > capacity_) return std::nullopt;
+std::optional<Bytes> Archive::read(uint32_t first, uint32_t count) const {
+  if (static_cast<uint64_t>(first) + count > capacity_) return std::nullopt;
   const auto from = memory_.begin() + static_cast<std::ptrdiff_t>(first) * recordSize_;
   return Bytes(from, from + static_cast<std::ptrdiff_t>(count) * recordSize_);
 }
@@ -125,8 +125,8 @@ std::optional<Bytes> Archive::read(uint16_t first, uint16_t count) const {
 Bytes Archive::info() const {
   if (erased_) return Bytes(15, 0xFF);
   Bytes b;
-  putU16(b, announced_.value_or(written_));
-  putU16(b, static_cast<uint16_t>(capacity_ | (wrapped_ ? 0x8000 : 0)));
+  putU16(b, announced_.value_or(static_cast<uint16_t>(written_)));
+  putU16(b, static_cast<uint16_t>(std::min(capacity_, kCapacityWordMax) | (wrapped_ ? 0x8000 : 0)));
   b.push_back(recordSize_);
   b.insert(b.end(), stamp_.begin(), stamp_.end());
   b.push_back(0);
@@ -150,7 +150,7 @@ const Archive* ArchiveStore::find(uint8_t kind) const {
   return it == archives_.end() ? nullptr : &it->second;
 }
 
-void ArchiveStore::reshape(uint8_t kind, uint8_t recordSize, uint16_t capacity, const DeviceTime& now) {
+void ArchiveStore::reshape(uint8_t kind, uint8_t recordSize, uint32_t capacity, const DeviceTime& now) {
   archives_.insert_or_assign(kind, Archive(recordSize, capacity, now));
 }
 
@@ -158,6 +158,11 @@ void ArchiveStore::fill(uint8_t kind, uint16_t count, Clock::time_point end) {
   Archive* a = find(kind);
   if (!a) return;
   if (allTariffs_ && kind >= 9 && kind <= 12) return fillAllTariffs(*a, kind, count, end);
+  constexpr uint8_t kProfiles = 16;
+  if (kind == kProfiles && profileRecords_ && profileRecords_(0, 1, end).size() == a->recordSize()) {
+    for (uint32_t i = 0; i < count; ++i) a->append(profileRecords_(i, count, end).data());
+    return;
+  }
   for (uint16_t i = 0; i < count; ++i) a->append(madeUp(kind, a->recordSize(), i, count, end).data());
 }
 

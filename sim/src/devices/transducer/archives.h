@@ -5,6 +5,7 @@
 // record), with the information block command 30 answers.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -14,17 +15,23 @@
 namespace morvell::sim::transducer {
 
 inline constexpr size_t kArchiveInfoSize = 15;
+// The most slots a store may have. The information's capacity word has 15
+// bits: a store beyond 32767 slots announces 32767 and the true count of
+// records written (up to 65535 before it wraps), the largest journal a
+// reader can be handed.
+inline constexpr uint32_t kMaxArchiveSlots = 0x10000;
+inline constexpr uint32_t kCapacityWordMax = 0x7FFF;
 
 class Archive {
  public:
-  Archive(uint8_t recordSize, uint16_t capacity, DeviceTime stamp);
+  Archive(uint8_t recordSize, uint32_t capacity, DeviceTime stamp);
 
   uint8_t recordSize() const { return recordSize_; }
-  uint16_t capacity() const { return capacity_; }
-  uint16_t written() const { return written_; }
+  uint32_t capacity() const { return capacity_; }
+  uint16_t written() const { return static_cast<uint16_t>(written_); }
   bool wrapped() const { return wrapped_; }
   // Records that hold data: every slot once wrapped, else those written.
-  uint16_t valid() const { return wrapped_ ? capacity_ : written_; }
+  uint32_t valid() const { return wrapped_ ? capacity_ : written_; }
 
   // Writes one record into the next slot, wrapping at the capacity.
   void append(const uint8_t* record);
@@ -32,7 +39,7 @@ class Archive {
   // device time and with the clear level given.
   void clear(const DeviceTime& now, uint8_t level);
   // `count` records from slot `first`; nothing when they lie beyond the capacity.
-  std::optional<Bytes> read(uint16_t first, uint16_t count) const;
+  std::optional<Bytes> read(uint32_t first, uint32_t count) const;
   // The 15 bytes of command 30.
   Bytes info() const;
 
@@ -60,9 +67,9 @@ class Archive {
 
  private:
   uint8_t recordSize_;
-  uint16_t capacity_;
+  uint32_t capacity_;
   Bytes memory_;  // capacity x record size
-  uint16_t written_ = 0;
+  uint32_t written_ = 0;  // below the capacity
   bool wrapped_ = false;
   uint8_t clearLevel_ = 0;
   DeviceTime stamp_;
@@ -81,17 +88,24 @@ class ArchiveStore {
   Archive* find(uint8_t kind);
   const Archive* find(uint8_t kind) const;
   // Replaces a kind's archive with an empty one of another shape.
-  void reshape(uint8_t kind, uint8_t recordSize, uint16_t capacity, const DeviceTime& now);
+  void reshape(uint8_t kind, uint8_t recordSize, uint32_t capacity, const DeviceTime& now);
   // Writes `count` records made up for the kind (events, accumulation,
   // power on/off, access, or a counting pattern for the others), the last
   // one dated `end`.
   void fill(uint8_t kind, uint16_t count, DeviceClock::Clock::time_point end);
 
-  // The layouts of a variant, remade with their starting records when their
-  // size changes: for variant 0x18 the energy journals hold one record of
-  // every tariff (`tariffs` of them); variants 0x05 and 0x21 keep 13-byte
-  // events and 9-byte power on/off records with timestamps and checksums.
-  void fitToVariant(uint8_t variant, uint8_t tariffs, const DeviceClock& clock, DeviceClock::Clock::time_point host);
+  // The layouts of a variant, remade with their starting records when the
+  // layout changes: variant 0x18, and variant 0x17 from version 10, keep the
+  // energy of every tariff (`tariffs` of them) in one record; the others one
+  // 20-byte record per tariff; variants 0x05 and 0x21 keep 13-byte events and
+  // 9-byte power on/off records with timestamps and checksums.
+  void fitToVariant(uint8_t variant, uint8_t version, uint8_t tariffs, const DeviceClock& clock,
+                    DeviceClock::Clock::time_point host);
+
+  // The records the profile journal (kind 16) is filled with, record i of
+  // count, the last one at the end; they are taken when their size is the store's.
+  using RecordMaker = std::function<Bytes(uint32_t i, uint32_t count, DeviceClock::Clock::time_point end)>;
+  void setProfileRecords(RecordMaker maker) { profileRecords_ = std::move(maker); }
 
   // Every kind kept, in kind order.
   const std::map<uint8_t, Archive>& all() const { return archives_; }
@@ -101,11 +115,13 @@ class ArchiveStore {
 
  private:
   // Energy records of every tariff (archive_layouts.cpp).
+  void fitEnergyJournals(uint8_t allTariffs, const DeviceClock& clock, DeviceClock::Clock::time_point host);
   void fillAllTariffs(Archive& a, uint8_t kind, uint16_t count, DeviceClock::Clock::time_point end);
 
   std::map<uint8_t, Archive> archives_;
   std::array<int16_t, 12> tariffZones_{};
   uint8_t allTariffs_ = 0;  // tariffs of one energy record; 0: a record per tariff
+  RecordMaker profileRecords_;
 };
 
 }  // namespace morvell::sim::transducer

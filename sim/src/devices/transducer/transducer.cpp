@@ -24,6 +24,11 @@ uint32_t baudFromSpeedCode(uint8_t code) {
 
 Transducer::Transducer() : measurements_(ModelTraits(identity_).nominal(), WorkingPoint{}) {
   setpoints_.assign(traits().setpointSize(), 0);
+  fitArchives();  // the journal layouts of the default identity
+  archives_.setProfileRecords([this](uint32_t i, uint32_t count, DeviceClock::Clock::time_point end) {
+    return profiles_.record(i, count, end);
+  });
+  fitProfileJournal();
 }
 
 void Transducer::setIdentity(const Identity& id) {

@@ -11,6 +11,7 @@
 #include "devices/transducer/data_blocks.h"
 #include "devices/transducer/device_clock.h"
 #include "devices/transducer/fault_curve.h"
+#include "devices/transducer/profile_config.h"
 #include "devices/transducer/measurements.h"
 #include "devices/transducer/transducer_model.h"
 #include "line/device.h"
@@ -56,6 +57,7 @@ class Transducer : public Device {
   const std::array<uint8_t, 2>& stopCurveMask() const { return stopCurveMask_; }
   FaultCurves& curves() { return curves_; }
   std::array<uint8_t, 5>& sensorState() { return sensorState_; }
+  const ProfileConfig& profileConfig() const { return profiles_; }
   // When telecontrol output i (0..3) goes off again; nothing while it is off
   // or on without a hold time (set by the seed).
   std::optional<DeviceClock::Clock::time_point> outputHeldUntil(size_t i) const { return holdUntil_.at(i); }
@@ -119,6 +121,10 @@ class Transducer : public Device {
   // Known writes this model takes without simulating their effect.
   std::optional<Bytes> takeWithoutEffect(const Request& r, const DeviceContext& ctx);
   std::optional<Bytes> archiveRequest(const Request& r, const DeviceContext& ctx);
+  // Commands 48-51: the profile journal's configuration, start and stop (profile_commands.cpp).
+  std::optional<Bytes> profileRequest(const Request& r, const DeviceContext& ctx);
+  // The profile journal remade empty for the configuration's record size, when that changes.
+  void fitProfileJournal();
 
   void fixData(uint32_t time, const DeviceContext& ctx);
   void corruptRecord(Bytes& records, const Request& r, uint8_t recordSize);
@@ -146,6 +152,7 @@ class Transducer : public Device {
   uint8_t fixTimer_ = 0;                            // command 38; 0 = stopped
   std::array<uint8_t, 2> stopCurveMask_{};
   FaultCurves curves_;                              // commands 34 and 35
+  ProfileConfig profiles_;
   uint8_t speedFlag_ = 0;
   std::array<std::optional<DeviceClock::Clock::time_point>, 4> holdUntil_{};
 };

@@ -78,7 +78,10 @@ std::span<const CommandRow<Transducer>> Transducer::commands() {
   {{45, "write curve settings", nullptr, 0, WriteEnable, true, 0, {}}, &T::takeWithoutEffect},
   {{46, "write telecontrol", nullptr, 0, WriteEnable | Password0, true, 0, settings::kOutputsKey}, &T::writeTelecontrolRecord},
   {{kPreciseDataCommand, "read extended data", nullptr, kAnswerVaries, 0, false, 0, {}}, &T::readPreciseData},
-  {{48, "write profile configuration", nullptr, 0, WriteEnable | Password1, true, 0, {}}, &T::takeWithoutEffect},
+  {{48, "write profile configuration", nullptr, 0, WriteEnable | Password1, true, 0, {}}, &T::profileRequest},
+  {{49, "read profile configuration", nullptr, 12, 0, false, 0, {}}, &T::profileRequest},
+  {{50, "start profile recording", nullptr, 0, 0, true, 0, {}}, &T::profileRequest},
+  {{51, "stop profile recording", nullptr, 0, 0, true, 0, {}}, &T::profileRequest},
   {{130, "write settings", nullptr, 0, WriteEnable | Password0, true, 0, {}}, &T::takeWithoutEffect},
   {{255, "set protocol", nullptr, 0, WriteEnable, true, secretBytes(1, 4), {}}, &T::takeWithoutEffect},
 };

@@ -133,13 +133,21 @@ bool Transducer::configure(std::string_view key, std::string_view value, std::st
     curves_.settings()[2] = static_cast<uint8_t>(records >> 8);
     return true;
   }
+  if (key == "profile_config") {
+    auto c = ProfileConfig::parse(value);
+    if (!c) return error = "profile_config takes mask,interval type,interval,stop mask,records after stop", false;
+    profiles_ = *c;
+    fitProfileJournal();
+    return true;
+  }
   if (auto archive = configureArchive(key, value, error)) return *archive;
   return Device::configure(key, value, error);
 }
 
 void Transducer::fitArchives() {
   constexpr size_t kTariffCountByte = 5;
-  archives_.fitToVariant(identity_.variant, config_[kTariffCountByte], clock_, DeviceClock::Clock::now());
+  archives_.fitToVariant(identity_.variant, identity_.version, config_[kTariffCountByte], clock_,
+                         DeviceClock::Clock::now());
 }
 
 }  // namespace morvell::sim::transducer

@@ -72,6 +72,7 @@ std::vector<std::pair<std::string, std::string>> Transducer::seedEntries() const
       {"stop_curve_mask", hex(stopCurveMask_)},
       {"curve_buffers", std::to_string(curves_.buffers())},
       {"curve_after_fault", std::to_string(curves_.afterFault())},
+      {"profile_config", profiles_.text()},
   };
   out.insert(out.end(), more.begin(), more.end());
   std::string zones;
@@ -83,7 +84,7 @@ std::vector<std::pair<std::string, std::string>> Transducer::seedEntries() const
   for (const auto& [kind, a] : store.all()) {
     const std::string k = "archive" + std::to_string(kind) + "_";
     out.emplace_back(k + "shape", std::to_string(a.recordSize()) + "," + std::to_string(a.capacity()));
-    const uint16_t held = a.wrapped() ? a.capacity() : a.written();
+    const uint32_t held = a.valid();
     if (held) out.emplace_back(k + "records", hex(*a.read(0, held)));
     if (a.wrapped()) {
       out.emplace_back(k + "wrapped", "on");
