@@ -48,6 +48,7 @@ inline constexpr const char* k3742CfgCheckText = "Конфигурация RK374
 
 // RK3741.
 inline constexpr const char* k3741MaskNone = "Нет";
+inline constexpr const char* k3741Output = "Выход N";  // followed by the output number
 inline constexpr const char* k3741CfgCaption = "Конфигурация РК3741";
 inline constexpr const char* k3741CfgReadFailed = "Ошибка чтения конфигурации дискретизации";
 inline constexpr const char* k3741HoldReadFailed = "Ошибка чтения конфигурации времени удержания";
