@@ -6,7 +6,7 @@
 #pragma once
 
 #include "io4710.h"
-#include "rules/comboframe.h"
+#include "modules/rules/comboframe.h"
 
 #include <cstdint>
 #include <functional>

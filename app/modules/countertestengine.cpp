@@ -1,7 +1,7 @@
 #include "modules/countertestengine.h"
 
 #include "modules/moduletexts.h"
-#include "rules/countertest.h"
+#include "modules/rules/countertest.h"
 
 namespace morvell {
 namespace {

@@ -98,7 +98,8 @@ void TfmmComboTest::StartStop() {
       });
   if (!started) return;
   start_->setText(Tr(moduletexts::kComboStop));
-  channelWatch_->start();
+  // Opened on the working channel: it must stay the working channel.
+  if (ChannelOf(ChannelA) == channel_) channelWatch_->start();
 }
 
 void TfmmComboTest::Stop() {

@@ -6,7 +6,7 @@
 #include "modules/modulelamp.h"
 #include "modules/moduletexts.h"
 #include "modules/rk3742engine.h"
-#include "rules/countertest.h"
+#include "modules/rules/countertest.h"
 
 #include <QEvent>
 #include <QGridLayout>

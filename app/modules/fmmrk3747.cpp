@@ -2,7 +2,7 @@
 
 #include "core/messageservice.h"
 #include "modules/moduletexts.h"
-#include "rules/analogoutput.h"
+#include "modules/rules/analogoutput.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

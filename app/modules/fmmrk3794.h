@@ -5,7 +5,7 @@
 
 #include "modules/modulewindow.h"
 #include "modules/rk3794engine.h"
-#include "rules/sensordisplay.h"
+#include "modules/rules/sensordisplay.h"
 
 class QLabel;
 class QLineEdit;

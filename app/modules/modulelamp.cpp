@@ -1,6 +1,6 @@
 #include "modules/modulelamp.h"
 
-#include "rules/statuslamps.h"
+#include "modules/rules/statuslamps.h"
 
 namespace morvell {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "core/worker.h"
 #include "modules/moduleoutcome.h"
-#include "rules/statuslamps.h"
+#include "modules/rules/statuslamps.h"
 
 #include <QDialog>
 

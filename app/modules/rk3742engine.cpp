@@ -2,7 +2,7 @@
 
 #include "core/messages.h"
 #include "modules/moduletexts.h"
-#include "rules/countertest.h"
+#include "modules/rules/countertest.h"
 
 #include <algorithm>
 #include <cstring>

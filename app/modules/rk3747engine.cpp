@@ -2,7 +2,7 @@
 
 #include "core/messages.h"
 #include "modules/moduletexts.h"
-#include "rules/analogoutput.h"
+#include "modules/rules/analogoutput.h"
 
 namespace morvell {
 namespace {

@@ -3,7 +3,7 @@
 // y = 20, the lower at y = 110, cell i at x = 165 + 60 × i.
 #pragma once
 
-#include "rules/segmentfont.h"
+#include "modules/rules/segmentfont.h"
 
 #include <QByteArray>
 #include <QWidget>
