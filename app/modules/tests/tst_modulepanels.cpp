@@ -126,6 +126,7 @@ class ModulePanelsTest : public QObject {
                     Look(w, "Input1") == modules::kLookOn && Look(w, "Input2") == modules::kLookOff &&
                     Look(w, "StatusLamp0") == modules::kLookNotice && Text(w, "LabelMethod") == Tr(moduletexts::k3742Direct) &&
                     !Enabled(w, "ButtonNoise");  // software 14: no noise times
+        Grab(w, "rk3742-panel.png");
         Click(w, "ButtonCounterReset");
         WhenTrue([w] { return Enabled(w, "ButtonCounterReset"); }, [&, w] {
           static_cast<QDialog*>(w)->reject();  // closing while reading stops the cycle first
@@ -152,7 +153,6 @@ class ModulePanelsTest : public QObject {
           viewRight = Child<QWidget>(w, "GroupStability")->isVisible() && Child<QWidget>(w, "GroupIdentity")->isHidden() &&
                       Text(w, "Noise1") == QLatin1String("200") && Look(w, "Stable1") == modules::kLookOn &&
                       Look(w, "Stable2") == modules::kLookOff;
-          Grab(w, "rk3742-panel.png");
           Click(w, "ButtonCloseNoise");
           static_cast<QDialog*>(w)->reject();
         });
