@@ -167,16 +167,10 @@ TfmRK3742::TfmRK3742(QWidget* parent) : TModuleWindow(IO_RK3742, parent) {
 }
 
 bool TfmRK3742::OpenReads() {
-  // The identity just read: the software version decides the noise times.
-  const int32_t channel = Channel();
-  const int address = Address();
-  auto fw = std::make_shared<TRk3742Firmware>();
-  RunAndWait([channel, address, fw](const TModuleSteps&) {
-    *fw = TRk3742Engine(channel, address).CheckFirmware();
-    return TModuleOutcome{};
-  });
-  aboveVersion14_ = modules::ReadsNoiseTimes(fw->software);
-  newFirmware_ = fw->newFirmware;
+  // The identity the type check read: the software version decides the noise times.
+  const int software = ModuleIdentity().softwareVersion;
+  aboveVersion14_ = modules::ReadsNoiseTimes(software);
+  newFirmware_ = modules::IsNewFirmware(software);
   ShowNoiseView(false);
   noiseButton_->setEnabled(false);
   return true;
@@ -199,16 +193,12 @@ void TfmRK3742::WorkerEdges() {
 TModuleWindow::TPass TfmRK3742::ReadPass() {
   const TRk3742Pass pass = TRk3742Engine(Channel(), Address()).ReadPass(aboveVersion14_, newFirmware_);
   TPass out;
-  out.ok = pass.ok;
+  out.ok = pass.ok;  // the pass's last read
+  // The inputs are shown when they were read, whatever the noise times did.
   out.show = [this, pass] {
     if (pass.data) ShowInputs(*pass.data);
     if (pass.noiseTimes) ShowNoise(*pass.noiseTimes);
   };
-  // A pass whose noise read failed still shows the inputs it read.
-  if (!pass.ok && pass.data) {
-    const TRK3742Data data = *pass.data;
-    out.show = [this, data] { ShowInputs(data); };
-  }
   return out;
 }
 

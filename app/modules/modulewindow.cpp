@@ -105,6 +105,7 @@ bool TModuleWindow::ShowModule(int32_t channel, int address) {
   });
   ShowOutcome(checked);
   if (!checked.ok) return false;
+  moduleIdentity_ = check->identity;
   const auto strip = IdentityStripTexts(check->identity);
   for (size_t i = 0; i < strip.size(); ++i) identity_[i]->setText(strip[i]);
   if (!OpenReads()) return false;
@@ -169,7 +170,7 @@ void TModuleWindow::StartReading() {
         while (!context.Stopped()) {
           TPass pass = ReadPass();
           context.Post([pass, address] {
-            if (pass.ok && pass.show) pass.show();
+            if (pass.show) pass.show();
             if (TMainWindowService* main = MainWindowService()) main->ShowReadStatus(address, pass.ok);
           });
           if (!context.Sleep(period)) break;

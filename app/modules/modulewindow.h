@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/worker.h"
+#include "io4710.h"
 #include "modules/moduleoutcome.h"
 #include "modules/rules/statuslamps.h"
 
@@ -45,7 +46,8 @@ class TModuleWindow : public QDialog {
   TModuleWindow(int typeCode, QWidget* parent);
 
   // What a reading pass gives back: whether its last read succeeded, and
-  // what to show (run on the window's thread, holding copies of the answers).
+  // what to show of the answers it did read (run on the window's thread,
+  // holding copies of them).
   struct TPass {
     bool ok = false;
     std::function<void()> show;
@@ -58,6 +60,8 @@ class TModuleWindow : public QDialog {
   // "&Сброс" with its hint (or the caption given): the status reset.
   QPushButton* MakeResetButton(const char* caption = nullptr);
   void ShowStatus(uint8_t status);
+  // The identity the type check read on opening.
+  const TModuleType& ModuleIdentity() const { return moduleIdentity_; }
 
   // Hooks. Opening step 3 (main thread, may use RunAndWait): false keeps the
   // window hidden. For a panel that checks another type (the sensor window).
@@ -99,6 +103,7 @@ class TModuleWindow : public QDialog {
 
   int32_t channel_ = -1;
   int address_ = -1;
+  TModuleType moduleIdentity_{};
   QGroupBox* identityGroup_ = nullptr;
   std::array<QLabel*, 4> identity_{};
   QPushButton* readButton_ = nullptr;

@@ -103,6 +103,14 @@ TEST_F(ModuleEngines, Rk3742FailedPassKeepsNoEarlierAnswer) {
   const TRk3742Pass pass = engine.ReadPass(false, false);
   EXPECT_FALSE(pass.ok);
   EXPECT_FALSE(pass.data.has_value());
+
+  // The noise times fail: the pass fails, the inputs it read are still handed over.
+  TRk3742Engine mid(handle_, kRk3742Mid);
+  sim().injectFault(kRk3742Mid, "silence once cmd=102");
+  const TRk3742Pass noNoise = mid.ReadPass(true, false);
+  EXPECT_FALSE(noNoise.ok);
+  EXPECT_TRUE(noNoise.data.has_value());
+  EXPECT_FALSE(noNoise.noiseTimes.has_value());
 }
 
 TEST_F(ModuleEngines, Rk3742CounterResetReportsACounterThatStays) {
