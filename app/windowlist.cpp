@@ -6,6 +6,7 @@
 #include "core/windowregistry.h"
 #include "journals/fmmagview.h"
 #include "main/mainwindows.h"
+#include "modules/modulewindows.h"
 #include "tools/toolwindows.h"
 
 namespace morvell {
@@ -17,6 +18,7 @@ void RegisterProgramWindows(TWindowRegistry& registry) {
   RegisterToolWindows(registry);
   RegisterClockWindows(registry);
   RegisterJournalWindows(registry);
+  RegisterModuleWindows(registry);
 }
 
 }  // namespace morvell

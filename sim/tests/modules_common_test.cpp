@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "devices/modules/module.h"
 #include "harness.h"
 #include "seed/seed_file.h"
 
@@ -68,6 +69,31 @@ TEST(ModuleIdentity, ProductionTypeWriteNeedsItsMarkAndTheUnlockWord) {
   ASSERT_TRUE(a.valid);
   EXPECT_EQ(a.data[2], 3);
   EXPECT_EQ(Bytes(a.data.begin() + 7, a.data.begin() + 10), (Bytes{0x01, 0x45, 0x23}));
+}
+
+TEST(ModulePasswords, Command4Kind1And2ChangeThemWhenTheOldOneIsRight) {
+  Harness h("[rk3750]\npassword0 = 5\npassword1 = 7\n");
+  auto c = h.client();
+  const auto change = [&](uint8_t kind, uint32_t old, uint32_t next) {
+    h.exchange(c, 1, 1, params({0xA5}));
+    h.exchange(c, 1, 4, params({kind, static_cast<uint8_t>(old), static_cast<uint8_t>(old >> 8), static_cast<uint8_t>(old >> 16),
+                                static_cast<uint8_t>(old >> 24), static_cast<uint8_t>(next), static_cast<uint8_t>(next >> 8),
+                                static_cast<uint8_t>(next >> 16), static_cast<uint8_t>(next >> 24)}));
+  };
+  const auto passwords = [&] {
+    std::pair<uint32_t, uint32_t> p;
+    h.line().with<modules::Module>(1, [&](modules::Module& m) { p = {m.password(0), m.password(1)}; });
+    return p;
+  };
+  change(1, 4, 9);  // a wrong old password
+  EXPECT_EQ(passwords(), (std::pair<uint32_t, uint32_t>{5, 7}));
+  change(1, 5, 9);
+  change(2, 7, 0x12345678);
+  EXPECT_EQ(passwords(), (std::pair<uint32_t, uint32_t>{9, 0x12345678}));
+  EXPECT_EQ(h.lastRequest().text().find("12"), std::string::npos);  // old and new masked in the log
+  ParsedAnswer a = parseAnswer(h.exchange(c, 1, 8));  // the identity is left alone
+  ASSERT_TRUE(a.valid);
+  EXPECT_EQ(a.data[2], 1);
 }
 
 TEST(ModuleStatus, ResetByCommand89AndByByte8OfADataRead) {

@@ -268,7 +268,7 @@ inline constexpr TCommandInfo kTable[] = {
     {IO_FAMILY_ANY_MODULE, IO_RK_CMD_STATUS, 0, 2, kNoSecret, "status"},
     {IO_FAMILY_ANY_MODULE, IO_RK_CMD_READ_ADDRESS, 0, 2, kNoSecret, "read address"},
     {IO_FAMILY_ANY_MODULE, IO_RK_CMD_SET_ADDRESS, 0, 0, kNoSecret, "set address"},
-    {IO_FAMILY_ANY_MODULE, IO_RK_CMD_WRITE_TYPE, IO_PRE_WRITE_ENABLE, 0, IO_SECRET_BYTES(5, 4), "production: write type (bytes 5-8: factory unlock word)"},
+    {IO_FAMILY_ANY_MODULE, IO_RK_CMD_WRITE_TYPE, IO_PRE_WRITE_ENABLE, 0, IO_SECRET_BYTES(1, 8), "production: write type (bytes 5-8: factory unlock word); with kind 1 or 2 in byte 0 a password change (bytes 1-8 old and new)"},
     {IO_FAMILY_ANY_MODULE, IO_RK_CMD_CLOCK_CORRECTION, IO_PRE_WRITE_ENABLE, 0, IO_SECRET_BYTES(5, 4), "production: clock correction (bytes 5-8: factory unlock word)"},
     {IO_FAMILY_ANY_MODULE, IO_RK_CMD_IDENTIFY, 0, 32, kNoSecret, "identity"},
     {IO_FAMILY_ANY_MODULE, IO_RK_CMD_RESET_STATUS, 0, 0, kNoSecret, "reset status"},

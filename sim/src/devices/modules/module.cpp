@@ -11,6 +11,11 @@ namespace {
 
 constexpr uint8_t kProductionMark = 0xA0;
 
+// Command 4 with kind 1 or 2 in byte 0 changes a password (bytes 1-4 the
+// old one, 5-8 the new), as on the transducer: kind 1 the password presented
+// with command 6 kind 0, kind 2 the one presented with kind 1.
+bool passwordForm(const Request& r, const FirmwareConstants&) { return r.u8(0) == 1 || r.u8(0) == 2; }
+
 bool checksumForm(const Request& r, const FirmwareConstants&) {
   return r.u16(0) == 0 && r.u16(2) == 0 && r.u32(4) == 0 && r.u8(8) == 0;
 }
@@ -22,6 +27,7 @@ const CommandEntry kCommon[] = {
     // An empty set-address block asks for the program checksums instead.
     {cmd::SetAddress, "program checksums", checksumForm, 10, 0, false, 0, {}},
     {cmd::SetAddress, "set address", nullptr, 0, 0, true, 0, {}},
+    {cmd::WriteType, "set password", passwordForm, 0, need::WriteEnable, true, secretBytes(1, 8), {}},
     {cmd::WriteType, "type write", nullptr, 0, need::WriteEnable, true, secretBytes(5, 8), {}},
     {cmd::ClockCorrection, "clock correction", nullptr, 0, need::WriteEnable, true, secretBytes(5, 8), {}},
     {cmd::Identify, "identify", nullptr, static_cast<int>(kIdentitySize), 0, false, 0, {}},
@@ -120,7 +126,12 @@ std::optional<Bytes> Module::handle(const CommandEntry& rule, const Request& r, 
       return std::nullopt;
     }
     case cmd::WriteType:
-      writeType(r, ctx.firmware);
+      if (rule.form == passwordForm) {
+        const int kind = r.u8(0) - 1;
+        if (password(kind) == r.u32(1)) setPassword(kind, r.u32(5));
+      } else {
+        writeType(r, ctx.firmware);
+      }
       return std::nullopt;
     case cmd::ClockCorrection:
       if (r.u8(4) == kProductionMark && r.u32(5) == ctx.firmware.factoryUnlockWord) correction_ = {r.u16(0), r.u16(2)};

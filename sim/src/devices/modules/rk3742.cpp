@@ -11,12 +11,16 @@
 
 #include "devices/modules/module.h"
 #include "devices/modules/module_kinds.h"
+#include "devices/modules/rk3742_counter_test.h"
 #include "devices/transducer/device_clock.h"
 
 namespace morvell::sim::modules {
 namespace {
 
 enum : uint8_t {
+  TestStart = 16,
+  TestState = 17,
+  TestCounters = 18,
   Fix = 22,
   GetCounters = 96,
   ClearCounters = 97,
@@ -42,11 +46,14 @@ constexpr size_t kJournalLimit = 255;
 using Clock = std::chrono::system_clock;
 
 const CommandEntry kCommands[] = {
+    {TestStart, "start counter test", nullptr, 0, 0, true, 0, {}},
+    {TestState, "counter test state", nullptr, 10, 0, false, 0, {}},
+    {TestCounters, "counter test results", nullptr, 40, 0, false, 0, {}},
     {Fix, "fix", nullptr, 0, 0, true, 0, {}},
     {GetCounters, "read counters", nullptr, kAnswerVaries, 0, false, 0, {}},
     {ClearCounters, "clear counters", nullptr, 0, 0, true, 0, {}},
     {GetInputs, "read inputs", nullptr, kAnswerVaries, 0, false, 0, {}},
-    {SetNoise, "write contact-noise block", nullptr, 0, need::WriteEnable, true, 0, {}},
+    {SetNoise, "write contact-noise block", nullptr, 0, need::WriteEnable, true, 0, "noise"},
     {GetNoise, "read contact-noise block", nullptr, 9, 0, false, 0, {}},
     {SetModeSense, "reading method", nullptr, 0, need::WriteEnable, true, 0, {}},
     {GetNoiseTimes, "read noise times", nullptr, kAnswerVaries, 0, false, 0, {}},
@@ -77,6 +84,13 @@ class Rk3742 final : public Module {
 
   std::optional<Bytes> handleModule(const Request& r, const DeviceContext& ctx) override {
     switch (r.command) {
+      case TestStart:
+        test_.start(r.u16(0), r.u8(2), ctx.now);
+        return std::nullopt;
+      case TestState:
+        return test_.state(ctx.now);
+      case TestCounters:
+        return test_.counters();
       case GetCounters: {
         Bytes b;
         for (uint32_t c : counters_) putU32(b, c);
@@ -172,6 +186,7 @@ class Rk3742 final : public Module {
       counters_[static_cast<size_t>(key[7] - '1')] = static_cast<uint32_t>(v);
       return true;
     }
+    if (key == "test_counters") return test_.configure(value, error);
     if (key == "noise") {
       Bytes b;
       if (!hexBlock(value, noise_.size(), b, error, key)) return false;
@@ -179,6 +194,11 @@ class Rk3742 final : public Module {
       return true;
     }
     return false;
+  }
+
+  std::span<uint8_t> field(std::string_view name) override {
+    if (name == "noise") return noise_;
+    return {};
   }
 
   std::string moduleDetails() const override { return ", inputs " + hexText(&inputs_, 1); }
@@ -230,6 +250,7 @@ class Rk3742 final : public Module {
   std::array<uint8_t, 9> noise_{};  // analysis times of inputs 1..8, reading method
   Bytes fixed_ = Bytes(kFixedSize, 0);
   transducer::DeviceClock clock_;
+  Rk3742CounterTest test_;
   std::vector<Bytes> journal_;  // 6-byte records: inputs, seconds since 2000, 1/256 s
   uint8_t journalMask_ = 0xFF;
   uint8_t emergency_ = 0;

@@ -72,6 +72,11 @@ class Rk3747 final : public Module {
     return false;
   }
 
+  std::span<uint8_t> field(std::string_view name) override {
+    if (name == "config") return config_;
+    return {};
+  }
+
   std::string moduleDetails() const override { return ", level " + std::to_string(level_); }
 
  private:

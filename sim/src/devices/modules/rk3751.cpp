@@ -15,7 +15,7 @@ constexpr size_t kChars = 8;
 
 const CommandEntry kCommands[] = {
     {GetConfig, "read brightness and blink", nullptr, 2, 0, false, 0, {}},
-    {SetConfig, "write brightness and blink", nullptr, 0, need::WriteEnable, true, 0, {}},
+    {SetConfig, "write brightness and blink", nullptr, 0, need::WriteEnable, true, 0, "config"},
     {SetText, "write a line", nullptr, 0, 0, true, 0, {}},
     {Display, "blink or clear", nullptr, 0, 0, true, 0, {}},
 };
@@ -38,16 +38,15 @@ class Rk3751 final : public Module {
   std::optional<Bytes> handleModule(const Request& r, const DeviceContext&) override {
     switch (r.command) {
       case GetConfig:
-        return Bytes{brightness_, blink_};
+        return Bytes(config_.begin(), config_.end());
       case SetConfig:
-        brightness_ = r.u8(0);
-        blink_ = r.u8(1);
+        config_ = {r.u8(0), r.u8(1)};
         return std::nullopt;
       case SetText:
         if (r.u8(0) < lines_.size()) std::copy_n(r.params.begin() + 1, kChars, lines_[r.u8(0)].begin());
         return std::nullopt;
       case Display:
-        if (r.u8(0) == BlinkOff || r.u8(0) == BlinkOn) blink_ = r.u8(0);
+        if (r.u8(0) == BlinkOff || r.u8(0) == BlinkOn) config_[1] = r.u8(0);
         else if (r.u8(0) == Clear) lines_ = {};
         return std::nullopt;
       default:
@@ -59,7 +58,7 @@ class Rk3751 final : public Module {
     uint64_t v = 0;
     if (key == "brightness") {
       if (!number(value, 0xFF, v, error, key)) return false;
-      brightness_ = static_cast<uint8_t>(v);
+      config_[0] = static_cast<uint8_t>(v);
       return true;
     }
     if (key == "line1" || key == "line2") {  // plain ASCII text
@@ -70,6 +69,11 @@ class Rk3751 final : public Module {
       return true;
     }
     return false;
+  }
+
+  std::span<uint8_t> field(std::string_view name) override {
+    if (name == "config") return config_;
+    return {};
   }
 
   std::string moduleDetails() const override {
@@ -83,8 +87,7 @@ class Rk3751 final : public Module {
   }
 
  private:
-  uint8_t brightness_ = 15;
-  uint8_t blink_ = 0;
+  std::array<uint8_t, 2> config_{15, 0};  // brightness, blink flag
   std::array<std::array<uint8_t, kChars>, 2> lines_{};
 };
 

@@ -1,0 +1,268 @@
+#include "modules/fmmrk3742.h"
+
+#include "core/windowregistry.h"
+#include "modules/countertestwindow.h"
+#include "modules/fmmrk3742cfg.h"
+#include "modules/modulelamp.h"
+#include "modules/moduletexts.h"
+#include "modules/rk3742engine.h"
+#include "modules/rules/countertest.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cstring>
+#include <memory>
+
+namespace morvell {
+namespace {
+
+QString Tr(const char* text) { return QString::fromUtf8(text); }
+
+QPushButton* Button(const QString& name, const char* caption, QWidget* parent, const char* hint = nullptr) {
+  auto* b = new QPushButton(Tr(caption), parent);
+  b->setObjectName(name);
+  b->setAutoDefault(false);
+  if (hint) b->setToolTip(Tr(hint));
+  return b;
+}
+
+QLabel* Value(const QString& name, QWidget* parent) {
+  auto* l = new QLabel(parent);
+  l->setObjectName(name);
+  l->setMinimumWidth(80);
+  l->setStyleSheet(QStringLiteral("QLabel { color: navy; }"));
+  return l;
+}
+
+uint32_t U32(const uint8_t* b) {
+  return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
+         (static_cast<uint32_t>(b[3]) << 24);
+}
+
+constexpr int kMethodByte = 2, kChangeByte = 1;
+
+}  // namespace
+
+TfmRK3742::TfmRK3742(QWidget* parent) : TModuleWindow(IO_RK3742, parent) {
+  setObjectName(QStringLiteral("fmRK3742"));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(IdentityGroup());
+
+  auto* data = new QGroupBox(this);
+  data->setObjectName(QStringLiteral("GroupInputs"));
+  auto* grid = new QGridLayout(data);
+  for (int i = 0; i < 8; ++i) {
+    grid->addWidget(new QLabel(QString::number(i + 1), data), 0, i + 1);
+    inputs_[static_cast<size_t>(i)] = MakeLamp(QStringLiteral("Input%1").arg(i + 1), data);
+    changes_[static_cast<size_t>(i)] = MakeLamp(QStringLiteral("Change%1").arg(i + 1), data);
+    grid->addWidget(inputs_[static_cast<size_t>(i)], 1, i + 1);
+    grid->addWidget(changes_[static_cast<size_t>(i)], 2, i + 1);
+  }
+  method_ = Value(QStringLiteral("LabelMethod"), data);
+  grid->addWidget(method_, 3, 1, 1, 8);
+  layout->addWidget(data);
+
+  auto* middle = new QHBoxLayout;
+  auto* countersGroup = new QGroupBox(Tr(moduletexts::k3742Counters), this);
+  countersGroup->setObjectName(QStringLiteral("GroupCounters"));
+  auto* cgrid = new QGridLayout(countersGroup);
+  for (int i = 0; i < 4; ++i) {
+    cgrid->addWidget(new QLabel(QString::number(i + 5), countersGroup), i, 0);
+    counters_[static_cast<size_t>(i)] = Value(QStringLiteral("Counter%1").arg(i + 5), countersGroup);
+    cgrid->addWidget(counters_[static_cast<size_t>(i)], i, 1);
+  }
+  middle->addWidget(countersGroup);
+  statusGroup_ = MakeStatusGroup(modules::TStatusOwner::Rk3742);
+  middle->addWidget(statusGroup_);
+
+  noiseGroup_ = new QGroupBox(Tr(moduletexts::k3742NoiseGroup), this);
+  noiseGroup_->setObjectName(QStringLiteral("GroupNoise"));
+  auto* ngrid = new QGridLayout(noiseGroup_);
+  for (int i = 0; i < 8; ++i) {
+    ngrid->addWidget(new QLabel(QString::number(i + 1), noiseGroup_), i, 0);
+    noise_[static_cast<size_t>(i)] = Value(QStringLiteral("Noise%1").arg(i + 1), noiseGroup_);
+    ngrid->addWidget(noise_[static_cast<size_t>(i)], i, 1);
+  }
+  stabilityGroup_ = new QGroupBox(Tr(moduletexts::k3742StabilityGroup), noiseGroup_);
+  stabilityGroup_->setObjectName(QStringLiteral("GroupStability"));
+  auto* sgrid = new QGridLayout(stabilityGroup_);
+  for (int i = 0; i < 8; ++i) {
+    stable_[static_cast<size_t>(i)] = MakeLamp(QStringLiteral("Stable%1").arg(i + 1), stabilityGroup_);
+    sgrid->addWidget(new QLabel(QString::number(i + 1), stabilityGroup_), i, 0);
+    sgrid->addWidget(stable_[static_cast<size_t>(i)], i, 1);
+  }
+  ngrid->addWidget(stabilityGroup_, 0, 2, 8, 1);
+  auto* closeNoise = Button(QStringLiteral("ButtonCloseNoise"), moduletexts::k3742Close, noiseGroup_);
+  ngrid->addWidget(closeNoise, 8, 0, 1, 3);
+  noiseGroup_->hide();
+  middle->addWidget(noiseGroup_);
+  layout->addLayout(middle);
+
+  countersLabel_ = new QLabel(Tr(moduletexts::k3742CountersLabel), this);
+  countersLabel_->setObjectName(QStringLiteral("LabelCounters"));
+  countersLabel_->setCursor(Qt::PointingHandCursor);
+  countersLabel_->installEventFilter(this);
+  layout->addWidget(countersLabel_);
+
+  auto* buttons = new QGridLayout;
+  noiseButton_ = Button(QStringLiteral("ButtonNoise"), moduletexts::k3742Bounce, this);
+  noiseButton_->setEnabled(false);
+  counterReset_ = Button(QStringLiteral("ButtonCounterReset"), moduletexts::kReset, this, moduletexts::k3742CounterResetHint);
+  fix_ = Button(QStringLiteral("ButtonFix"), moduletexts::k3742Fix, this);
+  time_ = Button(QStringLiteral("ButtonTime"), moduletexts::k3742Time, this);
+  journal_ = Button(QStringLiteral("ButtonJournal"), moduletexts::k3742Journal, this);
+  fixedData_ = Button(QStringLiteral("ButtonFixedData"), moduletexts::k3742FixedData, this);
+  config_ = Button(QStringLiteral("ButtonConfig"), moduletexts::kConfiguration, this);
+  buttons->addWidget(ReadButton(), 0, 0);
+  buttons->addWidget(MakeResetButton(), 0, 1);
+  buttons->addWidget(counterReset_, 0, 2);
+  buttons->addWidget(noiseButton_, 0, 3);
+  buttons->addWidget(config_, 1, 0);
+  buttons->addWidget(fix_, 1, 1);
+  buttons->addWidget(time_, 1, 2);
+  buttons->addWidget(journal_, 1, 3);
+  buttons->addWidget(fixedData_, 1, 4);
+  layout->addLayout(buttons);
+
+  connect(noiseButton_, &QPushButton::clicked, this, [this] {
+    // The firmware check decides whether the stability lamps are shown.
+    const int32_t channel = Channel();
+    const int address = Address();
+    auto fw = std::make_shared<TRk3742Firmware>();
+    RunOperation(noiseButton_, [channel, address, fw](const TModuleSteps&) {
+      *fw = TRk3742Engine(channel, address).CheckFirmware();
+      return TModuleOutcome{};
+    }, [this, fw](const TModuleOutcome&) {
+      newFirmware_ = fw->newFirmware;
+      ShowNoiseView(true);
+    });
+  });
+  connect(closeNoise, &QPushButton::clicked, this, [this] { ShowNoiseView(false); });
+  connect(counterReset_, &QPushButton::clicked, this, [this] {
+    const int32_t channel = Channel();
+    const int address = Address();
+    RunOperation(counterReset_, [channel, address](const TModuleSteps&) {
+      return TRk3742Engine(channel, address).ClearCounters();
+    });
+  });
+  connect(fix_, &QPushButton::clicked, this, [this] {
+    WithNewFirmware(fix_, [this] {
+      const int32_t channel = Channel();
+      const int address = Address();
+      RunOperation(fix_, [channel, address](const TModuleSteps&) { return TRk3742Engine(channel, address).Fix(); });
+    });
+  });
+  connect(time_, &QPushButton::clicked, this, [this] { WithNewFirmware(time_, [this] { OpenRegistered("TfmmUso3742Time"); }); });
+  connect(journal_, &QPushButton::clicked, this, [this] { WithNewFirmware(journal_, [this] { OpenRegistered("TfmRK3742Journal"); }); });
+  connect(fixedData_, &QPushButton::clicked, this, [this] { WithNewFirmware(fixedData_, [this] { OpenRegistered("TfmRK3742FixedData"); }); });
+  connect(config_, &QPushButton::clicked, this, [this] {
+    if (auto* cfg = Windows().Find<TfmRK3742Cfg>(QStringLiteral("TfmRK3742Cfg"))) cfg->ShowConfig(Channel(), Address());
+  });
+}
+
+bool TfmRK3742::OpenReads() {
+  // The identity the type check read: the software version decides the noise times.
+  const int software = ModuleIdentity().softwareVersion;
+  aboveVersion14_ = modules::ReadsNoiseTimes(software);
+  newFirmware_ = modules::IsNewFirmware(software);
+  ShowNoiseView(false);
+  noiseButton_->setEnabled(false);
+  return true;
+}
+
+void TfmRK3742::ClearData() {
+  for (auto* l : inputs_) SetLook(l, modules::kLookOff);
+  for (auto* l : changes_) SetLook(l, modules::kLookOff);
+  for (auto* l : stable_) SetLook(l, modules::kLookOff);
+  for (auto* l : counters_) l->clear();
+  for (auto* l : noise_) l->clear();
+  method_->clear();
+}
+
+void TfmRK3742::WorkerEdges() {
+  // The silent firmware check at every start and stop of the cycle.
+  newFirmware_ = TRk3742Engine(Channel(), Address()).CheckFirmware().newFirmware;
+}
+
+TModuleWindow::TPass TfmRK3742::ReadPass() {
+  const TRk3742Pass pass = TRk3742Engine(Channel(), Address()).ReadPass(aboveVersion14_, newFirmware_);
+  TPass out;
+  out.ok = pass.ok;  // the pass's last read
+  // The inputs are shown when they were read, whatever the noise times did.
+  out.show = [this, pass] {
+    if (pass.data) ShowInputs(*pass.data);
+    if (pass.noiseTimes) ShowNoise(*pass.noiseTimes);
+  };
+  return out;
+}
+
+void TfmRK3742::ShowInputs(const TRK3742Data& data) {
+  for (int i = 0; i < 8; ++i) {
+    SetLook(inputs_[static_cast<size_t>(i)], (data.inputs[0] >> i) & 1 ? modules::kLookOn : modules::kLookOff);
+    SetLook(changes_[static_cast<size_t>(i)], (data.inputs[kChangeByte] >> i) & 1 ? modules::kLookOn : modules::kLookOff);
+  }
+  method_->setText(Tr(data.inputs[kMethodByte] == 0 ? moduletexts::k3742Direct : moduletexts::k3742Bounce));
+  for (int i = 0; i < 4; ++i) counters_[static_cast<size_t>(i)]->setText(QString::number(U32(data.counters + 4 * i)));
+  ShowStatus(data.inputs[modules::kStatusByteIndex]);
+}
+
+void TfmRK3742::ShowNoise(const std::vector<uint8_t>& times) {
+  if (!noiseGroup_->isVisible()) return;
+  for (int i = 0; i < 8 && 2 * i + 1 < static_cast<int>(times.size()); ++i)
+    noise_[static_cast<size_t>(i)]->setText(QString::asprintf("%d", times[2 * i] | (times[2 * i + 1] << 8)));
+  if (times.size() == 17)
+    for (int i = 0; i < 8; ++i)
+      SetLook(stable_[static_cast<size_t>(i)], (times[16] >> i) & 1 ? modules::kLookOn : modules::kLookOff);
+}
+
+void TfmRK3742::ShowNoiseView(bool show) {
+  noiseGroup_->setVisible(show);
+  stabilityGroup_->setVisible(show && newFirmware_);
+  IdentityGroup()->setVisible(!show);
+  statusGroup_->setVisible(!show);
+}
+
+void TfmRK3742::ReadingStarted() { noiseButton_->setEnabled(aboveVersion14_); }
+
+void TfmRK3742::ReadingStopped(bool) {
+  noiseButton_->setEnabled(false);
+  if (noiseGroup_->isVisible()) ShowNoiseView(false);
+}
+
+void TfmRK3742::WithNewFirmware(QPushButton* button, std::function<void()> then) {
+  const int32_t channel = Channel();
+  const int address = Address();
+  auto fw = std::make_shared<TRk3742Firmware>();
+  RunOperation(button, [channel, address, fw](const TModuleSteps&) {
+    *fw = TRk3742Engine(channel, address).CheckFirmware();
+    return TRk3742Engine::FirmwareOutcome(*fw);
+  }, [this, fw, then](const TModuleOutcome& outcome) {
+    newFirmware_ = fw->newFirmware;
+    if (outcome.ok) then();
+  });
+}
+
+void TfmRK3742::OpenRegistered(const char* className) {
+  // The module clock, journal and fixed data windows, where the program has them.
+  TOpenRequest request;
+  request.channel = Channel();
+  request.address = Address();
+  Windows().Open(QLatin1String(className), request);
+}
+
+bool TfmRK3742::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == countersLabel_ &&
+      (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick)) {
+    if (auto* test = Windows().Find<Tfmm3742Test>(QStringLiteral("Tfmm3742Test"))) test->ShowTest(Channel(), Address(), this);
+    return true;
+  }
+  return TModuleWindow::eventFilter(watched, event);
+}
+
+}  // namespace morvell

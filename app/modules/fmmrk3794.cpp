@@ -1,0 +1,187 @@
+#include "modules/fmmrk3794.h"
+
+#include "modules/modulelamp.h"
+#include "modules/moduletexts.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace morvell {
+namespace {
+
+QString Tr(const char* text) { return QString::fromUtf8(text); }
+
+// Process-wide, as the choice outlives the window.
+modules::TCurrentRange currentRange = modules::TCurrentRange::UpTo1A;
+
+constexpr int kLampDelay = 30;
+
+QLabel* Value(const QString& name, QWidget* parent) {
+  auto* l = new QLabel(parent);
+  l->setObjectName(name);
+  l->setMinimumWidth(90);
+  l->setStyleSheet(QStringLiteral("QLabel { color: navy; }"));
+  return l;
+}
+
+QPushButton* Button(const QString& name, const char* caption, QWidget* parent) {
+  auto* b = new QPushButton(Tr(caption), parent);
+  b->setObjectName(name);
+  b->setAutoDefault(false);
+  return b;
+}
+
+}  // namespace
+
+modules::TCurrentRange TfmRK3794::CurrentRange() { return currentRange; }
+
+TfmRK3794::TfmRK3794(QWidget* parent) : TModuleWindow(IO_RK3794, parent) {
+  setObjectName(QStringLiteral("fmRK3794"));
+  IdentityGroup()->hide();
+  auto* layout = new QVBoxLayout(this);
+  auto* data = new QGroupBox(this);
+  data->setObjectName(QStringLiteral("GroupData"));
+  auto* grid = new QGridLayout(data);
+  model_ = Value(QStringLiteral("LabelModel"), data);
+  dataLabel_ = new QLabel(data);
+  dataLabel_->setObjectName(QStringLiteral("LabelData"));
+  dataLabel_->setCursor(Qt::PointingHandCursor);
+  dataLabel_->installEventFilter(this);
+  range_ = Value(QStringLiteral("LabelRange"), data);
+  value_ = Value(QStringLiteral("LabelValue"), data);
+  stage_ = Value(QStringLiteral("LabelStage"), data);
+  extra_ = Value(QStringLiteral("LabelExtra"), data);
+  lamp_ = MakeLamp(QStringLiteral("LampReading"), data);
+  grid->addWidget(model_, 0, 0);
+  grid->addWidget(lamp_, 0, 1);
+  grid->addWidget(dataLabel_, 1, 0);
+  grid->addWidget(value_, 1, 1);
+  grid->addWidget(range_, 2, 0);
+  grid->addWidget(stage_, 2, 1);
+  grid->addWidget(extra_, 3, 0, 1, 2);
+  layout->addWidget(data);
+
+  auto* rangeGroup = new QGroupBox(Tr(moduletexts::k3794RangeGroup), this);
+  rangeGroup->setObjectName(QStringLiteral("GroupRange"));
+  auto* rrow = new QHBoxLayout(rangeGroup);
+  start_ = new QRadioButton(Tr(moduletexts::k3794RangeStart), rangeGroup);
+  start_->setObjectName(QStringLiteral("RadioRangeStart"));
+  start_->setChecked(true);
+  end_ = new QRadioButton(Tr(moduletexts::k3794RangeEnd), rangeGroup);
+  end_->setObjectName(QStringLiteral("RadioRangeEnd"));
+  setRange_ = Button(QStringLiteral("ButtonRange"), moduletexts::k3794Apply, rangeGroup);
+  rrow->addWidget(start_);
+  rrow->addWidget(end_);
+  rrow->addWidget(setRange_);
+  layout->addWidget(rangeGroup);
+
+  auto* shiftGroup = new QGroupBox(Tr(moduletexts::k3794ShiftGroup), this);
+  shiftGroup->setObjectName(QStringLiteral("GroupShift"));
+  auto* srow = new QHBoxLayout(shiftGroup);
+  shift_ = new QLineEdit(shiftGroup);
+  shift_->setObjectName(QStringLiteral("EditShift"));
+  setShift_ = Button(QStringLiteral("ButtonShift"), moduletexts::k3794Apply, shiftGroup);
+  srow->addWidget(shift_);
+  srow->addWidget(setShift_);
+  layout->addWidget(shiftGroup);
+
+  message_ = Value(QStringLiteral("LabelMessage"), this);
+  layout->addWidget(message_);
+  layout->addWidget(ReadButton());
+
+  connect(setRange_, &QPushButton::clicked, this, [this] {
+    const int point = start_->isChecked() ? 0 : 1;
+    const int32_t channel = Channel();
+    const int address = Address();
+    auto answered = std::make_shared<bool>(false);
+    RunOperation(setRange_, [=](const TModuleSteps&) {
+      *answered = TRk3794Engine(channel, address).SetRangePoint(point);
+      return TModuleOutcome{};
+    }, [this, answered](const TModuleOutcome&) {
+      message_->setText(Tr(*answered ? moduletexts::k3794RangeDone : moduletexts::k3794RangeNoAnswer));
+    });
+  });
+  connect(setShift_, &QPushButton::clicked, this, [this] {
+    bool ok = false;
+    const double typed = shift_->text().trimmed().toDouble(&ok);
+    const int value = static_cast<int>(TruncatedField(ok ? typed : 0.0, 0, 0xFFFF));
+    const int32_t channel = Channel();
+    const int address = Address();
+    auto answered = std::make_shared<bool>(false);
+    RunOperation(setShift_, [=](const TModuleSteps&) {
+      *answered = TRk3794Engine(channel, address).SetZeroShift(value);
+      return TModuleOutcome{};
+    }, [this, answered](const TModuleOutcome&) {
+      message_->setText(Tr(*answered ? moduletexts::k3794ShiftDone : moduletexts::k3794ShiftNoAnswer));
+    });
+  });
+}
+
+bool TfmRK3794::ShowModule(int32_t channel, int address, int mode) {
+  if (!modules::SensorModeTexts(mode)) return false;
+  mode_ = mode;
+  return TModuleWindow::ShowModule(channel, address);
+}
+
+int TfmRK3794::ExpectedType() const { return modules::SensorModeTexts(mode_)->expectedType; }
+
+bool TfmRK3794::OpenReads() {
+  const modules::TSensorModeTexts* texts = modules::SensorModeTexts(mode_);
+  setWindowTitle(Tr(texts->caption));
+  model_->setText(Tr(texts->model));
+  // The label names the range the values are shown in.
+  dataLabel_->setText(mode_ == 2 ? Tr(modules::CurrentRangeName(currentRange)) : Tr(texts->dataLabel));
+  message_->clear();
+  shift_->setText(QStringLiteral("0"));
+  return true;
+}
+
+void TfmRK3794::ClearData() {
+  for (QLabel* l : {range_, value_, stage_, extra_}) l->clear();
+  SetLook(lamp_, modules::kLookOff);
+}
+
+TModuleWindow::TPass TfmRK3794::ReadPass() {
+  const auto answer = TRk3794Engine(Channel(), Address()).ReadData();
+  TPass pass;
+  pass.ok = answer.has_value();
+  if (answer) pass.show = [this, a = *answer] { ShowData(a); };
+  return pass;
+}
+
+void TfmRK3794::ShowData(const TSensorAnswer& answer) {
+  const auto shown = modules::ShowSensorData(static_cast<modules::TSensorMode>(mode_), answer, currentRange);
+  range_->setText(QString::fromStdString(shown.range));
+  value_->setText(QString::fromStdString(shown.value));
+  stage_->setText(QString::fromStdString(shown.stage));
+  extra_->setText(QString::fromStdString(shown.extra));
+}
+
+void TfmRK3794::ReadingStarted() {
+  QTimer::singleShot(kLampDelay, this, [this] {
+    if (Reading()) SetLook(lamp_, modules::kLookOn);
+  });
+}
+
+bool TfmRK3794::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == dataLabel_ && event->type() == QEvent::MouseButtonRelease) {
+    if (mode_ == 2) {
+      currentRange = modules::OtherCurrentRange(currentRange);
+      dataLabel_->setText(Tr(modules::CurrentRangeName(currentRange)));
+    }
+    return true;
+  }
+  return TModuleWindow::eventFilter(watched, event);
+}
+
+}  // namespace morvell

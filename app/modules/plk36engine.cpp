@@ -1,0 +1,48 @@
+#include "modules/plk36engine.h"
+
+#include "core/messages.h"
+#include "modules/moduletexts.h"
+
+namespace morvell {
+namespace {
+
+QString Tr(const char* text) { return QString::fromUtf8(text); }
+
+constexpr int kBeforeWrite = 500;
+
+}  // namespace
+
+std::optional<TPositionAnswer> TPlk36Engine::ReadData() const {
+  TPositionAnswer answer{};
+  if (rkGet3760Data(channel_, address_, answer.data()) != 1) return std::nullopt;
+  return answer;
+}
+
+TModuleOutcome TPlk36Engine::ReadSetup(TPositionSetup& setup) const {
+  TModuleOutcome outcome;
+  uint8_t count = 0, direction = 0;
+  if (rkGetCountPosition(channel_, address_, &count, &direction) != 1)
+    return outcome.Fail().Error(TextReadFailed(Tr(moduletexts::kPlkCheckText)));
+  setup = {count, direction};
+  return outcome;
+}
+
+TModuleOutcome TPlk36Engine::WriteSetup(const TPositionSetup& setup, const TModuleSteps& steps) const {
+  TModuleOutcome outcome;
+  steps.Show(Tr(moduletexts::kPlkWriting));
+  const auto done = [&](TModuleOutcome& o) -> TModuleOutcome& {
+    steps.Hide();
+    return o;
+  };
+  if (!steps.Pause(kBeforeWrite)) return done(outcome.Fail());
+  if (rkSetCountPosition(channel_, address_, setup.count, setup.direction) != 1) return done(outcome.Fail());
+  TPositionSetup kept;
+  outcome = ReadSetup(kept);
+  if (!outcome.ok) return done(outcome);
+  const QString differs = TextWriteCheckFailed(Tr(moduletexts::kPlkCheckText));
+  if (kept.count != setup.count) outcome.Fail().Error(differs);
+  if (kept.direction != setup.direction) outcome.Fail().Error(differs);
+  return done(outcome);
+}
+
+}  // namespace morvell

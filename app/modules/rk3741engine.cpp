@@ -1,0 +1,65 @@
+#include "modules/rk3741engine.h"
+
+#include "core/messages.h"
+#include "modules/moduletexts.h"
+
+namespace morvell {
+namespace {
+
+QString Tr(const char* text) { return QString::fromUtf8(text); }
+
+constexpr int kAfterWrite = 200;
+
+}  // namespace
+
+std::optional<TDOutAnswer> TRk3741Engine::ReadOutputs() const {
+  TDOutAnswer answer{};
+  if (rkGetDOut(channel_, address_, answer.data()) != 1) return std::nullopt;
+  return answer;
+}
+
+TModuleOutcome TRk3741Engine::SetOutputs(int operation, uint8_t value, bool readBack,
+                                         std::optional<TDOutAnswer>& read) const {
+  TModuleOutcome outcome;
+  rkSetDOut(channel_, address_, operation, &value);
+  if (!readBack) return outcome;
+  read = ReadOutputs();
+  if (!read) outcome.Fail().Error(TextNoAnswer(address_));
+  return outcome;
+}
+
+TModuleOutcome TRk3741Engine::ReadConfig(TDOutConfig& config, TDOutHold& hold) const {
+  TModuleOutcome outcome;
+  TDOutConfig c{};
+  TDOutHold h{};
+  if (rkGetDOutCfg(channel_, address_, c.data()) != 1)
+    return outcome.Fail().Error(Tr(moduletexts::k3741CfgReadFailed));
+  if (rkGetDOutTime(channel_, address_, h.data()) != 1)
+    return outcome.Fail().Error(Tr(moduletexts::k3741HoldReadFailed));
+  config = c;
+  hold = h;
+  return outcome;
+}
+
+TModuleOutcome TRk3741Engine::WriteConfig(const TDOutConfig& config, const TDOutHold& hold,
+                                          const TModuleSteps& steps) const {
+  TModuleOutcome outcome;
+  steps.Show(Tr(moduletexts::kWritingConfiguration));
+  const bool written = rkSetDOutCfg(channel_, address_, config.data()) == 1 && steps.Pause(kAfterWrite) &&
+                       rkSetDOutTime(channel_, address_, hold.data()) == 1 && steps.Pause(kAfterWrite);
+  if (!written) {
+    steps.Hide();
+    return outcome.Fail().Error(Tr(moduletexts::k3741WriteFailed));
+  }
+  // Read back: what the module keeps must be what was written.
+  TDOutConfig c{};
+  TDOutHold h{};
+  if (rkGetDOutCfg(channel_, address_, c.data()) != 1 || rkGetDOutTime(channel_, address_, h.data()) != 1)
+    outcome.Fail().Error(TextConfigurationReadFailed(IO_RK3741, address_));
+  else if (c != config || h != hold)
+    outcome.Fail().Error(TextWriteCheckFailed(Tr(moduletexts::k3741CfgCaption)));
+  steps.Hide();
+  return outcome;
+}
+
+}  // namespace morvell

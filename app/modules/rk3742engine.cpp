@@ -1,0 +1,113 @@
+#include "modules/rk3742engine.h"
+
+#include "core/messages.h"
+#include "modules/moduletexts.h"
+#include "modules/rules/countertest.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace morvell {
+namespace {
+
+QString Tr(const char* text) { return QString::fromUtf8(text); }
+
+constexpr int kAllCounters = 15;
+constexpr int kFixParameterByte = 4;
+constexpr int kBeforeRead = 300, kBetweenWrites = 200, kBeforeCompare = 300;
+constexpr int kCompared = IO_RK3742_NOISE_SIZE;  // the analysis times and the reading method
+
+uint32_t U32(const uint8_t* b) {
+  return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
+         (static_cast<uint32_t>(b[3]) << 24);
+}
+
+}  // namespace
+
+TRk3742Pass TRk3742Engine::ReadPass(bool noiseTimes, bool newFirmware) const {
+  TRk3742Pass pass;
+  TRK3742Data data{};
+  pass.ok = rk3742GetData(channel_, address_, &data) == 1;
+  if (pass.ok) pass.data = data;
+  if (!noiseTimes) return pass;
+  std::vector<uint8_t> times(static_cast<size_t>(modules::NoiseTimesSize(newFirmware)), 0);
+  pass.ok = (newFirmware ? rkNew3742GetTimeNoise(channel_, address_, 0, times.data())
+                         : rk3742GetTimeNoise(channel_, address_, 0, times.data())) == 1;
+  if (pass.ok) pass.noiseTimes = std::move(times);
+  return pass;
+}
+
+TRk3742Firmware TRk3742Engine::CheckFirmware() const {
+  TRk3742Firmware firmware;
+  TDeviceType identity{};
+  if (kvGetType(channel_, address_, &identity) != IO_MODEL_MODULE) return firmware;
+  firmware.answered = true;
+  firmware.software = identity.module.softwareVersion;
+  firmware.newFirmware = modules::IsNewFirmware(firmware.software);
+  return firmware;
+}
+
+TModuleOutcome TRk3742Engine::FirmwareOutcome(const TRk3742Firmware& firmware) {
+  TModuleOutcome outcome;
+  if (!firmware.newFirmware) outcome.Fail().Error(Tr(moduletexts::k3742FirmwareRequired));
+  return outcome;
+}
+
+TModuleOutcome TRk3742Engine::ClearCounters() const {
+  TModuleOutcome outcome;
+  if (rk3742ClearICount(channel_, address_, kAllCounters) != 1)
+    return outcome.Fail().Error(Tr(moduletexts::k3742TransferFailed));
+  uint8_t counters[IO_RK3742_COUNTERS_SIZE] = {};
+  if (rk3742GetICount(channel_, address_, counters) != 1) return outcome.Fail().Error(TextNoAnswer(address_));
+  for (int i = 0; i < 4; ++i)
+    if (U32(counters + 4 * i) != 0) return outcome.Fail().Info(Tr(moduletexts::k3742CountersNotZero));
+  return outcome;
+}
+
+TModuleOutcome TRk3742Engine::Fix() const {
+  TModuleOutcome outcome;
+  uint8_t parameters[9] = {};
+  parameters[kFixParameterByte] = 1;
+  if (ipcCmdRun(channel_, address_, IO_RKCMD_3742_FIX, parameters, nullptr, 0, 0, 0) != 1)
+    outcome.Fail().Raise(Tr(moduletexts::k3742FixFailed));
+  return outcome;
+}
+
+TModuleOutcome TRk3742Engine::ReadNoise(TNoiseBlock& block, const TModuleSteps& steps) const {
+  TModuleOutcome outcome;
+  steps.Show(Tr(moduletexts::kReadingConfiguration));
+  if (!steps.Pause(kBeforeRead)) return outcome.Fail();
+  TNoiseBlock read{};
+  if (rk3742GetContactNoise(channel_, address_, read.data()) != 1)
+    outcome.Fail().Error(TextConfigurationReadFailed(IO_RK3742, address_));
+  else
+    block = read;
+  steps.Hide();
+  return outcome;
+}
+
+TModuleOutcome TRk3742Engine::WriteNoise(TNoiseBlock& block, const TModuleSteps& steps) const {
+  TModuleOutcome outcome;
+  steps.Show(Tr(moduletexts::kWritingConfiguration));
+  const auto done = [&](TModuleOutcome& o) -> TModuleOutcome& {
+    steps.Hide();
+    return o;
+  };
+  if (!steps.Pause(kBeforeRead) || rk3742SetModeSense(channel_, address_, block[8]) != 1) return done(outcome.Fail());
+  if (!steps.Pause(kBetweenWrites) || rk3742SetContactNoise(channel_, address_, block.data()) != 1)
+    return done(outcome.Fail());
+  TNoiseBlock readBack{};
+  if (!steps.Pause(kBetweenWrites)) return done(outcome.Fail());
+  if (rk3742GetContactNoise(channel_, address_, readBack.data()) != 1)
+    return done(outcome.Fail().Error(TextConfigurationReadFailed(IO_RK3742, address_)));
+  steps.Hide();
+  steps.Show(Tr(moduletexts::kComparing));
+  if (!steps.Pause(kBeforeCompare)) return done(outcome.Fail());
+  if (!std::equal(block.begin(), block.begin() + kCompared, readBack.begin())) {
+    block = readBack;
+    outcome.Fail().Error(TextWriteCheckFailed(Tr(moduletexts::k3742CfgCheckText)));
+  }
+  return done(outcome);
+}
+
+}  // namespace morvell

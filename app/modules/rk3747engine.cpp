@@ -1,0 +1,64 @@
+#include "modules/rk3747engine.h"
+
+#include "core/messages.h"
+#include "modules/moduletexts.h"
+#include "modules/rules/analogoutput.h"
+
+namespace morvell {
+namespace {
+
+QString Tr(const char* text) { return QString::fromUtf8(text); }
+
+constexpr int kBeforeWrite = 200, kBeforeReadBack = 100;
+
+}  // namespace
+
+TDacSettings DacSettingsOf(const TDacConfig& b) {
+  return {static_cast<uint16_t>(b[0] | (b[1] << 8)), static_cast<uint16_t>(b[2] | (b[3] << 8)), b[4]};
+}
+
+TDacConfig DacBlockOf(const TDacSettings& s) {
+  return {static_cast<uint8_t>(s.rise & 0xFF), static_cast<uint8_t>(s.rise >> 8), static_cast<uint8_t>(s.fall & 0xFF),
+          static_cast<uint8_t>(s.fall >> 8), static_cast<uint8_t>(s.mode)};
+}
+
+std::optional<TDacConfig> TRk3747Engine::ReadConfig() const {
+  TDacConfig block{};
+  if (rkGetConfig3747(channel_, address_, block.data()) != 1) return std::nullopt;
+  return block;
+}
+
+std::optional<TDacAnswer> TRk3747Engine::ReadData() const {
+  TDacAnswer answer{};
+  if (rkGet3747Data(channel_, address_, answer.data()) != 1) return std::nullopt;
+  return answer;
+}
+
+TModuleOutcome TRk3747Engine::SetOutput(double value, int mode) const {
+  TModuleOutcome outcome;
+  const auto code = modules::OutputCode(value, mode);
+  if (!code) return outcome.Fail();  // the window has signalled the refused input
+  rk3747Activate(channel_, address_, *code, 0);
+  return outcome;
+}
+
+TModuleOutcome TRk3747Engine::WriteConfig(const TDacConfig& block, std::optional<TDacConfig>& kept,
+                                          const TModuleSteps& steps) const {
+  TModuleOutcome outcome;
+  steps.Show(Tr(moduletexts::kWritingConfiguration));
+  if (!steps.Pause(kBeforeWrite) || rkSetConfig3747(channel_, address_, block.data()) != 1) {
+    steps.Hide();
+    return outcome.Fail().Error(TextConfigurationReadFailed(IO_RK3747, address_));
+  }
+  if (!steps.Pause(kBeforeReadBack)) {
+    steps.Hide();
+    return outcome.Fail();
+  }
+  kept = ReadConfig();
+  if (!kept) outcome.Fail();
+  else if (*kept != block) outcome.Fail().Error(TextWriteCheckFailed(Tr(moduletexts::k3747CheckText)));
+  steps.Hide();
+  return outcome;
+}
+
+}  // namespace morvell

@@ -1,0 +1,343 @@
+// The module engines against the simulated line: the type check and the
+// identity strip, the RK3742 reading pass by firmware, the counter reset,
+// the fixation and the contact-noise block, the output, analog output,
+// display and position sequences, the counter test and the combo frames.
+#include "moduleline.h"
+
+#include "core/messages.h"
+#include "modules/combogenerator.h"
+#include "modules/countertestengine.h"
+#include "modules/moduleidentity.h"
+#include "modules/moduletexts.h"
+#include "modules/plk36engine.h"
+#include "modules/rk3741engine.h"
+#include "modules/rk3742engine.h"
+#include "modules/rk3747engine.h"
+#include "modules/rk3751engine.h"
+#include "modules/rk3794engine.h"
+
+#include <algorithm>
+#include <random>
+
+namespace morvell::moduletest {
+namespace {
+
+QString Tr(const char* text) { return QString::fromUtf8(text); }
+
+QStringList Texts(const TModuleOutcome& outcome) {
+  QStringList texts;
+  for (const auto& m : outcome.messages) texts << m.text;
+  return texts;
+}
+
+// Records the pauses and activity texts instead of waiting.
+struct RecordedSteps {
+  std::vector<int> pauses;
+  QStringList activity;
+  TModuleSteps steps() {
+    TModuleSteps s;
+    s.sleep = [this](int ms) {
+      pauses.push_back(ms);
+      return true;
+    };
+    s.activity = [this](const QString& t) { activity << t; };
+    return s;
+  }
+};
+
+using ModuleEngines = ModuleLine;
+
+TEST_F(ModuleEngines, TypeCheckFillsTheStripOrNamesTheFailure) {
+  const TModuleCheck ok = CheckModuleType(handle_, kRk3742Mid, IO_RK3742);
+  ASSERT_TRUE(ok.ok());
+  const auto strip = IdentityStripTexts(ok.identity);
+  EXPECT_EQ(strip[0], "RK");
+  EXPECT_EQ(strip[1], "3742");
+  EXPECT_EQ(strip[2], "3.241");
+  EXPECT_EQ(strip[3], "4242");
+  EXPECT_TRUE(CheckOutcome(ok, kRk3742Mid, IO_RK3742).messages.empty());
+
+  const TModuleCheck wrong = CheckModuleType(handle_, kRk3741, IO_RK3742);
+  EXPECT_EQ(wrong.result, TModuleCheck::TResult::WrongModel);
+  EXPECT_EQ(wrong.found, IO_RK3741);
+  EXPECT_EQ(Texts(CheckOutcome(wrong, kRk3741, IO_RK3742)), QStringList{TextWrongModel(kRk3741, IO_RK3741, IO_RK3742)});
+
+  const TModuleCheck none = CheckModuleType(handle_, kSilent, IO_RK3742);
+  EXPECT_EQ(none.result, TModuleCheck::TResult::NoAnswer);
+  EXPECT_EQ(Texts(CheckOutcome(none, kSilent, IO_RK3742)), QStringList{TextNoAnswer(kSilent)});
+}
+
+TEST_F(ModuleEngines, Rk3742PassReadsNoiseTimesByFirmware) {
+  struct Case {
+    int address;
+    bool noiseTimes;
+    bool newFirmware;
+    size_t size;  // 0: not read
+  } cases[] = {{kRk3742Old, false, false, 0}, {kRk3742Mid, true, false, 16}, {kRk3742New, true, true, 17}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address);
+    TRk3742Engine engine(handle_, c.address);
+    const TRk3742Firmware fw = engine.CheckFirmware();
+    EXPECT_TRUE(fw.answered);
+    EXPECT_EQ(fw.newFirmware, c.newFirmware);
+    EXPECT_EQ(TRk3742Engine::FirmwareOutcome(fw).ok, c.newFirmware);
+    sim().clearRequests();
+    const TRk3742Pass pass = engine.ReadPass(c.noiseTimes, fw.newFirmware);
+    EXPECT_TRUE(pass.ok);
+    ASSERT_TRUE(pass.data.has_value());
+    EXPECT_EQ(pass.noiseTimes.has_value(), c.size != 0);
+    if (pass.noiseTimes) {
+      EXPECT_EQ(pass.noiseTimes->size(), c.size);
+      EXPECT_EQ((*pass.noiseTimes)[0] | ((*pass.noiseTimes)[1] << 8), 200);  // the seed's 20 × 10
+    }
+    if (c.size == 17) EXPECT_EQ(pass.noiseTimes->back(), 0x81);
+    const auto codes = Commands(c.address);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 102), c.size ? 1 : 0);
+  }
+  EXPECT_EQ(TRk3742Engine::FirmwareOutcome({}).messages.front().text, Tr(moduletexts::k3742FirmwareRequired));
+}
+
+TEST_F(ModuleEngines, Rk3742FailedPassKeepsNoEarlierAnswer) {
+  TRk3742Engine engine(handle_, kRk3742Old);
+  sim().injectFault(kRk3742Old, "silence once cmd=96");
+  const TRk3742Pass pass = engine.ReadPass(false, false);
+  EXPECT_FALSE(pass.ok);
+  EXPECT_FALSE(pass.data.has_value());
+
+  // The noise times fail: the pass fails, the inputs it read are still handed over.
+  TRk3742Engine mid(handle_, kRk3742Mid);
+  sim().injectFault(kRk3742Mid, "silence once cmd=102");
+  const TRk3742Pass noNoise = mid.ReadPass(true, false);
+  EXPECT_FALSE(noNoise.ok);
+  EXPECT_TRUE(noNoise.data.has_value());
+  EXPECT_FALSE(noNoise.noiseTimes.has_value());
+}
+
+TEST_F(ModuleEngines, Rk3742CounterResetReportsACounterThatStays) {
+  TRk3742Engine engine(handle_, kRk3742Old);
+  sim().injectFault(kRk3742Old, "ignore-writes once cmd=97");  // counter 2 keeps its 5
+  EXPECT_EQ(Texts(engine.ClearCounters()), QStringList{Tr(moduletexts::k3742CountersNotZero)});
+  EXPECT_EQ(engine.ClearCounters().messages.size(), 0u);
+  sim().injectFault(kRk3742Old, "silence once cmd=96");
+  EXPECT_EQ(Texts(engine.ClearCounters()), QStringList{TextNoAnswer(kRk3742Old)});
+}
+
+TEST_F(ModuleEngines, Rk3742FixationSendsCommand22WithByte4) {
+  TRk3742Engine engine(handle_, kRk3742New);
+  EXPECT_TRUE(engine.Fix().ok);
+  ASSERT_TRUE(sim().waitForRequests(1));
+  const auto requests = Requests(kRk3742New);
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(requests.back().command, 22);
+  EXPECT_EQ(requests.back().params[4], 1);
+  EXPECT_EQ(requests.back().params[0], 0);
+}
+
+TEST_F(ModuleEngines, Rk3742NoiseWriteReadsBackAndTakesTheModulesValues) {
+  TRk3742Engine engine(handle_, kRk3742Mid);
+  RecordedSteps recorded;
+  TNoiseBlock block{};
+  ASSERT_TRUE(engine.ReadNoise(block, recorded.steps()).ok);
+  EXPECT_EQ(block[0], 20);
+
+  TNoiseBlock wanted{1, 2, 3, 4, 5, 6, 7, 8, 1};
+  TNoiseBlock edited = wanted;
+  EXPECT_TRUE(engine.WriteNoise(edited, recorded.steps()).ok);
+  EXPECT_EQ(edited, wanted);
+
+  sim().injectFault(kRk3742Mid, "alter-write field=noise at=2 bytes=63");  // input 3 keeps 99
+  edited = TNoiseBlock{9, 9, 9, 9, 9, 9, 9, 9, 0};
+  recorded = {};
+  const TModuleOutcome outcome = engine.WriteNoise(edited, recorded.steps());
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(Texts(outcome), QStringList{TextWriteCheckFailed(Tr(moduletexts::k3742CfgCheckText))});
+  EXPECT_EQ(edited[2], 99);
+  EXPECT_EQ(edited[1], 9);
+  EXPECT_EQ(recorded.pauses, (std::vector<int>{300, 200, 200, 300}));
+  EXPECT_EQ(recorded.activity, (QStringList{Tr(moduletexts::kWritingConfiguration), Tr(moduletexts::kComparing)}));
+}
+
+TEST_F(ModuleEngines, Rk3741OutputsByMaskAndConfigurationReadBack) {
+  TRk3741Engine engine(handle_, kRk3741);
+  std::optional<TDOutAnswer> read;
+  struct Case {
+    int operation;
+    uint8_t value;
+    uint8_t outputs;
+  } cases[] = {{IO_DOUT_SET, 0x0F, 0x0F}, {IO_DOUT_OR, 0x30, 0x3F}, {IO_DOUT_XOR, 0x01, 0x3E},
+               {IO_DOUT_AND, 0x0E, 0x0E}, {IO_DOUT_NOT, 0xF0, 0x0F}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.operation);
+    EXPECT_TRUE(engine.SetOutputs(c.operation, c.value, true, read).ok);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ((*read)[0], c.outputs);
+  }
+
+  TDOutConfig config{};
+  TDOutHold hold{};
+  ASSERT_TRUE(engine.ReadConfig(config, hold).ok);
+  EXPECT_EQ(hold[7], 8);
+  config[0] = 1;
+  config[1] = 7;
+  hold[0] = 50;
+  RecordedSteps recorded;
+  EXPECT_TRUE(engine.WriteConfig(config, hold, recorded.steps()).ok);
+  EXPECT_EQ(recorded.pauses, (std::vector<int>{200, 200}));
+  sim().injectFault(kRk3741, "alter-write field=hold_times at=0 bytes=33");
+  EXPECT_EQ(Texts(engine.WriteConfig(config, hold, recorded.steps())),
+            QStringList{TextWriteCheckFailed(Tr(moduletexts::k3741CfgCaption))});
+  sim().injectFault(kRk3741, "silence once cmd=83");
+  EXPECT_EQ(Texts(engine.ReadConfig(config, hold)), QStringList{Tr(moduletexts::k3741CfgReadFailed)});
+}
+
+TEST_F(ModuleEngines, Rk3747OutputCodeAndRefusal) {
+  TRk3747Engine engine(handle_, kRk3747);
+  EXPECT_TRUE(engine.SetOutput(5000, 0).ok);
+  ASSERT_TRUE(sim().waitForRequests(1));
+  auto requests = Requests(kRk3747);
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(requests.back().command, 113);
+  EXPECT_EQ(requests.back().params[0] | (requests.back().params[1] << 8), 32767);
+  const auto data = engine.ReadData();
+  ASSERT_TRUE(data.has_value());
+  EXPECT_EQ((*data)[0] | ((*data)[1] << 8), 32767);
+
+  sim().clearRequests();
+  EXPECT_FALSE(engine.SetOutput(15000, 0).ok);  // above 10 V: refused, not wrapped
+  EXPECT_TRUE(Requests(kRk3747).empty());
+}
+
+TEST_F(ModuleEngines, Rk3747ConfigurationWriteIsComparedWithTheModule) {
+  TRk3747Engine engine(handle_, kRk3747);
+  RecordedSteps recorded;
+  std::optional<TDacConfig> kept;
+  const TDacConfig block = DacBlockOf({300, 400, 2});
+  EXPECT_TRUE(engine.WriteConfig(block, kept, recorded.steps()).ok);
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_EQ(DacSettingsOf(*kept).fall, 400);
+  EXPECT_EQ(recorded.pauses, (std::vector<int>{200, 100}));
+
+  sim().injectFault(kRk3747, "alter-write field=config at=4 bytes=03");
+  const TModuleOutcome outcome = engine.WriteConfig(DacBlockOf({1, 1, 0}), kept, recorded.steps());
+  EXPECT_EQ(Texts(outcome), QStringList{TextWriteCheckFailed(Tr(moduletexts::k3747CheckText))});
+  EXPECT_EQ(DacSettingsOf(*kept).mode, 3);
+}
+
+TEST_F(ModuleEngines, Rk3751BlinkIsTakenOnlyWhenTheModuleConfirms) {
+  TRk3751Engine engine(handle_, kRk3751);
+  bool blinking = false;
+  EXPECT_TRUE(engine.SetBlink(true, blinking).ok);
+  EXPECT_TRUE(blinking);
+  sim().injectFault(kRk3751, "ignore-writes once cmd=131");
+  EXPECT_EQ(Texts(engine.SetBlink(false, blinking)), QStringList{Tr(moduletexts::k3751BlinkFailed)});
+  EXPECT_TRUE(blinking);
+
+  engine.SetBrightness(0x107, blinking);  // the low 8 bits; the blink state kept
+  const auto config = engine.ReadConfig();
+  ASSERT_TRUE(config.has_value());
+  EXPECT_EQ((*config)[0], 7);
+  EXPECT_EQ((*config)[1], 1);
+
+  const TClockLines lines = ClockLinesOf(QTime(9, 5, 7));
+  EXPECT_EQ(lines.upper, "09.05");
+  EXPECT_EQ(lines.lower, " 07");
+  engine.ShowLines(lines.upper, QStringLiteral("ABCDEFGHIJ"));
+  std::string shown;
+  sim().withModule(kRk3751, [&](auto& m) { shown = m.show().front(); });
+  EXPECT_NE(shown.find("[09.05]"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("[ABCDEFGH]"), std::string::npos) << shown;
+}
+
+TEST_F(ModuleEngines, Plk36WriteReportsCountAndDirectionApart) {
+  TPlk36Engine engine(handle_, kRk3760);
+  TPositionSetup setup;
+  ASSERT_TRUE(engine.ReadSetup(setup).ok);
+  EXPECT_EQ(setup.count, 17);
+  RecordedSteps recorded;
+  EXPECT_TRUE(engine.WriteSetup({12, 1}, recorded.steps()).ok);
+  EXPECT_EQ(recorded.pauses, std::vector<int>{500});
+  sim().injectFault(kRk3760, "alter-write field=positions at=0 bytes=05,00");
+  const QString differs = TextWriteCheckFailed(Tr(moduletexts::kPlkCheckText));
+  EXPECT_EQ(Texts(engine.WriteSetup({20, 1}, recorded.steps())), (QStringList{differs, differs}));
+  sim().injectFault(kRk3760, "silence once cmd=101");
+  EXPECT_EQ(Texts(engine.ReadSetup(setup)), QStringList{TextReadFailed(Tr(moduletexts::kPlkCheckText))});
+}
+
+TEST_F(ModuleEngines, SensorPointsAndShift) {
+  TRk3794Engine engine(handle_, kRk3795);
+  EXPECT_TRUE(engine.SetRangePoint(1));
+  EXPECT_TRUE(engine.SetZeroShift(0x1234));
+  const auto data = engine.ReadData();
+  ASSERT_TRUE(data.has_value());
+  EXPECT_EQ((*data)[1] | ((*data)[2] << 8), 980);
+  EXPECT_EQ((*data)[3], 2);  // the zero-shift stage
+  sim().injectFault(kRk3795, "silence once cmd=160");
+  EXPECT_FALSE(engine.SetRangePoint(0));
+}
+
+TEST_F(ModuleEngines, CounterTestStartStateAndCounters) {
+  TCounterTestEngine engine(handle_, kRk3742New);
+  EXPECT_TRUE(engine.Start(120, 1).ok);
+  TCounterTestState state;
+  EXPECT_TRUE(engine.ReadState(state).ok);
+  EXPECT_EQ(state.bits, "00000011,00000000");  // running, reactive
+  EXPECT_GT(state.left, 100);
+  EXPECT_LE(state.left, 120);
+  TCounterTestCounters counters;
+  EXPECT_TRUE(engine.ReadCounters(counters).ok);
+  EXPECT_EQ(counters.sensor[0], 1u);
+  EXPECT_EQ(counters.reference[0], 6u);
+  EXPECT_EQ(counters.reference[4], 4000000000u);
+
+  sim().injectFault(kRk3742New, "silence once cmd=17");
+  EXPECT_EQ(Texts(engine.ReadState(state)), QStringList{Tr(moduletexts::kTestStateFailed)});
+  EXPECT_EQ(state.bits, "00000000,00000000");  // the zeroed buffer, never the earlier answer
+  sim().injectFault(kRk3742New, "silence once cmd=18");
+  EXPECT_EQ(Texts(engine.ReadCounters(counters)), QStringList{Tr(moduletexts::kTestCountersFailed)});
+}
+
+TEST_F(ModuleEngines, StatusResetByType) {
+  sim().withModule(kRk3747, [](auto& m) { m.setStatus(0x41); });
+  EXPECT_TRUE(ResetModuleStatus(handle_, kRk3747, IO_RK3747).ok);
+  uint8_t status = 0xFF;
+  sim().withModule(kRk3747, [&](auto& m) { status = m.status(); });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(Texts(ResetModuleStatus(handle_, kRk3751, IO_RK3751)), QStringList{TextNoAnswer(kRk3751)});
+}
+
+TEST_F(ModuleEngines, ComboFramesReachTheLineWholeWithTheirCrc) {
+  std::mt19937 random(7);
+  int sent = 0;
+  TComboHooks hooks;
+  hooks.random = [&] { return static_cast<uint32_t>(random()); };
+  hooks.sleep = [&](int) { return sent < 5; };
+  hooks.sent = [&](const modules::TComboFrame&) { ++sent; };
+  std::vector<modules::TComboFrame> frames;
+  hooks.sent = [&](const modules::TComboFrame& f) {
+    ++sent;
+    frames.push_back(f);
+  };
+  const int count = RunComboGenerator(handle_, {0, 0x10, true}, hooks);
+  EXPECT_EQ(count, 5);
+  // The line takes a request only with a correct CRC: every frame is logged.
+  ASSERT_TRUE(sim().waitForRequests(5));
+  const auto logged = sim().requests();
+  ASSERT_EQ(logged.size(), 5u);
+  for (size_t i = 0; i < logged.size(); ++i) {
+    EXPECT_EQ(logged[i].address, frames[i][4] | (frames[i][5] << 8));
+    EXPECT_EQ(logged[i].command, frames[i][6]);
+  }
+}
+
+TEST_F(ModuleEngines, ComboGeneratorEndsOnAClosedChannel) {
+  const int32_t closed = handle_;
+  comCloseDevice(handle_);
+  handle_ = IO4710_NO_CHANNEL;
+  TComboHooks hooks;
+  hooks.random = [] { return 0u; };
+  hooks.sleep = [](int) { return true; };
+  EXPECT_EQ(RunComboGenerator(closed, {0, 1, false}, hooks), 0);
+}
+
+}  // namespace
+}  // namespace morvell::moduletest
