@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "core/scriptedmessageservice.h"
 #include "io4710.h"
+#include "devicelinetest.h"
 #include "sim_line.h"
 
 #include <QSettings>
@@ -35,7 +36,7 @@ struct Pauses {
   }
 };
 
-class SetpointLine : public morvell::sim::testing::SimLineTest {
+class SetpointLine : public morvell::testing::DeviceLineTest {
  protected:
   std::string seed() const override {
     return "[transducer]\naddress = 1\nvariant = 0x03\npassword0 = 4321\n"
@@ -43,16 +44,6 @@ class SetpointLine : public morvell::sim::testing::SimLineTest {
            "setpoints = E8 03 98 08 30 07 10 27 20 4E 00 00 00 00 00 00 00 00 "
            "81 05 0A 02 00 14 00 00 00 00 00 00 "
            "08 10 18 20 28 AA BB CC DD EE 01 02 03 04 05 06\n";
-  }
-  void SetUp() override {
-    SimLineTest::SetUp();
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
-    handle_ = comOpenDevice(sim().comPort(), 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
-    ASSERT_NE(handle_, IO4710_NO_CHANNEL);
-  }
-  void TearDown() override {
-    comCloseDevice(handle_);
-    SimLineTest::TearDown();
   }
   TSetpointEngine Engine(int address) {
     TSensorType identity{};
@@ -72,10 +63,6 @@ class SetpointLine : public morvell::sim::testing::SimLineTest {
     sim().withTransducer(address, [&](auto& t) { b = t.setpoints(); });
     return b;
   }
-  QTemporaryDir dir_;
-  int32_t handle_ = IO4710_NO_CHANNEL;
-  TScriptedMessageService service_;
-  TMessageServiceScope scope_{service_};
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "config/settingtctexts.h"
 #include "core/scriptedmessageservice.h"
 #include "io4710.h"
+#include "devicelinetest.h"
 #include "sim_line.h"
 
 #include <QSettings>
@@ -21,21 +22,11 @@ namespace {
 constexpr int kTransducer = 3, kModule = 0x10;
 constexpr uint32_t kPassword = 777;
 
-class SettingLine : public morvell::sim::testing::SimLineTest {
+class SettingLine : public morvell::testing::DeviceLineTest {
  protected:
   std::string seed() const override {
     return "[transducer]\naddress = 3\nvariant = 0x18\npassword0 = 777\n"
            "[rk3743]\naddress = 0x10\npassword0 = 777\n";
-  }
-  void SetUp() override {
-    SimLineTest::SetUp();
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
-    handle_ = comOpenDevice(sim().comPort(), 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
-    ASSERT_NE(handle_, IO4710_NO_CHANNEL);
-  }
-  void TearDown() override {
-    comCloseDevice(handle_);
-    SimLineTest::TearDown();
   }
   TSettingTCEngine TransducerEngine() {
     TSensorType identity{};
@@ -56,11 +47,6 @@ class SettingLine : public morvell::sim::testing::SimLineTest {
       if (r.address == address && r.command == command) ++n;
     return n;
   }
-
-  QTemporaryDir dir_;
-  int32_t handle_ = IO4710_NO_CHANNEL;
-  TScriptedMessageService service_;
-  TMessageServiceScope scope_{service_};
 };
 
 }  // namespace

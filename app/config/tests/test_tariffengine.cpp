@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "io4710.h"
+#include "devicelinetest.h"
 #include "sim_line.h"
 #include "tariffline.h"
 #include "tariffscheduleparser.h"
@@ -21,18 +22,9 @@ namespace {
 using namespace configtest;
 using morvell::sim::Bytes;
 
-class TariffLine : public morvell::sim::testing::SimLineTest {
+class TariffLine : public morvell::testing::DeviceLineTest {
  protected:
   std::string seed() const override { return kTariffSeed; }
-  void SetUp() override {
-    SimLineTest::SetUp();
-    handle_ = comOpenDevice(sim().comPort(), 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
-    ASSERT_NE(handle_, IO4710_NO_CHANNEL);
-  }
-  void TearDown() override {
-    comCloseDevice(handle_);
-    SimLineTest::TearDown();
-  }
   TTariffEngine Engine(int address) {
     TTariffEngine engine;
     engine.SetDevice(handle_, address);
@@ -57,8 +49,6 @@ class TariffLine : public morvell::sim::testing::SimLineTest {
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     return ParseTariffSchedule(file.readAll().toStdString());
   }
-
-  int32_t handle_ = IO4710_NO_CHANNEL;
 };
 
 TEST_F(TariffLine, ASampleFileWrittenReadsBackAsTheSameTree) {

@@ -78,7 +78,7 @@ class SensorTimeTest : public QObject {
     SimLine sim(kSeed, {.comPort = kPort, .wireTime = true});
     const int32_t channel = comOpenDevice(kPort, 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
     QVERIFY(channel != IO4710_NO_CHANNEL);
-    settings::SetTimeAdressFF.Write(true);
+    settings::SetTimeAddressFF.Write(true);
 
     TfmSensorTime window;
     bool driven = false;
@@ -98,7 +98,7 @@ class SensorTimeTest : public QObject {
     // Opening: values cleared, broadcast off (and its setting), transitions box on and clear.
     QCOMPARE(Value(w, "DiffTime"), QString());
     QCOMPARE(Value(w, "LabelSenTime"), QString());
-    QVERIFY(!settings::SetTimeAdressFF.Read());
+    QVERIFY(!settings::SetTimeAddressFF.Read());
     auto* setSeason = Child<QCheckBox>(w, "SetSeason");
     auto* broadcast = Child<QCheckBox>(w, "CircularAddressCheckBox");
     QVERIFY(setSeason->isEnabled() && !setSeason->isChecked());
@@ -107,11 +107,11 @@ class SensorTimeTest : public QObject {
     // The broadcast box clears and disables the transitions box, and is kept in the setting.
     setSeason->setChecked(true);
     broadcast->setChecked(true);
-    QVERIFY(settings::SetTimeAdressFF.Read());
+    QVERIFY(settings::SetTimeAddressFF.Read());
     QVERIFY(!setSeason->isEnabled() && !setSeason->isChecked());
     broadcast->setChecked(false);
     QVERIFY(setSeason->isEnabled());
-    QVERIFY(!settings::SetTimeAdressFF.Read());
+    QVERIFY(!settings::SetTimeAddressFF.Read());
 
     // The time password is asked for this series; a cancel leaves the device alone.
     sim.clearRequests();

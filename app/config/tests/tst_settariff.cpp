@@ -5,6 +5,7 @@
 #include "config/fmmsettariff.h"
 #include "core/displayformat.h"
 #include "core/scriptedmessageservice.h"
+#include "core/utf8text.h"
 #include "io4710.h"
 #include "modalhelper.h"
 #include "sim_line.h"
@@ -31,8 +32,6 @@ template <typename T>
 T* Child(QWidget* w, const char* name) {
   return w->findChild<T*>(QLatin1String(name));
 }
-
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // The tree's texts, one line per item, indented by a tab per level.
 void Collect(QTreeWidgetItem* item, int depth, QString& out) {
@@ -110,12 +109,12 @@ class SetTariffTest : public QObject {
     });
     QVERIFY(emptyAtFirst);
     QVERIFY(createDisabled);
-    const QString zone1 = Text("\t\tЗона: Тариф N03, Длительность: 00:00 - 08:01,Лимит мощности: 0.0 Ватт\n");
-    const QString zone2 = Text("\t\tЗона: Тариф N04, Длительность: 08:01 - 24:00,Лимит мощности: 0.0 Ватт\n");
+    const QString zone1 = Utf8("\t\tЗона: Тариф N03, Длительность: 00:00 - 08:01,Лимит мощности: 0.0 Ватт\n");
+    const QString zone2 = Utf8("\t\tЗона: Тариф N04, Длительность: 08:01 - 24:00,Лимит мощности: 0.0 Ватт\n");
     const QString expected =
-        Text("Тарифный сезон N01, активен до 31 Декабря\n\tТарифное расписание N01 для сезона\n\tРабочий день\n") + zone1 +
-        zone2 + Text("\tСубботний день\n") + zone1 + zone2 + Text("\tВоскресенье/праздник\n") + zone1 + zone2 +
-        Text("Исключительные календарные дни\n"
+        Utf8("Тарифный сезон N01, активен до 31 Декабря\n\tТарифное расписание N01 для сезона\n\tРабочий день\n") + zone1 +
+        zone2 + Utf8("\tСубботний день\n") + zone1 + zone2 + Utf8("\tВоскресенье/праздник\n") + zone1 + zone2 +
+        Utf8("Исключительные календарные дни\n"
              "\t02 Января 2027 года, Суббота Тип дня:Воскресенье/праздник\n"
              "\t01 Января 2027 года, Пятница Тип дня:Воскресенье/праздник\n"
              "Линейка активных тарифов\n\t3, 4\n");
@@ -125,7 +124,7 @@ class SetTariffTest : public QObject {
     QCOMPARE(QString::fromUtf8(saved.readAll()), expected);
     QCOMPARE(service_.MessageTexts(), QStringList{});
     bool readingShown = false;
-    for (const TShown& s : service_.Shown()) readingShown |= s.kind == TShownKind::Activity && s.text == Text("Чтение тарифов...");
+    for (const TShown& s : service_.Shown()) readingShown |= s.kind == TShownKind::Activity && s.text == Utf8("Чтение тарифов...");
     QVERIFY(readingShown);
   }
 
@@ -140,11 +139,11 @@ class SetTariffTest : public QObject {
       WhenTrue([w] { return Idle(w) && Child<QTreeWidget>(w, "TreeView1")->topLevelItemCount() == 5; }, finish, 60000);
     });
     QCOMPARE(service_.MessageTexts(), QStringList{});
-    QVERIFY(tree_.startsWith(Text("Тарифный сезон N01, активен до 31 Марта\n")));
-    QVERIFY(tree_.contains(Text("Тариф N02, Длительность: 07:00 - 23:00,Лимит мощности: 500.0 Ватт")));
+    QVERIFY(tree_.startsWith(Utf8("Тарифный сезон N01, активен до 31 Марта\n")));
+    QVERIFY(tree_.contains(Utf8("Тариф N02, Длительность: 07:00 - 23:00,Лимит мощности: 500.0 Ватт")));
     QCOMPARE(WritesTo(sim, kTariffs18), 7 + 2 + 3 + 3);
     int passwordAsked = 0;
-    for (const TShown& s : service_.Shown()) passwordAsked += s.kind == TShownKind::AskText && s.caption == Text("Пароль на очистку журнала");
+    for (const TShown& s : service_.Shown()) passwordAsked += s.kind == TShownKind::AskText && s.caption == Utf8("Пароль на очистку журнала");
     QCOMPARE(passwordAsked, 1);
   }
 
@@ -175,7 +174,7 @@ class SetTariffTest : public QObject {
         QTest::mouseClick(Child<QPushButton>(w, "LoadButton"), Qt::LeftButton);
         WhenTrue([this] { return !service_.MessageTexts().isEmpty(); }, [w, finish] { WhenTrue([w] { return Idle(w); }, finish); });
       });
-      QCOMPARE(service_.MessageTexts(), QStringList{Text(c.message)});
+      QCOMPARE(service_.MessageTexts(), QStringList{Utf8(c.message)});
       QCOMPARE(service_.Count(TShownKind::AskText), 0);
       QCOMPARE(WritesTo(sim, kTariffs18), 0);
     }
@@ -190,10 +189,10 @@ class SetTariffTest : public QObject {
     QCOMPARE(service_.Count(TShownKind::SystemBox), 1);
     for (const TShown& s : service_.Shown())
       if (s.kind == TShownKind::SystemBox) {
-        QCOMPARE(s.caption, Text("Ошибка"));
-        QCOMPARE(s.text, Text("Ошибка чтения:") + JournalName(6));
+        QCOMPARE(s.caption, Utf8("Ошибка"));
+        QCOMPARE(s.text, Utf8("Ошибка чтения:") + JournalName(6));
       }
-    QVERIFY(tree_.startsWith(Text("Тарифный сезон N01, активен до 31 Декабря\n")));
+    QVERIFY(tree_.startsWith(Utf8("Тарифный сезон N01, активен до 31 Декабря\n")));
   }
 
   void oneTariffAfterThePasswordAndNothingWithoutIt() {
@@ -211,8 +210,8 @@ class SetTariffTest : public QObject {
     });
     QCOMPARE(service_.MessageTexts(), QStringList{});
     QCOMPARE(WritesTo(sim, kSmallZones), 4);
-    QVERIFY(tree_.contains(Text("Зона: Тариф N01, Длительность: 00:00 - 24:00")));
-    QVERIFY(tree_.endsWith(Text("Линейка активных тарифов\n\t1\n")));
+    QVERIFY(tree_.contains(Utf8("Зона: Тариф N01, Длительность: 00:00 - 24:00")));
+    QVERIFY(tree_.endsWith(Utf8("Линейка активных тарифов\n\t1\n")));
   }
 };
 

@@ -14,6 +14,7 @@
 #include "devices/cataloguetexts.h"
 #include "devices/devicenames.h"
 #include "devices/speedtests.h"
+#include "devicelinetest.h"
 #include "sim_line.h"
 
 using namespace morvell;
@@ -91,26 +92,12 @@ TEST(CheckVariant, RefusalNamesModelAndVariant) {
   EXPECT_TRUE(service.MessageTexts().front().contains(QStringLiteral("4710-06")));
 }
 
-class OnLine : public morvell::sim::testing::SimLineTest {
+class OnLine : public morvell::testing::DeviceLineTest {
  protected:
   std::string seed() const override {
     return "[transducer]\naddress = 5\nvariant = 0x18\nversion = 3\n"
            "[transducer]\naddress = 7\nvariant = 0x06\n";
   }
-  void SetUp() override {
-    SimLineTest::SetUp();
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
-    handle_ = comOpenDevice(sim().comPort(), 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
-    ASSERT_NE(handle_, IO4710_NO_CHANNEL);
-  }
-  void TearDown() override {
-    comCloseDevice(handle_);
-    SimLineTest::TearDown();
-  }
-  QTemporaryDir dir_;
-  int32_t handle_ = IO4710_NO_CHANNEL;
-  TScriptedMessageService service_;
-  TMessageServiceScope scope_{service_};
 };
 
 TEST_F(OnLine, ReadCheckedIdentityAndPresence) {

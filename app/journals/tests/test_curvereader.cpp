@@ -15,9 +15,11 @@
 #include <vector>
 
 #include "core/scriptedmessageservice.h"
+#include "core/utf8text.h"
 #include "io4710.h"
 #include "journals/curvereader.h"
 #include "journals/curvetexts.h"
+#include "devicelinetest.h"
 #include "sim_line.h"
 
 using namespace morvell;
@@ -27,9 +29,7 @@ namespace {
 constexpr int kAddress = 7;
 constexpr uint8_t kReadCurve = 35;
 
-QString Tr(const char* text) { return QString::fromUtf8(text); }
-
-class CurveLine : public morvell::sim::testing::SimLineTest {
+class CurveLine : public morvell::testing::DeviceLineTest {
  protected:
   // Two buffers of 1092 blocks; the device records into buffer 1, buffer 0
   // is stopped; 40 records follow each fault.
@@ -40,14 +40,9 @@ class CurveLine : public morvell::sim::testing::SimLineTest {
            state();
   }
   void SetUp() override {
-    SimLineTest::SetUp();
-    handle_ = comOpenDevice(sim().comPort(), 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
-    ASSERT_NE(handle_, IO4710_NO_CHANNEL);
+    DeviceLineTest::SetUp();
+    if (HasFatalFailure()) return;
     reader_.SetDevice(handle_, kAddress);
-  }
-  void TearDown() override {
-    comCloseDevice(handle_);
-    SimLineTest::TearDown();
   }
   std::vector<std::array<uint8_t, 9>> CurveRequests() {
     std::vector<std::array<uint8_t, 9>> out;
@@ -69,7 +64,6 @@ class CurveLine : public morvell::sim::testing::SimLineTest {
     return steps;
   }
 
-  int32_t handle_ = IO4710_NO_CHANNEL;
   TCurveReader reader_;
   std::vector<int> pauses_;
   std::vector<QString> statuses_;
@@ -133,8 +127,8 @@ TEST_F(CurveLine, BufferCountAndAReadOfTheBufferRecordingNow) {
   EXPECT_NEAR(currentAfter, 3.54 * 1.65, 0.15);
   // The marker sample's voltage is an ordinary one after normalisation.
   EXPECT_LT(std::abs(r.data.values[40].voltageA), 320);
-  EXPECT_EQ(statuses_.front(), Tr(curvetexts::kReading));
-  EXPECT_EQ(statuses_.back(), Tr(curvetexts::kOk));
+  EXPECT_EQ(statuses_.front(), Utf8(curvetexts::kReading));
+  EXPECT_EQ(statuses_.back(), Utf8(curvetexts::kOk));
   EXPECT_EQ(pauses_, (std::vector<int>{10, 10, 10, 10}));
   ASSERT_TRUE(r.extended.has_value());
   EXPECT_EQ((*r.extended)[kExtendedStoppedBuffers], 0x01);
@@ -161,8 +155,8 @@ TEST_F(CurveLine, FailedTriesAreRepeatedUpToThree) {
     const TCurveReadResult r = reader_.Read(80, 1, Steps());
     sim().clearFaults(kAddress);
     EXPECT_EQ(r.ok(), c.ok);
-    EXPECT_EQ(std::count(statuses_.begin(), statuses_.end(), Tr(curvetexts::kRetry)), c.retries);
-    EXPECT_EQ(statuses_.back(), Tr(c.ok ? curvetexts::kOk : curvetexts::kError));
+    EXPECT_EQ(std::count(statuses_.begin(), statuses_.end(), Utf8(curvetexts::kRetry)), c.retries);
+    EXPECT_EQ(statuses_.back(), Utf8(c.ok ? curvetexts::kOk : curvetexts::kError));
     if (!c.ok) {
       EXPECT_EQ(r.failed, TCurveStep::Block);
       EXPECT_TRUE(r.data.values.empty());
@@ -178,7 +172,7 @@ TEST_F(CurveLine, StopEndsTheReadBetweenBlocks) {
   EXPECT_EQ(r.failed, TCurveStep::Stopped);
   EXPECT_TRUE(r.message.isEmpty());
   EXPECT_EQ(CurveRequests().size(), 2u);
-  EXPECT_EQ(statuses_.back(), Tr(curvetexts::kError));
+  EXPECT_EQ(statuses_.back(), Utf8(curvetexts::kError));
 }
 
 class BusyCurveLine : public CurveLine {
@@ -188,7 +182,7 @@ class BusyCurveLine : public CurveLine {
 TEST_F(BusyCurveLine, AnotherReaderForbidsTheRead) {
   const TCurveReadResult r = reader_.Read(80, 1, Steps());
   EXPECT_EQ(r.failed, TCurveStep::Busy);
-  EXPECT_EQ(r.message, Tr(curvetexts::kBusy));
+  EXPECT_EQ(r.message, Utf8(curvetexts::kBusy));
   EXPECT_TRUE(CurveRequests().empty());
   EXPECT_EQ(reader_.Read(80, 8, Steps()).failed, TCurveStep::Busy);  // the state is asked before the buffer
 }
@@ -196,7 +190,7 @@ TEST_F(BusyCurveLine, AnotherReaderForbidsTheRead) {
 TEST_F(CurveLine, BufferNumberAboveSevenIsRefused) {
   const TCurveReadResult r = reader_.Read(80, 8, Steps());
   EXPECT_EQ(r.failed, TCurveStep::BadBuffer);
-  EXPECT_EQ(r.message, Tr(curvetexts::kBadBuffer));
+  EXPECT_EQ(r.message, Utf8(curvetexts::kBadBuffer));
   EXPECT_TRUE(CurveRequests().empty());
 }
 
@@ -213,11 +207,11 @@ TEST_F(StoppedCurveLine, ResumeIsCheckedByTheStateReadAfterIt) {
   sim().injectFault(kAddress, "ignore-writes once cmd=36");
   TCurveResumeResult r = reader_.Resume(sleep);
   EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.message, Tr(curvetexts::kResumeFailed));
+  EXPECT_EQ(r.message, Utf8(curvetexts::kResumeFailed));
 
   r = reader_.Resume(sleep);
   EXPECT_TRUE(r.ok);
-  EXPECT_EQ(r.message, Tr(curvetexts::kResumed));
+  EXPECT_EQ(r.message, Utf8(curvetexts::kResumed));
   ASSERT_TRUE(r.state && r.extended);
   EXPECT_EQ((*r.state)[1] & kStateRecordingStopped, 0);
   EXPECT_EQ((*r.extended)[kExtendedStoppedBuffers], 0x03);

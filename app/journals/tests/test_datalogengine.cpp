@@ -17,6 +17,7 @@
 #include "core/scriptedmessageservice.h"
 #include "io4710.h"
 #include "journals/datalogengine.h"
+#include "devicelinetest.h"
 #include "sim_line.h"
 
 using namespace morvell;
@@ -25,7 +26,7 @@ namespace {
 
 constexpr int kVariant17 = 1, kVariant18 = 2;
 
-class DataLogLine : public morvell::sim::testing::SimLineTest {
+class DataLogLine : public morvell::testing::DeviceLineTest {
  protected:
   std::string seed() const override {
     const std::string still = "input = 5\nload = 0.5\npower_factor = 0.8\nfrequency = 50\nmoving = off\n";
@@ -33,14 +34,9 @@ class DataLogLine : public morvell::sim::testing::SimLineTest {
            "[transducer]\naddress = 2\nvariant = 0x18\nversion = 12\n" + still;
   }
   void SetUp() override {
-    SimLineTest::SetUp();
-    handle_ = comOpenDevice(sim().comPort(), 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
-    ASSERT_NE(handle_, IO4710_NO_CHANNEL);
+    DeviceLineTest::SetUp();
+    if (HasFatalFailure()) return;
     file_ = dir_.filePath(QStringLiteral("log.txt")).toStdString();
-  }
-  void TearDown() override {
-    comCloseDevice(handle_);
-    SimLineTest::TearDown();
   }
   TDataLogEngine Engine(int address) {
     TSensorType identity{};
@@ -63,9 +59,7 @@ class DataLogLine : public morvell::sim::testing::SimLineTest {
     return f.readAll().toStdString();
   }
 
-  QTemporaryDir dir_;
   std::string file_;
-  int32_t handle_ = IO4710_NO_CHANNEL;
   std::vector<int> pauses_;
 };
 

@@ -18,6 +18,7 @@
 #include "journals/journalcsv.h"
 #include "journals/journalinfo.h"
 #include "journals/journalreader.h"
+#include "devicelinetest.h"
 #include "sim_line.h"
 
 using namespace morvell;
@@ -26,23 +27,17 @@ namespace {
 
 constexpr uint8_t kReadArchive = 31, kClearArchive = 29;
 
-class JournalsOnLine : public morvell::sim::testing::SimLineTest {
+class JournalsOnLine : public morvell::testing::DeviceLineTest {
  protected:
   virtual std::string extra() const { return {}; }
   std::string seed() const override {
     return "[transducer]\naddress = 5\nvariant = 0x18\nversion = 12\npassword1 = 4321\nconfig = 00 00 00 00 00 02 00 00 00\n" + extra();
   }
   void SetUp() override {
-    SimLineTest::SetUp();
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
-    handle_ = comOpenDevice(sim().comPort(), 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
-    ASSERT_NE(handle_, IO4710_NO_CHANNEL);
+    DeviceLineTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_EQ(ipcGetType(handle_, 5, &identity_), 1);
     reader_.Open(handle_, 5, identity_);
-  }
-  void TearDown() override {
-    comCloseDevice(handle_);
-    SimLineTest::TearDown();
   }
   size_t Requests(uint8_t command) {
     size_t n = 0;
@@ -51,12 +46,8 @@ class JournalsOnLine : public morvell::sim::testing::SimLineTest {
     return n;
   }
 
-  QTemporaryDir dir_;
-  int32_t handle_ = IO4710_NO_CHANNEL;
   TSensorType identity_{};
   TJournalReader reader_;
-  TScriptedMessageService service_;
-  TMessageServiceScope scope_{service_};
 };
 
 struct TCollected {

@@ -5,6 +5,7 @@
 #include "moduleline.h"
 
 #include "core/messages.h"
+#include "core/utf8text.h"
 #include "modules/combogenerator.h"
 #include "modules/countertestengine.h"
 #include "modules/moduleidentity.h"
@@ -21,8 +22,6 @@
 
 namespace morvell::moduletest {
 namespace {
-
-QString Tr(const char* text) { return QString::fromUtf8(text); }
 
 QStringList Texts(const TModuleOutcome& outcome) {
   QStringList texts;
@@ -94,7 +93,7 @@ TEST_F(ModuleEngines, Rk3742PassReadsNoiseTimesByFirmware) {
     const auto codes = Commands(c.address);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), 102), c.size ? 1 : 0);
   }
-  EXPECT_EQ(TRk3742Engine::FirmwareOutcome({}).messages.front().text, Tr(moduletexts::k3742FirmwareRequired));
+  EXPECT_EQ(TRk3742Engine::FirmwareOutcome({}).messages.front().text, Utf8(moduletexts::k3742FirmwareRequired));
 }
 
 TEST_F(ModuleEngines, Rk3742FailedPassKeepsNoEarlierAnswer) {
@@ -116,7 +115,7 @@ TEST_F(ModuleEngines, Rk3742FailedPassKeepsNoEarlierAnswer) {
 TEST_F(ModuleEngines, Rk3742CounterResetReportsACounterThatStays) {
   TRk3742Engine engine(handle_, kRk3742Old);
   sim().injectFault(kRk3742Old, "ignore-writes once cmd=97");  // counter 2 keeps its 5
-  EXPECT_EQ(Texts(engine.ClearCounters()), QStringList{Tr(moduletexts::k3742CountersNotZero)});
+  EXPECT_EQ(Texts(engine.ClearCounters()), QStringList{Utf8(moduletexts::k3742CountersNotZero)});
   EXPECT_EQ(engine.ClearCounters().messages.size(), 0u);
   sim().injectFault(kRk3742Old, "silence once cmd=96");
   EXPECT_EQ(Texts(engine.ClearCounters()), QStringList{TextNoAnswer(kRk3742Old)});
@@ -150,11 +149,11 @@ TEST_F(ModuleEngines, Rk3742NoiseWriteReadsBackAndTakesTheModulesValues) {
   recorded = {};
   const TModuleOutcome outcome = engine.WriteNoise(edited, recorded.steps());
   EXPECT_FALSE(outcome.ok);
-  EXPECT_EQ(Texts(outcome), QStringList{TextWriteCheckFailed(Tr(moduletexts::k3742CfgCheckText))});
+  EXPECT_EQ(Texts(outcome), QStringList{TextWriteCheckFailed(Utf8(moduletexts::k3742CfgCheckText))});
   EXPECT_EQ(edited[2], 99);
   EXPECT_EQ(edited[1], 9);
   EXPECT_EQ(recorded.pauses, (std::vector<int>{300, 200, 200, 300}));
-  EXPECT_EQ(recorded.activity, (QStringList{Tr(moduletexts::kWritingConfiguration), Tr(moduletexts::kComparing)}));
+  EXPECT_EQ(recorded.activity, (QStringList{Utf8(moduletexts::kWritingConfiguration), Utf8(moduletexts::kComparing)}));
 }
 
 TEST_F(ModuleEngines, Rk3741OutputsByMaskAndConfigurationReadBack) {
@@ -185,9 +184,9 @@ TEST_F(ModuleEngines, Rk3741OutputsByMaskAndConfigurationReadBack) {
   EXPECT_EQ(recorded.pauses, (std::vector<int>{200, 200}));
   sim().injectFault(kRk3741, "alter-write field=hold_times at=0 bytes=33");
   EXPECT_EQ(Texts(engine.WriteConfig(config, hold, recorded.steps())),
-            QStringList{TextWriteCheckFailed(Tr(moduletexts::k3741CfgCaption))});
+            QStringList{TextWriteCheckFailed(Utf8(moduletexts::k3741CfgCaption))});
   sim().injectFault(kRk3741, "silence once cmd=83");
-  EXPECT_EQ(Texts(engine.ReadConfig(config, hold)), QStringList{Tr(moduletexts::k3741CfgReadFailed)});
+  EXPECT_EQ(Texts(engine.ReadConfig(config, hold)), QStringList{Utf8(moduletexts::k3741CfgReadFailed)});
 }
 
 TEST_F(ModuleEngines, Rk3747OutputCodeAndRefusal) {
@@ -219,7 +218,7 @@ TEST_F(ModuleEngines, Rk3747ConfigurationWriteIsComparedWithTheModule) {
 
   sim().injectFault(kRk3747, "alter-write field=config at=4 bytes=03");
   const TModuleOutcome outcome = engine.WriteConfig(DacBlockOf({1, 1, 0}), kept, recorded.steps());
-  EXPECT_EQ(Texts(outcome), QStringList{TextWriteCheckFailed(Tr(moduletexts::k3747CheckText))});
+  EXPECT_EQ(Texts(outcome), QStringList{TextWriteCheckFailed(Utf8(moduletexts::k3747CheckText))});
   EXPECT_EQ(DacSettingsOf(*kept).mode, 3);
 }
 
@@ -229,7 +228,7 @@ TEST_F(ModuleEngines, Rk3751BlinkIsTakenOnlyWhenTheModuleConfirms) {
   EXPECT_TRUE(engine.SetBlink(true, blinking).ok);
   EXPECT_TRUE(blinking);
   sim().injectFault(kRk3751, "ignore-writes once cmd=131");
-  EXPECT_EQ(Texts(engine.SetBlink(false, blinking)), QStringList{Tr(moduletexts::k3751BlinkFailed)});
+  EXPECT_EQ(Texts(engine.SetBlink(false, blinking)), QStringList{Utf8(moduletexts::k3751BlinkFailed)});
   EXPECT_TRUE(blinking);
 
   engine.SetBrightness(0x107, blinking);  // the low 8 bits; the blink state kept
@@ -257,10 +256,10 @@ TEST_F(ModuleEngines, Plk36WriteReportsCountAndDirectionApart) {
   EXPECT_TRUE(engine.WriteSetup({12, 1}, recorded.steps()).ok);
   EXPECT_EQ(recorded.pauses, std::vector<int>{500});
   sim().injectFault(kRk3760, "alter-write field=positions at=0 bytes=05,00");
-  const QString differs = TextWriteCheckFailed(Tr(moduletexts::kPlkCheckText));
+  const QString differs = TextWriteCheckFailed(Utf8(moduletexts::kPlkCheckText));
   EXPECT_EQ(Texts(engine.WriteSetup({20, 1}, recorded.steps())), (QStringList{differs, differs}));
   sim().injectFault(kRk3760, "silence once cmd=101");
-  EXPECT_EQ(Texts(engine.ReadSetup(setup)), QStringList{TextReadFailed(Tr(moduletexts::kPlkCheckText))});
+  EXPECT_EQ(Texts(engine.ReadSetup(setup)), QStringList{TextReadFailed(Utf8(moduletexts::kPlkCheckText))});
 }
 
 TEST_F(ModuleEngines, SensorPointsAndShift) {
@@ -290,10 +289,10 @@ TEST_F(ModuleEngines, CounterTestStartStateAndCounters) {
   EXPECT_EQ(counters.reference[4], 4000000000u);
 
   sim().injectFault(kRk3742New, "silence once cmd=17");
-  EXPECT_EQ(Texts(engine.ReadState(state)), QStringList{Tr(moduletexts::kTestStateFailed)});
+  EXPECT_EQ(Texts(engine.ReadState(state)), QStringList{Utf8(moduletexts::kTestStateFailed)});
   EXPECT_EQ(state.bits, "00000000,00000000");  // the zeroed buffer, never the earlier answer
   sim().injectFault(kRk3742New, "silence once cmd=18");
-  EXPECT_EQ(Texts(engine.ReadCounters(counters)), QStringList{Tr(moduletexts::kTestCountersFailed)});
+  EXPECT_EQ(Texts(engine.ReadCounters(counters)), QStringList{Utf8(moduletexts::kTestCountersFailed)});
 }
 
 TEST_F(ModuleEngines, StatusResetByType) {

@@ -8,6 +8,7 @@
 #include "core/messages.h"
 #include "core/scriptedmessageservice.h"
 #include "core/settingkeys.h"
+#include "core/utf8text.h"
 #include "io4710.h"
 #include "modalhelper.h"
 #include "modules/fmmcombotest.h"
@@ -46,8 +47,6 @@ using morvell::sim::testing::SimLine;
 namespace {
 
 constexpr int kPort = 17;
-
-QString Tr(const char* text) { return QString::fromUtf8(text); }
 
 template <typename T>
 T* Child(QWidget* w, const char* name) {
@@ -124,7 +123,7 @@ class ModulePanelsTest : public QObject {
       WhenTrue([w] { return !Text(w, "Counter6").isEmpty(); }, [&, w] {
         readRight = Text(w, "Counter6") == QLatin1String("5") && Text(w, "Counter5") == QLatin1String("0") &&
                     Look(w, "Input1") == modules::kLookOn && Look(w, "Input2") == modules::kLookOff &&
-                    Look(w, "StatusLamp0") == modules::kLookNotice && Text(w, "LabelMethod") == Tr(moduletexts::k3742Direct) &&
+                    Look(w, "StatusLamp0") == modules::kLookNotice && Text(w, "LabelMethod") == Utf8(moduletexts::k3742Direct) &&
                     !Enabled(w, "ButtonNoise");  // software 14: no noise times
         Grab(w, "rk3742-panel.png");
         Click(w, "ButtonCounterReset");
@@ -137,7 +136,7 @@ class ModulePanelsTest : public QObject {
     QVERIFY(window.ShowModule(channel_, kRk3742Old));
     QVERIFY(readRight);
     QVERIFY(stopped);
-    QCOMPARE(service_.MessageTexts(), QStringList{Tr(moduletexts::k3742CountersNotZero)});
+    QCOMPARE(service_.MessageTexts(), QStringList{Utf8(moduletexts::k3742CountersNotZero)});
     QVERIFY(Text(&window, "Counter6").isEmpty());  // cleared by the stop
     for (const auto& r : Sim().requests()) QVERIFY(r.command != 102);
   }
@@ -177,7 +176,7 @@ class ModulePanelsTest : public QObject {
     });
     QVERIFY(window.ShowModule(channel_, kRk3742Mid));
     QVERIFY(refused);
-    QCOMPARE(service_.MessageTexts(), QStringList{Tr(moduletexts::k3742FirmwareRequired)});
+    QCOMPARE(service_.MessageTexts(), QStringList{Utf8(moduletexts::k3742FirmwareRequired)});
   }
 
   void rk3742ConfigurationTakesTheModulesValues() {
@@ -191,7 +190,7 @@ class ModulePanelsTest : public QObject {
     QVERIFY(window.ShowConfig(channel_, kRk3742Mid));
     QCOMPARE(Child<QLineEdit>(&window, "EditTime3")->text(), QStringLiteral("99"));
     QCOMPARE(Child<QLineEdit>(&window, "EditTime2")->text(), QStringLiteral("9"));  // truncated
-    QCOMPARE(service_.MessageTexts(), QStringList{TextWriteCheckFailed(Tr(moduletexts::k3742CfgCheckText))});
+    QCOMPARE(service_.MessageTexts(), QStringList{TextWriteCheckFailed(Utf8(moduletexts::k3742CfgCheckText))});
   }
 
   void rk3741SetsOutputsAndReadsThemBack() {
@@ -242,7 +241,7 @@ class ModulePanelsTest : public QObject {
     QVERIFY(shownRight);
     QCOMPARE(refusedTraffic, 0);
     QCOMPARE(service_.Count(TShownKind::BadInput), 1);
-    QCOMPARE(service_.MessageTexts(), QStringList{TextWriteCheckFailed(Tr(moduletexts::k3747CheckText))});
+    QCOMPARE(service_.MessageTexts(), QStringList{TextWriteCheckFailed(Utf8(moduletexts::k3747CheckText))});
   }
 
   void rk3751BlinksAndShowsLines() {
@@ -250,7 +249,7 @@ class ModulePanelsTest : public QObject {
     bool previewRight = false;
     QString blinkCaption;
     morvell::testing::WhenModalShown([&](QWidget* w) {
-      QCOMPARE(Child<QPushButton>(w, "ButtonBlink")->text(), Tr(moduletexts::k3751Blink));
+      QCOMPARE(Child<QPushButton>(w, "ButtonBlink")->text(), Utf8(moduletexts::k3751Blink));
       Click(w, "ButtonBlink");
       WhenTrue([w] { return Enabled(w, "ButtonBlink"); }, [&, w] {
         blinkCaption = Child<QPushButton>(w, "ButtonBlink")->text();
@@ -266,7 +265,7 @@ class ModulePanelsTest : public QObject {
       });
     });
     QVERIFY(window.ShowModule(channel_, kRk3751));
-    QCOMPARE(blinkCaption, Tr(moduletexts::k3751Normal));
+    QCOMPARE(blinkCaption, Utf8(moduletexts::k3751Normal));
     QVERIFY(previewRight);
     std::string shown;
     Sim().withModule(kRk3751, [&](auto& m) { shown = m.show().front(); });
@@ -284,7 +283,7 @@ class ModulePanelsTest : public QObject {
       WhenTrue([w] { return Enabled(w, "ButtonOk"); }, [w] { Click(w, "ButtonExit"); });
     });
     QVERIFY(window.ShowModule(channel_, kRk3760));
-    const QString differs = TextWriteCheckFailed(Tr(moduletexts::kPlkCheckText));
+    const QString differs = TextWriteCheckFailed(Utf8(moduletexts::kPlkCheckText));
     QCOMPARE(service_.MessageTexts(), (QStringList{differs, differs}));
   }
 
@@ -311,7 +310,7 @@ class ModulePanelsTest : public QObject {
     QVERIFY(window.ShowModule(channel_, kRk3795, 2));
     QCOMPARE(first, QStringLiteral("1.000"));
     QCOMPARE(second, QStringLiteral("5.000"));
-    QCOMPARE(message, Tr(moduletexts::k3794RangeDone));
+    QCOMPARE(message, Utf8(moduletexts::k3794RangeDone));
   }
 
   void comboTestClosedWhileGeneratingStopsIt() {
@@ -344,7 +343,7 @@ class ModulePanelsTest : public QObject {
         CloseChannel(ChannelA);  // the handle is never reused: nothing more is written anywhere
         WhenTrue([&] { return !window.Generating(); }, [&, w] {
           stoppedByItself = !window.Generating();
-          QCOMPARE(Child<QPushButton>(w, "ButtonStart")->text(), Tr(moduletexts::kComboStart));
+          QCOMPARE(Child<QPushButton>(w, "ButtonStart")->text(), Utf8(moduletexts::kComboStart));
           Click(w, "ButtonCancel");
         });
       });
