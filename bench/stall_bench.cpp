@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   morvell::testing::TMainWindowRig rig;
   rig.Prepare(Seed(8));
-  settings::MinFindAddres.Write(1);
+  settings::MinFindAddress.Write(1);
   settings::MaxFindAddress.Write(8);
   settings::FindDeviceMask.Write(1);
   if (!rig.Start([](TWindowRegistry& r) { RegisterProgramWindows(r); })) {

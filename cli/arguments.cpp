@@ -2,7 +2,7 @@
 
 namespace morvell::cli {
 
-bool Arguments::Parse(const std::vector<std::string>& args, size_t first, const std::vector<OptionSpec>& specs,
+bool Arguments::Parse(const std::vector<std::string>& args, size_t first, const std::vector<Option>& known,
                       bool stopAtWord, std::string& error) {
   stoppedAt_ = args.size();
   for (size_t i = first; i < args.size(); ++i) {
@@ -21,14 +21,14 @@ bool Arguments::Parse(const std::vector<std::string>& args, size_t first, const 
     }
     const size_t eq = a.find('=');
     const std::string name = a.substr(0, eq);
-    const OptionSpec* spec = nullptr;
-    for (const auto& s : specs)
-      if (s.name == name) spec = &s;
-    if (!spec) {
+    const Option* option = nullptr;
+    for (const auto& s : known)
+      if (s.name == name) option = &s;
+    if (!option) {
       error = "unknown option " + name;
       return false;
     }
-    if (!spec->takesValue) {
+    if (!option->takesValue) {
       if (eq != std::string::npos) {
         error = name + " takes no value";
         return false;

@@ -8,17 +8,17 @@
 
 namespace morvell::cli {
 
-struct OptionSpec {
+struct Option {
   std::string name;  // with its dashes: "--speed"
   bool takesValue = true;
 };
 
 class Arguments {
  public:
-  // Takes the words of `args` from `first` on; an option not in `specs` is
+  // Takes the words of `args` from `first` on; an option not in `known` is
   // an error. With `stopAtWord` the parse ends at the first word (the
   // command), otherwise words are collected; everything after "--" is a word.
-  bool Parse(const std::vector<std::string>& args, size_t first, const std::vector<OptionSpec>& specs,
+  bool Parse(const std::vector<std::string>& args, size_t first, const std::vector<Option>& known,
              bool stopAtWord, std::string& error);
 
   bool Has(const std::string& name) const { return values_.count(name) > 0; }

@@ -17,7 +17,7 @@ struct CommandRow {
   const char* name;
   const char* synopsis;             // the line of the usage
   const char* help;                 // what --help adds below the synopsis
-  std::vector<OptionSpec> options;  // the command's own options
+  std::vector<Option> options;  // the command's own options
   size_t minWords, maxWords;        // positional arguments
   int (*run)(Session& session, const Arguments& args);  // nullptr: not built yet
   const char* notBuiltReason;       // why it is not built yet

@@ -1,5 +1,7 @@
 #include "readingrow.h"
 
+#include "core/littleendian.h"
+
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -40,7 +42,6 @@ void AddZero(Row& row, const char* suffix, const morvell::TRawZero& raw) {
   row.Add("U0" + s, Value::Number(z.voltage4, kVoltageDecimals));
 }
 
-uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
 
 }  // namespace
 
@@ -104,9 +105,9 @@ Row ReadingRow(std::chrono::system_clock::time_point when, int address, uint32_t
   if (mask & IO_MASK_TIMESTAMP) {
     // The longer form carries 1/256 s; which one a device sends is in its size.
     if (_datGetDataSize(IO_MASK_TIMESTAMP, &identity) >= 5)
-      row.Add("stamp", Value::Text(DeviceTimeText(Le32(r.stamp5), r.stamp5[4])));
+      row.Add("stamp", Value::Text(DeviceTimeText(LoadLe32(r.stamp5), r.stamp5[4])));
     else
-      row.Add("stamp", Value::Text(DeviceTimeText(Le32(r.stamp4), -1)));
+      row.Add("stamp", Value::Text(DeviceTimeText(LoadLe32(r.stamp4), -1)));
   }
   if (mask & 0x800) {
     integer("proc1", r.processors[0]);

@@ -11,7 +11,7 @@ namespace morvell::cli {
 
 namespace {
 
-const std::vector<OptionSpec> kGlobalOptions = {{"--line"},    {"--port-map"}, {"--speed"}, {"--timeout"},
+const std::vector<Option> kGlobalOptions = {{"--line"},    {"--port-map"}, {"--speed"}, {"--timeout"},
                                                 {"--format"},  {"--trace"},    {"--help", false}, {"-h", false}};
 
 constexpr int64_t kMaxSpeed = 4000000;
@@ -86,10 +86,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (!command) return UsageError(err, "unknown command " + args[at]);
 
   // The command's options; the global ones may follow the command too.
-  std::vector<OptionSpec> specs = command->options;
-  specs.insert(specs.end(), kGlobalOptions.begin(), kGlobalOptions.end());
+  std::vector<Option> known = command->options;
+  known.insert(known.end(), kGlobalOptions.begin(), kGlobalOptions.end());
   Arguments local;
-  if (!local.Parse(args, at + 1, specs, false, error)) return UsageError(err, error);
+  if (!local.Parse(args, at + 1, known, false, error)) return UsageError(err, error);
   if (local.Has("--help") || local.Has("-h") || global.Has("--help") || global.Has("-h")) {
     out << CommandHelp(*command);
     return kExitDone;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "config/curvestoptexts.h"
+#include "core/utf8text.h"
 
 namespace morvell {
 namespace {
@@ -11,8 +12,6 @@ constexpr int kReadPauseMs = 200;
 constexpr int kWritePauseMs = 200;
 constexpr int kCheckPauseMs = 100;
 constexpr uint8_t kKeptBit = 0x80;  // byte 0 bit 7: no box of the other variants
-
-QString Text(const char* text) { return QString::fromUtf8(text); }
 
 // The byte and bit of box i; nothing for box 16 of the other variants.
 std::optional<std::pair<int, int>> BitOf(int box, bool variant18) {
@@ -46,28 +45,28 @@ void TCurveStopEngine::SetDevice(io_handle_t channel, int address) {
 }
 
 QString TCurveStopEngine::ReadMask(const TDeviceSteps& steps) {
-  steps.Show(Text(curvestoptexts::kReading));
+  steps.Show(Utf8(curvestoptexts::kReading));
   steps.Pause(kReadPauseMs);
   TCurveStopMask read{};
   TSensorType identity{};
   if (ipcGetStopWriteCurveMask(channel_, address_, read.data()) != 1 ||
       ipcGetType(channel_, address_, &identity) != 1)
-    return Text(curvestoptexts::kMaskNotRead);
+    return Utf8(curvestoptexts::kMaskNotRead);
   mask_ = read;
   identity_ = identity;
   return {};
 }
 
 QString TCurveStopEngine::WriteMask(const TCurveStopMask& mask, const TDeviceSteps& steps) {
-  steps.Show(Text(curvestoptexts::kWriting));
+  steps.Show(Utf8(curvestoptexts::kWriting));
   ipcSetStopWriteCurveMask(channel_, address_, mask.data());
   steps.Pause(kWritePauseMs);
-  steps.Show(Text(curvestoptexts::kChecking));
+  steps.Show(Utf8(curvestoptexts::kChecking));
   steps.Pause(kCheckPauseMs);
   TCurveStopMask back{};
-  if (ipcGetStopWriteCurveMask(channel_, address_, back.data()) != 1) return Text(curvestoptexts::kMaskNotRead);
+  if (ipcGetStopWriteCurveMask(channel_, address_, back.data()) != 1) return Utf8(curvestoptexts::kMaskNotRead);
   mask_ = mask;
-  return back == mask ? QString() : Text(curvestoptexts::kReadDiffers);
+  return back == mask ? QString() : Utf8(curvestoptexts::kReadDiffers);
 }
 
 QString TCurveStopEngine::ReadBuffers(TCurveBuffers& buffers) {
@@ -75,7 +74,7 @@ QString TCurveStopEngine::ReadBuffers(TCurveBuffers& buffers) {
   uint8_t answer[kCurveBuffersReadAnswerSize] = {};
   if (ipcCmdRun(channel_, address_, kCommandCurveBuffersRead, parameters, answer, kCurveBuffersReadAnswerSize, 0,
                 0) != 1)
-    return Text(curvestoptexts::kBuffersNotRead);
+    return Utf8(curvestoptexts::kBuffersNotRead);
   buffers = ParseCurveBuffersAnswer(answer);
   return {};
 }
@@ -87,10 +86,10 @@ QString TCurveStopEngine::WriteBuffers(double count, double recordsAfterFault, b
   const auto r = static_cast<int64_t>(RangeField(std::trunc(recordsAfterFault), 0, 0x7FFFFFFF));
   switch (CheckCurveBuffers(n, r)) {
     case TCurveBufferCheck::kBadCount:
-      return Text(curvestoptexts::kBadBufferCount);
+      return Utf8(curvestoptexts::kBadBufferCount);
     case TCurveBufferCheck::kTooManyRecords:
       resetRecords = true;
-      return Text(curvestoptexts::kTooManyRecords);
+      return Utf8(curvestoptexts::kTooManyRecords);
     case TCurveBufferCheck::kAccepted:
       break;
   }
@@ -99,7 +98,7 @@ QString TCurveStopEngine::WriteBuffers(double count, double recordsAfterFault, b
   return ipcCmdRun(channel_, address_, kCommandCurveBuffersWrite, parameters, nullptr, 0, kCurveBuffersWritePreFlags,
                    0) == 1
              ? QString()
-             : Text(curvestoptexts::kBuffersNotWritten);
+             : Utf8(curvestoptexts::kBuffersNotWritten);
 }
 
 }  // namespace morvell

@@ -13,13 +13,13 @@
 #include "core/commandtable.h"
 #include "core/messages.h"
 #include "core/messageservice.h"
+#include "core/utf8text.h"
 #include "core/windowregistry.h"
 
 namespace morvell {
 namespace {
 
 namespace texts = curvestoptexts;
-QString Tr(const char* text) { return QString::fromUtf8(text); }
 
 const char* const kBoxNames[16] = {"Crash_MAX_CURRENT", "Crash_MAX_VOLTAGE", "Crash_MIN_VOLTAGE", "Crash_ACTIV_POWER",
                                    "Crash_REACT_POWER", "Crash_AI_MAXCUR_1", "Crash_AI_MINCUR_1", "Crash_AI_MAXCUR_2",
@@ -28,9 +28,9 @@ const char* const kBoxNames[16] = {"Crash_MAX_CURRENT", "Crash_MAX_VOLTAGE", "Cr
 constexpr int kMainLeft = 7, kMainTop = 186;
 
 QPushButton* Button(const char* name, const char* text, const char* hint) {
-  auto* b = new QPushButton(Tr(text));
+  auto* b = new QPushButton(Utf8(text));
   b->setObjectName(QLatin1String(name));
-  if (hint) b->setToolTip(Tr(hint));
+  if (hint) b->setToolTip(Utf8(hint));
   return b;
 }
 
@@ -38,13 +38,13 @@ QPushButton* Button(const char* name, const char* text, const char* hint) {
 
 TfmCfgStopCurve::TfmCfgStopCurve(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TfmCfgStopCurve"));
-  setWindowTitle(Tr(texts::kCaption));
-  auto* maskBox = new QGroupBox(Tr(texts::kTitle));
+  setWindowTitle(Utf8(texts::kCaption));
+  auto* maskBox = new QGroupBox(Utf8(texts::kTitle));
   auto* grid = new QGridLayout(maskBox);
   for (int i = 0; i < 16; ++i) {
     boxes_[i] = new QCheckBox;
     boxes_[i]->setObjectName(QLatin1String(kBoxNames[i]));
-    labels_[i] = new QLabel(Tr(texts::kLabelsOther[i]));
+    labels_[i] = new QLabel(Utf8(texts::kLabelsOther[i]));
     labels_[i]->setObjectName(QStringLiteral("xLabel%1").arg(i + 1));
     labels_[i]->setBuddy(boxes_[i]);
     grid->addWidget(boxes_[i], i, 0);
@@ -68,9 +68,9 @@ TfmCfgStopCurve::TfmCfgStopCurve(QWidget* parent) : QDialog(parent) {
   stopRecords_->setValue(1);
   getBuffers_ = Button("GetCurveBufferCount", texts::kGet, nullptr);
   setBuffers_ = Button("SetCurveBufferCount", texts::kSet, nullptr);
-  auto* countBox = new QGroupBox(Tr(texts::kBuffersGroup));
+  auto* countBox = new QGroupBox(Utf8(texts::kBuffersGroup));
   (new QVBoxLayout(countBox))->addWidget(bufferCount_);
-  auto* recordsBox = new QGroupBox(Tr(texts::kRecordsGroup));
+  auto* recordsBox = new QGroupBox(Utf8(texts::kRecordsGroup));
   (new QVBoxLayout(recordsBox))->addWidget(stopRecords_);
   auto* buffers = new QHBoxLayout;
   buffers->addWidget(countBox);
@@ -117,7 +117,7 @@ void TfmCfgStopCurve::ShowMask() {
   const bool v18 = engine_.Variant18();
   const TCurveStopBoxes ticked = CurveStopBoxes(engine_.Mask(), v18);
   for (int i = 0; i < 16; ++i) {
-    labels_[i]->setText(Tr(v18 ? texts::kLabels18[i] : texts::kLabelsOther[i]));
+    labels_[i]->setText(Utf8(v18 ? texts::kLabels18[i] : texts::kLabelsOther[i]));
     boxes_[i]->setChecked(ticked[i]);
   }
   boxes_[15]->setEnabled(v18);
@@ -172,7 +172,7 @@ void TfmCfgStopCurve::ClearClick() {
       [this](const TDeviceSteps&) {
         TSensorType identity{};
         return ipcGetType(engine_.Channel(), engine_.Address(), &identity) == 1 ? QString()
-                                                                               : Tr(texts::kMaskNotRead);
+                                                                               : Utf8(texts::kMaskNotRead);
       },
       [this](const QString& message) {
         if (!message.isEmpty()) return;

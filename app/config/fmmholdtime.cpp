@@ -2,6 +2,7 @@
 
 #include "config/setpointtexts.h"
 #include "core/placement.h"
+#include "core/utf8text.h"
 #include "core/windowregistry.h"
 
 #include <QDoubleSpinBox>
@@ -13,8 +14,6 @@
 
 namespace morvell {
 namespace {
-
-QString Tr(const char* text) { return QString::fromUtf8(text); }
 
 constexpr double kLongestDelay = 31.875;
 
@@ -34,9 +33,9 @@ constexpr TDelayField kFields[kResponseDelays] = {
 
 TfmHoldTime::TfmHoldTime(TSetpointBlock& block, QWidget* parent) : QDialog(parent), block_(block) {
   setObjectName(QStringLiteral("fmHoldTime"));
-  setWindowTitle(Tr(setpointtexts::kHoldCaption));
+  setWindowTitle(Utf8(setpointtexts::kHoldCaption));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(Tr(setpointtexts::kDelayHeading), this));
+  layout->addWidget(new QLabel(Utf8(setpointtexts::kDelayHeading), this));
   auto* grid = new QGridLayout;
   for (int i = 0; i < kResponseDelays; ++i) {
     auto* field = new QDoubleSpinBox(this);
@@ -58,11 +57,11 @@ TfmHoldTime::TfmHoldTime(TSetpointBlock& block, QWidget* parent) : QDialog(paren
   }
   layout->addLayout(grid);
   auto* buttons = new QHBoxLayout;
-  auto* clear = new QPushButton(Tr(setpointtexts::kClearButton), this);
+  auto* clear = new QPushButton(Utf8(setpointtexts::kClearButton), this);
   clear->setObjectName(QStringLiteral("ClearButton"));
-  clear->setToolTip(Tr(setpointtexts::kClearHint));
+  clear->setToolTip(Utf8(setpointtexts::kClearHint));
   clear->setAutoDefault(false);
-  auto* close = new QPushButton(Tr(setpointtexts::kCloseButton), this);
+  auto* close = new QPushButton(Utf8(setpointtexts::kCloseButton), this);
   close->setObjectName(QStringLiteral("CloseButton"));
   close->setAutoDefault(false);
   buttons->addWidget(clear);

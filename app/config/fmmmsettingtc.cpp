@@ -5,6 +5,7 @@
 #include "config/settingtctexts.h"
 #include "core/messageservice.h"
 #include "core/placement.h"
+#include "core/utf8text.h"
 #include "core/windowregistry.h"
 #include "main/questions.h"
 
@@ -16,15 +17,9 @@
 #include <memory>
 
 namespace morvell {
-namespace {
-
-QString Tr(const char* text) { return QString::fromUtf8(text); }
-
-}  // namespace
-
 TfmmSettingTC::TfmmSettingTC(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("fmmSettingTC"));
-  setWindowTitle(Tr(settingtctexts::kCaption));
+  setWindowTitle(Utf8(settingtctexts::kCaption));
   auto* layout = new QVBoxLayout(this);
   auto* tools = new QToolBar(this);
   tools->setObjectName(QStringLiteral("ToolBar"));
@@ -33,7 +28,7 @@ TfmmSettingTC::TfmmSettingTC(QWidget* parent) : QDialog(parent) {
                                                        {"ClearAction", settingtctexts::kClearAction},
                                                        {"SchemeAction", settingtctexts::kSchemeAction}};
   for (const auto& [name, text] : items) {
-    QAction* action = tools->addAction(Tr(text));
+    QAction* action = tools->addAction(Utf8(text));
     action->setObjectName(QLatin1String(name));
     actions_.append(action);
   }
@@ -62,13 +57,13 @@ bool TfmmSettingTC::OpenForDevice(int32_t channel, int address, const TSensorTyp
 void TfmmSettingTC::SetBusy(bool busy) {
   for (QAction* a : actions_) a->setEnabled(!busy);
   frame_->setEnabled(!busy);
-  status_->showMessage(Tr(busy ? settingtctexts::kBusy : settingtctexts::kReady));
+  status_->showMessage(Utf8(busy ? settingtctexts::kBusy : settingtctexts::kReady));
 }
 
 void TfmmSettingTC::Run(std::function<TSettingTCOutcome(const TDeviceSteps&)> job) {
   auto outcome = std::make_shared<TSettingTCOutcome>();
   SetBusy(true);
-  worker_.SetActivity(Tr(settingtctexts::kBusy));
+  worker_.SetActivity(Utf8(settingtctexts::kBusy));
   const bool started = worker_.Start(
       [job, outcome](TWorkerContext& context) {
         TDeviceSteps steps;
@@ -80,7 +75,7 @@ void TfmmSettingTC::Run(std::function<TSettingTCOutcome(const TDeviceSteps&)> jo
         frame_->Refresh();
         // A failure is shown, never left behind "Готов".
         if (!outcome->message.isEmpty())
-          Messages().SystemBox(Tr(settingtctexts::kErrorCaption), outcome->message, TBoxButtons::Ok, TBoxIcon::Error);
+          Messages().SystemBox(Utf8(settingtctexts::kErrorCaption), outcome->message, TBoxButtons::Ok, TBoxIcon::Error);
       });
   if (!started) SetBusy(false);
 }
@@ -102,7 +97,7 @@ void TfmmSettingTC::ClearClick() {
   if (worker_.Running()) return;
   engine_.Reset();
   frame_->Rebuild();
-  status_->showMessage(Tr(settingtctexts::kReady));
+  status_->showMessage(Utf8(settingtctexts::kReady));
 }
 
 void TfmmSettingTC::SchemeClick() {

@@ -17,6 +17,7 @@
 #include "core/inputcheck.h"
 #include "core/messages.h"
 #include "core/messageservice.h"
+#include "core/utf8text.h"
 #include "core/windowregistry.h"
 #include "profilefields.h"
 
@@ -24,7 +25,6 @@ namespace morvell {
 namespace {
 
 namespace texts = profileconfigtexts;
-QString Tr(const char* text) { return QString::fromUtf8(text); }
 
 constexpr int kFieldCount = 21, kStopCount = 16, kMaxValue = 65535;
 
@@ -54,7 +54,7 @@ QSpinBox* Number(const char* name, const char* hint) {
   auto* field = new QSpinBox;
   field->setObjectName(QLatin1String(name));
   field->setRange(0, kMaxValue);
-  field->setToolTip(Tr(hint));
+  field->setToolTip(Utf8(hint));
   return field;
 }
 
@@ -62,31 +62,31 @@ QSpinBox* Number(const char* name, const char* hint) {
 
 TfmProfillesConfigForm::TfmProfillesConfigForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TfmProfillesConfigForm"));
-  setWindowTitle(Tr(texts::kCaption));
+  setWindowTitle(Utf8(texts::kCaption));
 
   QStringList fieldTexts, stopTexts;
-  for (int bit = 0; bit < kFieldCount; ++bit) fieldTexts << Tr(ProfileField(bit).listText);
-  for (int k = 1; k <= kStopCount; ++k) stopTexts << Tr(texts::kSetpointItem) + QString::number(k);
+  for (int bit = 0; bit < kFieldCount; ++bit) fieldTexts << Utf8(ProfileField(bit).listText);
+  for (int k = 1; k <= kStopCount; ++k) stopTexts << Utf8(texts::kSetpointItem) + QString::number(k);
   fields_ = CheckList("ProfilesMaskCheckList", fieldTexts);
   stops_ = CheckList("SettingSttopMaskCheckBox", stopTexts);
-  auto* fieldsBox = new QGroupBox(Tr(texts::kFieldsGroup));
+  auto* fieldsBox = new QGroupBox(Utf8(texts::kFieldsGroup));
   (new QVBoxLayout(fieldsBox))->addWidget(fields_);
-  auto* stopsBox = new QGroupBox(Tr(texts::kStopGroup));
+  auto* stopsBox = new QGroupBox(Utf8(texts::kStopGroup));
   (new QVBoxLayout(stopsBox))->addWidget(stops_);
 
   interval_ = Number("IntervalEdit", texts::kIntervalHint);
   afterStop_ = Number("RecordsAfterStop", texts::kAfterStopHint);
   unit_ = new QComboBox;
   unit_->setObjectName(QStringLiteral("ProfilesIntervalTypeComboBox"));
-  unit_->setToolTip(Tr(texts::kUnitHint));
-  unit_->addItems({Tr(texts::kIntervalPeriod), Tr(texts::kIntervalSecond)});
-  broadcast_ = new QCheckBox(Tr(texts::kBroadcastLine1) + QLatin1Char('\n') + Tr(texts::kBroadcastLine2));
+  unit_->setToolTip(Utf8(texts::kUnitHint));
+  unit_->addItems({Utf8(texts::kIntervalPeriod), Utf8(texts::kIntervalSecond)});
+  broadcast_ = new QCheckBox(Utf8(texts::kBroadcastLine1) + QLatin1Char('\n') + Utf8(texts::kBroadcastLine2));
   broadcast_->setObjectName(QStringLiteral("CircularStartStopCheckBox"));
 
   auto* values = new QFormLayout;
-  values->addRow(Tr(texts::kIntervalLabel), interval_);
-  values->addRow(Tr(texts::kUnitLabel), unit_);
-  values->addRow(Tr(texts::kAfterStopLabel), afterStop_);
+  values->addRow(Utf8(texts::kIntervalLabel), interval_);
+  values->addRow(Utf8(texts::kUnitLabel), unit_);
+  values->addRow(Utf8(texts::kAfterStopLabel), afterStop_);
   values->addRow(broadcast_);
 
   const std::pair<const char*, const char*> buttons[] = {{"SaveButton", texts::kSave},   {"ReadButton", texts::kRead},
@@ -94,7 +94,7 @@ TfmProfillesConfigForm::TfmProfillesConfigForm(QWidget* parent) : QDialog(parent
                                                          {"StopButton", texts::kStop},   {"ExitButton", texts::kExit}};
   auto* row = new QHBoxLayout;
   for (const auto& [name, text] : buttons) {
-    auto* b = new QPushButton(Tr(text));
+    auto* b = new QPushButton(Utf8(text));
     b->setObjectName(QLatin1String(name));
     row->addWidget(b);
     buttons_ << b;
@@ -166,7 +166,7 @@ void TfmProfillesConfigForm::SaveClick() {
   engine_.SaveToSettings();
   TTextQuestion question;
   question.caption = windowTitle();
-  question.label = Tr(texts::kAskPassword);
+  question.label = Utf8(texts::kAskPassword);
   question.inputKind = kInputUnsigned;
   question.password = true;
   const std::optional<QString> answer = Messages().AskText(question);

@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "core/messageservice.h"
 #include "core/placement.h"
+#include "core/utf8text.h"
 #include "core/windowregistry.h"
 
 #include <QCheckBox>
@@ -23,8 +24,6 @@
 
 namespace morvell {
 namespace {
-
-QString Tr(const char* text) { return QString::fromUtf8(text); }
 
 QGroupBox* Group(const char* name, const QString& title, QWidget* parent) {
   auto* box = new QGroupBox(title, parent);
@@ -59,33 +58,33 @@ void KeepInByte(QDoubleSpinBox* field) {
 
 TfmSensorConfig::TfmSensorConfig(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("fmSensorConfig"));
-  setWindowTitle(Tr(sensorconfigtexts::kCaption));
-  setToolTip(Tr(sensorconfigtexts::kCaption));
+  setWindowTitle(Utf8(sensorconfigtexts::kCaption));
+  setToolTip(Utf8(sensorconfigtexts::kCaption));
   auto* layout = new QVBoxLayout(this);
 
-  auto* events = Group("GroupBoxTU1", Tr(sensorconfigtexts::kJournalGroup), this);
+  auto* events = Group("GroupBoxTU1", Utf8(sensorconfigtexts::kJournalGroup), this);
   auto* eventGrid = new QGridLayout(events);
   for (int i = 0; i < 7; ++i) {
-    events1_[i] = Box(QLatin1String(sensorconfigtexts::kEventBoxes1[i].control), Tr(sensorconfigtexts::kEventBoxes1[i].caption), events);
+    events1_[i] = Box(QLatin1String(sensorconfigtexts::kEventBoxes1[i].control), Utf8(sensorconfigtexts::kEventBoxes1[i].caption), events);
     eventGrid->addWidget(events1_[i], i, 0);
   }
-  auto* unused = Box(QStringLiteral("NotUsed"), Tr(sensorconfigtexts::kNotUsed), events);  // bound to nothing
+  auto* unused = Box(QStringLiteral("NotUsed"), Utf8(sensorconfigtexts::kNotUsed), events);  // bound to nothing
   eventGrid->addWidget(unused, 7, 0);
   for (int i = 0; i < 8; ++i) {
-    events2_[i] = Box(QLatin1String(sensorconfigtexts::kEventBoxes2[i].control), Tr(sensorconfigtexts::kEventBoxes2[i].caption), events);
+    events2_[i] = Box(QLatin1String(sensorconfigtexts::kEventBoxes2[i].control), Utf8(sensorconfigtexts::kEventBoxes2[i].caption), events);
     eventGrid->addWidget(events2_[i], i, 1);
   }
   layout->addWidget(events);
 
   auto* masks = Group("pc18GroupBox", QString(), this);
   auto* masksLayout = new QHBoxLayout(masks);
-  auto* setpoints = Group("SetpointsGroup", Tr(sensorconfigtexts::kSetpointsGroup), masks);
+  auto* setpoints = Group("SetpointsGroup", Utf8(sensorconfigtexts::kSetpointsGroup), masks);
   auto* setpointGrid = new QGridLayout(setpoints);
   for (int i = 0; i < 16; ++i) {
     setpoints_[i] = Box(QStringLiteral("Set%1").arg(i + 1), QString::number(i + 1), setpoints);
     setpointGrid->addWidget(setpoints_[i], i / 8, i % 8);
   }
-  auto* telesignals = Group("TelesignalGroup", Tr(sensorconfigtexts::kTelesignalGroup), masks);
+  auto* telesignals = Group("TelesignalGroup", Utf8(sensorconfigtexts::kTelesignalGroup), masks);
   auto* tsGrid = new QGridLayout(telesignals);
   for (int i = 0; i < 8; ++i) {
     telesignals_[i] = Box(QStringLiteral("TS%1").arg(i + 1), QString::number(i + 1), telesignals);
@@ -97,21 +96,21 @@ TfmSensorConfig::TfmSensorConfig(QWidget* parent) : QDialog(parent) {
 
   auto* bounce = Group("GroupBox1", QString(), this);
   auto* bounceLayout = new QHBoxLayout(bounce);
-  bounceLayout->addWidget(new QLabel(Tr(sensorconfigtexts::kContactNoise), bounce));
+  bounceLayout->addWidget(new QLabel(Utf8(sensorconfigtexts::kContactNoise), bounce));
   contactNoise_ = Number("TSContactNoiseTimeCalc", bounce);
   KeepInByte(contactNoise_);
   bounceLayout->addWidget(contactNoise_);
   layout->addWidget(bounce);
 
-  auto* box2 = Group("GroupBox2", Tr(sensorconfigtexts::kSlicesGroup), this);
+  auto* box2 = Group("GroupBox2", Utf8(sensorconfigtexts::kSlicesGroup), this);
   auto* box2Layout = new QHBoxLayout(box2);
   periods_ = new QWidget(box2);
   auto* periodGrid = new QGridLayout(periods_);
   fixPeriod_ = Number("FixPeriod", periods_);
   powerPeriod_ = Number("PowerPeriod", periods_);
-  periodGrid->addWidget(new QLabel(Tr(sensorconfigtexts::kFixPeriod), periods_), 0, 0);
+  periodGrid->addWidget(new QLabel(Utf8(sensorconfigtexts::kFixPeriod), periods_), 0, 0);
   periodGrid->addWidget(fixPeriod_, 0, 1);
-  periodGrid->addWidget(new QLabel(Tr(sensorconfigtexts::kPowerPeriod), periods_), 1, 0);
+  periodGrid->addWidget(new QLabel(Utf8(sensorconfigtexts::kPowerPeriod), periods_), 1, 0);
   periodGrid->addWidget(powerPeriod_, 1, 1);
   auto* leftPanel = new QFrame(box2);  // covers the periods
   leftPanel->setObjectName(QStringLiteral("LeftPanel"));
@@ -119,12 +118,12 @@ TfmSensorConfig::TfmSensorConfig(QWidget* parent) : QDialog(parent) {
   auto* sliceGrid = new QGridLayout(slices_);
   framesType_ = new QComboBox(slices_);
   framesType_->setObjectName(QStringLiteral("FramesType"));
-  framesType_->setToolTip(Tr(sensorconfigtexts::kPowerKindHint));
-  framesType_->addItems({Tr(sensorconfigtexts::kPowerConsumed), Tr(sensorconfigtexts::kPowerBoth), Tr(sensorconfigtexts::kPowerAll)});
+  framesType_->setToolTip(Utf8(sensorconfigtexts::kPowerKindHint));
+  framesType_->addItems({Utf8(sensorconfigtexts::kPowerConsumed), Utf8(sensorconfigtexts::kPowerBoth), Utf8(sensorconfigtexts::kPowerAll)});
   periodTime_ = Number("PeriodTime", slices_);
   KeepInByte(periodTime_);
   sliceGrid->addWidget(framesType_, 0, 0, 1, 2);
-  sliceGrid->addWidget(new QLabel(Tr(sensorconfigtexts::kSliceInterval), slices_), 1, 0);
+  sliceGrid->addWidget(new QLabel(Utf8(sensorconfigtexts::kSliceInterval), slices_), 1, 0);
   sliceGrid->addWidget(periodTime_, 1, 1);
   auto* box3 = new QFrame(box2);  // covers the power slices
   box3->setObjectName(QStringLiteral("GroupBox3"));
@@ -135,12 +134,12 @@ TfmSensorConfig::TfmSensorConfig(QWidget* parent) : QDialog(parent) {
   layout->addWidget(box2);
 
   auto* buttons = new QHBoxLayout;
-  getButton_ = new QPushButton(Tr(sensorconfigtexts::kReadButton), this);
+  getButton_ = new QPushButton(Utf8(sensorconfigtexts::kReadButton), this);
   getButton_->setObjectName(QStringLiteral("GetButton"));
-  getButton_->setToolTip(Tr(sensorconfigtexts::kReadHint));
-  setButton_ = new QPushButton(Tr(sensorconfigtexts::kWriteButton), this);
+  getButton_->setToolTip(Utf8(sensorconfigtexts::kReadHint));
+  setButton_ = new QPushButton(Utf8(sensorconfigtexts::kWriteButton), this);
   setButton_->setObjectName(QStringLiteral("SetButton"));
-  setButton_->setToolTip(Tr(sensorconfigtexts::kWriteHint));
+  setButton_->setToolTip(Utf8(sensorconfigtexts::kWriteHint));
   getButton_->setAutoDefault(false);
   setButton_->setAutoDefault(false);
   buttons->addWidget(getButton_);
@@ -219,7 +218,7 @@ bool TfmSensorConfig::OpenForDevice(int32_t channel, int address, const std::opt
   bool read = false;
   QString message;
   Run(
-      Tr(sensorconfigtexts::kReading),
+      Utf8(sensorconfigtexts::kReading),
       [this, channel, address, known](const TDeviceSteps& steps) {
         if (!known->has_value()) {
           TSensorType id{};
@@ -247,7 +246,7 @@ bool TfmSensorConfig::OpenForDevice(int32_t channel, int address, const std::opt
 void TfmSensorConfig::GetButtonClick() {
   if (worker_.Running()) return;
   Run(
-      Tr(sensorconfigtexts::kReading), [this](const TDeviceSteps& steps) { return engine_.Read(steps); },
+      Utf8(sensorconfigtexts::kReading), [this](const TDeviceSteps& steps) { return engine_.Read(steps); },
       [this](const TConfigOutcome& outcome) {
         if (outcome.ok()) Fill();
         else if (!outcome.message.isEmpty()) Messages().ShowError(outcome.message);
@@ -259,7 +258,7 @@ void TfmSensorConfig::SetButtonClick() {
   setButton_->setEnabled(false);
   const TSensorConfigValues values = Edited();
   Run(
-      Tr(sensorconfigtexts::kWriting), [this, values](const TDeviceSteps& steps) { return engine_.Write(values, steps); },
+      Utf8(sensorconfigtexts::kWriting), [this, values](const TDeviceSteps& steps) { return engine_.Write(values, steps); },
       [this](const TConfigOutcome& outcome) {
         setButton_->setEnabled(true);
         if (!outcome.message.isEmpty()) Messages().ShowError(outcome.message);

@@ -6,6 +6,7 @@
 #include "core/messageservice.h"
 #include "core/placement.h"
 #include "core/settingkeys.h"
+#include "core/utf8text.h"
 #include "main/questions.h"
 
 #include <QCheckBox>
@@ -23,8 +24,6 @@
 namespace morvell {
 
 namespace {
-
-QString T(const char* text) { return QString::fromUtf8(text); }
 
 // The value labels: the PC's column, then the device's.
 constexpr const char* kPcValues[] = {"LabelSysTime", "SystemSummer", "SystemWinter"};
@@ -44,7 +43,7 @@ constexpr int kPasswordVersion = 30;
 
 TfmSensorTime::TfmSensorTime(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TfmSensorTime"));
-  setWindowTitle(T(clocktexts::kSensorTimeCaption));
+  setWindowTitle(Utf8(clocktexts::kSensorTimeCaption));
   KeepPlaced(this, TPlacement::Standard);
 
   auto* layout = new QVBoxLayout(this);
@@ -70,26 +69,26 @@ TfmSensorTime::TfmSensorTime(QWidget* parent) : QDialog(parent) {
   addValues(diff, std::initializer_list<const char*>{"DiffTime"});
   layout->addLayout(diff);
 
-  setSeason_ = new QCheckBox(T(clocktexts::kSeasonBox), this);
+  setSeason_ = new QCheckBox(Utf8(clocktexts::kSeasonBox), this);
   setSeason_->setObjectName(QStringLiteral("SetSeason"));
-  broadcast_ = new QCheckBox(T(clocktexts::kBroadcastBox), this);
+  broadcast_ = new QCheckBox(Utf8(clocktexts::kBroadcastBox), this);
   broadcast_->setObjectName(QStringLiteral("CircularAddressCheckBox"));
-  broadcast_->setToolTip(T(clocktexts::kBroadcastHint));
+  broadcast_->setToolTip(Utf8(clocktexts::kBroadcastHint));
   layout->addWidget(setSeason_);
   layout->addWidget(broadcast_);
 
   auto* buttons = new QHBoxLayout;
-  getButton_ = new QPushButton(T(clocktexts::kGetCaption), this);
+  getButton_ = new QPushButton(Utf8(clocktexts::kGetCaption), this);
   getButton_->setObjectName(QStringLiteral("ButtonGetTime"));
-  getButton_->setToolTip(T(clocktexts::kGetHint));
-  setButton_ = new QPushButton(T(clocktexts::kSetCaption), this);
+  getButton_->setToolTip(Utf8(clocktexts::kGetHint));
+  setButton_ = new QPushButton(Utf8(clocktexts::kSetCaption), this);
   setButton_->setObjectName(QStringLiteral("ButtonSetTime"));
-  setButton_->setToolTip(T(clocktexts::kSetHint));
+  setButton_->setToolTip(Utf8(clocktexts::kSetHint));
   buttons->addWidget(getButton_);
   buttons->addWidget(setButton_);
   layout->addLayout(buttons);
 
-  auto* seasonBox = new QGroupBox(T(clocktexts::kSeasonHeading), this);
+  auto* seasonBox = new QGroupBox(Utf8(clocktexts::kSeasonHeading), this);
   auto* grid = new QGridLayout(seasonBox);
   for (int i = 0; i < 6; ++i) {
     auto* field = new QSpinBox(seasonBox);
@@ -99,9 +98,9 @@ TfmSensorTime::TfmSensorTime(QWidget* parent) : QDialog(parent) {
     grid->addWidget(field, i / 3, i % 3);
     seasonFields_[i] = field;
   }
-  seasonButton_ = new QPushButton(T(clocktexts::kSetSeasonCaption), seasonBox);
+  seasonButton_ = new QPushButton(Utf8(clocktexts::kSetSeasonCaption), seasonBox);
   seasonButton_->setObjectName(QStringLiteral("RxSpeedButton1"));
-  seasonButton_->setToolTip(T(clocktexts::kSetSeasonHint));
+  seasonButton_->setToolTip(Utf8(clocktexts::kSetSeasonHint));
   grid->addWidget(seasonButton_, 2, 0, 1, 3);
   layout->addWidget(seasonBox);
 
@@ -121,7 +120,7 @@ bool TfmSensorTime::OpenForDevice(int32_t channel, int address, const TSensorTyp
   address_ = address;
   identity_ = identity;
   password_ = 0;
-  settings::SetTimeAdressFF.Write(false);
+  settings::SetTimeAddressFF.Write(false);
   broadcast_->setChecked(false);
   setSeason_->setEnabled(true);
   setSeason_->setChecked(false);
@@ -151,7 +150,7 @@ void TfmSensorTime::EnableButtons(bool enabled) {
 }
 
 void TfmSensorTime::BroadcastChanged(bool checked) {
-  settings::SetTimeAdressFF.Write(checked);
+  settings::SetTimeAddressFF.Write(checked);
   if (checked) setSeason_->setChecked(false);
   setSeason_->setEnabled(!checked);
 }
@@ -168,7 +167,7 @@ void TfmSensorTime::StartRead() {
   TPcClock* clock = clock_;
   const TSensorSeason pcSeason = CurrentSystemSeason();
   auto result = std::make_shared<TClockReadResult>();
-  worker_.SetActivity(T(clocktexts::kReadActivity));
+  worker_.SetActivity(Utf8(clocktexts::kReadActivity));
   const bool started = worker_.Start(
       [=](TWorkerContext& context) {
         TSensorClock engine(channel, address, *clock);
@@ -197,13 +196,13 @@ void TfmSensorTime::SetClick() {
     password_ = *password;
   }
   const TSensorSeason season = SeasonForSet(CurrentSystemSeason(), setSeason_->isChecked(), identity_);
-  const bool broadcast = settings::SetTimeAdressFF.Read();
+  const bool broadcast = settings::SetTimeAddressFF.Read();
   const int32_t channel = channel_;
   const int address = address_;
   TPcClock* clock = clock_;
   EnableButtons(false);
   auto error = std::make_shared<QString>();
-  worker_.SetActivity(T(clocktexts::kSetActivity));
+  worker_.SetActivity(Utf8(clocktexts::kSetActivity));
   setAwaited_ = worker_.Start(
       [=](TWorkerContext& context) {
         TSensorClock engine(channel, address, *clock);
@@ -242,7 +241,7 @@ void TfmSensorTime::SetTimeOverdue() {
   if (!setAwaited_) return;
   setAwaited_ = false;
   worker_.Stop();
-  Messages().ShowError(T(clocktexts::kTimeNotSet));
+  Messages().ShowError(Utf8(clocktexts::kTimeNotSet));
 }
 
 void TfmSensorTime::SetSeasonClick() {

@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/messageservice.h"
 #include "core/settingkeys.h"
+#include "core/utf8text.h"
 #include "core/windowregistry.h"
 
 #include <QCheckBox>
@@ -22,8 +23,6 @@
 namespace morvell {
 namespace {
 
-QString Tr(const char* text) { return QString::fromUtf8(text); }
-
 QDoubleSpinBox* Number(const char* name, double high, QWidget* parent) {
   auto* field = new QDoubleSpinBox(parent);
   field->setObjectName(QLatin1String(name));
@@ -41,32 +40,32 @@ TfmmSetSerialNumber::TfmmSetSerialNumber(QWidget* parent) : QDialog(parent) {
   auto* layout = new QGridLayout(this);
   serial_ = Number("SetSerialNumber", 0xFFFFFF, this);
   inputType_ = Number("SetInputVType", 255, this);
-  inputType_->setToolTip(Tr(serialnumbertexts::kModelHint));
+  inputType_->setToolTip(Utf8(serialnumbertexts::kModelHint));
   supplyKind_ = Number("SetPowerVType", 255, this);
-  supplyKind_->setToolTip(Tr(serialnumbertexts::kRevisionHint));
-  layout->addWidget(new QLabel(Tr(serialnumbertexts::kSerial), this), 0, 0);
+  supplyKind_->setToolTip(Utf8(serialnumbertexts::kRevisionHint));
+  layout->addWidget(new QLabel(Utf8(serialnumbertexts::kSerial), this), 0, 0);
   layout->addWidget(serial_, 0, 1, 1, 2);
-  layout->addWidget(new QLabel(Tr(serialnumbertexts::kModelRevision), this), 1, 0);
+  layout->addWidget(new QLabel(Utf8(serialnumbertexts::kModelRevision), this), 1, 0);
   layout->addWidget(inputType_, 1, 1);
   layout->addWidget(supplyKind_, 1, 2);
-  auto* analog = new QGroupBox(Tr(serialnumbertexts::kAnalogGroup), this);
+  auto* analog = new QGroupBox(Utf8(serialnumbertexts::kAnalogGroup), this);
   auto* analogLayout = new QHBoxLayout(analog);
-  radio5_ = new QRadioButton(Tr(serialnumbertexts::k5mA), analog);
+  radio5_ = new QRadioButton(Utf8(serialnumbertexts::k5mA), analog);
   radio5_->setObjectName(QStringLiteral("Radio5Ma"));
-  radio20_ = new QRadioButton(Tr(serialnumbertexts::k20mA), analog);
+  radio20_ = new QRadioButton(Utf8(serialnumbertexts::k20mA), analog);
   radio20_->setObjectName(QStringLiteral("Radio20Ma"));
   analogLayout->addWidget(radio5_);
   analogLayout->addWidget(radio20_);
   layout->addWidget(analog, 2, 0, 1, 3);
-  curve_ = new QCheckBox(Tr(serialnumbertexts::kCurveBox), this);
+  curve_ = new QCheckBox(Utf8(serialnumbertexts::kCurveBox), this);
   curve_->setObjectName(QStringLiteral("BoxCurveSet"));
   layout->addWidget(curve_, 3, 0, 1, 3);
   subModel_ = Number("HardSubModelCalc", 15, this);
-  layout->addWidget(new QLabel(Tr(serialnumbertexts::kSubModel), this), 4, 0);
+  layout->addWidget(new QLabel(Utf8(serialnumbertexts::kSubModel), this), 4, 0);
   layout->addWidget(subModel_, 4, 1);
-  setButton_ = new QPushButton(Tr(serialnumbertexts::kSetButton), this);
+  setButton_ = new QPushButton(Utf8(serialnumbertexts::kSetButton), this);
   setButton_->setObjectName(QStringLiteral("SetButton"));
-  auto* exitButton = new QPushButton(Tr(serialnumbertexts::kExitButton), this);
+  auto* exitButton = new QPushButton(Utf8(serialnumbertexts::kExitButton), this);
   exitButton->setObjectName(QStringLiteral("ExitButton"));
   setButton_->setAutoDefault(false);
   exitButton->setAutoDefault(false);
@@ -87,7 +86,7 @@ void TfmmSetSerialNumber::showEvent(QShowEvent* event) {
 }
 
 bool TfmmSetSerialNumber::OpenForDevice(int32_t channel, int address) {
-  setWindowTitle(Tr(serialnumbertexts::kSensorCaption));
+  setWindowTitle(Utf8(serialnumbertexts::kSensorCaption));
   serial_->setValue(0);
   inputType_->setValue(0);
   supplyKind_->setValue(0);
@@ -122,7 +121,7 @@ bool TfmmSetSerialNumber::OpenForDevice(int32_t channel, int address) {
 }
 
 bool TfmmSetSerialNumber::OpenForConverter(TConverterIdentity& identity) {
-  setWindowTitle(Tr(serialnumbertexts::kConverterCaption));
+  setWindowTitle(Utf8(serialnumbertexts::kConverterCaption));
   converter_ = true;
   if (identity.serial == kNeverSet) identity = TConverterIdentity{};
   serial_->setValue(identity.serial);

@@ -7,6 +7,7 @@
 #include "core/messageservice.h"
 #include "core/placement.h"
 #include "core/textfiles.h"
+#include "core/utf8text.h"
 #include "core/windowregistry.h"
 #include "tariffscheduleparser.h"
 
@@ -23,12 +24,10 @@
 namespace morvell {
 namespace {
 
-QString Tr(const char* text) { return QString::fromUtf8(text); }
-
 constexpr int kRefreshAfterWriteMs = 100;
 
 QPushButton* Button(const char* name, const char* caption, QWidget* parent) {
-  auto* button = new QPushButton(Tr(caption), parent);
+  auto* button = new QPushButton(Utf8(caption), parent);
   button->setObjectName(QLatin1String(name));
   button->setAutoDefault(false);
   return button;
@@ -45,7 +44,7 @@ void AddNodes(QTreeWidgetItem* parent, const std::vector<TTreeNode>& nodes) {
 
 TfmSetTariff::TfmSetTariff(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("fmSetTariff"));
-  setWindowTitle(Tr(settarifftexts::kCaption));
+  setWindowTitle(Utf8(settarifftexts::kCaption));
   auto* layout = new QVBoxLayout(this);
   tree_ = new QTreeWidget(this);
   tree_->setObjectName(QStringLiteral("TreeView1"));
@@ -124,8 +123,8 @@ void TfmSetTariff::ClearTree() {
 
 std::optional<uint32_t> TfmSetTariff::AskPassword() {
   TTextQuestion question;
-  question.caption = Tr(settarifftexts::kPasswordCaption);
-  question.label = Tr(settarifftexts::kPasswordLabel);
+  question.caption = Utf8(settarifftexts::kPasswordCaption);
+  question.label = Utf8(settarifftexts::kPasswordLabel);
   question.initialText = QStringLiteral("0");
   question.inputKind = kInputUnsigned;
   question.password = true;
@@ -142,7 +141,7 @@ std::optional<uint32_t> TfmSetTariff::AskPassword() {
 
 void TfmSetTariff::RefreshClick() {
   if (worker_.Running()) return;
-  const QString activity = Tr(settarifftexts::kReading);
+  const QString activity = Utf8(settarifftexts::kReading);
   Messages().ShowActivity(activity);
   ClearTree();
   engine_.Clear();
@@ -162,7 +161,7 @@ void TfmSetTariff::RefreshClick() {
 
 void TfmSetTariff::OneTariffClick() {
   if (worker_.Running()) return;
-  const QString activity = Tr(settarifftexts::kOneTariffActivity);
+  const QString activity = Utf8(settarifftexts::kOneTariffActivity);
   Messages().ShowActivity(activity);
   const std::optional<uint32_t> password = AskPassword();
   if (!password) {
@@ -184,10 +183,10 @@ void TfmSetTariff::OneTariffClick() {
 
 void TfmSetTariff::LoadClick() {
   if (worker_.Running()) return;
-  const QString path = Messages().AskOpenFileName(Tr(settarifftexts::kLoad), QStringLiteral("*.*"));
+  const QString path = Messages().AskOpenFileName(Utf8(settarifftexts::kLoad), QStringLiteral("*.*"));
   if (path.isEmpty()) return;
   Run(
-      Tr(settarifftexts::kWriting), [this] { return engine_.ReadLayout(); },
+      Utf8(settarifftexts::kWriting), [this] { return engine_.ReadLayout(); },
       [this, path](const TTariffOutcome& outcome) {
         if (outcome.failed == TTariffStep::JournalUnread) {
           JournalReadError(outcome.journalCode);
@@ -210,7 +209,7 @@ void TfmSetTariff::WriteSchedule(const QString& path) {
     Messages().ShowError(checked.message);
     return;
   }
-  const QString activity = Tr(settarifftexts::kWriting);
+  const QString activity = Utf8(settarifftexts::kWriting);
   Messages().ShowActivity(activity);
   const std::optional<uint32_t> password = AskPassword();
   if (!password) {
@@ -233,7 +232,7 @@ void TfmSetTariff::WriteSchedule(const QString& path) {
 }
 
 void TfmSetTariff::SaveClick() {
-  WriteTextFile(QDir::current().filePath(Tr(settarifftexts::kTreeFile)), QString::fromStdString(TreeText(nodes_)));
+  WriteTextFile(QDir::current().filePath(Utf8(settarifftexts::kTreeFile)), QString::fromStdString(TreeText(nodes_)));
 }
 
 void RegisterTariffWindow(TWindowRegistry& registry) {

@@ -5,6 +5,7 @@
 #include "core/mainwindowservice.h"
 #include "core/messages.h"
 #include "core/placement.h"
+#include "core/utf8text.h"
 #include "core/windowregistry.h"
 
 #include <QCheckBox>
@@ -23,8 +24,6 @@
 namespace morvell {
 namespace {
 
-QString Tr(const char* text) { return QString::fromUtf8(text); }
-
 constexpr int kHold4[] = {2, 3, 4, 5};
 constexpr int kHold8[] = {2, 3, 2, 3, 4, 5, 4, 5};
 
@@ -32,9 +31,9 @@ constexpr int kHold8[] = {2, 3, 2, 3, 4, 5, 4, 5};
 
 TTelecontrolDialog::TTelecontrolDialog(QWidget* parent, int positions, const int* initialHold, bool wholeSeconds)
     : QDialog(parent) {
-  setWindowTitle(Tr(settutexts::kCaption));
+  setWindowTitle(Utf8(settutexts::kCaption));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(Tr(settutexts::kStatesTitle), this));
+  layout->addWidget(new QLabel(Utf8(settutexts::kStatesTitle), this));
   auto* header = new QHBoxLayout;
   header_[0] = new QLabel(QString::fromUtf8(settutexts::kHeader4), this);
   header->addWidget(header_[0]);
@@ -49,17 +48,17 @@ TTelecontrolDialog::TTelecontrolDialog(QWidget* parent, int positions, const int
   for (int i = 0; i < positions; ++i) {
     checks_[i] = new QCheckBox(this);
     checks_[i]->setObjectName(QStringLiteral("CheckTU%1").arg(i + 1));
-    checks_[i]->setToolTip(Tr(settutexts::kOutputHintPrefix) + QString::number(i + 1));
+    checks_[i]->setToolTip(Utf8(settutexts::kOutputHintPrefix) + QString::number(i + 1));
     checks_[i]->setChecked(true);
     checks->addWidget(checks_[i]);
   }
   layout->addLayout(checks);
-  layout->addWidget(new QLabel(Tr(settutexts::kHoldTitle), this));
+  layout->addWidget(new QLabel(Utf8(settutexts::kHoldTitle), this));
   auto* times = new QGridLayout;
   for (int i = 0; i < positions; ++i) {
     auto* field = new QDoubleSpinBox(this);
     field->setObjectName(QStringLiteral("wrkTime%1").arg(i + 1));
-    field->setToolTip(Tr(settutexts::kHoldHint));
+    field->setToolTip(Utf8(settutexts::kHoldHint));
     field->setRange(0, 255);
     field->setDecimals(3);
     field->setValue(initialHold[i]);
@@ -77,9 +76,9 @@ TTelecontrolDialog::TTelecontrolDialog(QWidget* parent, int positions, const int
     times->addWidget(field, i / perRow, 2 * (i % perRow) + 1);
   }
   layout->addLayout(times);
-  setButton_ = new QPushButton(Tr(settutexts::kSetButton), this);
+  setButton_ = new QPushButton(Utf8(settutexts::kSetButton), this);
   setButton_->setObjectName(QStringLiteral("SetDOutButton"));
-  setButton_->setToolTip(Tr(settutexts::kSetHint));
+  setButton_->setToolTip(Utf8(settutexts::kSetHint));
   layout->addWidget(setButton_);
 }
 

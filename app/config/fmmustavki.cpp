@@ -7,6 +7,7 @@
 #include "core/messages.h"
 #include "core/messageservice.h"
 #include "core/placement.h"
+#include "core/utf8text.h"
 #include "core/windowregistry.h"
 #include "main/questions.h"
 
@@ -24,8 +25,6 @@
 
 namespace morvell {
 namespace {
-
-QString Tr(const char* text) { return QString::fromUtf8(text); }
 
 struct TControl {
   const char* name;  // after "TU<n>"
@@ -56,8 +55,8 @@ QDoubleSpinBox* Quantity(const char* name, QWidget* parent) {
 
 TfmUstavki::TfmUstavki(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("fmUstavki"));
-  setWindowTitle(Tr(setpointtexts::kCaption));
-  setToolTip(Tr(setpointtexts::kHint));
+  setWindowTitle(Utf8(setpointtexts::kCaption));
+  setToolTip(Utf8(setpointtexts::kHint));
   auto* layout = new QVBoxLayout(this);
 
   auto* quantities = new QGridLayout;
@@ -71,7 +70,7 @@ TfmUstavki::TfmUstavki(QWidget* parent) : QDialog(parent) {
   analog2Max_ = Quantity("MaxInAnalogEdit2", this);
   analog2Min_ = Quantity("MinInAnalogEdit2", this);
   const std::pair<QString, QDoubleSpinBox*> rows[] = {
-      {Tr(setpointtexts::kMaxCurrent) + QStringLiteral(", A"), maxCurrent_},
+      {Utf8(setpointtexts::kMaxCurrent) + QStringLiteral(", A"), maxCurrent_},
       {QStringLiteral("Umax, V"), maxVoltage_},
       {QStringLiteral("Umin, V"), minVoltage_},
       {QStringLiteral("P, W"), powerActive_},
@@ -97,7 +96,7 @@ TfmUstavki::TfmUstavki(QWidget* parent) : QDialog(parent) {
   for (int o = 0; o < kSetpointOutputs; ++o) {
     TOutputControls& c = outputs_[o];
     const QString prefix = QStringLiteral("TU%1").arg(o + 1);
-    c.group = new QGroupBox(Tr(kOutputCaptions[o]), this);
+    c.group = new QGroupBox(Utf8(kOutputCaptions[o]), this);
     c.group->setObjectName(prefix + QStringLiteral("GroupBox"));
     auto* grid = new QGridLayout(c.group);
     for (int b = 0; b < 7; ++b) {
@@ -110,7 +109,7 @@ TfmUstavki::TfmUstavki(QWidget* parent) : QDialog(parent) {
       c.maskB[b]->setObjectName(prefix + QLatin1String(kMaskB[b].name));
       grid->addWidget(c.maskB[b], b, 1);
     }
-    grid->addWidget(new QLabel(Tr(setpointtexts::kHoldTime), c.group), 8, 0, 1, 2);
+    grid->addWidget(new QLabel(Utf8(setpointtexts::kHoldTime), c.group), 8, 0, 1, 2);
     c.holdTime = new QDoubleSpinBox(c.group);
     c.holdTime->setObjectName(prefix + QStringLiteral("TimeOffEdit"));
     c.holdTime->setRange(-1e6, 1e6);  // taken into 0..255 when read
@@ -121,13 +120,13 @@ TfmUstavki::TfmUstavki(QWidget* parent) : QDialog(parent) {
   layout->addLayout(outputsRow);
 
   auto* buttons = new QHBoxLayout;
-  getButton_ = new QPushButton(Tr(setpointtexts::kReadButton), this);
+  getButton_ = new QPushButton(Utf8(setpointtexts::kReadButton), this);
   getButton_->setObjectName(QStringLiteral("GetButton"));
-  getButton_->setToolTip(Tr(setpointtexts::kReadHint));
-  setButton_ = new QPushButton(Tr(setpointtexts::kWriteButton), this);
+  getButton_->setToolTip(Utf8(setpointtexts::kReadHint));
+  setButton_ = new QPushButton(Utf8(setpointtexts::kWriteButton), this);
   setButton_->setObjectName(QStringLiteral("SetButton"));
-  setButton_->setToolTip(Tr(setpointtexts::kWriteHint));
-  viewButton_ = new QPushButton(Tr(setpointtexts::kViewButton), this);
+  setButton_->setToolTip(Utf8(setpointtexts::kWriteHint));
+  viewButton_ = new QPushButton(Utf8(setpointtexts::kViewButton), this);
   viewButton_->setObjectName(QStringLiteral("ViewButton"));
   for (auto* b : {getButton_, setButton_, viewButton_}) {
     b->setAutoDefault(false);
@@ -238,7 +237,7 @@ bool TfmUstavki::OpenForDevice(int32_t channel, int address, const TSensorType& 
   EnableForDevice();
   TSetpointOutcome read;
   Run(
-      Tr(setpointtexts::kReading), [this](const TDeviceSteps& steps) { return engine_.Read(steps); },
+      Utf8(setpointtexts::kReading), [this](const TDeviceSteps& steps) { return engine_.Read(steps); },
       [&read](const TSetpointOutcome& outcome) { read = outcome; });
   worker_.Wait();
   if (!read.ok()) {
@@ -253,7 +252,7 @@ bool TfmUstavki::OpenForDevice(int32_t channel, int address, const TSensorType& 
 void TfmUstavki::GetButtonClick() {
   if (worker_.Running()) return;
   Run(
-      Tr(setpointtexts::kReading), [this](const TDeviceSteps& steps) { return engine_.Read(steps); },
+      Utf8(setpointtexts::kReading), [this](const TDeviceSteps& steps) { return engine_.Read(steps); },
       [this](const TSetpointOutcome& outcome) {
         if (outcome.ok()) Fill(engine_.Values());
         else if (!outcome.message.isEmpty()) Messages().ShowError(outcome.message);
@@ -269,7 +268,7 @@ void TfmUstavki::SetButtonClick() {
   Fill(values);
   const uint32_t pass = *password;
   Run(
-      Tr(setpointtexts::kWriting),
+      Utf8(setpointtexts::kWriting),
       [this, values, pass](const TDeviceSteps& steps) { return engine_.Write(values, pass, steps); },
       [](const TSetpointOutcome& outcome) {
         if (!outcome.message.isEmpty()) Messages().ShowError(outcome.message);

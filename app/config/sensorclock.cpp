@@ -3,6 +3,7 @@
 #include "config/clockrules.h"
 #include "config/clocktexts.h"
 #include "core/displayformat.h"
+#include "core/utf8text.h"
 #include "io4710.h"
 
 #include <cstring>
@@ -17,8 +18,6 @@ constexpr double kStepPauseMs = 50;
 constexpr double kSeasonPauseMs = 200;
 // How far the clock read back after a set may stray beyond the exchange's time.
 constexpr double kAgreeMs = 250;
-
-QString Error(const char* text) { return QString::fromUtf8(text); }
 
 QString DateTimeMs(TSystemTime t) { return LongDateTimeMs(t, kDateTimeCapacity).value_or(QString()); }
 QString DateTime(TSystemTime t) { return LongDateTime(t, kDateTimeCapacity).value_or(QString()); }
@@ -52,22 +51,22 @@ TClockReadResult TSensorClock::Read(const TSensorSeason& pcSeason) {
   r.pcSeason = pcSeason;
   const auto pcTime = WaitForSendInstant(clock_, LeadTimeMs(comGetSpeed(channel_)), [this] { return Stopped(); });
   if (!pcTime || ipcGetTimeCurrent(channel_, address_, &r.deviceTime) != 1) {
-    result.error = Error(clocktexts::kCurrentTimeNotRead);
+    result.error = Utf8(clocktexts::kCurrentTimeNotRead);
     return result;
   }
   r.pcTime = *pcTime;
   if (ipcGetSeason(channel_, address_, &r.deviceSeason) != 1) {
-    result.error = Error(clocktexts::kSeasonNotRead);
+    result.error = Utf8(clocktexts::kSeasonNotRead);
     return result;
   }
   clock_.Sleep(kStepPauseMs);
   if (ipcGetTimePowerON(channel_, address_, &r.powerOn) != 1) {
-    result.error = Error(clocktexts::kPowerOnNotRead);
+    result.error = Utf8(clocktexts::kPowerOnNotRead);
     return result;
   }
   clock_.Sleep(kStepPauseMs);
   if (ipcGetTimePowerOFF(channel_, address_, &r.powerOff) != 1) {
-    result.error = Error(clocktexts::kPowerOffNotRead);
+    result.error = Utf8(clocktexts::kPowerOffNotRead);
     return result;
   }
   clock_.Sleep(kStepPauseMs);
@@ -77,18 +76,18 @@ TClockReadResult TSensorClock::Read(const TSensorSeason& pcSeason) {
 QString TSensorClock::SetTime(const TSensorSeason& season, bool broadcast, std::optional<uint32_t> password) {
   const int address = broadcast ? kBroadcastAddress : address_;
   if (!broadcast) {
-    if (ipcSetSeason(channel_, address, &season) != 1) return Error(clocktexts::kSeasonNotSet);
+    if (ipcSetSeason(channel_, address, &season) != 1) return Utf8(clocktexts::kSeasonNotSet);
     clock_.Sleep(kSeasonPauseMs);
     TSensorSeason back{};
-    if (ipcGetSeason(channel_, address, &back) != 1) return Error(clocktexts::kSeasonNotSet);
-    if (!SameSeason(back, season)) return Error(clocktexts::kSeasonMismatch);
+    if (ipcGetSeason(channel_, address, &back) != 1) return Utf8(clocktexts::kSeasonNotSet);
+    if (!SameSeason(back, season)) return Utf8(clocktexts::kSeasonMismatch);
   }
-  if (password && ipcPresetTimePassword(channel_, address, *password) != 1) return Error(clocktexts::kTimeNotSet);
+  if (password && ipcPresetTimePassword(channel_, address, *password) != 1) return Utf8(clocktexts::kTimeNotSet);
   const auto time = WaitForSendInstant(clock_, LeadTimeMs(comGetSpeed(channel_)), [this] { return Stopped(); });
-  if (!time || ipcSetTime(channel_, address, &*time) != 1) return Error(clocktexts::kTimeNotSet);
+  if (!time || ipcSetTime(channel_, address, &*time) != 1) return Utf8(clocktexts::kTimeNotSet);
   // The set has no answer: the clock is read back and must show the PC's time.
   clock_.Sleep(kStepPauseMs);
-  return ClockAgrees() ? QString() : Error(clocktexts::kTimeNotSet);
+  return ClockAgrees() ? QString() : Utf8(clocktexts::kTimeNotSet);
 }
 
 bool TSensorClock::ClockAgrees() {
@@ -106,11 +105,11 @@ bool TSensorClock::ClockAgrees() {
 }
 
 QString TSensorClock::WriteSeasonChecked(const TSensorSeason& season) {
-  if (ipcSetSeason(channel_, address_, &season) != 1) return Error(clocktexts::kSeasonNotSet);
+  if (ipcSetSeason(channel_, address_, &season) != 1) return Utf8(clocktexts::kSeasonNotSet);
   clock_.Sleep(kSeasonPauseMs);
   TSensorSeason back{};
-  if (ipcGetSeason(channel_, address_, &back) != 1) return Error(clocktexts::kSeasonNotSet);
-  if (!SameSeason(back, season)) return Error(clocktexts::kSeasonMismatch);
+  if (ipcGetSeason(channel_, address_, &back) != 1) return Utf8(clocktexts::kSeasonNotSet);
+  if (!SameSeason(back, season)) return Utf8(clocktexts::kSeasonMismatch);
   return {};
 }
 

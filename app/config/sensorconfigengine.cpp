@@ -2,11 +2,10 @@
 
 #include "config/sensorconfigtexts.h"
 #include "core/messages.h"
+#include "core/utf8text.h"
 
 namespace morvell {
 namespace {
-
-QString Tr(const char* text) { return QString::fromUtf8(text); }
 
 constexpr int kReadPause = 200;
 constexpr int kCheckPause = 500;
@@ -44,9 +43,9 @@ TConfigOutcome TSensorConfigEngine::Fail(TConfigStep step) const {
   TConfigOutcome o;
   o.failed = step;
   switch (step) {
-    case TConfigStep::ReadSlices: o.message = Tr(sensorconfigtexts::kSlicesNotRead); break;
-    case TConfigStep::NoPowerKind: o.message = Tr(sensorconfigtexts::kNoPowerKind); break;
-    case TConfigStep::Compare: o.message = TextWriteCheckFailed(Tr(sensorconfigtexts::kMismatchCaller)); break;
+    case TConfigStep::ReadSlices: o.message = Utf8(sensorconfigtexts::kSlicesNotRead); break;
+    case TConfigStep::NoPowerKind: o.message = Utf8(sensorconfigtexts::kNoPowerKind); break;
+    case TConfigStep::Compare: o.message = TextWriteCheckFailed(Utf8(sensorconfigtexts::kMismatchCaller)); break;
     case TConfigStep::Stopped:
     case TConfigStep::None: break;
     default: o.message = TextNoAnswer(address_); break;
@@ -55,7 +54,7 @@ TConfigOutcome TSensorConfigEngine::Fail(TConfigStep step) const {
 }
 
 TConfigOutcome TSensorConfigEngine::Read(const TDeviceSteps& steps) {
-  steps.Show(Tr(sensorconfigtexts::kReading));
+  steps.Show(Utf8(sensorconfigtexts::kReading));
   if (!steps.Pause(kReadPause)) return Fail(TConfigStep::Stopped);
   TConfigBlock config{};
   if (ipcGetConfig(channel_, address_, config.data()) != 1) return Fail(TConfigStep::ReadConfig);
@@ -111,7 +110,7 @@ void TSensorConfigEngine::Take(const TSensorConfigValues& v) {
 TConfigOutcome TSensorConfigEngine::Write(const TSensorConfigValues& values, const TDeviceSteps& steps) {
   const bool slices = UsesSliceBlock(group_);
   if (slices && (values.powerKindIndex < 0 || values.powerKindIndex > 2)) return Fail(TConfigStep::NoPowerKind);
-  steps.Show(Tr(sensorconfigtexts::kWriting));
+  steps.Show(Utf8(sensorconfigtexts::kWriting));
   Take(values);
   const TConfigBlock configCopy = config_;
   const TSliceBlock slicesCopy = slices_;
@@ -123,7 +122,7 @@ TConfigOutcome TSensorConfigEngine::Write(const TSensorConfigValues& values, con
     if (ipcSetConfigFrames(channel_, address_, slices_.data()) != 1) return Fail(TConfigStep::WriteSlices);
     if (!steps.Pause(kAfterSlicesPause)) return Fail(TConfigStep::Stopped);
   }
-  steps.Show(Tr(sensorconfigtexts::kChecking));
+  steps.Show(Utf8(sensorconfigtexts::kChecking));
   if (!steps.Pause(kCheckPause)) return Fail(TConfigStep::Stopped);
   TConfigBlock config{};
   if (ipcGetConfig(channel_, address_, config.data()) != 1) return Fail(TConfigStep::ReadBack);

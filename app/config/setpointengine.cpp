@@ -1,14 +1,14 @@
 #include "config/setpointengine.h"
 
 #include "config/setpointtexts.h"
+#include "core/littleendian.h"
 #include "core/messages.h"
+#include "core/utf8text.h"
 
 #include <cmath>
 
 namespace morvell {
 namespace {
-
-QString Tr(const char* text) { return QString::fromUtf8(text); }
 
 constexpr int kCheckPause = 1000;
 constexpr int32_t kWritePause = 100;  // the library's request pause while the parts go out
@@ -19,11 +19,8 @@ constexpr uint8_t kShownMaskA = 0x7F;
 constexpr int kMaxCurrent = 0, kMaxVoltage = 2, kMinVoltage = 4, kPowerActive = 6, kPowerReactive = 8,
               kAnalog1Max = 10, kAnalog1Min = 12, kAnalog2Max = 14, kAnalog2Min = 16, kOutputs = 18;
 
-uint16_t Word(const TSetpointBlock& b, int at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
-void PutWord(TSetpointBlock& b, int at, uint16_t v) {
-  b[at] = static_cast<uint8_t>(v & 0xFF);
-  b[at + 1] = static_cast<uint8_t>(v >> 8);
-}
+uint16_t Word(const TSetpointBlock& b, int at) { return LoadLe16(b.data() + at); }
+void PutWord(TSetpointBlock& b, int at, uint16_t v) { StoreLe16(b.data() + at, v); }
 uint16_t InCodeRange(int32_t raw) { return static_cast<uint16_t>(raw < 0 ? 0 : raw > 0xFFFF ? 0xFFFF : raw); }
 
 // True for the bytes a device of the block type keeps.
@@ -74,8 +71,8 @@ TSetpointOutcome TSetpointEngine::Fail(TSetpointStep step) const {
   TSetpointOutcome o;
   o.failed = step;
   switch (step) {
-    case TSetpointStep::Write: o.message = Tr(setpointtexts::kWriteFailed); break;
-    case TSetpointStep::Compare: o.message = Tr(setpointtexts::kWrongPassword); break;
+    case TSetpointStep::Write: o.message = Utf8(setpointtexts::kWriteFailed); break;
+    case TSetpointStep::Compare: o.message = Utf8(setpointtexts::kWrongPassword); break;
     case TSetpointStep::Read:
     case TSetpointStep::ReadBack: o.message = TextNoAnswer(address_); break;
     case TSetpointStep::Stopped:
@@ -85,7 +82,7 @@ TSetpointOutcome TSetpointEngine::Fail(TSetpointStep step) const {
 }
 
 TSetpointOutcome TSetpointEngine::Read(const TDeviceSteps& steps) {
-  steps.Show(Tr(setpointtexts::kReading));
+  steps.Show(Utf8(setpointtexts::kReading));
   // A failed read leaves the block as it was: a zeroed one would later be
   // written over the device's delays.
   TSetpointBlock read{};
@@ -141,10 +138,10 @@ TSetpointValues TSetpointEngine::Take(const TSetpointValues& v) {
 TSetpointOutcome TSetpointEngine::Write(const TSetpointValues& values, uint32_t password, const TDeviceSteps& steps) {
   Take(values);
   const TRequestPause pause(kWritePause);
-  steps.Show(Tr(setpointtexts::kWriting));
+  steps.Show(Utf8(setpointtexts::kWriting));
   if (ipcSetStatus(channel_, address_, identity_.setpointType, password, block_.data()) != 1)
     return Fail(TSetpointStep::Write);
-  steps.Show(Tr(setpointtexts::kChecking));
+  steps.Show(Utf8(setpointtexts::kChecking));
   if (!steps.Pause(kCheckPause)) return Fail(TSetpointStep::Stopped);
   TSetpointBlock back{};
   if (ipcGetStatus(channel_, address_, identity_.setpointType, back.data()) != 1) return Fail(TSetpointStep::ReadBack);

@@ -1,6 +1,7 @@
 #include "config/settingframe.h"
 
 #include "config/settingtctexts.h"
+#include "core/utf8text.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -22,8 +23,6 @@ namespace morvell {
 namespace {
 
 using namespace settings;
-
-QString Tr(const char* text) { return QString::fromUtf8(text); }
 
 constexpr int kWordMax = 65535;
 
@@ -51,7 +50,7 @@ TSettingFrame::TSettingFrame(TSettingTCEngine& engine, QWidget* parent) : QWidge
   setObjectName(QStringLiteral("SettingFrame"));
   auto* layout = new QHBoxLayout(this);
 
-  auto* left = new QGroupBox(Tr(settingtctexts::kSettingsPane), this);
+  auto* left = new QGroupBox(Utf8(settingtctexts::kSettingsPane), this);
   left->setObjectName(QStringLiteral("SettingGroupBox"));
   auto* leftLayout = new QVBoxLayout(left);
   settingTabs_ = new QTabBar(left);
@@ -67,24 +66,24 @@ TSettingFrame::TSettingFrame(TSettingTCEngine& engine, QWidget* parent) : QWidge
   value_->setRange(0, kWordMax);
   value_->setDecimals(3);
   value_->setKeyboardTracking(false);
-  fields->addWidget(new QLabel(Tr(settingtctexts::kTypeLabel), left), 0, 0);
+  fields->addWidget(new QLabel(Utf8(settingtctexts::kTypeLabel), left), 0, 0);
   fields->addWidget(type_, 0, 1);
-  fields->addWidget(new QLabel(Tr(settingtctexts::kValueLabel), left), 1, 0);
+  fields->addWidget(new QLabel(Utf8(settingtctexts::kValueLabel), left), 1, 0);
   fields->addWidget(value_, 1, 1);
   leftLayout->addLayout(fields);
-  auto* delayBox = new QGroupBox(Tr(settingtctexts::kDelayGroup), left);
+  auto* delayBox = new QGroupBox(Utf8(settingtctexts::kDelayGroup), left);
   delayBox->setObjectName(QStringLiteral("SettingDelayGroupBox"));
   auto* delayLayout = new QHBoxLayout(delayBox);
   delay_ = WordField("ActivateSettingCalcEdit", delayBox);
-  delay_->setToolTip(Tr(settingtctexts::kDelayHint));
+  delay_->setToolTip(Utf8(settingtctexts::kDelayHint));
   delayLayout->addWidget(delay_);
   leftLayout->addWidget(delayBox);
-  auto* action = new QGroupBox(Tr(settingtctexts::kActionGroup), left);
+  auto* action = new QGroupBox(Utf8(settingtctexts::kActionGroup), left);
   action->setObjectName(QStringLiteral("TUStateRadioGroup"));
   auto* actionLayout = new QHBoxLayout(action);
-  on_ = new QRadioButton(Tr(settingtctexts::kActionOn), action);
+  on_ = new QRadioButton(Utf8(settingtctexts::kActionOn), action);
   on_->setObjectName(QStringLiteral("TUStateOn"));
-  off_ = new QRadioButton(Tr(settingtctexts::kActionOff), action);
+  off_ = new QRadioButton(Utf8(settingtctexts::kActionOff), action);
   off_->setObjectName(QStringLiteral("TUStateOff"));
   actionLayout->addWidget(on_);
   actionLayout->addWidget(off_);
@@ -101,43 +100,43 @@ TSettingFrame::TSettingFrame(TSettingTCEngine& engine, QWidget* parent) : QWidge
   milliseconds_ = new QSpinBox(timeGroup_);
   milliseconds_->setObjectName(QStringLiteral("MilliCalcEdit"));
   milliseconds_->setRange(0, 999);
-  timeLayout->addWidget(new QLabel(Tr(settingtctexts::kDateLabel), timeGroup_), 0, 0);
+  timeLayout->addWidget(new QLabel(Utf8(settingtctexts::kDateLabel), timeGroup_), 0, 0);
   timeLayout->addWidget(date_, 0, 1);
-  timeLayout->addWidget(new QLabel(Tr(settingtctexts::kTimeLabel), timeGroup_), 1, 0);
+  timeLayout->addWidget(new QLabel(Utf8(settingtctexts::kTimeLabel), timeGroup_), 1, 0);
   timeLayout->addWidget(time_, 1, 1);
-  timeLayout->addWidget(new QLabel(Tr(settingtctexts::kMillisecondsLabel), timeGroup_), 2, 0);
+  timeLayout->addWidget(new QLabel(Utf8(settingtctexts::kMillisecondsLabel), timeGroup_), 2, 0);
   timeLayout->addWidget(milliseconds_, 2, 1);
   leftLayout->addWidget(timeGroup_);
   leftLayout->addStretch();
   layout->addWidget(left);
 
-  auto* right = new QGroupBox(Tr(settingtctexts::kOutputsPane), this);
+  auto* right = new QGroupBox(Utf8(settingtctexts::kOutputsPane), this);
   right->setObjectName(QStringLiteral("TUGroupBox"));
   auto* rightLayout = new QVBoxLayout(right);
   outputTabs_ = new QTabBar(right);
   outputTabs_->setObjectName(QStringLiteral("TUTabControl"));
   outputTabs_->setExpanding(false);
   rightLayout->addWidget(outputTabs_);
-  auto* holdBox = new QGroupBox(Tr(settingtctexts::kHoldGroup), right);
+  auto* holdBox = new QGroupBox(Utf8(settingtctexts::kHoldGroup), right);
   holdBox->setObjectName(QStringLiteral("TUDelayGroupBox"));
   auto* holdLayout = new QHBoxLayout(holdBox);
   holdTime_ = WordField("HoldTimeCalcEdit", holdBox);
-  holdTime_->setToolTip(Tr(settingtctexts::kHoldHint));
+  holdTime_->setToolTip(Utf8(settingtctexts::kHoldHint));
   holdLayout->addWidget(holdTime_);
   rightLayout->addWidget(holdBox);
   auto* lists = new QGridLayout;
   notList_ = CheckList("NotCheckList", right);
   orList_ = CheckList("OrCheckList", right);
   andList_ = CheckList("AndCheckList", right);
-  lists->addWidget(new QLabel(Tr(settingtctexts::kNotList), right), 0, 0);
-  lists->addWidget(new QLabel(Tr(settingtctexts::kOrList), right), 0, 1);
-  lists->addWidget(new QLabel(Tr(settingtctexts::kAndList), right), 0, 2);
+  lists->addWidget(new QLabel(Utf8(settingtctexts::kNotList), right), 0, 0);
+  lists->addWidget(new QLabel(Utf8(settingtctexts::kOrList), right), 0, 1);
+  lists->addWidget(new QLabel(Utf8(settingtctexts::kAndList), right), 0, 2);
   lists->addWidget(notList_, 1, 0);
   lists->addWidget(orList_, 1, 1);
   lists->addWidget(andList_, 1, 2);
   grid_ = new QTableWidget(kSettingCount, 2, right);
   grid_->setObjectName(QStringLiteral("SettingGrid"));
-  grid_->setHorizontalHeaderLabels({QStringLiteral("N"), Tr(settingtctexts::kGridTitle)});
+  grid_->setHorizontalHeaderLabels({QStringLiteral("N"), Utf8(settingtctexts::kGridTitle)});
   grid_->verticalHeader()->hide();
   grid_->horizontalHeader()->setStretchLastSection(true);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -180,8 +179,8 @@ void TSettingFrame::Rebuild() {
   filling_ = true;
   while (settingTabs_->count() > 0) settingTabs_->removeTab(0);
   while (outputTabs_->count() > 0) outputTabs_->removeTab(0);
-  for (int n = 0; n < kSettingCount; ++n) settingTabs_->addTab(Tr(settingtctexts::kSettingTab) + QString::number(n + 1));
-  for (int n = 0; n < engine_.OutputCount(); ++n) outputTabs_->addTab(Tr(settingtctexts::kOutputsPane) + QString::number(n + 1));
+  for (int n = 0; n < kSettingCount; ++n) settingTabs_->addTab(Utf8(settingtctexts::kSettingTab) + QString::number(n + 1));
+  for (int n = 0; n < engine_.OutputCount(); ++n) outputTabs_->addTab(Utf8(settingtctexts::kOutputsPane) + QString::number(n + 1));
   type_->clear();
   for (const std::string& name : TypeNames(engine_.Device())) type_->addItem(QString::fromStdString(name));
   settingTabs_->setCurrentIndex(0);

@@ -1,6 +1,7 @@
 #include "config/settingtcengine.h"
 
 #include "config/settingtctexts.h"
+#include "core/utf8text.h"
 
 #include <functional>
 
@@ -8,8 +9,6 @@ namespace morvell {
 namespace {
 
 using namespace settings;
-
-QString Tr(const char* text) { return QString::fromUtf8(text); }
 
 constexpr int kReadRecord = 28, kWriteAlarm = 130, kReadAlarm = 133;
 constexpr uint8_t kSettingKind = 0, kOutputKind = 1;
@@ -42,13 +41,13 @@ TSettingTCOutcome TSettingTCEngine::Fail(TSettingTCStep step) const {
   TSettingTCOutcome o;
   o.failed = step;
   switch (step) {
-    case TSettingTCStep::Read: o.message = Tr(settingtctexts::kNotRead); break;
-    case TSettingTCStep::ReadAlarms: o.message = Tr(settingtctexts::kAlarmsNotRead); break;
-    case TSettingTCStep::Write: o.message = Tr(settingtctexts::kNotWritten); break;
-    case TSettingTCStep::ReadBack: o.message = Tr(settingtctexts::kNotReadBack); break;
-    case TSettingTCStep::WriteAlarms: o.message = Tr(settingtctexts::kAlarmsNotWritten); break;
-    case TSettingTCStep::ReadBackAlarms: o.message = Tr(settingtctexts::kAlarmsNotReadBack); break;
-    case TSettingTCStep::Compare: o.message = Tr(settingtctexts::kMismatch); break;
+    case TSettingTCStep::Read: o.message = Utf8(settingtctexts::kNotRead); break;
+    case TSettingTCStep::ReadAlarms: o.message = Utf8(settingtctexts::kAlarmsNotRead); break;
+    case TSettingTCStep::Write: o.message = Utf8(settingtctexts::kNotWritten); break;
+    case TSettingTCStep::ReadBack: o.message = Utf8(settingtctexts::kNotReadBack); break;
+    case TSettingTCStep::WriteAlarms: o.message = Utf8(settingtctexts::kAlarmsNotWritten); break;
+    case TSettingTCStep::ReadBackAlarms: o.message = Utf8(settingtctexts::kAlarmsNotReadBack); break;
+    case TSettingTCStep::Compare: o.message = Utf8(settingtctexts::kMismatch); break;
     case TSettingTCStep::Stopped:
     case TSettingTCStep::None: break;
   }

@@ -2,11 +2,10 @@
 
 #include "config/settarifftexts.h"
 #include "tariffschedulecheck.h"
+#include "core/utf8text.h"
 
 namespace morvell {
 namespace {
-
-QString Tr(const char* text) { return QString::fromUtf8(text); }
 
 TTariffOutcome Fail(TTariffStep step, const QString& message, int journalCode = 0) {
   return TTariffOutcome{step, message, journalCode};
@@ -36,9 +35,9 @@ void TTariffEngine::SetDevice(io_handle_t channel, int address) {
 TTariffOutcome TTariffEngine::Read() {
   schedule_ = {};
   TSensorType id{};
-  if (ipcGetType(channel_, address_, &id) != 1) return Fail(TTariffStep::TypeUnread, Tr(settarifftexts::kTypeUnread));
+  if (ipcGetType(channel_, address_, &id) != 1) return Fail(TTariffStep::TypeUnread, Utf8(settarifftexts::kTypeUnread));
   if (id.model == 0x4710 && id.variant == 0x17 && id.version < kMinimumTariffVersion)
-    return Fail(TTariffStep::OldVariant17, Tr(settarifftexts::kOldVariant17));
+    return Fail(TTariffStep::OldVariant17, Utf8(settarifftexts::kOldVariant17));
   TTariffProgram program{};
   int32_t failedKind = 0;
   const bool read = ipcReadTariff(channel_, address_, &program, &failedKind) == 1;
@@ -52,9 +51,9 @@ TTariffOutcome TTariffEngine::ReadLayout() {
   layoutRead_ = false;
   TSensorType id{};
   if (ipcGetType(channel_, address_, &id) != 1)
-    return Fail(TTariffStep::TypeUnread, Tr(settarifftexts::kTypeUnreadForWrite));
+    return Fail(TTariffStep::TypeUnread, Utf8(settarifftexts::kTypeUnreadForWrite));
   if (!Is4710Model18(&id, 0) && !Is4710Model17Ver10(&id, kMinimumTariffVersion))
-    return Fail(TTariffStep::NotSupported, Tr(settarifftexts::kNoTariffs));
+    return Fail(TTariffStep::NotSupported, Utf8(settarifftexts::kNoTariffs));
   TTariffProgram program{};
   int32_t failedKind = 0;
   const bool read = ipcReadTariff(channel_, address_, &program, &failedKind) == 1;
@@ -74,12 +73,12 @@ TTariffOutcome TTariffEngine::Check(const TTariffSchedule& schedule) const {
 }
 
 TTariffOutcome TTariffEngine::Write(const TTariffSchedule& schedule, uint32_t password) {
-  if (!layoutRead_) return Fail(TTariffStep::WriteFailed, Tr(settarifftexts::kWriteFailed));
+  if (!layoutRead_) return Fail(TTariffStep::WriteFailed, Utf8(settarifftexts::kWriteFailed));
   if (TTariffOutcome checked = Check(schedule); !checked.ok()) return checked;
   TTariffRecords records = RecordsOf(schedule, layout_);
   const TTariffProgram program = ProgramOver(records, layout_);
   if (ipcWriteTariff(channel_, address_, &program, password) != 1)
-    return Fail(TTariffStep::WriteFailed, Tr(settarifftexts::kWriteFailed));
+    return Fail(TTariffStep::WriteFailed, Utf8(settarifftexts::kWriteFailed));
   return {};
 }
 

@@ -1,5 +1,5 @@
-// Every command of the main window's menus and buttons. Generated; do not
-// edit by hand.
+// Every command of the main window's menus and buttons; commandrows.inc
+// holds one row for each.
 #pragma once
 
 namespace morvell {

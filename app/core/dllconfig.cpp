@@ -17,12 +17,11 @@
 #include "core/messageservice.h"
 #include "core/placement.h"
 #include "core/settingkeys.h"
+#include "core/utf8text.h"
 #include "io4710.h"
 
 namespace morvell {
 namespace {
-
-QString Tr(const char* text) { return QString::fromUtf8(text); }
 
 QSpinBox* NumberEdit(QWidget* parent, const char* name, int low, int high) {
   auto* edit = new QSpinBox(parent);
@@ -36,51 +35,51 @@ QSpinBox* NumberEdit(QWidget* parent, const char* name, int low, int high) {
 TfmmDllConfig::TfmmDllConfig(QWidget* parent, std::function<std::optional<int>()> askAddress)
     : QDialog(parent), askAddress_(std::move(askAddress)) {
   setObjectName(QStringLiteral("fmmDllConfig"));
-  setWindowTitle(Tr(texts::kDllConfigCaption));
+  setWindowTitle(Utf8(texts::kDllConfigCaption));
   auto* grid = new QGridLayout(this);
   int row = 0;
 
   ioDelay_ = NumberEdit(this, "DllTransactionTimeouValue", 0, 10000);
-  grid->addWidget(new QLabel(Tr(texts::kIoDelayLabel), this), row, 0);
+  grid->addWidget(new QLabel(Utf8(texts::kIoDelayLabel), this), row, 0);
   grid->addWidget(ioDelay_, row++, 1);
-  enableLog_ = new QCheckBox(Tr(texts::kEnableLogLabel), this);
+  enableLog_ = new QCheckBox(Utf8(texts::kEnableLogLabel), this);
   enableLog_->setObjectName(QStringLiteral("EnableLogCheckBox"));
-  enableLog_->setToolTip(Tr(texts::kEnableLogHint));
+  enableLog_->setToolTip(Utf8(texts::kEnableLogHint));
   grid->addWidget(enableLog_, row++, 0, 1, 2);
 
-  auto* buildBox = new QGroupBox(Tr(texts::kBuildTypeLabel), this);
+  auto* buildBox = new QGroupBox(Utf8(texts::kBuildTypeLabel), this);
   buildBox->setObjectName(QStringLiteral("BuldTypeRadioBox"));
   auto* buildLayout = new QVBoxLayout(buildBox);
   auto* buildGroup = new QButtonGroup(buildBox);
   const char* kinds[] = {texts::kBuildTypeNominal, texts::kBuildTypeMars, texts::kBuildTypePc};
   for (int i = 0; i < 3; ++i) {
-    buildType_[i] = new QRadioButton(Tr(kinds[i]), buildBox);
+    buildType_[i] = new QRadioButton(Utf8(kinds[i]), buildBox);
     buildGroup->addButton(buildType_[i], i);
     buildLayout->addWidget(buildType_[i]);
   }
   grid->addWidget(buildBox, row++, 0, 1, 2);
 
   kvComPort_ = NumberEdit(this, "KVComPortEdit", 1, 20);
-  grid->addWidget(new QLabel(Tr(texts::kReferencePortLabel), this), row, 0);
+  grid->addWidget(new QLabel(Utf8(texts::kReferencePortLabel), this), row, 0);
   grid->addWidget(kvComPort_, row++, 1);
-  kv31Use_ = new QCheckBox(Tr(texts::kUseKv31Label), this);
+  kv31Use_ = new QCheckBox(Utf8(texts::kUseKv31Label), this);
   kv31Use_->setObjectName(QStringLiteral("KV31UseCheckBox"));
   grid->addWidget(kv31Use_, row++, 0, 1, 2);
   templateAddress_ = NumberEdit(this, "BuildTemplateDeviceAddress", 1, 20);
-  grid->addWidget(new QLabel(Tr(texts::kTemplateAddressLabel), this), row, 0);
+  grid->addWidget(new QLabel(Utf8(texts::kTemplateAddressLabel), this), row, 0);
   grid->addWidget(templateAddress_, row++, 1);
-  bestLimit_ = new QCheckBox(Tr(texts::kBestLimitLabel), this);
+  bestLimit_ = new QCheckBox(Utf8(texts::kBestLimitLabel), this);
   bestLimit_->setObjectName(QStringLiteral("BestSwitchLimitCheckBox"));
   grid->addWidget(bestLimit_, row++, 0, 1, 2);
-  auto* save = new QPushButton(Tr(texts::kSave), this);
+  auto* save = new QPushButton(Utf8(texts::kSave), this);
   save->setObjectName(QStringLiteral("ButtonSave"));
   grid->addWidget(save, row++, 1);
   connect(save, &QPushButton::clicked, this, &TfmmDllConfig::SaveClick);
 
   address_ = NumberEdit(this, "AddressEdit", 1, 20);
-  auto* setAddress = new QPushButton(Tr(texts::kSet), this);
+  auto* setAddress = new QPushButton(Utf8(texts::kSet), this);
   setAddress->setObjectName(QStringLiteral("ButtonSetAddress"));
-  grid->addWidget(new QLabel(Tr(texts::kAddress), this), row, 0);
+  grid->addWidget(new QLabel(Utf8(texts::kAddress), this), row, 0);
   grid->addWidget(address_, row, 1);
   grid->addWidget(setAddress, row++, 2);
   connect(setAddress, &QPushButton::clicked, this, &TfmmDllConfig::SetAddressClick);
@@ -90,7 +89,7 @@ TfmmDllConfig::TfmmDllConfig(QWidget* parent, std::function<std::optional<int>()
   time_ = new QDateTimeEdit(QTime::currentTime(), this);
   time_->setObjectName(QStringLiteral("DateTimePicker1"));
   time_->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-  auto* setClock = new QPushButton(Tr(texts::kSet), this);
+  auto* setClock = new QPushButton(Utf8(texts::kSet), this);
   setClock->setObjectName(QStringLiteral("ButtonSetClock"));
   grid->addWidget(calendar_, 0, 3, row - 1, 1);
   grid->addWidget(time_, row - 1, 3);
@@ -134,7 +133,7 @@ void TfmmDllConfig::SaveClick() {
 void TfmmDllConfig::SetAddressClick() {
   if (!RequireWorkingChannel()) return;
   const int32_t channel = ChannelOf(ChannelA);
-  const auto notSet = [] { Messages().ShowError(Tr(texts::kAddressNotSet)); };
+  const auto notSet = [] { Messages().ShowError(Utf8(texts::kAddressNotSet)); };
   // The single device on the line: found at whatever speed, told the
   // port's speed, asked its address. A failed step is reported and the next
   // one still runs.
@@ -161,7 +160,7 @@ void TfmmDllConfig::SetClockClick() {
   const int32_t channel = ChannelOf(ChannelA);
   TSensorType identity{};
   if (ipcGetType(channel, *address, &identity) != 1) {
-    Messages().ShowError(Tr(texts::kDeviceNotFoundAtAddress));
+    Messages().ShowError(Utf8(texts::kDeviceNotFoundAtAddress));
     return;
   }
   const QDate d = calendar_->selectedDate();
@@ -176,7 +175,7 @@ void TfmmDllConfig::SetClockClick() {
   time.wSecond = static_cast<uint16_t>(t.second());
   // The clock command runs without a request pause by itself; the
   // process-wide pause other threads use is left alone.
-  if (ipcSetTime(channel, *address, &time) != 1) Messages().ShowError(Tr(texts::kClockNotSet));
+  if (ipcSetTime(channel, *address, &time) != 1) Messages().ShowError(Utf8(texts::kClockNotSet));
 }
 
 }  // namespace morvell

@@ -6,6 +6,8 @@
 //
 // Where two places read one key with different defaults, each has its own
 // entry (AllowKV33 / AllowKV33Reference) or passes its default to Read().
+// A stored name keeps the spelling the settings files have always had
+// ("MinFindAddres"); the identifier beside it is spelled correctly.
 #pragma once
 
 #include "core/settingsstore.h"
@@ -67,7 +69,7 @@ struct TTextKey {
   X(EnableFixedDataRead, "EnableFixedDataRead", 0)  /* non-zero: model 0x0517 devices are read in fixed-data mode */ \
   X(OneSensor, "OneSensor", 0)  /* non-zero: the device address is asked once and reused */ \
   X(LastAddress, "LastAddress", 1)  /* address offered by the address question */ \
-  X(AllowWinterSummerTimestampCorection, "AllowWinterSummerTimestampCorection", 0)  /* non-zero: Timestamp2000 values get the summer-time hour */ \
+  X(AllowWinterSummerTimestampCorrection, "AllowWinterSummerTimestampCorection", 0)  /* non-zero: Timestamp2000 values get the summer-time hour */ \
   X(StopOnFindFirst, "StopOnFindFirst", 0)  /* non-zero: the search ends after the first channel with a device */ \
   X(FindDeviceMask, "FindDeviceMask", 1)  /* channels the search scans: 1 serial, 2 network, 3 both */ \
   X(DeviceFindType, "DeviceFindType", 0)  /* 1 when the last search used the exhaustive speed scan (never read) */ \
@@ -103,12 +105,12 @@ struct TTextKey {
   X(FwIdentityGuard, "FwIdentityGuard", 0)  /* guard value of the short identity write; read with the library's factory unlock word as default */
 
 #define MORVELL_WORD_SETTINGS(X) \
-  X(MinFindAddres, "MinFindAddres", 0)  /* first address of the search range */ \
+  X(MinFindAddress, "MinFindAddres", 0)  /* first address of the search range */ \
   X(MaxFindAddress, "MaxFindAddress", 254)  /* last address of the search range */
 
 #define MORVELL_BOOL_SETTINGS(X) \
   X(WriteTU, "WriteTU", false)  /* write telecontrol and telesignal changes to the protocol file */ \
-  X(SetTimeAdressFF, "SetTimeAdressFF", false)  /* clock setting goes to the broadcast address */ \
+  X(SetTimeAddressFF, "SetTimeAdressFF", false)  /* clock setting goes to the broadcast address */ \
   X(BuildCurveYes, "BuildCurveYes", false)  /* last curve option of the identity writer (never read) */
 
 #define MORVELL_TEXT_SETTINGS(X) \

@@ -2,61 +2,75 @@
 
 #include <QStringDecoder>
 
+#include <iconv.h>
+
+#include <algorithm>
+#include <cerrno>
+
 namespace morvell {
 
 namespace {
 
-// Unicode of the Windows-1251 bytes 0x80..0xFF (0xFFFD where none).
-constexpr char16_t kUpperHalf[128] = {
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
-    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0xFFFD, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
-    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,
-    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
-    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
-    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
-    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
-    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,
-    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,
-    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,
-    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,
-    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,
-    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
-    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
+constexpr char kCodePage[] = "CP1251";
+
+// One iconv conversion, closed when it goes out of scope.
+class TIconv {
+ public:
+  TIconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~TIconv() {
+    if (ok()) iconv_close(cd_);
+  }
+  TIconv(const TIconv&) = delete;
+  TIconv& operator=(const TIconv&) = delete;
+  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+  // Converts all of `in`; at a sequence the target lacks (or a byte the
+  // source does not define) appends `replacement` and skips `skip(p)` bytes.
+  template <typename Skip>
+  QByteArray Convert(const QByteArray& in, const QByteArray& replacement, Skip skip) {
+    QByteArray out;
+    if (!ok()) return out;
+    char* inPtr = const_cast<char*>(in.constData());
+    size_t inLeft = static_cast<size_t>(in.size());
+    char buffer[256];
+    while (inLeft > 0) {
+      char* outPtr = buffer;
+      size_t outLeft = sizeof buffer;
+      const size_t done = iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
+      out.append(buffer, static_cast<qsizetype>(sizeof buffer - outLeft));
+      if (done != static_cast<size_t>(-1) || errno == E2BIG) continue;
+      out.append(replacement);
+      const size_t n = std::min(inLeft, skip(reinterpret_cast<const unsigned char*>(inPtr)));
+      inPtr += n;
+      inLeft -= n;
+      iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    }
+    return out;
+  }
+
+ private:
+  iconv_t cd_;
 };
+
+// Length of the (valid) UTF-8 sequence led by `p[0]`.
+size_t Utf8Length(const unsigned char* p) {
+  if ((p[0] & 0xE0) == 0xC0) return 2;
+  if ((p[0] & 0xF0) == 0xE0) return 3;
+  if ((p[0] & 0xF8) == 0xF0) return 4;
+  return 1;
+}
 
 }  // namespace
 
 QString FromWindows1251(const QByteArray& bytes) {
-  QString text;
-  text.reserve(bytes.size());
-  for (const char byte : bytes) {
-    const auto b = static_cast<unsigned char>(byte);
-    text.append(b < 0x80 ? QChar(b) : QChar(kUpperHalf[b - 0x80]));
-  }
-  return text;
+  // 0x98 is the one byte the code page leaves undefined.
+  TIconv toUtf8("UTF-8", kCodePage);
+  return QString::fromUtf8(toUtf8.Convert(bytes, QByteArray("\xEF\xBF\xBD"), [](const unsigned char*) -> size_t { return 1; }));
 }
 
 QByteArray ToWindows1251(const QString& text) {
-  QByteArray bytes;
-  bytes.reserve(text.size());
-  for (const QChar c : text) {
-    const char16_t u = c.unicode();
-    char out = '?';
-    if (u < 0x80) {
-      out = static_cast<char>(u);
-    } else {
-      for (int i = 0; i < 128; ++i) {
-        if (kUpperHalf[i] == u && u != 0xFFFD) {
-          out = static_cast<char>(0x80 + i);
-          break;
-        }
-      }
-    }
-    bytes.append(out);
-  }
-  return bytes;
+  TIconv fromUtf8(kCodePage, "UTF-8");
+  return fromUtf8.Convert(text.toUtf8(), QByteArray("?"), Utf8Length);
 }
 
 QString DecodeTextFile(const QByteArray& bytes) {

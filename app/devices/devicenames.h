@@ -1,6 +1,10 @@
-// The device type names by model code, as UTF-8 text: plain C++, usable
-// by tools without Qt.
+// The device types by model code: their names as UTF-8 text and the module
+// window a found device opens. Plain C++, usable by tools without Qt.
 #pragma once
+
+#include <optional>
+
+#include "core/commandid.h"
 
 namespace morvell {
 
@@ -8,5 +12,7 @@ namespace morvell {
 // not know share the name of an unknown device.
 const char* DeviceTypeNameUtf8(int modelCode);
 const char* UnknownDeviceTypeNameUtf8();
+// The module window a double-click on a found device of this type opens.
+std::optional<TCommand> FoundDeviceCommand(int modelCode);
 
 }  // namespace morvell

@@ -6,13 +6,12 @@
 #include "core/displayformat.h"
 #include "core/messages.h"
 #include "core/netservice.h"
+#include "core/utf8text.h"
 #include "devices/devicecatalogue.h"
 #include "devices/findtexts.h"
 
 namespace morvell {
 namespace {
-
-QString Tr(const char* text) { return QString::fromUtf8(text); }
 
 constexpr int kBroadcastAddress = 0xFF;
 constexpr int32_t kNetworkPort = 255;
@@ -61,14 +60,14 @@ TFoundDevice MakeFoundDevice(const TDeviceType& identity, int32_t answer, int ad
 }
 
 QStringList FoundDeviceColumns(const TFoundDevice& row) {
-  const QString separator = Tr(findtexts::kLineSeparator);
+  const QString separator = Utf8(findtexts::kLineSeparator);
   // The address column is the line's "; 0x" without its separator.
-  const QString addressPrefix = Tr(findtexts::kLineAddress).mid(separator.size());
-  return {Tr(findtexts::kLineStart) + row.displayName, QString::number(static_cast<uint32_t>(row.serial)),
+  const QString addressPrefix = Utf8(findtexts::kLineAddress).mid(separator.size());
+  return {Utf8(findtexts::kLineStart) + row.displayName, QString::number(static_cast<uint32_t>(row.serial)),
           addressPrefix + HexText(row.address, 4), row.channelText, DeviceTypeName(row.typeCode)};
 }
 
-QString FoundDeviceLine(const TFoundDevice& row) { return FoundDeviceColumns(row).join(Tr(findtexts::kLineSeparator)); }
+QString FoundDeviceLine(const TFoundDevice& row) { return FoundDeviceColumns(row).join(Utf8(findtexts::kLineSeparator)); }
 
 std::vector<int> SearchAddresses(int first, int last) {
   std::vector<int> addresses;
@@ -84,7 +83,7 @@ TAddressText CheckAddressText(const QString& text, const char* badText, int defa
   };
   const bool bad = text.size() > kMaxAddressDigits || !std::all_of(text.begin(), text.end(), isHex);
   TAddressText result;
-  result.text = bad ? Tr(badText) : text;
+  result.text = bad ? Utf8(badText) : text;
   bool ok = false;
   const int value = result.text.toInt(&ok, 16);
   result.value = ok ? value : defaultValue;
@@ -122,7 +121,7 @@ std::vector<TDeviceSearch::TEntry> TDeviceSearch::BuildEntries() {
       entries.push_back({FormatC(findtexts::kComName, ports[i]), ports[i], IO_CANAL_DIRECT});
   }
   if (options_.mask & 2) {
-    events_.Activity(Tr(findtexts::kScanningNetwork));
+    events_.Activity(Utf8(findtexts::kScanningNetwork));
     int networkEntries = 0;
     for (const QString& server : options_.servers) {
       if (Stopped() || networkEntries >= kNetworkEntryLimit) break;

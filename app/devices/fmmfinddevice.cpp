@@ -29,14 +29,14 @@
 #include "core/worker.h"
 #include "core/workingchannel.h"
 #include "core/commandtable.h"
+#include "core/utf8text.h"
 #include "devices/devicecatalogue.h"
+#include "devices/devicenames.h"
 #include "devices/findtexts.h"
 #include "live/livedata.h"
 
 namespace morvell {
 namespace {
-
-QString Tr(const char* text) { return QString::fromUtf8(text); }
 
 constexpr int32_t kNetworkPort = 255;
 constexpr uint32_t kNetworkRowSpeed = 2400;
@@ -49,26 +49,6 @@ bool IsTransducer(int code) { return code == IO_MODEL_4710 || code == IO_MODEL_0
 bool ServerHoldsChannelA() { return IsNetServerRunning() && ChannelOf(ChannelA) != IO4710_NO_CHANNEL; }
 
 TMainWindowService* MainWindow() { return MainWindowService(); }
-
-// The module windows a found device opens, by type code.
-std::optional<TCommand> ModuleCommand(int typeCode) {
-  switch (typeCode) {
-    case 0x3742:
-      return TCommand::RK3742;
-    case 0x3743:
-      return TCommand::RK3743;
-    case 0x3747:
-      return TCommand::RK3747;
-    case 0x3750:
-      return TCommand::RK3750;
-    case 0x3758:
-      return TCommand::RK3758;
-    case 0x3760:
-      return TCommand::RK3760;
-    default:
-      return std::nullopt;
-  }
-}
 
 // Opens a found device on `channel`: a transducer into the device list with
 // reading started, a module's window.
@@ -85,7 +65,7 @@ void OpenDevice(int32_t channel, int address, const TDeviceType& identity, bool 
     }
     return;
   }
-  const auto command = ModuleCommand(code);
+  const auto command = FoundDeviceCommand(code);
   if (!command || (*command == TCommand::RK3743 && !withRK3743)) return;
   TOpenRequest request;
   request.channel = channel;
@@ -153,7 +133,7 @@ class TPostedEvents : public TSearchEvents {
 
 TfmFindDevice::TfmFindDevice(QWidget* parent) : QDialog(parent), worker_(std::make_unique<TWorker>()) {
   setObjectName(QStringLiteral("fmFindDevice"));
-  setWindowTitle(Tr(findtexts::kCaption));
+  setWindowTitle(Utf8(findtexts::kCaption));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(620, 202);
   QFont small = font();
@@ -167,12 +147,12 @@ TfmFindDevice::TfmFindDevice(QWidget* parent) : QDialog(parent), worker_(std::ma
   top->setSpacing(4);
   layout->addLayout(top);
 
-  auto* range = new QGroupBox(Tr(findtexts::kAddressGroup), this);
+  auto* range = new QGroupBox(Utf8(findtexts::kAddressGroup), this);
   range->setFixedWidth(214);
   auto* rangeLayout = new QHBoxLayout(range);
   rangeLayout->setContentsMargins(6, 2, 6, 2);
   const auto addressEdit = [&](const char* caption, const char* name) {
-    rangeLayout->addWidget(new QLabel(Tr(caption), range));
+    rangeLayout->addWidget(new QLabel(Utf8(caption), range));
     auto* edit = new QLineEdit(range);
     edit->setObjectName(QLatin1String(name));
     edit->setFixedWidth(56);
@@ -184,14 +164,14 @@ TfmFindDevice::TfmFindDevice(QWidget* parent) : QDialog(parent), worker_(std::ma
   top->addWidget(range);
 
   auto* findColumn = new QVBoxLayout;
-  findButton_ = new QPushButton(Tr(findtexts::kFind), this);
+  findButton_ = new QPushButton(Utf8(findtexts::kFind), this);
   findButton_->setObjectName(QStringLiteral("FindButton"));
-  findButton_->setToolTip(Tr(findtexts::kFindHint));
+  findButton_->setToolTip(Utf8(findtexts::kFindHint));
   findButton_->setDefault(false);
   findButton_->setAutoDefault(false);
   findColumn->addWidget(findButton_);
   auto* cycles = new QHBoxLayout;
-  cycles->addWidget(new QLabel(Tr(findtexts::kCycles), this));
+  cycles->addWidget(new QLabel(Utf8(findtexts::kCycles), this));
   cycleCount_ = new QSpinBox(this);
   cycleCount_->setObjectName(QStringLiteral("CycleCount"));
   cycleCount_->setLocale(QLocale::c());
@@ -204,25 +184,25 @@ TfmFindDevice::TfmFindDevice(QWidget* parent) : QDialog(parent), worker_(std::ma
   top->addLayout(findColumn);
 
   auto* options = new QVBoxLayout;
-  firstFind_ = new QCheckBox(Tr(findtexts::kStopFirst), this);
+  firstFind_ = new QCheckBox(Utf8(findtexts::kStopFirst), this);
   firstFind_->setObjectName(QStringLiteral("FirstFindCheckBox"));
-  firstFind_->setToolTip(Tr(findtexts::kStopFirstHint));
+  firstFind_->setToolTip(Utf8(findtexts::kStopFirstHint));
   firstFind_->setChecked(true);
-  longFind_ = new QCheckBox(Tr(findtexts::kLongFind), this);
+  longFind_ = new QCheckBox(Utf8(findtexts::kLongFind), this);
   longFind_->setObjectName(QStringLiteral("LongFindCheckBox"));
-  longFind_->setToolTip(Tr(findtexts::kLongFindHint));
+  longFind_->setToolTip(Utf8(findtexts::kLongFindHint));
   longFind_->setChecked(false);
   options->addWidget(firstFind_);
   options->addWidget(longFind_);
   top->addLayout(options);
 
-  auto* kinds = new QGroupBox(Tr(findtexts::kChannelsGroup), this);
+  auto* kinds = new QGroupBox(Utf8(findtexts::kChannelsGroup), this);
   auto* kindsLayout = new QVBoxLayout(kinds);
   kindsLayout->setContentsMargins(4, 0, 4, 0);
   kindsLayout->setSpacing(0);
-  selectCom_ = new QCheckBox(Tr(findtexts::kRs232), kinds);
+  selectCom_ = new QCheckBox(Utf8(findtexts::kRs232), kinds);
   selectCom_->setObjectName(QStringLiteral("SelectCanalCOM"));
-  selectNet_ = new QCheckBox(Tr(findtexts::kNetwork), kinds);
+  selectNet_ = new QCheckBox(Utf8(findtexts::kNetwork), kinds);
   selectNet_->setObjectName(QStringLiteral("SelectCanalNET"));
   kindsLayout->addWidget(selectCom_);
   kindsLayout->addWidget(selectNet_);
@@ -230,17 +210,17 @@ TfmFindDevice::TfmFindDevice(QWidget* parent) : QDialog(parent), worker_(std::ma
 
   auto* counters = new QGridLayout;
   counters->setVerticalSpacing(2);
-  counters->addWidget(new QLabel(Tr(findtexts::kChannelCount), this), 0, 0);
+  counters->addWidget(new QLabel(Utf8(findtexts::kChannelCount), this), 0, 0);
   channelCount_ = new QLabel(this);
   channelCount_->setObjectName(QStringLiteral("CountFindCanalLabel"));
   channelCount_->setMinimumWidth(24);
   counters->addWidget(channelCount_, 0, 1);
-  counters->addWidget(new QLabel(Tr(findtexts::kDeviceCount), this), 1, 0);
+  counters->addWidget(new QLabel(Utf8(findtexts::kDeviceCount), this), 1, 0);
   deviceCount_ = new QLabel(this);
   deviceCount_->setObjectName(QStringLiteral("CountFindDeviceLabel"));
   deviceCount_->setMinimumWidth(24);
   counters->addWidget(deviceCount_, 1, 1);
-  exitButton_ = new QPushButton(Tr(findtexts::kExit), this);
+  exitButton_ = new QPushButton(Utf8(findtexts::kExit), this);
   exitButton_->setObjectName(QStringLiteral("ButtonExit"));
   exitButton_->setAutoDefault(false);
   counters->addWidget(exitButton_, 2, 0, 1, 2);
@@ -248,9 +228,9 @@ TfmFindDevice::TfmFindDevice(QWidget* parent) : QDialog(parent), worker_(std::ma
 
   boxData_ = new QTableWidget(0, static_cast<int>(std::size(kColumnWidths)), this);
   boxData_->setObjectName(QStringLiteral("BoxData"));
-  boxData_->setHorizontalHeaderLabels({Tr(findtexts::kColumnDevice), Tr(findtexts::kColumnSerial),
-                                       Tr(findtexts::kColumnAddress), Tr(findtexts::kColumnChannel),
-                                       Tr(findtexts::kColumnComment)});
+  boxData_->setHorizontalHeaderLabels({Utf8(findtexts::kColumnDevice), Utf8(findtexts::kColumnSerial),
+                                       Utf8(findtexts::kColumnAddress), Utf8(findtexts::kColumnChannel),
+                                       Utf8(findtexts::kColumnComment)});
   for (int i = 0; i < static_cast<int>(std::size(kColumnWidths)); ++i) boxData_->setColumnWidth(i, kColumnWidths[i]);
   boxData_->setShowGrid(true);
   boxData_->verticalHeader()->hide();
@@ -288,7 +268,7 @@ void TfmFindDevice::ShowSearchWindow(int32_t channel) {
 void TfmFindDevice::Prepare(int32_t channel) {
   firstFind_->setChecked(settings::StopOnFindFirst.Read() != 0);
   rememberedPort_ = comGetCanalMode(channel) == IO_CANAL_NETWORK ? 0 : comGetPortNumber(channel);
-  minAddress_->setText(AddressEditText(settings::MinFindAddres.Read()));
+  minAddress_->setText(AddressEditText(settings::MinFindAddress.Read()));
   maxAddress_->setText(AddressEditText(settings::MaxFindAddress.Read()));
   ClearResults();
   // The boxes are only ever checked here: a kind chosen once stays chosen.
@@ -308,7 +288,7 @@ void TfmFindDevice::AddressChanged(QLineEdit* edit, const char* badText, int def
   editing_ = true;
   const TAddressText checked = CheckAddressText(edit->text(), badText, defaultValue);
   if (checked.text != edit->text()) edit->setText(checked.text);
-  (minimum ? settings::MinFindAddres : settings::MaxFindAddress).Write(checked.value);
+  (minimum ? settings::MinFindAddress : settings::MaxFindAddress).Write(checked.value);
   editing_ = false;
 }
 
@@ -350,13 +330,13 @@ void TfmFindDevice::FindButtonClick() {
   settings::DeviceFindType.Write(longFind_->isChecked() ? 1 : 0);
   exitButton_->setEnabled(false);
   // The button stays: pressed again (or Esc) it stops the search.
-  findButton_->setText(Tr(findtexts::kStopFirst));
+  findButton_->setText(Utf8(findtexts::kStopFirst));
   int found = SearchPass();
   while (found == 0 && passRan_ && !Stopped() && cycleCount_->value() > 0) {
     cycleCount_->setValue(cycleCount_->value() - 1);
     found = SearchPass();
   }
-  findButton_->setText(Tr(findtexts::kFind));
+  findButton_->setText(Utf8(findtexts::kFind));
   exitButton_->setEnabled(true);
   if (pendingClose_) done(*pendingClose_);
 }
@@ -364,7 +344,7 @@ void TfmFindDevice::FindButtonClick() {
 TSearchOptions TfmFindDevice::PassOptions() const {
   TSearchOptions o;
   o.mask = (selectCom_->isChecked() ? 1 : 0) | (selectNet_->isChecked() ? 2 : 0);
-  o.firstAddress = settings::MinFindAddres.Read();
+  o.firstAddress = settings::MinFindAddress.Read();
   o.lastAddress = settings::MaxFindAddress.Read();
   o.stopOnFirst = firstFind_->isChecked();
   o.everySpeed = longFind_->isChecked();
@@ -382,13 +362,13 @@ int TfmFindDevice::SearchPass() {
   const TSearchOptions options = PassOptions();
   passRan_ = options.mask != 0;
   if (!passRan_) {
-    Messages().ShowError(Tr(findtexts::kNoChannelKind));
+    Messages().ShowError(Utf8(findtexts::kNoChannelKind));
     return 0;
   }
   ClearResults();
   SetListActive(false);
   rows_.clear();
-  Messages().ShowActivity(Tr(findtexts::kScanningSerial));
+  Messages().ShowActivity(Utf8(findtexts::kScanningSerial));
   CloseChannel(ChannelB);
   if (!ServerHoldsChannelA()) CloseChannel(ChannelA);
 
@@ -440,7 +420,7 @@ bool TfmFindDevice::OpenRow(int index) {
   // While this PC serves its working channel, that channel cannot become a
   // network pipe: the server would end up serving a pipe to itself.
   if (row.canalMode == IO_CANAL_NETWORK && IsNetServerRunning()) {
-    Messages().ShowError(Tr(findtexts::kRowCannotOpen));
+    Messages().ShowError(Utf8(findtexts::kRowCannotOpen));
     return false;
   }
   CloseChannel(ChannelA);
@@ -452,7 +432,7 @@ bool TfmFindDevice::OpenRow(int index) {
     opened = OpenChannel(ChannelA, row.portNumber, row.speed, IO_CANAL_DIRECT, settings::ModeRTS.Read());
   }
   if (!opened) {
-    Messages().ShowError(Tr(findtexts::kRowCannotOpen));
+    Messages().ShowError(Utf8(findtexts::kRowCannotOpen));
     return false;
   }
   row.channel = ChannelOf(ChannelA);
@@ -493,7 +473,7 @@ bool TfmFindDevice::FindTwo(TFoundDevice& first, TFoundDevice& second) {
   if (TMainWindowService* main = MainWindow()) main->StopReading(false);
   const int32_t channel = ChannelOf(ChannelA);
   rememberedPort_ = comGetCanalMode(channel) == IO_CANAL_NETWORK ? 0 : comGetPortNumber(channel);
-  minAddress_->setText(AddressEditText(settings::MinFindAddres.Read()));
+  minAddress_->setText(AddressEditText(settings::MinFindAddress.Read()));
   maxAddress_->setText(AddressEditText(settings::MaxFindAddress.Read()));
   ClearResults();
   const int mask = settings::FindDeviceMask.Read();
@@ -508,7 +488,7 @@ bool TfmFindDevice::FindTwo(TFoundDevice& first, TFoundDevice& second) {
     first = rows_[0];
     second = rows_[1];
   } else {
-    Messages().ShowError(Tr(findtexts::kTwoDevicesNeeded));
+    Messages().ShowError(Utf8(findtexts::kTwoDevicesNeeded));
   }
   // A pass that found nothing has given the working channel back already.
   if (ChannelOf(ChannelA) == IO4710_NO_CHANNEL) ReopenWorkingChannel();

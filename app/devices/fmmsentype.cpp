@@ -6,6 +6,7 @@
 #include "core/placement.h"
 #include "core/windowregistry.h"
 #include "core/commandtable.h"
+#include "core/utf8text.h"
 #include "devices/sentypetexts.h"
 
 #include <QGridLayout>
@@ -15,7 +16,6 @@
 namespace morvell {
 namespace {
 
-QString Tr(const char* text) { return QString::fromUtf8(text); }
 QString Dec(int64_t value) { return QString::number(value); }
 
 // Command 3 answers the program checksums after its two leading bytes.
@@ -26,7 +26,7 @@ constexpr int kChecksumAnswerSize = 10;
 
 QStringList SensorInfoValues(const TSensorType& identity) {
   const TSensorType id = identity;  // an aligned copy of the packed record
-  return {Tr(sentypetexts::kSensorPrefix) + HexText(id.model, 4),
+  return {Utf8(sentypetexts::kSensorPrefix) + HexText(id.model, 4),
           HexText(id.variant, 2),
           Dec(id.inputType) + QLatin1Char('.') + Dec(id.supplyKind),
           Dec(id.modification),
@@ -41,7 +41,7 @@ QStringList SensorInfoValues(const TSensorType& identity) {
           Dec(id.analogCurrent),
           Dec(id.impulsesPerKWh),
           Dec(id.setpointCount),
-          Tr(id.curveSupport == 1 ? sentypetexts::kYes : sentypetexts::kNo),
+          Utf8(id.curveSupport == 1 ? sentypetexts::kYes : sentypetexts::kNo),
           Dec(id.version),
           Dec(id.processorCount),
           Dec(id.subModel)};
@@ -49,7 +49,7 @@ QStringList SensorInfoValues(const TSensorType& identity) {
 
 QStringList ModuleInfoValues(const TModuleType& identity) {
   const TModuleType id = identity;
-  return {Tr(sentypetexts::kModulePrefix) + HexText(id.type, 4),
+  return {Utf8(sentypetexts::kModulePrefix) + HexText(id.type, 4),
           Dec(id.hardwareVersion),
           Dec(id.softwareVersion),
           Dec(id.serial),
@@ -67,7 +67,7 @@ QStringList ChecksumTexts(const uint8_t answer[10]) {
 
 TfmDeviceType::TfmDeviceType(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("fmDeviceType"));
-  setWindowTitle(Tr(sentypetexts::kCaption));
+  setWindowTitle(Utf8(sentypetexts::kCaption));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   auto* layout = new QVBoxLayout(this);
@@ -84,13 +84,13 @@ QWidget* TfmDeviceType::BuildPanel(const char* name, std::span<const sentypetext
   const int rowCount = static_cast<int>(rows.size());
   auto* panel = new QWidget(this);
   panel->setObjectName(QLatin1String(name));
-  panel->setToolTip(Tr(sentypetexts::kPanelHint));
+  panel->setToolTip(Utf8(sentypetexts::kPanelHint));
   auto* grid = new QGridLayout(panel);
   grid->setContentsMargins(4, 4, 4, 4);
   grid->setVerticalSpacing(1);
   for (int pair = 0; pair < columnPairs; ++pair) {
-    auto* parameter = new QLabel(Tr(sentypetexts::kHeaderParameter), panel);
-    auto* data = new QLabel(Tr(sentypetexts::kHeaderData), panel);
+    auto* parameter = new QLabel(Utf8(sentypetexts::kHeaderParameter), panel);
+    auto* data = new QLabel(Utf8(sentypetexts::kHeaderData), panel);
     parameter->setStyleSheet(QStringLiteral("font-weight: bold;"));
     data->setStyleSheet(QStringLiteral("font-weight: bold;"));
     grid->addWidget(parameter, 0, pair * 2);
@@ -100,7 +100,7 @@ QWidget* TfmDeviceType::BuildPanel(const char* name, std::span<const sentypetext
   for (int i = 0; i < rowCount; ++i) {
     const int row = 1 + i % perColumn;
     const int column = (i / perColumn) * 2;
-    grid->addWidget(new QLabel(Tr(rows[static_cast<size_t>(i)].label), panel), row, column);
+    grid->addWidget(new QLabel(Utf8(rows[static_cast<size_t>(i)].label), panel), row, column);
     auto* value = new QLabel(panel);
     value->setObjectName(QLatin1String(rows[static_cast<size_t>(i)].control));
     value->setStyleSheet(QStringLiteral("color: navy;"));
@@ -124,7 +124,7 @@ bool TfmDeviceType::Fill(int32_t channel, int address) {
     if (model == 0)
       MsgNoAnswer(address);
     else
-      Messages().ShowError(Tr(sentypetexts::kUnknownType) + HexText(model, 4));
+      Messages().ShowError(Utf8(sentypetexts::kUnknownType) + HexText(model, 4));
     return false;
   }
   if (result == IO_MODEL_4710 || result == IO_MODEL_0517) {

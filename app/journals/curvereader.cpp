@@ -1,6 +1,7 @@
 #include "journals/curvereader.h"
 
 #include "core/messages.h"
+#include "core/utf8text.h"
 #include "journals/curvetexts.h"
 
 #include <QFile>
@@ -11,8 +12,6 @@
 
 namespace morvell {
 namespace {
-
-QString Tr(const char* text) { return QString::fromUtf8(text); }
 
 constexpr uint16_t kMarkerBit = 0x4000, kSignBit = 0x8000;
 
@@ -117,9 +116,9 @@ TCurveReadResult TCurveReader::Read(int records, int buffer, const TCurveSteps& 
   TSensorType identity{};
   if (ipcGetType(channel_, address_, &identity) != 1) return fail(TCurveStep::Identity, TextNoAnswer(address_));
   r.state = ReadState();
-  if (!r.state) return fail(TCurveStep::State, Tr(curvetexts::kStateNotRead));
-  if ((*r.state)[1] & kStateReadingBusy) return fail(TCurveStep::Busy, Tr(curvetexts::kBusy));
-  if (buffer < 0 || buffer > kCurveMaxBuffer) return fail(TCurveStep::BadBuffer, Tr(curvetexts::kBadBuffer));
+  if (!r.state) return fail(TCurveStep::State, Utf8(curvetexts::kStateNotRead));
+  if ((*r.state)[1] & kStateReadingBusy) return fail(TCurveStep::Busy, Utf8(curvetexts::kBusy));
+  if (buffer < 0 || buffer > kCurveMaxBuffer) return fail(TCurveStep::BadBuffer, Utf8(curvetexts::kBadBuffer));
 
   // The first request carries the first-block flag only for the buffer the
   // device records into now (a failed read counts as buffer 0, as the
@@ -132,30 +131,30 @@ TCurveReadResult TCurveReader::Read(int records, int buffer, const TCurveSteps& 
   std::vector<uint8_t> raw;
   raw.reserve(static_cast<size_t>(blocks) * kCurveBlockSamples * IO_CURVE_SAMPLE_SIZE);
   uint8_t block[kCurveBlockSamples * IO_CURVE_SAMPLE_SIZE];
-  steps.status(Tr(curvetexts::kReading));
+  steps.status(Utf8(curvetexts::kReading));
   for (int done = 0; done < blocks; ++done) {
     if (steps.stopped()) {
-      steps.status(Tr(curvetexts::kError));
+      steps.status(Utf8(curvetexts::kError));
       return fail(TCurveStep::Stopped, {});
     }
     const int left = blocks - done;
     bool read = false;
     for (int attempt = 0; attempt < kCurveBlockTries && !read; ++attempt) {
       read = ipcGetFormCurve(channel_, address_, left, block, done == 0 && current ? 1 : 0, buffer) == 1;
-      if (!read) steps.status(Tr(curvetexts::kRetry));
+      if (!read) steps.status(Utf8(curvetexts::kRetry));
     }
     if (!read) {
-      steps.status(Tr(curvetexts::kError));
+      steps.status(Utf8(curvetexts::kError));
       return fail(TCurveStep::Block, {});
     }
     raw.insert(raw.end(), block, block + sizeof block);
     steps.status(QString::number((left - 1) * kCurveBlockSamples));
     if (steps.sleep && !steps.sleep(kCurveBlockPauseMs) && done + 1 < blocks) {
-      steps.status(Tr(curvetexts::kError));
+      steps.status(Utf8(curvetexts::kError));
       return fail(TCurveStep::Stopped, {});
     }
   }
-  steps.status(Tr(curvetexts::kOk));
+  steps.status(Utf8(curvetexts::kOk));
   r.data = DecodeCurve(std::move(raw), identity);
   // The indicators after a read: the stopped buffers and the recording state.
   if (auto stopped = ReadStoppedBuffers()) r.extended = stopped;
@@ -174,12 +173,12 @@ TCurveResumeResult TCurveReader::Resume(const std::function<bool(int ms)>& sleep
   if (sleep) sleep(kCurveResumePauseMs);
   r.state = ReadState();
   if (!r.state) {
-    r.message = Tr(curvetexts::kResumeStateNotRead);
+    r.message = Utf8(curvetexts::kResumeStateNotRead);
   } else if ((*r.state)[1] & kStateRecordingStopped) {
-    r.message = Tr(curvetexts::kResumeFailed);
+    r.message = Utf8(curvetexts::kResumeFailed);
   } else {
     r.ok = true;
-    r.message = Tr(curvetexts::kResumed);
+    r.message = Utf8(curvetexts::kResumed);
   }
   return r;
 }

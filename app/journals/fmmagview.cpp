@@ -20,6 +20,7 @@
 #include "core/messageservice.h"
 #include "core/reportwriter.h"
 #include "core/settingkeys.h"
+#include "core/utf8text.h"
 #include "journalcolumns.h"
 #include "journalcsv.h"
 #include "journalinfo.h"
@@ -31,13 +32,10 @@ namespace {
 
 constexpr int kFlushMs = 100;
 
-QString U(const char* text) { return QString::fromUtf8(text); }
-QString U(const std::string& text) { return QString::fromStdString(text); }
-
 QPushButton* Button(const char* name, const char* text, const char* hint) {
-  auto* b = new QPushButton(U(text));
+  auto* b = new QPushButton(Utf8(text));
   b->setObjectName(QLatin1String(name));
-  if (hint) b->setToolTip(U(hint));
+  if (hint) b->setToolTip(Utf8(hint));
   return b;
 }
 
@@ -47,15 +45,15 @@ QLabel* Label(QWidget* parent, const char* name) {
   return l;
 }
 
-void ErrorBox(const QString& text) { Messages().SystemBox(U(kTextErrorCaption), text, TBoxButtons::Ok, TBoxIcon::Error); }
+void ErrorBox(const QString& text) { Messages().SystemBox(Utf8(kTextErrorCaption), text, TBoxButtons::Ok, TBoxIcon::Error); }
 
 // The box for a read that failed, by the read status of the information.
 QString ReadFailureText(uint32_t status) {
   switch (status) {
-    case IO_READ_NOTHING: return U(kTextReadStage1);
-    case IO_READ_FAILED: return U(kTextReadStage2);
-    case IO_READ_STOPPED: return U(kTextReadStage3);
-    default: return U(kTextReadOther);
+    case IO_READ_NOTHING: return Utf8(kTextReadStage1);
+    case IO_READ_FAILED: return Utf8(kTextReadStage2);
+    case IO_READ_STOPPED: return Utf8(kTextReadStage3);
+    default: return Utf8(kTextReadOther);
   }
 }
 
@@ -70,12 +68,12 @@ std::vector<std::vector<std::string>> Rows(TJournalOutput&& out) {
 
 TfmMagView::TfmMagView(QWidget* parent) : QDialog(parent), model_(new TJournalTableModel(this)) {
   setObjectName(QStringLiteral("TfmMagView"));
-  setWindowTitle(U(kTextJournalsCaption));
+  setWindowTitle(Utf8(kTextJournalsCaption));
   resize(900, 600);
 
   journalList_ = new QComboBox;
   journalList_->setObjectName(QStringLiteral("JornalListBox"));
-  auto* choice = new QLabel(U(kTextJournalChoice));
+  auto* choice = new QLabel(Utf8(kTextJournalChoice));
   choice->setBuddy(journalList_);
 
   getButton_ = Button("GetButton", kTextGet, kHintGet);
@@ -163,12 +161,12 @@ TfmMagView::~TfmMagView() = default;
 
 bool TfmMagView::Prepare(int32_t channel, int address, const TSensorType& identity) {
   if (worker_.Running()) return false;
-  reader_.SetSummerTimeCorrection(settings::AllowWinterSummerTimestampCorection.Read() != 0);
+  reader_.SetSummerTimeCorrection(settings::AllowWinterSummerTimestampCorrection.Read() != 0);
   reader_.Open(channel, address, identity);
   HideInfo();
   const QSignalBlocker block(journalList_);
   journalList_->clear();
-  for (int code : reader_.Codes()) journalList_->addItem(U(JournalListName(code)), code);
+  for (int code : reader_.Codes()) journalList_->addItem(Utf8(JournalListName(code)), code);
   if (journalList_->count() == 0) return false;
   journalList_->setCurrentIndex(0);
   JournalChanged(0);
@@ -207,7 +205,7 @@ void TfmMagView::JournalChanged(int index) {
 void TfmMagView::PrepareColumns() {
   const auto columns = reader_.Columns(code_, listView_->viewport()->width());
   QStringList headers;
-  for (const auto& h : columns.headers) headers << U(h);
+  for (const auto& h : columns.headers) headers << Utf8(h);
   model_->SetHeaders(headers);
   QTableView* view = View();
   listView_->setVisible(view == listView_ && !infoBox_->isVisible());
@@ -261,7 +259,7 @@ void TfmMagView::ReadJournal() {
   progress_->setRange(0, 1);
   progress_->setValue(0);
   SetBusy(true);
-  worker_.SetActivity(U(kTextReading).replace(QStringLiteral("%s"), JournalName(code_)));
+  worker_.SetActivity(Utf8(kTextReading).replace(QStringLiteral("%s"), JournalName(code_)));
   const int code = code_;
   const int listWidth = listView_->viewport()->width();
   auto result = std::make_shared<TJournalReadResult>();
@@ -271,7 +269,7 @@ void TfmMagView::ReadJournal() {
         const auto columns = reader_.Columns(code, listWidth);
         context.Post([this, columns] {
           QStringList headers;
-          for (const auto& h : columns.headers) headers << U(h);
+          for (const auto& h : columns.headers) headers << Utf8(h);
           model_->SetHeaders(headers);
           for (int c = 0; c < static_cast<int>(columns.widths.size()); ++c) {
             const int width = columns.widths[static_cast<size_t>(c)];
@@ -316,14 +314,14 @@ void TfmMagView::StopReading() {
 void TfmMagView::ReadEnded(const TJournalReadResult& result) {
   FlushPending();
   SetBusy(false);
-  if (result.slicesFailed) ErrorBox(U(kTextSlicesConfigReadFailed));
+  if (result.slicesFailed) ErrorBox(Utf8(kTextSlicesConfigReadFailed));
   if (result.profilesFailed) {
-    ErrorBox(U(kTextReadStage1));
+    ErrorBox(Utf8(kTextReadStage1));
   } else if (result.problem) {
     if (result.problem->kind == TJournalProblem::TKind::kException)
-      Messages().ShowException(U(result.problem->text));
+      Messages().ShowException(Utf8(result.problem->text));
     else
-      Messages().SystemBox(U(result.problem->caption), U(result.problem->text), TBoxButtons::Ok, TBoxIcon::Error);
+      Messages().SystemBox(Utf8(result.problem->caption), Utf8(result.problem->text), TBoxButtons::Ok, TBoxIcon::Error);
   } else if (!result.ok && !result.stopped) {
     ErrorBox(ReadFailureText(result.info.readStatus));
   }
@@ -338,18 +336,18 @@ void TfmMagView::ReadEnded(const TJournalReadResult& result) {
 
 void TfmMagView::OutputReport(int mode) {
   if (worker_.Running()) return;
-  Messages().ShowActivity(U(kTextMakingReport));
+  Messages().ShowActivity(Utf8(kTextMakingReport));
   TReportWriter report;
-  report.AddLine(JournalName(code_) + U(kTextReportAddress) + HexText(reader_.Address(), 4));
+  report.AddLine(JournalName(code_) + Utf8(kTextReportAddress) + HexText(reader_.Address(), 4));
   report.AddLine(QStringLiteral(" "));
   if (code_ == kJournalProfiles) {
     for (int row = 0; row < model_->rowCount(); ++row) {
       QString line;
-      for (const std::string& cell : model_->RowCells(row)) line += U(cell) + QLatin1Char(';');
+      for (const std::string& cell : model_->RowCells(row)) line += Utf8(cell) + QLatin1Char(';');
       report.AddLine(line);
     }
   } else {
-    for (const std::string& line : lines_) report.AddLine(U(line));
+    for (const std::string& line : lines_) report.AddLine(Utf8(line));
   }
   report.AddLine(QStringLiteral(" "));
   report.Output(mode);
@@ -358,7 +356,7 @@ void TfmMagView::OutputReport(int mode) {
 
 bool TfmMagView::SaveCsv() {
   if (worker_.Running()) return false;
-  const QString path = Messages().AskSaveFileName(U(kHintSaveCsv), QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"));
+  const QString path = Messages().AskSaveFileName(Utf8(kHintSaveCsv), QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"));
   if (path.isEmpty()) return false;
   // The grid's shown columns, in their order.
   std::vector<int> shown;
@@ -388,8 +386,8 @@ bool TfmMagView::SaveCsv() {
 void TfmMagView::ClearJournal() {
   if (worker_.Running() || !AskClearJournal()) return;
   TTextQuestion question;
-  question.caption = U(kTextClear);
-  question.label = U(kTextAskPassword);
+  question.caption = Utf8(kTextClear);
+  question.label = Utf8(kTextAskPassword);
   question.inputKind = kInputUnsigned;
   question.password = true;
   const std::optional<QString> answer = Messages().AskText(question);
@@ -437,9 +435,9 @@ void TfmMagView::ShowInfo() {
       },
       [this, read] {
         SetBusy(false);
-        if (read->slicesFailed) ErrorBox(U(kTextSlicesConfigReadFailed));
+        if (read->slicesFailed) ErrorBox(Utf8(kTextSlicesConfigReadFailed));
         if (!read->info) {
-          ErrorBox(U(kTextReadStage1));
+          ErrorBox(Utf8(kTextReadStage1));
           return;
         }
         FillInfo(*read->info);
@@ -457,7 +455,7 @@ void TfmMagView::FillInfo(const TMagazineInfoEx& info) {
       {"LabelTime", &t.time},          {"FramesTimeLabel", &t.capacityCaption}, {"FramesTime", &t.capacity},
       {"TimePeriodLabel", &t.periodCaption}, {"TimePeriod", &t.period}};
   for (const auto& [name, value] : values)
-    if (auto* label = infoBox_->findChild<QLabel*>(QLatin1String(name))) label->setText(U(*value));
+    if (auto* label = infoBox_->findChild<QLabel*>(QLatin1String(name))) label->setText(Utf8(*value));
   listView_->hide();
   gridView_->hide();
   infoBox_->show();

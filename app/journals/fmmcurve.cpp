@@ -5,6 +5,7 @@
 #include "core/messageservice.h"
 #include "core/placement.h"
 #include "core/settingkeys.h"
+#include "core/utf8text.h"
 #include "core/windowregistry.h"
 #include "journals/curvetexts.h"
 
@@ -29,8 +30,6 @@
 namespace morvell {
 namespace {
 
-QString Tr(const char* text) { return QString::fromUtf8(text); }
-
 const QColor kPhaseColours[3] = {Qt::red, Qt::blue, Qt::green};
 const QColor kMarkerColour = Qt::yellow;
 const QColor kStoppedColour = Qt::red, kRunningColour = Qt::lightGray, kRecordingColour = Qt::green;
@@ -53,42 +52,42 @@ void Paint(QLabel* lamp, const QColor& colour) {
 
 TfmCurve::TfmCurve(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("fmCurve"));
-  setWindowTitle(Tr(curvetexts::kCaption));
+  setWindowTitle(Utf8(curvetexts::kCaption));
   auto* layout = new QVBoxLayout(this);
 
   auto* top = new QHBoxLayout;
-  getButton_ = Button("ButtonGet", Tr(curvetexts::kGet), Tr(curvetexts::kGetHint), this);
+  getButton_ = Button("ButtonGet", Utf8(curvetexts::kGet), Utf8(curvetexts::kGetHint), this);
   count_ = new QSpinBox(this);
   count_->setObjectName(QStringLiteral("GetRecordCount"));
-  count_->setToolTip(Tr(curvetexts::kRecordCountHint));
+  count_->setToolTip(Utf8(curvetexts::kRecordCountHint));
   count_->setRange(kCurveMinRecords, kCurveMaxRecords);
-  auto* minButton = Button("ButtonMin", Tr(curvetexts::kMin), Tr(curvetexts::kMinHint), this);
-  auto* maxButton = Button("ButtonMax", Tr(curvetexts::kMax), Tr(curvetexts::kMaxHint), this);
+  auto* minButton = Button("ButtonMin", Utf8(curvetexts::kMin), Utf8(curvetexts::kMinHint), this);
+  auto* maxButton = Button("ButtonMax", Utf8(curvetexts::kMax), Utf8(curvetexts::kMaxHint), this);
   buffer_ = new QSpinBox(this);
   buffer_->setObjectName(QStringLiteral("CurveBufferNumber"));
   buffer_->setRange(0, kCurveMaxBuffer);
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("LabelGetData"));
   status_->setMinimumWidth(90);
-  auto* stoppedButton = Button("RxSpeedButton1", Tr(curvetexts::kGetStopped), Tr(curvetexts::kGetStoppedHint), this);
-  resume_ = Button("ButtonDoneWriteCurve", Tr(curvetexts::kResume), Tr(curvetexts::kResumeHint), this);
+  auto* stoppedButton = Button("RxSpeedButton1", Utf8(curvetexts::kGetStopped), Utf8(curvetexts::kGetStoppedHint), this);
+  resume_ = Button("ButtonDoneWriteCurve", Utf8(curvetexts::kResume), Utf8(curvetexts::kResumeHint), this);
   diode_ = new QLabel(this);
   diode_->setObjectName(QStringLiteral("DiodStopWriteCurve"));
   recording_ = new QLabel(this);
   recording_->setObjectName(QStringLiteral("LabelStopWriteCurve"));
-  report_ = new QLabel(Tr(curvetexts::kReport), this);
+  report_ = new QLabel(Utf8(curvetexts::kReport), this);
   report_->setObjectName(QStringLiteral("LMDLabel3"));
   report_->setCursor(Qt::PointingHandCursor);
   report_->installEventFilter(this);
-  auto* csv = Button("ButtonSaveCsv", Tr(curvetexts::kSaveCsv), Tr(curvetexts::kSaveCsvTitle), this);
-  auto* png = Button("ButtonSavePng", Tr(curvetexts::kSavePng), Tr(curvetexts::kSavePngTitle), this);
+  auto* csv = Button("ButtonSaveCsv", Utf8(curvetexts::kSaveCsv), Utf8(curvetexts::kSaveCsvTitle), this);
+  auto* png = Button("ButtonSavePng", Utf8(curvetexts::kSavePng), Utf8(curvetexts::kSavePngTitle), this);
   for (QWidget* w : std::initializer_list<QWidget*>{getButton_, count_, minButton, maxButton, buffer_, status_})
     top->addWidget(w);
   top->addStretch();
   layout->addLayout(top);
 
   auto* state = new QHBoxLayout;
-  auto* group = new QGroupBox(Tr(curvetexts::kBufferGroup), this);
+  auto* group = new QGroupBox(Utf8(curvetexts::kBufferGroup), this);
   group->setObjectName(QStringLiteral("GroupBoxBuffers"));
   auto* lamps = new QHBoxLayout(group);
   for (int i = 0; i < 8; ++i) {
@@ -107,8 +106,8 @@ TfmCurve::TfmCurve(QWidget* parent) : QDialog(parent) {
   charts_->setObjectName(QStringLiteral("Charts"));
   auto* chartsLayout = new QVBoxLayout(charts_);
   chartsLayout->setContentsMargins(0, 0, 0, 0);
-  current_ = MakeChart(Tr(curvetexts::kCurrentChart), "ChartCurrent");
-  voltage_ = MakeChart(Tr(curvetexts::kVoltageChart), "ChartVoltage");
+  current_ = MakeChart(Utf8(curvetexts::kCurrentChart), "ChartCurrent");
+  voltage_ = MakeChart(Utf8(curvetexts::kVoltageChart), "ChartVoltage");
   for (auto* chart : {&current_, &voltage_}) {
     auto* row = new QHBoxLayout;
     row->addWidget(chart->view, 1);
@@ -156,7 +155,7 @@ TfmCurve::TChart TfmCurve::MakeChart(const QString& title, const char* name) {
   const char* names[3] = {curvetexts::kPhaseA, curvetexts::kPhaseB, curvetexts::kPhaseC};
   for (int k = 0; k < 3; ++k) {
     c.series[k] = new QLineSeries(c.chart);
-    c.series[k]->setName(Tr(names[k]));
+    c.series[k]->setName(Utf8(names[k]));
     c.series[k]->setColor(kPhaseColours[k]);
     c.chart->addSeries(c.series[k]);
     c.series[k]->attachAxis(c.x);
@@ -171,9 +170,9 @@ TfmCurve::TChart TfmCurve::MakeChart(const QString& title, const char* name) {
 QWidget* TfmCurve::ChartButtons(TChart& chart, const char* plus, const char* minus, const char* view3d) {
   auto* box = new QWidget(this);
   auto* v = new QVBoxLayout(box);
-  auto* in = Button(plus, Tr(curvetexts::kZoomIn), Tr(curvetexts::kZoomIn), box);
-  auto* out = Button(minus, Tr(curvetexts::kZoomOut), Tr(curvetexts::kZoomOut), box);
-  auto* look = Button(view3d, Tr(curvetexts::kView3D), Tr(curvetexts::kView3D), box);
+  auto* in = Button(plus, Utf8(curvetexts::kZoomIn), Utf8(curvetexts::kZoomIn), box);
+  auto* out = Button(minus, Utf8(curvetexts::kZoomOut), Utf8(curvetexts::kZoomOut), box);
+  auto* look = Button(view3d, Utf8(curvetexts::kView3D), Utf8(curvetexts::kView3D), box);
   look->setCheckable(true);
   QChart* c = chart.chart;
   connect(in, &QPushButton::clicked, this, [c] { c->zoom(1.01); });
@@ -246,7 +245,7 @@ void TfmCurve::WithCapacity(std::function<void(int capacity)> then) {
   worker_.Start([this, buffers](TWorkerContext&) { *buffers = reader_.ReadBufferCount(); },
                 [buffers, then] {
                   if (!*buffers) {
-                    Messages().ShowError(Tr(curvetexts::kBufferCountFailed));
+                    Messages().ShowError(Utf8(curvetexts::kBufferCountFailed));
                     return;
                   }
                   then(CurveCapacity(**buffers));
@@ -268,7 +267,7 @@ void TfmCurve::MaxClick() {
 }
 
 void TfmCurve::SetReadingControls(bool reading) {
-  getButton_->setText(Tr(reading ? curvetexts::kStop : curvetexts::kGet));
+  getButton_->setText(Utf8(reading ? curvetexts::kStop : curvetexts::kGet));
   for (auto* z : zoom_) z->setEnabled(!reading);
 }
 
@@ -276,7 +275,7 @@ void TfmCurve::GetClick() {
   if (reading_) {
     // The stop asked for; the read ends before its next block.
     worker_.Stop();
-    getButton_->setText(Tr(curvetexts::kGet));
+    getButton_->setText(Utf8(curvetexts::kGet));
     getButton_->setEnabled(false);
     return;
   }
@@ -310,7 +309,7 @@ void TfmCurve::GetClick() {
         SetReadingControls(false);
         getButton_->setEnabled(true);
         if (*countFailed) {
-          Messages().ShowError(Tr(curvetexts::kBufferCountFailed));
+          Messages().ShowError(Utf8(curvetexts::kBufferCountFailed));
           return;
         }
         if (result->state) ShowRecordingState(*result->state);
@@ -385,8 +384,8 @@ void TfmCurve::ShowStoppedBuffers(uint8_t mask) {
 
 void TfmCurve::ShowRecordingState(const std::array<uint8_t, 2>& state) {
   const bool stopped = state[1] & kStateRecordingStopped;
-  recording_->setText(Tr(stopped ? curvetexts::kRecordingStopped : curvetexts::kRecording));
-  recording_->setToolTip(Tr(stopped ? curvetexts::kRecordingStoppedHint : curvetexts::kRecordingHint));
+  recording_->setText(Utf8(stopped ? curvetexts::kRecordingStopped : curvetexts::kRecording));
+  recording_->setToolTip(Utf8(stopped ? curvetexts::kRecordingStoppedHint : curvetexts::kRecordingHint));
   diode_->setToolTip(recording_->toolTip());
   Paint(diode_, stopped ? kStoppedColour : kRecordingColour);
 }
@@ -405,7 +404,7 @@ void TfmCurve::StoppedBuffersClick() {
 void TfmCurve::ResumeClick() {
   if (worker_.Running() || !resume_->isEnabled()) return;
   auto result = std::make_shared<TCurveResumeResult>();
-  worker_.SetActivity(Tr(curvetexts::kResuming));
+  worker_.SetActivity(Utf8(curvetexts::kResuming));
   worker_.Start(
       [this, result](TWorkerContext& context) {
         *result = reader_.Resume([&context](int ms) { return context.Sleep(ms); });
@@ -422,30 +421,30 @@ void TfmCurve::ReportClick() {
   if (worker_.Running()) return;
   auto values = std::make_shared<std::vector<TRealCurve>>(data_.values);
   auto written = std::make_shared<bool>(false);
-  const QString path = Tr(curvetexts::kReportFile);
-  worker_.SetActivity(Tr(curvetexts::kReporting));
+  const QString path = Utf8(curvetexts::kReportFile);
+  worker_.SetActivity(Utf8(curvetexts::kReporting));
   worker_.Start(
       [values, written, path](TWorkerContext& context) {
         context.Sleep(1000);
         *written = WriteCurveReport(path, *values);
       },
       [written, path] {
-        if (!*written) Messages().ShowError(Tr(curvetexts::kFileNotWritten) + path);
+        if (!*written) Messages().ShowError(Utf8(curvetexts::kFileNotWritten) + path);
       });
 }
 
 void TfmCurve::CsvClick() {
   const QString path =
-      Messages().AskSaveFileName(Tr(curvetexts::kSaveCsvTitle), Tr(curvetexts::kCsvFilter), QStringLiteral("csv"));
+      Messages().AskSaveFileName(Utf8(curvetexts::kSaveCsvTitle), Utf8(curvetexts::kCsvFilter), QStringLiteral("csv"));
   if (path.isEmpty()) return;
-  if (!WriteCurveCsv(path, data_.values)) Messages().ShowError(Tr(curvetexts::kFileNotWritten) + path);
+  if (!WriteCurveCsv(path, data_.values)) Messages().ShowError(Utf8(curvetexts::kFileNotWritten) + path);
 }
 
 void TfmCurve::PngClick() {
   const QString path =
-      Messages().AskSaveFileName(Tr(curvetexts::kSavePngTitle), Tr(curvetexts::kPngFilter), QStringLiteral("png"));
+      Messages().AskSaveFileName(Utf8(curvetexts::kSavePngTitle), Utf8(curvetexts::kPngFilter), QStringLiteral("png"));
   if (path.isEmpty()) return;
-  if (!charts_->grab().save(path, "PNG")) Messages().ShowError(Tr(curvetexts::kFileNotWritten) + path);
+  if (!charts_->grab().save(path, "PNG")) Messages().ShowError(Utf8(curvetexts::kFileNotWritten) + path);
 }
 
 void RegisterCurveWindow(TWindowRegistry& registry) {

@@ -4,6 +4,7 @@
 #include "core/messageservice.h"
 #include "core/placement.h"
 #include "core/settingkeys.h"
+#include "core/utf8text.h"
 #include "core/windowregistry.h"
 #include "journals/datalogtexts.h"
 
@@ -19,26 +20,24 @@
 namespace morvell {
 namespace {
 
-QString Tr(const char* text) { return QString::fromUtf8(text); }
-
 constexpr int kMostSamples = 1000000;
 
 }  // namespace
 
 TfmDataLog::TfmDataLog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("fmDataLog"));
-  setWindowTitle(Tr(datalogtexts::kCaption));
+  setWindowTitle(Utf8(datalogtexts::kCaption));
   setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
   auto* layout = new QGridLayout(this);
-  layout->addWidget(new QLabel(Tr(datalogtexts::kCountLabel), this), 0, 0);
+  layout->addWidget(new QLabel(Utf8(datalogtexts::kCountLabel), this), 0, 0);
   count_ = new QSpinBox(this);
   count_->setObjectName(QStringLiteral("MedimCountEdit"));
   count_->setRange(1, kMostSamples);  // at least one sample: the averages divide by the count
   layout->addWidget(count_, 1, 0);
-  run_ = new QPushButton(Tr(datalogtexts::kRead), this);
+  run_ = new QPushButton(Utf8(datalogtexts::kRead), this);
   run_->setObjectName(QStringLiteral("RunButton"));
   run_->setAutoDefault(false);
-  header_ = new QPushButton(Tr(datalogtexts::kHeader), this);
+  header_ = new QPushButton(Utf8(datalogtexts::kHeader), this);
   header_->setObjectName(QStringLiteral("RxSpeedButton1"));
   header_->setAutoDefault(false);
   layout->addWidget(run_, 1, 1);
@@ -67,11 +66,11 @@ bool TfmDataLog::Prepare(int32_t channel, int address) {
   });
   worker_.Wait();
   if (!*identity) {
-    Messages().SystemBox(windowTitle(), Tr(datalogtexts::kIdentityNotRead), TBoxButtons::Ok, TBoxIcon::Error);
+    Messages().SystemBox(windowTitle(), Utf8(datalogtexts::kIdentityNotRead), TBoxButtons::Ok, TBoxIcon::Error);
     return false;
   }
   engine_.SetDevice(channel, address, **identity);
-  run_->setText(Tr(datalogtexts::kRead));
+  run_->setText(Utf8(datalogtexts::kRead));
   run_->setEnabled(true);
   header_->setEnabled(true);
   return true;
@@ -99,7 +98,7 @@ void TfmDataLog::RunClick() {
   settings::MediumDataCount.Write(count);
   const std::string fileName = settings::MediumDataFileName.Read().toStdString();
   const char decimal = DecimalSeparator();
-  run_->setText(Tr(datalogtexts::kStop));
+  run_->setText(Utf8(datalogtexts::kStop));
   header_->setEnabled(false);
   auto run = std::make_shared<TDataLogRun>();
   worker_.SetActivity({});
@@ -111,7 +110,7 @@ void TfmDataLog::RunClick() {
         *run = engine_.Run(count, fileName, decimal, steps);
       },
       [this, run] {
-        run_->setText(Tr(datalogtexts::kReadDone));
+        run_->setText(Utf8(datalogtexts::kReadDone));
         run_->setEnabled(true);
         header_->setEnabled(true);
         if (!run->message.isEmpty()) Messages().ShowError(run->message);

@@ -4,19 +4,13 @@
 #include "core/messageservice.h"
 #include "core/settingkeys.h"
 #include "core/mainwindowservice.h"
+#include "core/utf8text.h"
 #include "live/livetexts.h"
-
 
 #include <chrono>
 #include <exception>
 
 namespace morvell {
-namespace {
-
-QString Tr(const char* text) { return QString::fromUtf8(text); }
-
-}  // namespace
-
 TLiveCycle::TLiveCycle(TMainWindowService& main)
     : main_(&main), pages_(std::make_unique<TMeasurementPages>(main.Pages())), tutc_(QString::fromUtf8(livetexts::kTutcFile)) {
   qRegisterMetaType<morvell::TReadResult>("morvell::TReadResult");
@@ -59,8 +53,8 @@ void TLiveCycle::SetPause(int ms) {
 }
 
 void TLiveCycle::SetDataButton(bool reading, bool fixed) {
-  const QString hint = Tr(!reading ? livetexts::kHintRead : fixed ? livetexts::kHintStopFixed : livetexts::kHintStopRead);
-  main_->SetDataButton(Tr(reading ? livetexts::kCaptionStop : livetexts::kCaptionData), hint);
+  const QString hint = Utf8(!reading ? livetexts::kHintRead : fixed ? livetexts::kHintStopFixed : livetexts::kHintStopRead);
+  main_->SetDataButton(Utf8(reading ? livetexts::kCaptionStop : livetexts::kCaptionData), hint);
 }
 
 bool TLiveCycle::Start() {
@@ -74,7 +68,7 @@ bool TLiveCycle::Start() {
   main_->ShowPages(true);
   main_->ShowDeviceCount();
   const bool fixed = settings::EnableFixedDataRead.Read() != 0 && reader_.AllModel517();
-  Messages().ShowActivity(Tr(fixed ? livetexts::kActivityFixed : livetexts::kActivityRead));
+  Messages().ShowActivity(Utf8(fixed ? livetexts::kActivityFixed : livetexts::kActivityRead));
   SetDataButton(true, fixed);
   active_ = true;
   // A run still ending after a stop hands over to the new one when it has ended.

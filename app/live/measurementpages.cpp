@@ -2,6 +2,7 @@
 
 #include "core/displayformat.h"
 #include "core/settingkeys.h"
+#include "core/utf8text.h"
 #include "live/livetexts.h"
 #include "live/tutclog.h"
 
@@ -17,8 +18,6 @@ namespace morvell {
 namespace {
 
 using namespace livetexts;
-
-QString Tr(const char* text) { return QString::fromUtf8(text); }
 
 QString LampStyle(int picture) {
   const char* colour = picture == kLampInfoOn    ? "#20a020"
@@ -57,8 +56,8 @@ QWidget* TMeasurementPages::AddPage(const char* name, const char* caption, const
   grid->setContentsMargins(6, 6, 6, 6);
   grid->setHorizontalSpacing(8);
   grid->setVerticalSpacing(2);
-  const int index = pages_->addTab(page, Tr(caption));
-  if (hint) pages_->setTabToolTip(index, Tr(hint));
+  const int index = pages_->addTab(page, Utf8(caption));
+  if (hint) pages_->setTabToolTip(index, Utf8(hint));
   return page;
 }
 
@@ -125,13 +124,13 @@ void TMeasurementPages::BuildPhases() {
             c + 1);
     }
     Value(page, QStringLiteral("CosFM%1LabelV").arg(QLatin1String(kPhaseLetters[p])), p + 1, 5)
-        ->setToolTip(Tr(kCosCalculated));
+        ->setToolTip(Utf8(kCosCalculated));
     Value(page, QStringLiteral("CosFI%1LabelV").arg(QLatin1String(kPhaseLetters[p])), p + 4, 5)
-        ->setToolTip(Tr(kCosCalculated));
+        ->setToolTip(Utf8(kCosCalculated));
   }
-  grid->addWidget(new QLabel(Tr(kTimeStamp), page), 7, 0, 1, 2);
+  grid->addWidget(new QLabel(Utf8(kTimeStamp), page), 7, 0, 1, 2);
   QLabel* stamp = Value(page, QStringLiteral("DataTimeStampLablel"), 7, 2);
-  stamp->setToolTip(Tr(kTimeStampHint));
+  stamp->setToolTip(Utf8(kTimeStampHint));
   grid->addWidget(stamp, 7, 2, 1, 3);
   Value(page, QStringLiteral("FreqLabelV1"), 8, 0, QStringLiteral("F, Hz"));
   // Line voltages, zero sequence and means.
@@ -149,12 +148,12 @@ void TMeasurementPages::BuildPhases() {
 void TMeasurementPages::BuildEnergy() {
   QWidget* page = AddPage("TabSheetEnergy", kPageEnergy, kHintEnergy);
   auto* grid = static_cast<QGridLayout*>(page->layout());
-  Value(page, QStringLiteral("EAPLabelV"), 0, 0, Tr(kEnergyAP));
-  Value(page, QStringLiteral("EAVLabelV"), 1, 0, Tr(kEnergyAV));
-  Value(page, QStringLiteral("ERPLabelV"), 2, 0, Tr(kEnergyRP));
-  Value(page, QStringLiteral("EROLabelV"), 3, 0, Tr(kEnergyRO));
-  Value(page, QStringLiteral("FreqLabelV"), 4, 0, Tr(kFrequency));
-  Value(page, QStringLiteral("LabelActiveStatus"), 5, 0, Tr(kPageSetpoints));
+  Value(page, QStringLiteral("EAPLabelV"), 0, 0, Utf8(kEnergyAP));
+  Value(page, QStringLiteral("EAVLabelV"), 1, 0, Utf8(kEnergyAV));
+  Value(page, QStringLiteral("ERPLabelV"), 2, 0, Utf8(kEnergyRP));
+  Value(page, QStringLiteral("EROLabelV"), 3, 0, Utf8(kEnergyRO));
+  Value(page, QStringLiteral("FreqLabelV"), 4, 0, Utf8(kFrequency));
+  Value(page, QStringLiteral("LabelActiveStatus"), 5, 0, Utf8(kPageSetpoints));
   Value(page, QStringLiteral("L_AN1"), 6, 0);
   Value(page, QStringLiteral("AnalogCurrent"), 6, 1);
   Value(page, QStringLiteral("LA_N1X"), 6, 2);
@@ -176,7 +175,7 @@ void TMeasurementPages::BuildFixed() {
   const char* energies[] = {"FixEnActiveUse", "FixEnActiveReturn", "FixEnReactivePlus", "FixEnReactiveMinus"};
   const char* captions[] = {kEnergyAP, kEnergyAV, kEnergyRP, kEnergyRO};
   for (int i = 0; i < 4; ++i) {
-    grid->addWidget(new QLabel(Tr(captions[i]), page), 4 + i, 0, 1, 3);
+    grid->addWidget(new QLabel(Utf8(captions[i]), page), 4 + i, 0, 1, 3);
     Value(page, QLatin1String(energies[i]), 4 + i, 3);
   }
   QLabel* fix = Value(page, QStringLiteral("FixTimeStamp"), 8, 0);
@@ -221,7 +220,7 @@ void TMeasurementPages::BuildIndicators() {
   grid->addWidget(panel18_, 0, 0, 1, 4);
   auto addValue = [&](QWidget* parent, const QString& name, const char* caption, int row) {
     auto* g = static_cast<QGridLayout*>(parent->layout());
-    g->addWidget(new QLabel(Tr(caption), parent), row, 0, 1, 5);
+    g->addWidget(new QLabel(Utf8(caption), parent), row, 0, 1, 5);
     auto* label = new QLabel(parent);
     label->setObjectName(name);
     g->addWidget(label, row, 5);
@@ -230,9 +229,9 @@ void TMeasurementPages::BuildIndicators() {
   addValue(panel18_, QStringLiteral("TUCount1"), kCounterTS1, 3);
   addValue(panel18_, QStringLiteral("TUCount2"), kCounterTS2, 4);
   lampIn(panel18_, g18, QStringLiteral("ActiveSetting"), 5, 0);
-  g18->addWidget(new QLabel(Tr(kPageSetpoints), panel18_), 5, 1, 1, 4);
+  g18->addWidget(new QLabel(Utf8(kPageSetpoints), panel18_), 5, 1, 1, 4);
   lampIn(panel18_, g18, QStringLiteral("FreqOut"), 6, 0);
-  g18->addWidget(new QLabel(Tr(kFreqOut), panel18_), 6, 1, 1, 5);
+  g18->addWidget(new QLabel(Utf8(kFreqOut), panel18_), 6, 1, 1, 5);
 
   // The older models.
   panelOld_ = new QWidget(page);
@@ -250,9 +249,9 @@ void TMeasurementPages::BuildIndicators() {
   addValue(panelOld_, QStringLiteral("TC0CNTLabelV"), kCounterTS5, 3);
   addValue(panelOld_, QStringLiteral("TC1CNTLabelV"), kCounterTS6, 4);
   lampIn(panelOld_, gOld, QStringLiteral("InN1"), 5, 0);
-  gOld->addWidget(new QLabel(Tr(kPageSetpoints), panelOld_), 5, 1, 1, 4);
+  gOld->addWidget(new QLabel(Utf8(kPageSetpoints), panelOld_), 5, 1, 1, 4);
   lampIn(panelOld_, gOld, QStringLiteral("InN2"), 6, 0);
-  gOld->addWidget(new QLabel(Tr(kFreqOut), panelOld_), 6, 1, 1, 5);
+  gOld->addWidget(new QLabel(Utf8(kFreqOut), panelOld_), 6, 1, 1, 5);
   grid->addWidget(panelOld_, 1, 0, 1, 4);
   grid->setRowStretch(2, 1);
   panel18_->setEnabled(false);
@@ -351,7 +350,7 @@ void TMeasurementPages::BuildPrecise() {
 
 void TMeasurementPages::Draw(const TReadResult& r) {
   TPageClock clock;
-  clock.summerTimeCorrection = settings::AllowWinterSummerTimestampCorection.Read() != 0;
+  clock.summerTimeCorrection = settings::AllowWinterSummerTimestampCorrection.Read() != 0;
   clock.now = LocalTimeNow();
   Apply(MeasurementPageView(r, clock));
 }

@@ -1,6 +1,7 @@
 #include "live/pageview.h"
 
 #include "core/displayformat.h"
+#include "core/utf8text.h"
 #include "live/livetexts.h"
 
 #include <algorithm>
@@ -10,8 +11,6 @@ namespace morvell {
 namespace {
 
 using namespace livetexts;
-
-QString Tr(const char* text) { return QString::fromUtf8(text); }
 
 QString Hex(unsigned value, int digits) { return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper(); }
 
@@ -84,10 +83,10 @@ void DrawEnergy(TPageView& page, const TReadResult& r) {
   struct TField {
     QString caption, value, unit;
   };
-  const TField temperature{Tr(kTemperature), FormatC("%.2f", d.status.analog1 * 0.03125), Tr(kUnitC)};
-  const TField notUsed{Tr(kNotUsed), QString(), QString()};
+  const TField temperature{Utf8(kTemperature), FormatC("%.2f", d.status.analog1 * 0.03125), Utf8(kUnitC)};
+  const TField notUsed{Utf8(kNotUsed), QString(), QString()};
   auto current = [&](const char* caption, uint16_t raw) {
-    return TField{Tr(caption), FormatC(kAnalogFormat, datGetTrueAnalogCurrent(raw, id.variant, 0)), Tr(kUnitmA)};
+    return TField{Utf8(caption), FormatC(kAnalogFormat, datGetTrueAnalogCurrent(raw, id.variant, 0)), Utf8(kUnitmA)};
   };
   TField first, second;
   const int v = id.variant;
@@ -99,7 +98,7 @@ void DrawEnergy(TPageView& page, const TReadResult& r) {
     second = current(kAnalog2, d.analog2);
   } else if ((v == 0x04 && id.version >= 0x11) || v == 0x05 || v == 0x06 || v == 0x18 || v == 0x21) {
     first = temperature;
-    second = TField{Tr(kPreviousTS), Hex(d.analog2, 4), QString()};
+    second = TField{Utf8(kPreviousTS), Hex(d.analog2, 4), QString()};
   } else if (v == 0x04 && id.version >= 8) {
     first = temperature;
     second = notUsed;
@@ -136,8 +135,8 @@ void DrawFixed(TPageView& page, const TReadResult& r, const TPageClock& clock) {
     Timestamp2000ToSystime(&fixed, d.fixed.time);
   else
     Timestamp2000ToSystimeWithOutDST(&fixed, d.fixed.time);
-  page.Set(QStringLiteral("FixTimeStamp"), Tr(kFixTime) + ShortDateTime(fixed));
-  page.Set(QStringLiteral("LabelTimerStamp"), Tr(kCurrentTime) + ShortDateTime(clock.now));
+  page.Set(QStringLiteral("FixTimeStamp"), Utf8(kFixTime) + ShortDateTime(fixed));
+  page.Set(QStringLiteral("LabelTimerStamp"), Utf8(kCurrentTime) + ShortDateTime(clock.now));
 }
 
 void DrawIndicators(TPageView& page, const TReadResult& r) {
@@ -185,7 +184,7 @@ void DrawIndicators(TPageView& page, const TReadResult& r) {
 void DrawSetpoints(TPageView& page, const TReadResult& r) {
   const TSensorType& id = r.identity;
   const bool numbered = Is4710Model18(&id, 0) || Is4710Model05(&id, 0) || Is4710Model06(&id, 0) || Is517Model(&id, 0);
-  const QString numberStem = Tr(kSetpoint1).chopped(1);
+  const QString numberStem = Utf8(kSetpoint1).chopped(1);
   const char* named[16] = {kSpCurrent, kSpMaxU, kSpMinU, kSpP, kSpQ, kSpAnMax, kSpAnMin, kNotUsed,
                            kSpTS1,     nullptr, nullptr, nullptr, nullptr, kSpTS6, kSpAn2Min, kSpAn2Max};
   for (int i = 0; i < 16; ++i) {
@@ -193,9 +192,9 @@ void DrawSetpoints(TPageView& page, const TReadResult& r) {
     if (numbered) {
       text = numberStem + QString::number(i + 1);
     } else if (named[i]) {
-      text = Tr(named[i]);
+      text = Utf8(named[i]);
     } else {
-      text = Tr(kSpTS1).chopped(1) + QString::number(i - 7);
+      text = Utf8(kSpTS1).chopped(1) + QString::number(i - 7);
     }
     page.setpoints[i] = {text, numbered || i != 7, ((r.record.status.activeSetpoints >> i) & 1) != 0};
   }
@@ -205,14 +204,14 @@ void DrawStatus(TPageView& page, const TReadResult& r) {
   const TSensorType& id = r.identity;
   const int v = id.variant;
   page.Set(QStringLiteral("LabelSN"), QString::number(id.serial));
-  page.Set(QStringLiteral("LabelModel"), Hex(id.model, 4) + Tr(kDash) + Hex(v, 2));
+  page.Set(QStringLiteral("LabelModel"), Hex(id.model, 4) + Utf8(kDash) + Hex(v, 2));
   page.Set(QStringLiteral("LabelVer"), QString::number(id.inputType) + QLatin1Char('.') + QString::number(id.supplyKind));
 
   if (v == 0x03) {
     const char* texts[8] = {kE03Reset, kE03SetpCrc, kE03DataCrc, kEFrameSync, kE03Overflow, kNotUsed, kNotUsed, kNotUsed};
     const uint8_t e = r.record.status.error;
     for (int i = 0; i < 8; ++i) {
-      page.Set(QStringLiteral("ErrLabel%1").arg(i + 1), Tr(texts[i]));
+      page.Set(QStringLiteral("ErrLabel%1").arg(i + 1), Utf8(texts[i]));
       const bool on = i < 5 && ((e >> i) & 1);
       page.SetLamp(QStringLiteral("ErrN%1").arg(i + 1), on ? (i == 0 ? kLampInfoOn : kLampErrorOn) : kLampOff);
       page.Set(QStringLiteral("Err2Label%1").arg(i + 1), QString());
@@ -245,9 +244,9 @@ void DrawStatus(TPageView& page, const TReadResult& r) {
     const char* const* texts = byte == 0 ? first : second;
     const QString stem = byte == 0 ? QStringLiteral("Err") : QStringLiteral("Err2");
     for (int i = 0; i < 8; ++i) {
-      const QString text = Tr(texts[i]);
+      const QString text = Utf8(texts[i]);
       page.Set(stem + QStringLiteral("Label%1").arg(i + 1), text);
-      const bool used = !text.isEmpty() && text != Tr(kNotUsed);
+      const bool used = !text.isEmpty() && text != Utf8(kNotUsed);
       int picture = kLampOff;
       if (used && ((r.record.processors[byte] >> i) & 1)) {
         picture = (byte == 0 && i == 0) ? kLampInfoOn : (byte == 1 && i == 7 && stateLast) ? kLampStateOn : kLampErrorOn;

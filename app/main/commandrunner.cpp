@@ -13,9 +13,11 @@
 #include "devices/devicecatalogue.h"
 #include "main/devicechoice.h"
 #include "core/mainwindowservice.h"
+#include "core/utf8text.h"
 #include "live/livedata.h"
 #include "live/livetexts.h"
 #include "main/maintexts.h"
+#include "main/commandopening.h"
 #include "main/questions.h"
 
 #include <QAction>
@@ -23,43 +25,7 @@
 namespace morvell {
 namespace {
 
-QString Tr(const char* text) { return QString::fromUtf8(text); }
-
 int32_t WorkingChannel() { return ChannelOf(ChannelA); }
-
-std::optional<TCapability> CapabilityOf(TCommand c) {
-  switch (c) {
-    case TCommand::Journals: return TCapability::Journals;
-    case TCommand::ClockCorrection: return TCapability::ClockCorrection;
-    case TCommand::Tariffs: return TCapability::Tariffs;
-    case TCommand::SensorConfig: return TCapability::SensorConfig;
-    case TCommand::SecondSync: return TCapability::SecondSync;
-    case TCommand::ProfilesConfig: return TCapability::ProfilesConfig;
-    default: return std::nullopt;
-  }
-}
-
-bool AsksAddressFirst(TCommand c) {
-  switch (c) {
-    case TCommand::RK3741:
-    case TCommand::RK3742:
-    case TCommand::RK3743:
-    case TCommand::RK3747:
-    case TCommand::RK3750:
-    case TCommand::RK3751:
-    case TCommand::RK3760:
-    case TCommand::RK3758:
-    case TCommand::DeviceType:
-    case TCommand::AverageValues:
-    case TCommand::HexChecksum:
-    case TCommand::AveragedData:
-    case TCommand::CalibrateRTC:
-    case TCommand::Coefficients:
-      return true;
-    default:
-      return false;
-  }
-}
 
 TGetSpeed& SpeedDialog() {
   if (auto* dialog = Windows().Find<TGetSpeed>(QStringLiteral("TGetSpeed"))) return *dialog;
@@ -113,54 +79,49 @@ void TCommandRunner::RunCommand(TCommand command) {
 bool TCommandRunner::RunWindowCommand(TCommand c) {
   const QString name = CommandName(c == TCommand::SpeedTest ? TCommand::ChannelTest : c);
   if (!Windows().HasCommand(name)) return false;
+  const TCommandOpening& opening = CommandOpening(c);
   TOpenRequest request;
   request.channel = WorkingChannel();
   bool wasRunning = false;
-  if (AsksAddressFirst(c)) {
-    const auto address = AskDeviceAddress();
-    if (!address) return false;
-    request.address = *address;
-    main_.RepaintNow();
-  } else if (const auto capability = CapabilityOf(c)) {
-    if (c == TCommand::ClockCorrection && main_.LiveData().DeviceCount() > 0) wasRunning = main_.StopReading(true);
-    if (c == TCommand::Tariffs) main_.RepaintNow();
-    const auto choice = AskDeviceFor(*capability);
-    if (!choice) {
-      main_.ResumeReading(wasRunning);
-      return false;
+  if (opening.reading == TReadingAround::Paused ||
+      (opening.reading == TReadingAround::PausedWhileAsking && main_.LiveData().DeviceCount() > 0))
+    wasRunning = main_.StopReading(opening.reading == TReadingAround::PausedWhileAsking);
+  if (opening.repaint) main_.RepaintNow();
+  switch (opening.before) {
+    case TBeforeOpen::AskAddress: {
+      const auto address = AskDeviceAddress();
+      if (!address) return false;
+      request.address = *address;
+      main_.RepaintNow();
+      break;
     }
-    request.channel = choice->channel;
-    request.address = choice->address;
-    request.identity = choice->identity;
-    if (c == TCommand::Journals) {
-      wasRunning = main_.StopReading(false);
-      request.extra.insert(QStringLiteral("journal"), 4);
+    case TBeforeOpen::AskDevice: {
+      const auto choice = AskDeviceFor(*opening.capability);
+      if (!choice) {
+        main_.ResumeReading(wasRunning);
+        return false;
+      }
+      request.channel = choice->channel;
+      request.address = choice->address;
+      request.identity = choice->identity;
+      if (opening.reading == TReadingAround::PausedAfterAsking) wasRunning = main_.StopReading(false);
+      if (c == TCommand::Journals) request.extra.insert(QStringLiteral("journal"), 4);
+      break;
     }
-  } else {
-    switch (c) {
-      case TCommand::FindDevices:
-        main_.RepaintNow();
-        [[fallthrough]];
-      case TCommand::ChannelTest:
-      case TCommand::SpeedTest:
-      case TCommand::Ping:
-        main_.StopReading(false);
-        main_.ForgetReading();
-        main_.LiveData().Clear();
-        main_.ShowDeviceCount();
-        break;
-      case TCommand::Build4710:
-        wasRunning = main_.StopReading(false);
-        break;
-      case TCommand::SecondSyncBroadcast:
-        request.address = 0xFF;
-        break;
-      case TCommand::ButtonMonitor:
-        if (!RequireAnyChannel()) return false;
-        break;
-      default:
-        break;
-    }
+    case TBeforeOpen::ForgetReading:
+      main_.StopReading(false);
+      main_.ForgetReading();
+      main_.LiveData().Clear();
+      main_.ShowDeviceCount();
+      break;
+    case TBeforeOpen::Broadcast:
+      request.address = 0xFF;
+      break;
+    case TBeforeOpen::NeedsChannel:
+      if (!RequireAnyChannel()) return false;
+      break;
+    case TBeforeOpen::Nothing:
+      break;
   }
   const bool opened = Windows().Open(name, request);
   main_.ResumeReading(wasRunning);
@@ -204,13 +165,13 @@ void TCommandRunner::DeleteAllSensorsClick() {
 }
 
 void TCommandRunner::FixDataClick() {
-  ipcFixDataTM(WorkingChannel(), 0xFF, settings::AllowWinterSummerTimestampCorection.Read());
+  ipcFixDataTM(WorkingChannel(), 0xFF, settings::AllowWinterSummerTimestampCorrection.Read());
 }
 
 void TCommandRunner::CanalSpeedClick() {
   if (!RequireAnyChannel()) return;
   const bool wasRunning = main_.StopReading(false);
-  const TSpeedChoice choice = SpeedDialog().Ask(Tr(texts::kSetDeviceSpeedCaption), WorkingChannel());
+  const TSpeedChoice choice = SpeedDialog().Ask(Utf8(texts::kSetDeviceSpeedCaption), WorkingChannel());
   if (choice.speed != 0) {
     main_.RepaintNow();
     if (ipcSetCanalSpeed(WorkingChannel(), choice.speed, choice.bothChannels ? 1 : 0) == 1) {
@@ -223,8 +184,8 @@ void TCommandRunner::CanalSpeedClick() {
 
 void TCommandRunner::SetProtocolClick() {
   if (!Windows().HasCommand(CommandName(TCommand::SetProtocol))) return;
-  const TBoxAnswer answer = Messages().SystemBox(Tr(maintexts::kProtocolWarningCaption),
-                                                 Tr(maintexts::kProtocolWarning), TBoxButtons::OkCancel,
+  const TBoxAnswer answer = Messages().SystemBox(Utf8(maintexts::kProtocolWarningCaption),
+                                                 Utf8(maintexts::kProtocolWarning), TBoxButtons::OkCancel,
                                                  TBoxIcon::Warning);
   if (answer != TBoxAnswer::Ok) return;
   const auto address = AskDeviceAddress();
@@ -264,7 +225,7 @@ void TCommandRunner::GetAddressClick() {
     MsgNoAnswer(0xFF);
     return;
   }
-  Messages().ShowInfo(Tr(maintexts::kDeviceAddressPrefix) + HexText(address, 4) + Tr(maintexts::kHexSuffix));
+  Messages().ShowInfo(Utf8(maintexts::kDeviceAddressPrefix) + HexText(address, 4) + Utf8(maintexts::kHexSuffix));
 }
 
 void TCommandRunner::PasswordClick(bool setpoints) {
@@ -289,7 +250,7 @@ void TCommandRunner::PasswordClick(bool setpoints) {
       else if (written != 1)
         MsgWrongPassword(*address);
       else
-        MsgPasswordChanged(Tr(setpoints ? maintexts::kSetpointPasswordText : maintexts::kDropPasswordText));
+        MsgPasswordChanged(Utf8(setpoints ? maintexts::kSetpointPasswordText : maintexts::kDropPasswordText));
     }
   }
   main_.ResumeReading(wasRunning);
@@ -312,7 +273,7 @@ void TCommandRunner::DataMaskClick() {
 }
 
 void TCommandRunner::SummerTimeClick() {
-  settings::AllowWinterSummerTimestampCorection.Write(Checked(TCommand::SummerTimeCorrection) ? 1 : 0);
+  settings::AllowWinterSummerTimestampCorrection.Write(Checked(TCommand::SummerTimeCorrection) ? 1 : 0);
 }
 
 void TCommandRunner::SettingNumberClick(TCommand command) {

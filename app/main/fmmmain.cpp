@@ -7,6 +7,7 @@
 #include "core/messages.h"
 #include "core/netservice.h"
 #include "core/settingkeys.h"
+#include "core/utf8text.h"
 #include "core/widgetmessageservice.h"
 #include "core/workingchannel.h"
 #include "main/maintexts.h"
@@ -31,15 +32,13 @@
 namespace morvell {
 namespace {
 
-QString Tr(const char* text) { return QString::fromUtf8(text); }
-
 constexpr int kPanelWidths[4] = {260, 120, 100, 155};
 
 }  // namespace
 
 TfmMain::TfmMain(QWidget* parent) : QWidget(parent), liveData_(std::make_unique<TDeviceList>()) {
   setObjectName(QStringLiteral("TfmMain"));
-  setWindowTitle(Tr(maintexts::kDesignCaption));
+  setWindowTitle(Utf8(maintexts::kDesignCaption));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(634, 448);
@@ -52,7 +51,7 @@ TfmMain::TfmMain(QWidget* parent) : QWidget(parent), liveData_(std::make_unique<
   mainPanel_->setObjectName(QStringLiteral("MainPanel"));
   layout->addWidget(mainPanel_);
 
-  startPanel_ = new QLabel(Tr(maintexts::kPictureText), this);
+  startPanel_ = new QLabel(Utf8(maintexts::kPictureText), this);
   startPanel_->setObjectName(QStringLiteral("StartPanel"));
   startPanel_->setAlignment(Qt::AlignCenter);
   startPanel_->setStyleSheet(QStringLiteral(
@@ -65,25 +64,25 @@ TfmMain::TfmMain(QWidget* parent) : QWidget(parent), liveData_(std::make_unique<
   const char* pages[] = {maintexts::kPhasesPage, maintexts::kPreciseDataPage, maintexts::kIndicatorsPage};
   for (const char* page : pages) {
     auto* w = new QWidget(pageControl_);
-    pageControl_->addTab(w, Tr(page));
+    pageControl_->addTab(w, Utf8(page));
   }
   pageControl_->setTabEnabled(2, false);
   pageControl_->hide();
   layout->addWidget(pageControl_, 1);
 
   auto* bottom = new QHBoxLayout;
-  auto* exitButton = new QPushButton(Tr(maintexts::kExitCaption), this);
+  auto* exitButton = new QPushButton(Utf8(maintexts::kExitCaption), this);
   exitButton->setObjectName(QStringLiteral("ExitButton"));
-  exitButton->setToolTip(Tr(maintexts::kExitHint));
-  exitButton->setStatusTip(Tr(maintexts::kExitHint));
-  auto* helpButton = new QPushButton(Tr(maintexts::kHelpCaption), this);
+  exitButton->setToolTip(Utf8(maintexts::kExitHint));
+  exitButton->setStatusTip(Utf8(maintexts::kExitHint));
+  auto* helpButton = new QPushButton(Utf8(maintexts::kHelpCaption), this);
   helpButton->setObjectName(QStringLiteral("HelpButton"));
-  helpButton->setToolTip(Tr(maintexts::kHelpHint));
-  helpButton->setStatusTip(Tr(maintexts::kHelpHint));
+  helpButton->setToolTip(Utf8(maintexts::kHelpHint));
+  helpButton->setStatusTip(Utf8(maintexts::kHelpHint));
   activeLabel_ = new QLabel(this);
   activeLabel_->setObjectName(QStringLiteral("ActiveLabel"));
-  activeLabel_->setToolTip(Tr(maintexts::kActivityHint));
-  activeLabel_->setStatusTip(Tr(maintexts::kActivityHint));
+  activeLabel_->setToolTip(Utf8(maintexts::kActivityHint));
+  activeLabel_->setStatusTip(Utf8(maintexts::kActivityHint));
   activeLabel_->setStyleSheet(QStringLiteral("QLabel { color: navy; font-weight: bold; }"));
   activeLabel_->hide();
   exitButton->setFixedWidth(90);
@@ -122,7 +121,7 @@ TfmMain::~TfmMain() {
 void TfmMain::FormCreate() {
   SetProductionMode(true);
   fixedDataItem_->setChecked(settings::EnableFixedDataRead.Read() != 0);
-  summerTimeItem_->setChecked(settings::AllowWinterSummerTimestampCorection.Read() != 0);
+  summerTimeItem_->setChecked(settings::AllowWinterSummerTimestampCorrection.Read() != 0);
   // The hint of the control under the mouse goes to the first panel.
   qApp->installEventFilter(this);
   auto& widgets = WidgetMessages();
@@ -142,14 +141,14 @@ void TfmMain::RestoreWindowState() {
 void TfmMain::FormShow() {
   RestoreWindowState();
   ApplyLibrarySettings();
-  setWindowTitle(Tr(maintexts::kCaptionPrefix) + ProgramFileVersion());
+  setWindowTitle(Utf8(maintexts::kCaptionPrefix) + ProgramFileVersion());
   pageControl_->setCurrentIndex(0);
   ShowPages(false);
   oneSensorItem_->setChecked(settings::OneSensor.Read() != 0);
   portMenu_->LoadChecks();
   writeTUItem_->setChecked(settings::WriteTU.Read());
   LoadAddressState();
-  oneSensorItem_->setStatusTip(Tr(OneSensor() ? maintexts::kOneSensorHintOn : maintexts::kOneSensorHintOff));
+  oneSensorItem_->setStatusTip(Utf8(OneSensor() ? maintexts::kOneSensorHintOn : maintexts::kOneSensorHintOff));
   SetChannelHost(this);
   SetMainWindowService(this);
   ReopenWorkingChannel();
@@ -254,26 +253,26 @@ void TfmMain::SetPanel(int index, const QString& text, const char* colour) {
 }
 
 void TfmMain::ShowReadStatus(int address, bool ok) {
-  SetPanel(3, Tr(maintexts::kReadStatusPrefix) + HexText(address, 2) + QLatin1Char(' ') +
-                  Tr(ok ? maintexts::kStatusOk : maintexts::kStatusError),
+  SetPanel(3, Utf8(maintexts::kReadStatusPrefix) + HexText(address, 2) + QLatin1Char(' ') +
+                  Utf8(ok ? maintexts::kStatusOk : maintexts::kStatusError),
            ok ? "navy" : "red");
 }
 
 void TfmMain::ShowSearchStatus(int address, bool ok) {
-  SetPanel(3, Tr(maintexts::kSearchStatusPrefix) + HexText(address, 2) + QLatin1Char(' ') +
-                  Tr(ok ? maintexts::kStatusOk : maintexts::kStatusError),
+  SetPanel(3, Utf8(maintexts::kSearchStatusPrefix) + HexText(address, 2) + QLatin1Char(' ') +
+                  Utf8(ok ? maintexts::kStatusOk : maintexts::kStatusError),
            ok ? "navy" : "red");
   if (ok) ShowDeviceCount();
 }
 
 void TfmMain::ShowDeviceCount() {
   const int count = liveData_->DeviceCount();
-  SetPanel(2, count > 0 ? Tr(maintexts::kDeviceCountPrefix) + QString::number(count) : QStringLiteral(" "), "navy");
+  SetPanel(2, count > 0 ? Utf8(maintexts::kDeviceCountPrefix) + QString::number(count) : QStringLiteral(" "), "navy");
 }
 
 void TfmMain::ShowModuleType(int typeCode) {
   const char* prefix = typeCode == 0x4710 ? maintexts::kModuleSensorPrefix : maintexts::kModulePrefix;
-  SetPanel(2, Tr(prefix) + HexText(typeCode, 4), "navy");
+  SetPanel(2, Utf8(prefix) + HexText(typeCode, 4), "navy");
 }
 
 void TfmMain::ClearReadStatus() { SetPanel(3, QStringLiteral(" "), "navy"); }

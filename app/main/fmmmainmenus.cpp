@@ -4,6 +4,7 @@
 #include "core/messageservice.h"
 #include "core/windowregistry.h"
 #include "core/commandtable.h"
+#include "core/utf8text.h"
 #include "main/fmmmain.h"
 #include "main/maintexts.h"
 #include "main/commandrunner.h"
@@ -17,8 +18,6 @@
 
 namespace morvell {
 namespace {
-
-QString Tr(const char* text) { return QString::fromUtf8(text); }
 
 // Names of the bar buttons that have none of their own, in bar order.
 const char* const kBarButtonNames[] = {"ButtonCanal", "ButtonAddress", "ButtonPassword", "ButtonPort",
@@ -72,14 +71,14 @@ void TfmMain::BuildBar() {
     const TBarButtonRow& row = BarButton(i);
     auto* button = new QToolButton(mainPanel_);
     button->setObjectName(QLatin1String(*row.objectName ? row.objectName : kBarButtonNames[i]));
-    button->setText(Tr(row.caption));
-    button->setToolTip(Tr(row.hint));
-    button->setStatusTip(Tr(row.hint));
+    button->setText(Utf8(row.caption));
+    button->setToolTip(Utf8(row.hint));
+    button->setStatusTip(Utf8(row.hint));
     button->setAutoRaise(true);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     bar->addWidget(button, i / 7, i % 7);
     if (*row.menu) {
-      QMenu* menu = BuildMenu(Tr(row.menu), button);
+      QMenu* menu = BuildMenu(Utf8(row.menu), button);
       button->setMenu(menu);
       button->setPopupMode(QToolButton::InstantPopup);
       connect(menu, &QMenu::aboutToShow, this, &TfmMain::RefreshCommandStates);
@@ -119,10 +118,10 @@ QMenu* TfmMain::BuildMenu(const QString& menuCaption, QToolButton* button) {
   QHash<QString, QMenu*> submenus;
   for (int i = 0; i < CommandCount(); ++i) {
     const TCommandRow& row = CommandRowAt(i);
-    if (Tr(row.menu) != menuCaption) continue;
+    if (Utf8(row.menu) != menuCaption) continue;
     QMenu* target = menu;
     if (*row.submenu) {
-      const QString sub = Tr(row.submenu);
+      const QString sub = Utf8(row.submenu);
       if (!submenus.contains(sub)) {
         QMenu* m = menu->addMenu(sub);
         m->setObjectName(menu->objectName() + QStringLiteral("Build"));
@@ -142,10 +141,10 @@ QMenu* TfmMain::BuildMenu(const QString& menuCaption, QToolButton* button) {
 
 QAction* TfmMain::AddItem(QMenu* menu, TCommand command) {
   const TCommandRow& row = CommandRowOf(command);
-  QAction* action = menu->addAction(Tr(row.caption));
+  QAction* action = menu->addAction(Utf8(row.caption));
   action->setObjectName(QStringLiteral("Item") + QLatin1String(row.name));
-  action->setToolTip(Tr(*row.hint ? row.hint : row.caption));
-  action->setStatusTip(Tr(row.hint));
+  action->setToolTip(Utf8(*row.hint ? row.hint : row.caption));
+  action->setStatusTip(Utf8(row.hint));
   // Production items are shown from the start; hidden ones stay hidden.
   action->setVisible(!row.hidden);
   actions_.insert(command, action);
@@ -174,7 +173,7 @@ void TfmMain::AddOldSeriesItems(QMenu* menu) {
                                                {maintexts::kOldSeriesFrequency, 1},
                                                {maintexts::kOldSeriesVoltage, 3}};
   for (const auto& [caption, mode] : modes) {
-    QAction* action = menu->addAction(Tr(caption));
+    QAction* action = menu->addAction(Utf8(caption));
     action->setObjectName(QStringLiteral("ItemBuildOldSeries%1").arg(mode));
     oldSeriesItems_.push_back(action);
     connect(action, &QAction::triggered, this, [mode = mode] {
@@ -193,7 +192,7 @@ void TfmMain::AddHiddenItems() {
   // Items kept in the menus but never shown.
   auto hidden = [this](const char* buttonName, const char* caption, const char* objectName) {
     auto* button = mainPanel_->findChild<QToolButton*>(QLatin1String(buttonName));
-    QAction* a = button->menu()->addAction(Tr(caption));
+    QAction* a = button->menu()->addAction(Utf8(caption));
     a->setObjectName(QLatin1String(objectName));
     a->setVisible(false);
     return a;

@@ -14,6 +14,7 @@
 #include "io4710.h"
 #include "core/commandtable.h"
 #include "core/mainwindowservice.h"
+#include "core/utf8text.h"
 #include "main/maintexts.h"
 #include "main/questions.h"
 
@@ -23,8 +24,6 @@
 
 namespace morvell {
 namespace {
-
-QString Tr(const char* text) { return QString::fromUtf8(text); }
 
 // The registry command of the port selection window.
 const QString kUsedPortsCommand = QStringLiteral("UsedComPorts");
@@ -47,24 +46,24 @@ TPortMenu::TPortMenu(QMenu* menu, TMainWindowService& main) : QObject(menu), men
 
 void TPortMenu::Build(QMenu* menu) {
   auto add = [&](QMenu* m, const char* caption, const char* objectName, const char* hint = "") {
-    QAction* a = m->addAction(Tr(caption));
+    QAction* a = m->addAction(Utf8(caption));
     a->setObjectName(QLatin1String(objectName));
-    a->setStatusTip(Tr(hint));
-    if (*hint) a->setToolTip(Tr(hint));
+    a->setStatusTip(Utf8(hint));
+    if (*hint) a->setToolTip(Utf8(hint));
     portItems_.insert(QLatin1String(objectName), a);
     return a;
   };
   connect(add(menu, maintexts::kWorkPortItem, "ItemWorkPort"), &QAction::triggered, this, &TPortMenu::WorkPortClick);
-  QMenu* open = menu->addMenu(Tr(maintexts::kOpenPortMenu));
+  QMenu* open = menu->addMenu(Utf8(maintexts::kOpenPortMenu));
   open->setObjectName(QStringLiteral("MenuOpenPort"));
   open->menuAction()->setObjectName(QStringLiteral("ItemOpenPort"));
-  open->menuAction()->setStatusTip(Tr(maintexts::kOpenPortHint));
-  open->menuAction()->setToolTip(Tr(maintexts::kOpenPortHint));
+  open->menuAction()->setStatusTip(Utf8(maintexts::kOpenPortHint));
+  open->menuAction()->setToolTip(Utf8(maintexts::kOpenPortHint));
   portItems_.insert(QStringLiteral("ItemOpenPort"), open->menuAction());
   for (int port = 1; port <= 20; ++port) {
     QAction* a = open->addAction(QStringLiteral("COM%1").arg(port));
     a->setObjectName(QStringLiteral("ItemOpenCOM%1").arg(port));
-    a->setStatusTip(Tr(maintexts::kOpenPortHint));
+    a->setStatusTip(Utf8(maintexts::kOpenPortHint));
     connect(a, &QAction::triggered, this, [this, port] { OpenPortClick(port); });
   }
   connect(add(menu, maintexts::kUsedPortsItem, "ItemUsedPorts"), &QAction::triggered, this,
@@ -85,12 +84,12 @@ void TPortMenu::Build(QMenu* menu) {
 
   // Kept in step with the settings, never shown.
   auto marks = [&](const char* caption, const char* objectName, std::initializer_list<std::pair<const char*, int>> items) {
-    QMenu* sub = menu->addMenu(Tr(caption));
+    QMenu* sub = menu->addMenu(Utf8(caption));
     sub->setObjectName(QLatin1String(objectName));
     sub->menuAction()->setVisible(false);
     auto* group = new QActionGroup(sub);
     for (const auto& [text, value] : items) {
-      QAction* a = sub->addAction(Tr(text));
+      QAction* a = sub->addAction(Utf8(text));
       a->setCheckable(true);
       a->setData(value);
       group->addAction(a);
@@ -148,7 +147,7 @@ void TPortMenu::WorkPortClick() {
 void TPortMenu::OpenPortClick(int port) {
   const int32_t probe = __comOpenDevice(port, IO_CANAL_DIRECT);
   if (probe == IO4710_NO_CHANNEL) {
-    Messages().ShowError(Tr(texts::kCannotOpenCom) + QString::number(port));
+    Messages().ShowError(Utf8(texts::kCannotOpenCom) + QString::number(port));
     return;
   }
   comCloseDevice(probe);
@@ -165,14 +164,14 @@ void TPortMenu::TimeoutClick() {
 
 void TPortMenu::PortSpeedClick() {
   const TSpeedChoice choice =
-      Dialog<TGetSpeed>("TGetSpeed").Ask(Tr(texts::kSetPortSpeedCaption), ChannelOf(ChannelA));
+      Dialog<TGetSpeed>("TGetSpeed").Ask(Utf8(texts::kSetPortSpeedCaption), ChannelOf(ChannelA));
   if (choice.speed == 0) return;
   main_.StopReading(false);
   if (comSetSpeed(ChannelOf(ChannelA), choice.speed) == 1) {
     settings::ComPortSpeedA.Write(static_cast<int32_t>(choice.speed));
     ShowChannelState(ChannelOf(ChannelA), false);
   } else {
-    Messages().SystemBox(main_.Window()->windowTitle(), Tr(texts::kInvalidSpeed), TBoxButtons::Ok, TBoxIcon::Error);
+    Messages().SystemBox(main_.Window()->windowTitle(), Utf8(texts::kInvalidSpeed), TBoxButtons::Ok, TBoxIcon::Error);
   }
 }
 
@@ -181,10 +180,10 @@ void TPortMenu::ClientClick() {
   if (!clientItem_->isChecked()) {
     ReopenWorkingChannel();
   } else if (settings::ServerName.Read().isEmpty()) {
-    Messages().ShowInfo(Tr(texts::kServerNameUndefined));
+    Messages().ShowInfo(Utf8(texts::kServerNameUndefined));
     Windows().Open(ServerNameCommand());
   } else {
-    Messages().ShowActivity(Tr(texts::kSearchingServer));
+    Messages().ShowActivity(Utf8(texts::kSearchingServer));
     if (!ReopenWorkingChannel()) {
       MsgNetworkChannelFailure();
       clientItem_->setChecked(false);
@@ -202,7 +201,7 @@ void TPortMenu::ServerClick() {
   if (wasServing) {
     StopNetServer();
   } else if (comGetCanalMode(ChannelOf(ChannelA)) == IO_CANAL_NETWORK) {
-    Messages().ShowError(Tr(texts::kClientModeRunning));
+    Messages().ShowError(Utf8(texts::kClientModeRunning));
     serverItem_->setChecked(false);
     return;
   } else if (!StartNetServer(false)) {

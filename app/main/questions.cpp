@@ -4,6 +4,7 @@
 #include "core/inputcheck.h"
 #include "core/messages.h"
 #include "core/messageservice.h"
+#include "core/utf8text.h"
 #include "main/maintexts.h"
 
 #include <atomic>
@@ -29,15 +30,13 @@ TAddressState& State() {
   return state;
 }
 
-QString Tr(const char* text) { return QString::fromUtf8(text); }
-
 QString HexAddress(int address) { return QString::number(address, 16).toUpper(); }
 
 std::optional<QString> Ask(const char* caption, const char* label, const QString& initial, int kind,
                            bool password = false) {
   TTextQuestion q;
-  q.caption = Tr(caption);
-  q.label = Tr(label);
+  q.caption = Utf8(caption);
+  q.label = Utf8(label);
   q.initialText = initial;
   q.inputKind = kind;
   q.password = password;
@@ -119,15 +118,15 @@ std::optional<std::pair<int, int>> AskOldAndNewAddress() {
 }
 
 std::optional<uint32_t> AskPassword() {
-  return AskNumber(maintexts::kPasswordCaption, maintexts::kPasswordLabel, Tr(maintexts::kPasswordInitial), true);
+  return AskNumber(maintexts::kPasswordCaption, maintexts::kPasswordLabel, Utf8(maintexts::kPasswordInitial), true);
 }
 
 std::optional<std::pair<uint32_t, uint32_t>> AskOldAndNewPassword() {
   const auto oldPassword = AskNumber(maintexts::kOldPasswordCaption, maintexts::kPasswordLabel,
-                                     Tr(maintexts::kPasswordInitial), true);
+                                     Utf8(maintexts::kPasswordInitial), true);
   if (!oldPassword) return std::nullopt;
   const auto newPassword = AskNumber(maintexts::kNewPasswordCaption, maintexts::kPasswordLabel,
-                                     Tr(maintexts::kPasswordInitial), true);
+                                     Utf8(maintexts::kPasswordInitial), true);
   if (!newPassword) return std::nullopt;
   return std::make_pair(*oldPassword, *newPassword);
 }

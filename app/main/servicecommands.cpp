@@ -12,6 +12,7 @@
 #include "core/worker.h"
 #include "io4710.h"
 #include "core/commandtable.h"
+#include "core/utf8text.h"
 #include "devices/devicecatalogue.h"
 #include "devices/fmmfinddevice.h"
 #include "live/livedata.h"
@@ -31,8 +32,6 @@
 
 namespace morvell {
 namespace {
-
-QString Tr(const char* text) { return QString::fromUtf8(text); }
 
 // The counter block: four energy counters, then two pulse counters.
 constexpr uint32_t kCounterMask = 64;
@@ -90,7 +89,7 @@ bool TServiceCommands::TimeSyncRunning() const { return syncTimer_->isActive(); 
 void TServiceCommands::TimeSyncTick() {
   if (syncSend_->isActive()) return;  // a tick is waiting for its moment
   if (!SyncChannelReady()) {
-    main_->SetStatusText(TStatusPanel::Reading, Tr(servicetexts::kSyncSkipped));
+    main_->SetStatusText(TStatusPanel::Reading, Utf8(servicetexts::kSyncSkipped));
     return;
   }
   // The request goes at the moment into second 59 for the line's speed; a
@@ -159,7 +158,7 @@ void TServiceCommands::StartValues() {
     MsgNoAnswer(*address);
     return;
   }
-  Messages().ShowActivity(Tr(servicetexts::kCountersActivity));
+  Messages().ShowActivity(Utf8(servicetexts::kCountersActivity));
   ipcDropCountEnergy(channel, *address, *password);
   FixedPause(200);
   ipcDropCountImpuls(channel, *address, *password);
@@ -168,10 +167,10 @@ void TServiceCommands::StartValues() {
   if (!ReadCounters(channel, *address, counters))
     MsgNoAnswer(*address);
   else if (!KindIsZero(counters, EnergyCounters) || !KindIsZero(counters, PulseCounters))
-    Messages().ShowError(Tr(servicetexts::kCountersNotZero));
+    Messages().ShowError(Utf8(servicetexts::kCountersNotZero));
   Messages().HideActivity();
   if (variant != kVariantWithJournals) return;
-  Messages().ShowActivity(Tr(servicetexts::kJournalsActivity));
+  Messages().ShowActivity(Utf8(servicetexts::kJournalsActivity));
   int32_t stoppedAt = 0;
   if (ipcMClearAll(channel, *address, *password, &stoppedAt) != 1) JournalClearError(stoppedAt);
   Messages().HideActivity();
@@ -182,7 +181,7 @@ void TServiceCommands::FlashTest() {
   if (!address) return;
   main_->RepaintNow();
   const int32_t channel = Channel();
-  Messages().ShowActivity(Tr(servicetexts::kFlashActivity));
+  Messages().ShowActivity(Utf8(servicetexts::kFlashActivity));
   FixedPause(200);
   for (const int code : kFlashJournals) {
     uint8_t info[15] = {};
@@ -194,7 +193,7 @@ void TServiceCommands::FlashTest() {
     const bool erased = info[0] == 0xFF && info[1] == 0xFF && info[2] == 0xFF && info[3] == 0xFF &&
                         info[4] == 0xFF && info[5] == 0xFF;
     if (erased) {
-      Messages().ShowError(Tr(servicetexts::kFlashBroken));
+      Messages().ShowError(Utf8(servicetexts::kFlashBroken));
       break;
     }
     FixedPause(50);
@@ -232,7 +231,7 @@ void TServiceCommands::DetectDevice() {
     uint16_t address = 0;
   };
   auto found = std::make_shared<TFound>();
-  worker_->SetActivity(Tr(servicetexts::kDetectActivity));
+  worker_->SetActivity(Utf8(servicetexts::kDetectActivity));
   const bool started = worker_->Start(
       [channel, found](TWorkerContext& context) {
         uint32_t speed = 0;
@@ -249,15 +248,15 @@ void TServiceCommands::DetectDevice() {
 
 void TServiceCommands::ShowDetected(int32_t channel, bool found, int address, uint32_t speed, bool wasRunning) {
   if (!found) {
-    Messages().SystemBox(Tr(servicetexts::kErrorCaption), Tr(servicetexts::kDeviceNotFound), TBoxButtons::Ok,
+    Messages().SystemBox(Utf8(servicetexts::kErrorCaption), Utf8(servicetexts::kDeviceNotFound), TBoxButtons::Ok,
                          TBoxIcon::Error);
     main_->ResumeReading(wasRunning);
     return;
   }
-  const QString text = Tr(servicetexts::kFoundAddressPrefix) + QString::number(address, 16).toUpper() +
-                       Tr(servicetexts::kFoundSpeedPrefix) + QString::number(speed);
+  const QString text = Utf8(servicetexts::kFoundAddressPrefix) + QString::number(address, 16).toUpper() +
+                       Utf8(servicetexts::kFoundSpeedPrefix) + QString::number(speed);
   const TBoxAnswer answer =
-      Messages().SystemBox(Tr(servicetexts::kFoundCaption), text, TBoxButtons::OkCancel, TBoxIcon::Information);
+      Messages().SystemBox(Utf8(servicetexts::kFoundCaption), text, TBoxButtons::OkCancel, TBoxIcon::Information);
   if (answer == TBoxAnswer::Ok && ChannelOf(ChannelA) == channel) {
     const uint32_t before = comGetSpeed(channel);
     OpenFoundDevice(channel, address, speed);
@@ -272,17 +271,17 @@ void TServiceCommands::Search4710() {
   if (worker_->Running()) return;
   const bool wasRunning = main_->StopReading(false);
   if (Channel() == IO4710_NO_CHANNEL) {
-    Messages().ShowError(Tr(servicetexts::kNoActiveChannels));
+    Messages().ShowError(Utf8(servicetexts::kNoActiveChannels));
     return;
   }
   const int32_t channel = Channel();
-  main_->SetStatusText(TStatusPanel::Hint, Tr(servicetexts::kScanSpeedsHint));
+  main_->SetStatusText(TStatusPanel::Hint, Utf8(servicetexts::kScanSpeedsHint));
   struct TScan {
     bool speedFound = false;
     std::vector<std::pair<int, TSensorType>> found;
   };
   auto scan = std::make_shared<TScan>();
-  worker_->SetActivity(Tr(servicetexts::kSearchActivity));
+  worker_->SetActivity(Utf8(servicetexts::kSearchActivity));
   const bool started = worker_->Start(
       [this, channel, scan](TWorkerContext& context) {
         uint32_t speed = 0;
@@ -296,7 +295,7 @@ void TServiceCommands::Search4710() {
           }
           main_->LiveData().Clear();
           SetAddressAsked(false);
-          main_->SetStatusText(TStatusPanel::Hint, Tr(servicetexts::kScanAddressesHint));
+          main_->SetStatusText(TStatusPanel::Hint, Utf8(servicetexts::kScanAddressesHint));
         });
         // Esc ends the scan after the address in progress.
         for (int address = 0; address <= kLastScanAddress && !context.Stopped(); ++address) {
@@ -314,7 +313,7 @@ void TServiceCommands::FinishSearch4710(int32_t channel, bool speedFound,
                                         const std::vector<std::pair<int, TSensorType>>& found, bool wasRunning) {
   main_->SetStatusText(TStatusPanel::Hint, QString());
   if (!speedFound) {
-    Messages().ShowError(Tr(servicetexts::kNoTransducersOnLine));
+    Messages().ShowError(Utf8(servicetexts::kNoTransducersOnLine));
     main_->SetStatusText(TStatusPanel::Devices, QStringLiteral(" "));
     return;
   }

@@ -2,18 +2,13 @@
 
 #include "modules/moduletexts.h"
 #include "modules/rules/countertest.h"
+#include "core/littleendian.h"
+#include "core/utf8text.h"
 
 namespace morvell {
 namespace {
 
-QString Tr(const char* text) { return QString::fromUtf8(text); }
-
 constexpr int kStateSize = 10, kCountersSize = 40;
-
-uint32_t U32(const uint8_t* b) {
-  return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
-         (static_cast<uint32_t>(b[3]) << 24);
-}
 
 }  // namespace
 
@@ -21,7 +16,7 @@ TModuleOutcome TCounterTestEngine::Start(uint16_t seconds, int energyKind) const
   TModuleOutcome outcome;
   const auto parameters = modules::TestStartParameters(seconds, energyKind);
   if (ipcCmdRun(channel_, address_, IO_RKCMD_3742_TEST_START, parameters.data(), nullptr, 0, 0, 0) != 1)
-    outcome.Fail().Error(Tr(moduletexts::kTestStartFailed));
+    outcome.Fail().Error(Utf8(moduletexts::kTestStartFailed));
   return outcome;
 }
 
@@ -30,7 +25,7 @@ TModuleOutcome TCounterTestEngine::ReadState(TCounterTestState& state) const {
   uint8_t answer[kStateSize] = {};
   const uint8_t parameters[9] = {};
   if (ipcCmdRun(channel_, address_, IO_RKCMD_3742_TEST_STATE, parameters, answer, kStateSize, 0, 0) != 1)
-    outcome.Fail().Error(Tr(moduletexts::kTestStateFailed));
+    outcome.Fail().Error(Utf8(moduletexts::kTestStateFailed));
   state.bits = QString::fromStdString(modules::TestStateBits(static_cast<uint16_t>(answer[0] | (answer[1] << 8))));
   state.left = static_cast<uint16_t>(answer[2] | (answer[3] << 8));
   return outcome;
@@ -41,10 +36,10 @@ TModuleOutcome TCounterTestEngine::ReadCounters(TCounterTestCounters& counters) 
   uint8_t answer[kCountersSize] = {};
   const uint8_t parameters[9] = {};
   if (ipcCmdRun(channel_, address_, IO_RKCMD_3742_TEST_COUNTERS, parameters, answer, kCountersSize, 0, 0) != 1)
-    return outcome.Fail().Error(Tr(moduletexts::kTestCountersFailed));
+    return outcome.Fail().Error(Utf8(moduletexts::kTestCountersFailed));
   for (int i = 0; i < 5; ++i) {
-    counters.sensor[static_cast<size_t>(i)] = U32(answer + 4 * i);
-    counters.reference[static_cast<size_t>(i)] = U32(answer + 20 + 4 * i);
+    counters.sensor[static_cast<size_t>(i)] = LoadLe32(answer + 4 * i);
+    counters.reference[static_cast<size_t>(i)] = LoadLe32(answer + 20 + 4 * i);
   }
   return outcome;
 }

@@ -2,6 +2,7 @@
 
 #include "modules/countertestengine.h"
 #include "modules/moduletexts.h"
+#include "core/utf8text.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,8 +18,6 @@
 namespace morvell {
 namespace {
 
-QString Tr(const char* text) { return QString::fromUtf8(text); }
-
 QLabel* Value(const QString& name, QWidget* parent) {
   auto* l = new QLabel(parent);
   l->setObjectName(name);
@@ -31,25 +30,25 @@ QLabel* Value(const QString& name, QWidget* parent) {
 
 Tfmm3742Test::Tfmm3742Test(QWidget* parent) : TModuleDialog(parent) {
   setObjectName(QStringLiteral("fmm3742Test"));
-  setWindowTitle(Tr(moduletexts::kTestCaption));
+  setWindowTitle(Utf8(moduletexts::kTestCaption));
   setModal(false);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QGridLayout;
-  top->addWidget(new QLabel(Tr(moduletexts::kTestSeconds), this), 0, 0);
+  top->addWidget(new QLabel(Utf8(moduletexts::kTestSeconds), this), 0, 0);
   seconds_ = Edit(QStringLiteral("EditSeconds"), this);
   seconds_->setText(QStringLiteral("60"));
   top->addWidget(seconds_, 0, 1);
-  active_ = new QRadioButton(Tr(moduletexts::kTestActive), this);
+  active_ = new QRadioButton(Utf8(moduletexts::kTestActive), this);
   active_->setObjectName(QStringLiteral("RadioActive"));
   active_->setChecked(true);
-  reactive_ = new QRadioButton(Tr(moduletexts::kTestReactive), this);
+  reactive_ = new QRadioButton(Utf8(moduletexts::kTestReactive), this);
   reactive_->setObjectName(QStringLiteral("RadioReactive"));
   top->addWidget(active_, 1, 0);
   top->addWidget(reactive_, 1, 1);
-  top->addWidget(new QLabel(Tr(moduletexts::kTestState), this), 2, 0);
+  top->addWidget(new QLabel(Utf8(moduletexts::kTestState), this), 2, 0);
   bits_ = Value(QStringLiteral("LabelState"), this);
   top->addWidget(bits_, 2, 1);
-  top->addWidget(new QLabel(Tr(moduletexts::kTestLeft), this), 3, 0);
+  top->addWidget(new QLabel(Utf8(moduletexts::kTestLeft), this), 3, 0);
   left_ = Value(QStringLiteral("LabelLeft"), this);
   top->addWidget(left_, 3, 1);
   layout->addLayout(top);
@@ -57,8 +56,8 @@ Tfmm3742Test::Tfmm3742Test(QWidget* parent) : TModuleDialog(parent) {
   auto* table = new QGroupBox(this);
   table->setObjectName(QStringLiteral("GroupCounters"));
   auto* grid = new QGridLayout(table);
-  grid->addWidget(new QLabel(Tr(moduletexts::kTestSensor), table), 0, 1);
-  grid->addWidget(new QLabel(Tr(moduletexts::kTestReference), table), 0, 2);
+  grid->addWidget(new QLabel(Utf8(moduletexts::kTestSensor), table), 0, 1);
+  grid->addWidget(new QLabel(Utf8(moduletexts::kTestReference), table), 0, 2);
   for (int i = 0; i < 5; ++i) {
     grid->addWidget(new QLabel(QString::number(i + 1), table), i + 1, 0);
     sensor_[static_cast<size_t>(i)] = Value(QStringLiteral("Sensor%1").arg(i + 1), table);

@@ -2,6 +2,7 @@
 
 #include "core/channelslots.h"
 #include "core/placement.h"
+#include "core/utf8text.h"
 #include "modules/moduleoutcome.h"
 #include "modules/moduletexts.h"
 
@@ -18,8 +19,6 @@
 namespace morvell {
 namespace {
 
-QString Tr(const char* text) { return QString::fromUtf8(text); }
-
 constexpr int kChannelWatch = 250;
 
 long long Typed(const QLineEdit* edit, long long high) {
@@ -34,21 +33,21 @@ TfmmComboTest::TfmmComboTest(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("fmmComboTest"));
   setModal(true);
   auto* grid = new QGridLayout(this);
-  grid->addWidget(new QLabel(Tr(moduletexts::kComboDelay), this), 0, 0);
+  grid->addWidget(new QLabel(Utf8(moduletexts::kComboDelay), this), 0, 0);
   delay_ = new QLineEdit(QStringLiteral("10"), this);
   delay_->setObjectName(QStringLiteral("EditDelay"));
   grid->addWidget(delay_, 0, 1);
-  grid->addWidget(new QLabel(Tr(moduletexts::kComboAddress), this), 1, 0);
+  grid->addWidget(new QLabel(Utf8(moduletexts::kComboAddress), this), 1, 0);
   address_ = new QLineEdit(QStringLiteral("1"), this);
   address_->setObjectName(QStringLiteral("EditAddress"));
   grid->addWidget(address_, 1, 1);
-  random_ = new QCheckBox(Tr(moduletexts::kComboRandom), this);
+  random_ = new QCheckBox(Utf8(moduletexts::kComboRandom), this);
   random_->setObjectName(QStringLiteral("CheckRandom"));
   grid->addWidget(random_, 2, 0, 1, 2);
-  start_ = new QPushButton(Tr(moduletexts::kComboStart), this);
+  start_ = new QPushButton(Utf8(moduletexts::kComboStart), this);
   start_->setObjectName(QStringLiteral("ButtonStart"));
   start_->setAutoDefault(false);
-  auto* cancel = new QPushButton(Tr(moduletexts::kComboCancel), this);
+  auto* cancel = new QPushButton(Utf8(moduletexts::kComboCancel), this);
   cancel->setObjectName(QStringLiteral("ButtonCancel"));
   cancel->setAutoDefault(false);
   grid->addWidget(start_, 3, 0);
@@ -67,7 +66,7 @@ TfmmComboTest::TfmmComboTest(QWidget* parent) : QDialog(parent) {
 bool TfmmComboTest::ShowTest(int32_t channel) {
   if (isVisible() || generator_.Running()) return false;
   channel_ = channel;
-  start_->setText(Tr(moduletexts::kComboStart));
+  start_->setText(Utf8(moduletexts::kComboStart));
   exec();
   return true;
 }
@@ -94,10 +93,10 @@ void TfmmComboTest::StartStop() {
       },
       [this] {
         channelWatch_->stop();
-        start_->setText(Tr(moduletexts::kComboStart));
+        start_->setText(Utf8(moduletexts::kComboStart));
       });
   if (!started) return;
-  start_->setText(Tr(moduletexts::kComboStop));
+  start_->setText(Utf8(moduletexts::kComboStop));
   // Opened on the working channel: it must stay the working channel.
   if (ChannelOf(ChannelA) == channel_) channelWatch_->start();
 }

@@ -1,6 +1,7 @@
 #include "modules/fmmplk36.h"
 
 #include "modules/moduletexts.h"
+#include "core/utf8text.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -17,10 +18,8 @@
 namespace morvell {
 namespace {
 
-QString Tr(const char* text) { return QString::fromUtf8(text); }
-
 QPushButton* Button(const QString& name, const char* caption, QWidget* parent) {
-  auto* b = new QPushButton(Tr(caption), parent);
+  auto* b = new QPushButton(Utf8(caption), parent);
   b->setObjectName(name);
   b->setAutoDefault(false);
   return b;
@@ -62,11 +61,11 @@ TfmPLK36::TfmPLK36(QWidget* parent) : TModuleWindow(IO_RK3760, parent) {
   auto* setup = new QGroupBox(this);
   setup->setObjectName(QStringLiteral("GroupSetup"));
   auto* srow = new QHBoxLayout(setup);
-  srow->addWidget(new QLabel(Tr(moduletexts::kPlkCount), setup));
+  srow->addWidget(new QLabel(Utf8(moduletexts::kPlkCount), setup));
   count_ = new QLineEdit(setup);
   count_->setObjectName(QStringLiteral("EditCount"));
   srow->addWidget(count_);
-  rotation_ = new QCheckBox(Tr(moduletexts::kPlkRotation), setup);
+  rotation_ = new QCheckBox(Utf8(moduletexts::kPlkRotation), setup);
   rotation_->setObjectName(QStringLiteral("CheckRotation"));
   srow->addWidget(rotation_);
   ok_ = Button(QStringLiteral("ButtonOk"), moduletexts::kPlkOk, setup);

@@ -1,5 +1,6 @@
 #include "modules/fmmrk3741.h"
 
+#include "core/utf8text.h"
 #include "core/windowregistry.h"
 #include "modules/modulelamp.h"
 #include "modules/moduletexts.h"
@@ -19,10 +20,8 @@
 namespace morvell {
 namespace {
 
-QString Tr(const char* text) { return QString::fromUtf8(text); }
-
 QPushButton* Button(const QString& name, const char* caption, QWidget* parent) {
-  auto* b = new QPushButton(Tr(caption), parent);
+  auto* b = new QPushButton(Utf8(caption), parent);
   b->setObjectName(name);
   b->setAutoDefault(false);
   return b;
@@ -40,14 +39,14 @@ TfmRK3741::TfmRK3741(QWidget* parent) : TModuleWindow(IO_RK3741, parent) {
   auto* grid = new QGridLayout(outputs);
   for (int i = 0; i < 8; ++i) {
     outputs_[static_cast<size_t>(i)] = MakeLamp(QStringLiteral("Output%1").arg(i + 1), outputs);
-    boxes_[static_cast<size_t>(i)] = new QCheckBox(Tr(moduletexts::k3741Output) + QString::number(i + 1), outputs);
+    boxes_[static_cast<size_t>(i)] = new QCheckBox(Utf8(moduletexts::k3741Output) + QString::number(i + 1), outputs);
     boxes_[static_cast<size_t>(i)]->setObjectName(QStringLiteral("CheckOutput%1").arg(i + 1));
     grid->addWidget(outputs_[static_cast<size_t>(i)], i, 0);
     grid->addWidget(boxes_[static_cast<size_t>(i)], i, 1);
   }
   mask_ = new QComboBox(outputs);
   mask_->setObjectName(QStringLiteral("ComboMask"));
-  mask_->addItems({Tr(moduletexts::k3741MaskNone), QStringLiteral("OR"), QStringLiteral("XOR"), QStringLiteral("AND"),
+  mask_->addItems({Utf8(moduletexts::k3741MaskNone), QStringLiteral("OR"), QStringLiteral("XOR"), QStringLiteral("AND"),
                    QStringLiteral("NOT")});
   grid->addWidget(mask_, 8, 0, 1, 2);
   middle->addWidget(outputs);
@@ -116,7 +115,7 @@ void TfmRK3741::SetClick() {
 
 TfmRK3741Cfg::TfmRK3741Cfg(QWidget* parent) : TModuleDialog(parent) {
   setObjectName(QStringLiteral("fmRK3741Cfg"));
-  setWindowTitle(Tr(moduletexts::k3741CfgCaption));
+  setWindowTitle(Utf8(moduletexts::k3741CfgCaption));
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   for (int i = 0; i < 8; ++i) {
@@ -128,7 +127,7 @@ TfmRK3741Cfg::TfmRK3741Cfg(QWidget* parent) : TModuleDialog(parent) {
   unit_->setObjectName(QStringLiteral("ComboUnit"));
   unit_->addItems({QStringLiteral("Ms"), QStringLiteral("Sec")});
   grid->addWidget(unit_, 8, 0, 1, 2);
-  grid->addWidget(new QLabel(Tr(moduletexts::k3741Discreteness), this), 9, 0);
+  grid->addWidget(new QLabel(Utf8(moduletexts::k3741Discreteness), this), 9, 0);
   discreteness_ = Edit(QStringLiteral("EditDiscreteness"), this);
   grid->addWidget(discreteness_, 9, 1);
   layout->addLayout(grid);

@@ -1,5 +1,7 @@
 #include "modules/fmmrk3742.h"
 
+#include "core/littleendian.h"
+#include "core/utf8text.h"
 #include "core/windowregistry.h"
 #include "modules/countertestwindow.h"
 #include "modules/fmmrk3742cfg.h"
@@ -22,13 +24,11 @@
 namespace morvell {
 namespace {
 
-QString Tr(const char* text) { return QString::fromUtf8(text); }
-
 QPushButton* Button(const QString& name, const char* caption, QWidget* parent, const char* hint = nullptr) {
-  auto* b = new QPushButton(Tr(caption), parent);
+  auto* b = new QPushButton(Utf8(caption), parent);
   b->setObjectName(name);
   b->setAutoDefault(false);
-  if (hint) b->setToolTip(Tr(hint));
+  if (hint) b->setToolTip(Utf8(hint));
   return b;
 }
 
@@ -38,11 +38,6 @@ QLabel* Value(const QString& name, QWidget* parent) {
   l->setMinimumWidth(80);
   l->setStyleSheet(QStringLiteral("QLabel { color: navy; }"));
   return l;
-}
-
-uint32_t U32(const uint8_t* b) {
-  return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
-         (static_cast<uint32_t>(b[3]) << 24);
 }
 
 constexpr int kMethodByte = 2, kChangeByte = 1;
@@ -69,7 +64,7 @@ TfmRK3742::TfmRK3742(QWidget* parent) : TModuleWindow(IO_RK3742, parent) {
   layout->addWidget(data);
 
   auto* middle = new QHBoxLayout;
-  auto* countersGroup = new QGroupBox(Tr(moduletexts::k3742Counters), this);
+  auto* countersGroup = new QGroupBox(Utf8(moduletexts::k3742Counters), this);
   countersGroup->setObjectName(QStringLiteral("GroupCounters"));
   auto* cgrid = new QGridLayout(countersGroup);
   for (int i = 0; i < 4; ++i) {
@@ -81,7 +76,7 @@ TfmRK3742::TfmRK3742(QWidget* parent) : TModuleWindow(IO_RK3742, parent) {
   statusGroup_ = MakeStatusGroup(modules::TStatusOwner::Rk3742);
   middle->addWidget(statusGroup_);
 
-  noiseGroup_ = new QGroupBox(Tr(moduletexts::k3742NoiseGroup), this);
+  noiseGroup_ = new QGroupBox(Utf8(moduletexts::k3742NoiseGroup), this);
   noiseGroup_->setObjectName(QStringLiteral("GroupNoise"));
   auto* ngrid = new QGridLayout(noiseGroup_);
   for (int i = 0; i < 8; ++i) {
@@ -89,7 +84,7 @@ TfmRK3742::TfmRK3742(QWidget* parent) : TModuleWindow(IO_RK3742, parent) {
     noise_[static_cast<size_t>(i)] = Value(QStringLiteral("Noise%1").arg(i + 1), noiseGroup_);
     ngrid->addWidget(noise_[static_cast<size_t>(i)], i, 1);
   }
-  stabilityGroup_ = new QGroupBox(Tr(moduletexts::k3742StabilityGroup), noiseGroup_);
+  stabilityGroup_ = new QGroupBox(Utf8(moduletexts::k3742StabilityGroup), noiseGroup_);
   stabilityGroup_->setObjectName(QStringLiteral("GroupStability"));
   auto* sgrid = new QGridLayout(stabilityGroup_);
   for (int i = 0; i < 8; ++i) {
@@ -104,7 +99,7 @@ TfmRK3742::TfmRK3742(QWidget* parent) : TModuleWindow(IO_RK3742, parent) {
   middle->addWidget(noiseGroup_);
   layout->addLayout(middle);
 
-  countersLabel_ = new QLabel(Tr(moduletexts::k3742CountersLabel), this);
+  countersLabel_ = new QLabel(Utf8(moduletexts::k3742CountersLabel), this);
   countersLabel_->setObjectName(QStringLiteral("LabelCounters"));
   countersLabel_->setCursor(Qt::PointingHandCursor);
   countersLabel_->installEventFilter(this);
@@ -207,8 +202,8 @@ void TfmRK3742::ShowInputs(const TRK3742Data& data) {
     SetLook(inputs_[static_cast<size_t>(i)], (data.inputs[0] >> i) & 1 ? modules::kLookOn : modules::kLookOff);
     SetLook(changes_[static_cast<size_t>(i)], (data.inputs[kChangeByte] >> i) & 1 ? modules::kLookOn : modules::kLookOff);
   }
-  method_->setText(Tr(data.inputs[kMethodByte] == 0 ? moduletexts::k3742Direct : moduletexts::k3742Bounce));
-  for (int i = 0; i < 4; ++i) counters_[static_cast<size_t>(i)]->setText(QString::number(U32(data.counters + 4 * i)));
+  method_->setText(Utf8(data.inputs[kMethodByte] == 0 ? moduletexts::k3742Direct : moduletexts::k3742Bounce));
+  for (int i = 0; i < 4; ++i) counters_[static_cast<size_t>(i)]->setText(QString::number(LoadLe32(data.counters + 4 * i)));
   ShowStatus(data.inputs[modules::kStatusByteIndex]);
 }
 

@@ -1,6 +1,7 @@
 #include "modules/fmmrk3742cfg.h"
 
 #include "modules/moduletexts.h"
+#include "core/utf8text.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,15 +14,11 @@
 #include <memory>
 
 namespace morvell {
-namespace {
-QString Tr(const char* text) { return QString::fromUtf8(text); }
-}  // namespace
-
 TfmRK3742Cfg::TfmRK3742Cfg(QWidget* parent) : TModuleDialog(parent) {
   setObjectName(QStringLiteral("fmRK3742Cfg"));
-  setWindowTitle(Tr(moduletexts::k3742CfgCaption));
+  setWindowTitle(Utf8(moduletexts::k3742CfgCaption));
   auto* layout = new QVBoxLayout(this);
-  auto* title = new QLabel(Tr(moduletexts::k3742CfgTitle), this);
+  auto* title = new QLabel(Utf8(moduletexts::k3742CfgTitle), this);
   title->setObjectName(QStringLiteral("LabelTitle"));
   layout->addWidget(title);
   auto* grid = new QGridLayout;
@@ -34,9 +31,9 @@ TfmRK3742Cfg::TfmRK3742Cfg(QWidget* parent) : TModuleDialog(parent) {
   auto* method = new QGroupBox(this);
   method->setObjectName(QStringLiteral("GroupMethod"));
   auto* methodLayout = new QVBoxLayout(method);
-  direct_ = new QRadioButton(Tr(moduletexts::k3742Direct), method);
+  direct_ = new QRadioButton(Utf8(moduletexts::k3742Direct), method);
   direct_->setObjectName(QStringLiteral("RadioDirect"));
-  noise_ = new QRadioButton(Tr(moduletexts::k3742CfgNoise), method);
+  noise_ = new QRadioButton(Utf8(moduletexts::k3742CfgNoise), method);
   noise_->setObjectName(QStringLiteral("RadioNoise"));
   methodLayout->addWidget(direct_);
   methodLayout->addWidget(noise_);

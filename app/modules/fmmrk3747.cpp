@@ -1,6 +1,7 @@
 #include "modules/fmmrk3747.h"
 
 #include "core/messageservice.h"
+#include "core/utf8text.h"
 #include "modules/moduletexts.h"
 #include "modules/rules/analogoutput.h"
 
@@ -18,8 +19,6 @@
 namespace morvell {
 namespace {
 
-QString Tr(const char* text) { return QString::fromUtf8(text); }
-
 QLabel* Value(const QString& name, QWidget* parent) {
   auto* l = new QLabel(parent);
   l->setObjectName(name);
@@ -35,7 +34,7 @@ QLineEdit* Edit(const QString& name, QWidget* parent) {
 }
 
 QPushButton* Button(const QString& name, const char* caption, QWidget* parent) {
-  auto* b = new QPushButton(Tr(caption), parent);
+  auto* b = new QPushButton(Utf8(caption), parent);
   b->setObjectName(name);
   b->setAutoDefault(false);
   return b;
@@ -80,10 +79,10 @@ TfmRK3747::TfmRK3747(QWidget* parent) : TModuleWindow(IO_RK3747, parent) {
       if (on) unit_->setText(QString::fromStdString(modules::UnitName(CheckedMode())));
     });
   }
-  cgrid->addWidget(new QLabel(Tr(moduletexts::k3747Rise), config), 0, 1);
+  cgrid->addWidget(new QLabel(Utf8(moduletexts::k3747Rise), config), 0, 1);
   rise_ = Edit(QStringLiteral("EditRise"), config);
   cgrid->addWidget(rise_, 0, 2);
-  cgrid->addWidget(new QLabel(Tr(moduletexts::k3747Fall), config), 1, 1);
+  cgrid->addWidget(new QLabel(Utf8(moduletexts::k3747Fall), config), 1, 1);
   fall_ = Edit(QStringLiteral("EditFall"), config);
   cgrid->addWidget(fall_, 1, 2);
   value_ = Edit(QStringLiteral("EditValue"), config);

@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/textencoding.h"
+#include "core/utf8text.h"
 #include "modules/moduletexts.h"
 #include "modules/segmentpreview.h"
 
@@ -20,13 +21,11 @@
 namespace morvell {
 namespace {
 
-QString Tr(const char* text) { return QString::fromUtf8(text); }
-
 QPushButton* Button(const QString& name, const char* caption, QWidget* parent, const char* hint = nullptr) {
-  auto* b = new QPushButton(Tr(caption), parent);
+  auto* b = new QPushButton(Utf8(caption), parent);
   b->setObjectName(name);
   b->setAutoDefault(false);
-  if (hint) b->setToolTip(Tr(hint));
+  if (hint) b->setToolTip(Utf8(hint));
   return b;
 }
 
@@ -40,15 +39,15 @@ TfmRK3751::TfmRK3751(QWidget* parent) : TModuleWindow(IO_RK3751, parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(IdentityGroup());
 
-  auto* test = new QGroupBox(Tr(moduletexts::k3751TestGroup), this);
+  auto* test = new QGroupBox(Utf8(moduletexts::k3751TestGroup), this);
   test->setObjectName(QStringLiteral("GroupTest"));
   auto* grid = new QGridLayout(test);
-  grid->addWidget(new QLabel(Tr(moduletexts::k3751Upper), test), 0, 0);
+  grid->addWidget(new QLabel(Utf8(moduletexts::k3751Upper), test), 0, 0);
   upper_ = new QLineEdit(test);
   upper_->setObjectName(QStringLiteral("EditUpper"));
   upper_->setMaxLength(IO_RK3751_LINE_CHARS * 2);  // points take no cell of their own
   grid->addWidget(upper_, 0, 1);
-  grid->addWidget(new QLabel(Tr(moduletexts::k3751Lower), test), 1, 0);
+  grid->addWidget(new QLabel(Utf8(moduletexts::k3751Lower), test), 1, 0);
   lower_ = new QLineEdit(test);
   lower_->setObjectName(QStringLiteral("EditLower"));
   lower_->setMaxLength(IO_RK3751_LINE_CHARS * 2);
@@ -62,7 +61,7 @@ TfmRK3751::TfmRK3751(QWidget* parent) : TModuleWindow(IO_RK3751, parent) {
   grid->addLayout(row, 2, 0, 1, 2);
   layout->addWidget(test);
 
-  auto* bright = new QGroupBox(Tr(moduletexts::k3751Brightness), this);
+  auto* bright = new QGroupBox(Utf8(moduletexts::k3751Brightness), this);
   bright->setObjectName(QStringLiteral("GroupBrightness"));
   auto* brow = new QHBoxLayout(bright);
   brightness_ = new QScrollBar(Qt::Horizontal, bright);
@@ -125,8 +124,8 @@ TfmRK3751::TfmRK3751(QWidget* parent) : TModuleWindow(IO_RK3751, parent) {
 }
 
 void TfmRK3751::ShowBlinkState() {
-  blink_->setText(Tr(blinking_ ? moduletexts::k3751Normal : moduletexts::k3751Blink));
-  blink_->setToolTip(Tr(blinking_ ? moduletexts::k3751NormalHint : moduletexts::k3751BlinkHint));
+  blink_->setText(Utf8(blinking_ ? moduletexts::k3751Normal : moduletexts::k3751Blink));
+  blink_->setToolTip(Utf8(blinking_ ? moduletexts::k3751NormalHint : moduletexts::k3751BlinkHint));
 }
 
 bool TfmRK3751::OpenReads() {
@@ -170,15 +169,15 @@ void TfmRK3751::ToggleClock() {
         }
       },
       [this] {
-        clockButton_->setText(Tr(moduletexts::k3751Clock));
-        clockButton_->setToolTip(Tr(moduletexts::k3751ClockHint));
+        clockButton_->setText(Utf8(moduletexts::k3751Clock));
+        clockButton_->setToolTip(Utf8(moduletexts::k3751ClockHint));
         upper_->clear();
         lower_->clear();
         preview_->Blank();
       });
   if (!started) return;
-  clockButton_->setText(Tr(moduletexts::kStop));
-  clockButton_->setToolTip(Tr(moduletexts::k3751ClockStopHint));
+  clockButton_->setText(Utf8(moduletexts::kStop));
+  clockButton_->setToolTip(Utf8(moduletexts::k3751ClockStopHint));
 }
 
 void TfmRK3751::done(int result) {

@@ -2,6 +2,7 @@
 
 #include "modules/modulelamp.h"
 #include "modules/moduletexts.h"
+#include "core/utf8text.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -19,8 +20,6 @@
 namespace morvell {
 namespace {
 
-QString Tr(const char* text) { return QString::fromUtf8(text); }
-
 // Process-wide, as the choice outlives the window.
 modules::TCurrentRange currentRange = modules::TCurrentRange::UpTo1A;
 
@@ -35,7 +34,7 @@ QLabel* Value(const QString& name, QWidget* parent) {
 }
 
 QPushButton* Button(const QString& name, const char* caption, QWidget* parent) {
-  auto* b = new QPushButton(Tr(caption), parent);
+  auto* b = new QPushButton(Utf8(caption), parent);
   b->setObjectName(name);
   b->setAutoDefault(false);
   return b;
@@ -71,13 +70,13 @@ TfmRK3794::TfmRK3794(QWidget* parent) : TModuleWindow(IO_RK3794, parent) {
   grid->addWidget(extra_, 3, 0, 1, 2);
   layout->addWidget(data);
 
-  auto* rangeGroup = new QGroupBox(Tr(moduletexts::k3794RangeGroup), this);
+  auto* rangeGroup = new QGroupBox(Utf8(moduletexts::k3794RangeGroup), this);
   rangeGroup->setObjectName(QStringLiteral("GroupRange"));
   auto* rrow = new QHBoxLayout(rangeGroup);
-  start_ = new QRadioButton(Tr(moduletexts::k3794RangeStart), rangeGroup);
+  start_ = new QRadioButton(Utf8(moduletexts::k3794RangeStart), rangeGroup);
   start_->setObjectName(QStringLiteral("RadioRangeStart"));
   start_->setChecked(true);
-  end_ = new QRadioButton(Tr(moduletexts::k3794RangeEnd), rangeGroup);
+  end_ = new QRadioButton(Utf8(moduletexts::k3794RangeEnd), rangeGroup);
   end_->setObjectName(QStringLiteral("RadioRangeEnd"));
   setRange_ = Button(QStringLiteral("ButtonRange"), moduletexts::k3794Apply, rangeGroup);
   rrow->addWidget(start_);
@@ -85,7 +84,7 @@ TfmRK3794::TfmRK3794(QWidget* parent) : TModuleWindow(IO_RK3794, parent) {
   rrow->addWidget(setRange_);
   layout->addWidget(rangeGroup);
 
-  auto* shiftGroup = new QGroupBox(Tr(moduletexts::k3794ShiftGroup), this);
+  auto* shiftGroup = new QGroupBox(Utf8(moduletexts::k3794ShiftGroup), this);
   shiftGroup->setObjectName(QStringLiteral("GroupShift"));
   auto* srow = new QHBoxLayout(shiftGroup);
   shift_ = new QLineEdit(shiftGroup);
@@ -108,7 +107,7 @@ TfmRK3794::TfmRK3794(QWidget* parent) : TModuleWindow(IO_RK3794, parent) {
       *answered = TRk3794Engine(channel, address).SetRangePoint(point);
       return TModuleOutcome{};
     }, [this, answered](const TModuleOutcome&) {
-      message_->setText(Tr(*answered ? moduletexts::k3794RangeDone : moduletexts::k3794RangeNoAnswer));
+      message_->setText(Utf8(*answered ? moduletexts::k3794RangeDone : moduletexts::k3794RangeNoAnswer));
     });
   });
   connect(setShift_, &QPushButton::clicked, this, [this] {
@@ -122,7 +121,7 @@ TfmRK3794::TfmRK3794(QWidget* parent) : TModuleWindow(IO_RK3794, parent) {
       *answered = TRk3794Engine(channel, address).SetZeroShift(value);
       return TModuleOutcome{};
     }, [this, answered](const TModuleOutcome&) {
-      message_->setText(Tr(*answered ? moduletexts::k3794ShiftDone : moduletexts::k3794ShiftNoAnswer));
+      message_->setText(Utf8(*answered ? moduletexts::k3794ShiftDone : moduletexts::k3794ShiftNoAnswer));
     });
   });
 }
@@ -137,10 +136,10 @@ int TfmRK3794::ExpectedType() const { return modules::SensorModeTexts(mode_)->ex
 
 bool TfmRK3794::OpenReads() {
   const modules::TSensorModeTexts* texts = modules::SensorModeTexts(mode_);
-  setWindowTitle(Tr(texts->caption));
-  model_->setText(Tr(texts->model));
+  setWindowTitle(Utf8(texts->caption));
+  model_->setText(Utf8(texts->model));
   // The label names the range the values are shown in.
-  dataLabel_->setText(mode_ == 2 ? Tr(modules::CurrentRangeName(currentRange)) : Tr(texts->dataLabel));
+  dataLabel_->setText(mode_ == 2 ? Utf8(modules::CurrentRangeName(currentRange)) : Utf8(texts->dataLabel));
   message_->clear();
   shift_->setText(QStringLiteral("0"));
   return true;
@@ -177,7 +176,7 @@ bool TfmRK3794::eventFilter(QObject* watched, QEvent* event) {
   if (watched == dataLabel_ && event->type() == QEvent::MouseButtonRelease) {
     if (mode_ == 2) {
       currentRange = modules::OtherCurrentRange(currentRange);
-      dataLabel_->setText(Tr(modules::CurrentRangeName(currentRange)));
+      dataLabel_->setText(Utf8(modules::CurrentRangeName(currentRange)));
     }
     return true;
   }

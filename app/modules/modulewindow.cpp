@@ -4,6 +4,7 @@
 #include "core/messageservice.h"
 #include "core/placement.h"
 #include "core/settingkeys.h"
+#include "core/utf8text.h"
 #include "devices/devicecatalogue.h"
 #include "modules/modulelamp.h"
 #include "modules/moduleidentity.h"
@@ -20,8 +21,6 @@
 namespace morvell {
 namespace {
 
-QString Tr(const char* text) { return QString::fromUtf8(text); }
-
 constexpr uint32_t kPeriodMask = 0xFFFF;
 
 }  // namespace
@@ -34,15 +33,15 @@ TModuleWindow::TModuleWindow(int typeCode, QWidget* parent) : QDialog(parent), t
   const char* captions[] = {moduletexts::kSeries, moduletexts::kType, moduletexts::kVersion, moduletexts::kNumber};
   const char* names[] = {"LabelSeries", "LabelType", "LabelVersion", "LabelNumber"};
   for (int i = 0; i < 4; ++i) {
-    grid->addWidget(new QLabel(Tr(captions[i]), identityGroup_), 0, i);
+    grid->addWidget(new QLabel(Utf8(captions[i]), identityGroup_), 0, i);
     identity_[static_cast<size_t>(i)] = new QLabel(identityGroup_);
     identity_[static_cast<size_t>(i)]->setObjectName(QLatin1String(names[i]));
     identity_[static_cast<size_t>(i)]->setStyleSheet(QStringLiteral("QLabel { color: navy; }"));
     grid->addWidget(identity_[static_cast<size_t>(i)], 1, i);
   }
-  readButton_ = new QPushButton(Tr(moduletexts::kRead), this);
+  readButton_ = new QPushButton(Utf8(moduletexts::kRead), this);
   readButton_->setObjectName(QStringLiteral("ButtonRead"));
-  readButton_->setToolTip(Tr(moduletexts::kReadHint));
+  readButton_->setToolTip(Utf8(moduletexts::kReadHint));
   readButton_->setAutoDefault(false);
   connect(readButton_, &QPushButton::clicked, this, &TModuleWindow::ToggleReading);
   KeepPlaced(this, TPlacement::Standard);
@@ -61,16 +60,16 @@ QGroupBox* TModuleWindow::MakeStatusGroup(modules::TStatusOwner owner, const QSt
     if (!table[static_cast<size_t>(bit)].label) continue;
     statusLamps_[static_cast<size_t>(bit)] = MakeLamp(QStringLiteral("StatusLamp%1").arg(bit), group);
     grid->addWidget(statusLamps_[static_cast<size_t>(bit)], row, 0);
-    grid->addWidget(new QLabel(Tr(table[static_cast<size_t>(bit)].label), group), row, 1);
+    grid->addWidget(new QLabel(Utf8(table[static_cast<size_t>(bit)].label), group), row, 1);
     ++row;
   }
   return group;
 }
 
 QPushButton* TModuleWindow::MakeResetButton(const char* caption) {
-  resetButton_ = new QPushButton(Tr(caption ? caption : moduletexts::kReset), this);
+  resetButton_ = new QPushButton(Utf8(caption ? caption : moduletexts::kReset), this);
   resetButton_->setObjectName(QStringLiteral("ButtonReset"));
-  resetButton_->setToolTip(Tr(moduletexts::kResetHint));
+  resetButton_->setToolTip(Utf8(moduletexts::kResetHint));
   resetButton_->setAutoDefault(false);
   connect(resetButton_, &QPushButton::clicked, this, &TModuleWindow::ResetClick);
   return resetButton_;
@@ -94,8 +93,8 @@ bool TModuleWindow::ShowModule(int32_t channel, int address) {
   channel_ = channel;
   address_ = address;
   ClearAll();
-  readButton_->setText(Tr(moduletexts::kRead));
-  readButton_->setToolTip(Tr(moduletexts::kReadHint));
+  readButton_->setText(Utf8(moduletexts::kRead));
+  readButton_->setToolTip(Utf8(moduletexts::kReadHint));
 
   auto check = std::make_shared<TModuleCheck>();
   const int expected = ExpectedType();
@@ -186,8 +185,8 @@ void TModuleWindow::StartReading() {
         ReadingStopped(stopByButton_);
       });
   if (!started) return;
-  readButton_->setText(Tr(moduletexts::kStop));
-  readButton_->setToolTip(Tr(moduletexts::kStopHint));
+  readButton_->setText(Utf8(moduletexts::kStop));
+  readButton_->setToolTip(Utf8(moduletexts::kStopHint));
   if (PanelType() != 0)
     if (TMainWindowService* main = MainWindowService()) main->ShowModuleType(PanelType());
   ReadingStarted();
@@ -197,8 +196,8 @@ void TModuleWindow::StopReading(bool byButton) {
   if (!reading_.Running()) return;
   stopByButton_ = byButton;
   reading_.Stop();
-  readButton_->setText(Tr(moduletexts::kRead));
-  readButton_->setToolTip(Tr(moduletexts::kReadHint));
+  readButton_->setText(Utf8(moduletexts::kRead));
+  readButton_->setToolTip(Utf8(moduletexts::kReadHint));
 }
 
 void TModuleWindow::done(int result) {

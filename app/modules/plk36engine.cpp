@@ -1,12 +1,11 @@
 #include "modules/plk36engine.h"
 
 #include "core/messages.h"
+#include "core/utf8text.h"
 #include "modules/moduletexts.h"
 
 namespace morvell {
 namespace {
-
-QString Tr(const char* text) { return QString::fromUtf8(text); }
 
 constexpr int kBeforeWrite = 500;
 
@@ -22,14 +21,14 @@ TModuleOutcome TPlk36Engine::ReadSetup(TPositionSetup& setup) const {
   TModuleOutcome outcome;
   uint8_t count = 0, direction = 0;
   if (rkGetCountPosition(channel_, address_, &count, &direction) != 1)
-    return outcome.Fail().Error(TextReadFailed(Tr(moduletexts::kPlkCheckText)));
+    return outcome.Fail().Error(TextReadFailed(Utf8(moduletexts::kPlkCheckText)));
   setup = {count, direction};
   return outcome;
 }
 
 TModuleOutcome TPlk36Engine::WriteSetup(const TPositionSetup& setup, const TModuleSteps& steps) const {
   TModuleOutcome outcome;
-  steps.Show(Tr(moduletexts::kPlkWriting));
+  steps.Show(Utf8(moduletexts::kPlkWriting));
   const auto done = [&](TModuleOutcome& o) -> TModuleOutcome& {
     steps.Hide();
     return o;
@@ -39,7 +38,7 @@ TModuleOutcome TPlk36Engine::WriteSetup(const TPositionSetup& setup, const TModu
   TPositionSetup kept;
   outcome = ReadSetup(kept);
   if (!outcome.ok) return done(outcome);
-  const QString differs = TextWriteCheckFailed(Tr(moduletexts::kPlkCheckText));
+  const QString differs = TextWriteCheckFailed(Utf8(moduletexts::kPlkCheckText));
   if (kept.count != setup.count) outcome.Fail().Error(differs);
   if (kept.direction != setup.direction) outcome.Fail().Error(differs);
   return done(outcome);

@@ -1,12 +1,11 @@
 #include "modules/rk3741engine.h"
 
 #include "core/messages.h"
+#include "core/utf8text.h"
 #include "modules/moduletexts.h"
 
 namespace morvell {
 namespace {
-
-QString Tr(const char* text) { return QString::fromUtf8(text); }
 
 constexpr int kAfterWrite = 200;
 
@@ -33,9 +32,9 @@ TModuleOutcome TRk3741Engine::ReadConfig(TDOutConfig& config, TDOutHold& hold) c
   TDOutConfig c{};
   TDOutHold h{};
   if (rkGetDOutCfg(channel_, address_, c.data()) != 1)
-    return outcome.Fail().Error(Tr(moduletexts::k3741CfgReadFailed));
+    return outcome.Fail().Error(Utf8(moduletexts::k3741CfgReadFailed));
   if (rkGetDOutTime(channel_, address_, h.data()) != 1)
-    return outcome.Fail().Error(Tr(moduletexts::k3741HoldReadFailed));
+    return outcome.Fail().Error(Utf8(moduletexts::k3741HoldReadFailed));
   config = c;
   hold = h;
   return outcome;
@@ -44,12 +43,12 @@ TModuleOutcome TRk3741Engine::ReadConfig(TDOutConfig& config, TDOutHold& hold) c
 TModuleOutcome TRk3741Engine::WriteConfig(const TDOutConfig& config, const TDOutHold& hold,
                                           const TModuleSteps& steps) const {
   TModuleOutcome outcome;
-  steps.Show(Tr(moduletexts::kWritingConfiguration));
+  steps.Show(Utf8(moduletexts::kWritingConfiguration));
   const bool written = rkSetDOutCfg(channel_, address_, config.data()) == 1 && steps.Pause(kAfterWrite) &&
                        rkSetDOutTime(channel_, address_, hold.data()) == 1 && steps.Pause(kAfterWrite);
   if (!written) {
     steps.Hide();
-    return outcome.Fail().Error(Tr(moduletexts::k3741WriteFailed));
+    return outcome.Fail().Error(Utf8(moduletexts::k3741WriteFailed));
   }
   // Read back: what the module keeps must be what was written.
   TDOutConfig c{};
@@ -57,7 +56,7 @@ TModuleOutcome TRk3741Engine::WriteConfig(const TDOutConfig& config, const TDOut
   if (rkGetDOutCfg(channel_, address_, c.data()) != 1 || rkGetDOutTime(channel_, address_, h.data()) != 1)
     outcome.Fail().Error(TextConfigurationReadFailed(IO_RK3741, address_));
   else if (c != config || h != hold)
-    outcome.Fail().Error(TextWriteCheckFailed(Tr(moduletexts::k3741CfgCaption)));
+    outcome.Fail().Error(TextWriteCheckFailed(Utf8(moduletexts::k3741CfgCaption)));
   steps.Hide();
   return outcome;
 }

@@ -1,6 +1,8 @@
 #include "modules/rk3742engine.h"
 
+#include "core/littleendian.h"
 #include "core/messages.h"
+#include "core/utf8text.h"
 #include "modules/moduletexts.h"
 #include "modules/rules/countertest.h"
 
@@ -10,17 +12,10 @@
 namespace morvell {
 namespace {
 
-QString Tr(const char* text) { return QString::fromUtf8(text); }
-
 constexpr int kAllCounters = 15;
 constexpr int kFixParameterByte = 4;
 constexpr int kBeforeRead = 300, kBetweenWrites = 200, kBeforeCompare = 300;
 constexpr int kCompared = IO_RK3742_NOISE_SIZE;  // the analysis times and the reading method
-
-uint32_t U32(const uint8_t* b) {
-  return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
-         (static_cast<uint32_t>(b[3]) << 24);
-}
 
 }  // namespace
 
@@ -49,18 +44,18 @@ TRk3742Firmware TRk3742Engine::CheckFirmware() const {
 
 TModuleOutcome TRk3742Engine::FirmwareOutcome(const TRk3742Firmware& firmware) {
   TModuleOutcome outcome;
-  if (!firmware.newFirmware) outcome.Fail().Error(Tr(moduletexts::k3742FirmwareRequired));
+  if (!firmware.newFirmware) outcome.Fail().Error(Utf8(moduletexts::k3742FirmwareRequired));
   return outcome;
 }
 
 TModuleOutcome TRk3742Engine::ClearCounters() const {
   TModuleOutcome outcome;
   if (rk3742ClearICount(channel_, address_, kAllCounters) != 1)
-    return outcome.Fail().Error(Tr(moduletexts::k3742TransferFailed));
+    return outcome.Fail().Error(Utf8(moduletexts::k3742TransferFailed));
   uint8_t counters[IO_RK3742_COUNTERS_SIZE] = {};
   if (rk3742GetICount(channel_, address_, counters) != 1) return outcome.Fail().Error(TextNoAnswer(address_));
   for (int i = 0; i < 4; ++i)
-    if (U32(counters + 4 * i) != 0) return outcome.Fail().Info(Tr(moduletexts::k3742CountersNotZero));
+    if (LoadLe32(counters + 4 * i) != 0) return outcome.Fail().Info(Utf8(moduletexts::k3742CountersNotZero));
   return outcome;
 }
 
@@ -69,13 +64,13 @@ TModuleOutcome TRk3742Engine::Fix() const {
   uint8_t parameters[9] = {};
   parameters[kFixParameterByte] = 1;
   if (ipcCmdRun(channel_, address_, IO_RKCMD_3742_FIX, parameters, nullptr, 0, 0, 0) != 1)
-    outcome.Fail().Raise(Tr(moduletexts::k3742FixFailed));
+    outcome.Fail().Raise(Utf8(moduletexts::k3742FixFailed));
   return outcome;
 }
 
 TModuleOutcome TRk3742Engine::ReadNoise(TNoiseBlock& block, const TModuleSteps& steps) const {
   TModuleOutcome outcome;
-  steps.Show(Tr(moduletexts::kReadingConfiguration));
+  steps.Show(Utf8(moduletexts::kReadingConfiguration));
   if (!steps.Pause(kBeforeRead)) return outcome.Fail();
   TNoiseBlock read{};
   if (rk3742GetContactNoise(channel_, address_, read.data()) != 1)
@@ -88,7 +83,7 @@ TModuleOutcome TRk3742Engine::ReadNoise(TNoiseBlock& block, const TModuleSteps& 
 
 TModuleOutcome TRk3742Engine::WriteNoise(TNoiseBlock& block, const TModuleSteps& steps) const {
   TModuleOutcome outcome;
-  steps.Show(Tr(moduletexts::kWritingConfiguration));
+  steps.Show(Utf8(moduletexts::kWritingConfiguration));
   const auto done = [&](TModuleOutcome& o) -> TModuleOutcome& {
     steps.Hide();
     return o;
@@ -101,11 +96,11 @@ TModuleOutcome TRk3742Engine::WriteNoise(TNoiseBlock& block, const TModuleSteps&
   if (rk3742GetContactNoise(channel_, address_, readBack.data()) != 1)
     return done(outcome.Fail().Error(TextConfigurationReadFailed(IO_RK3742, address_)));
   steps.Hide();
-  steps.Show(Tr(moduletexts::kComparing));
+  steps.Show(Utf8(moduletexts::kComparing));
   if (!steps.Pause(kBeforeCompare)) return done(outcome.Fail());
   if (!std::equal(block.begin(), block.begin() + kCompared, readBack.begin())) {
     block = readBack;
-    outcome.Fail().Error(TextWriteCheckFailed(Tr(moduletexts::k3742CfgCheckText)));
+    outcome.Fail().Error(TextWriteCheckFailed(Utf8(moduletexts::k3742CfgCheckText)));
   }
   return done(outcome);
 }

@@ -1,13 +1,12 @@
 #include "modules/rk3747engine.h"
 
 #include "core/messages.h"
+#include "core/utf8text.h"
 #include "modules/moduletexts.h"
 #include "modules/rules/analogoutput.h"
 
 namespace morvell {
 namespace {
-
-QString Tr(const char* text) { return QString::fromUtf8(text); }
 
 constexpr int kBeforeWrite = 200, kBeforeReadBack = 100;
 
@@ -45,7 +44,7 @@ TModuleOutcome TRk3747Engine::SetOutput(double value, int mode) const {
 TModuleOutcome TRk3747Engine::WriteConfig(const TDacConfig& block, std::optional<TDacConfig>& kept,
                                           const TModuleSteps& steps) const {
   TModuleOutcome outcome;
-  steps.Show(Tr(moduletexts::kWritingConfiguration));
+  steps.Show(Utf8(moduletexts::kWritingConfiguration));
   if (!steps.Pause(kBeforeWrite) || rkSetConfig3747(channel_, address_, block.data()) != 1) {
     steps.Hide();
     return outcome.Fail().Error(TextConfigurationReadFailed(IO_RK3747, address_));
@@ -56,7 +55,7 @@ TModuleOutcome TRk3747Engine::WriteConfig(const TDacConfig& block, std::optional
   }
   kept = ReadConfig();
   if (!kept) outcome.Fail();
-  else if (*kept != block) outcome.Fail().Error(TextWriteCheckFailed(Tr(moduletexts::k3747CheckText)));
+  else if (*kept != block) outcome.Fail().Error(TextWriteCheckFailed(Utf8(moduletexts::k3747CheckText)));
   steps.Hide();
   return outcome;
 }

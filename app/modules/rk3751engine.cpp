@@ -1,12 +1,11 @@
 #include "modules/rk3751engine.h"
 
 #include "core/messages.h"
+#include "core/utf8text.h"
 #include "modules/moduletexts.h"
 
 namespace morvell {
 namespace {
-
-QString Tr(const char* text) { return QString::fromUtf8(text); }
 
 void SendLine(int32_t channel, int address, int line, const QString& text) {
   QByteArray utf8 = text.toUtf8();
@@ -31,7 +30,7 @@ TModuleOutcome TRk3751Engine::SetBlink(bool on, bool& confirmed) const {
   rkDisplayBlink3751(channel_, address_, on ? 1 : 0);
   const auto block = ReadConfig();
   if (!block) return outcome.Fail().Error(TextConfigurationReadFailed(IO_RK3751, address_));
-  if (((*block)[1] != 0) != on) return outcome.Fail().Error(Tr(moduletexts::k3751BlinkFailed));
+  if (((*block)[1] != 0) != on) return outcome.Fail().Error(Utf8(moduletexts::k3751BlinkFailed));
   confirmed = on;
   return outcome;
 }

@@ -13,6 +13,7 @@
 #include "core/netservice.h"
 #include "core/placement.h"
 #include "core/settingkeys.h"
+#include "core/utf8text.h"
 #include "core/windowregistry.h"
 #include "core/worker.h"
 #include "io4710.h"
@@ -20,8 +21,6 @@
 
 namespace morvell {
 namespace {
-
-QString Tr(const char* text) { return QString::fromUtf8(text); }
 
 constexpr int kLabelMax = 31;
 // The probe channel's port number and speed (they only name a network channel).
@@ -47,22 +46,22 @@ class ServerList : public QListWidget {
 
 TfmServerNT::TfmServerNT(QWidget* parent) : QDialog(parent), worker_(new TWorker(this)) {
   setObjectName(QStringLiteral("fmServerNT"));
-  setWindowTitle(Tr(servernt::kCaption));
+  setWindowTitle(Utf8(servernt::kCaption));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   listServer_ = new ServerList(this);
   listServer_->setObjectName(QStringLiteral("ListServer"));
-  listServer_->setToolTip(Tr(servernt::kListHint));
-  auto* selectedCaption = new QLabel(Tr(servernt::kSelectedLabel), this);
+  listServer_->setToolTip(Utf8(servernt::kListHint));
+  auto* selectedCaption = new QLabel(Utf8(servernt::kSelectedLabel), this);
   labelSelectServer_ = new QLabel(this);
   labelSelectServer_->setObjectName(QStringLiteral("LabelSelectServer"));
-  labelSelectServer_->setToolTip(Tr(servernt::kSelectedHint));
-  buttonSelect_ = new QPushButton(Tr(servernt::kAccept), this);
+  labelSelectServer_->setToolTip(Utf8(servernt::kSelectedHint));
+  buttonSelect_ = new QPushButton(Utf8(servernt::kAccept), this);
   buttonSelect_->setObjectName(QStringLiteral("ButtonSelect"));
-  buttonSelect_->setToolTip(Tr(servernt::kAcceptHint));
-  buttonConnect_ = new QPushButton(Tr(servernt::kConnect), this);
+  buttonSelect_->setToolTip(Utf8(servernt::kAcceptHint));
+  buttonConnect_ = new QPushButton(Utf8(servernt::kConnect), this);
   buttonConnect_->setObjectName(QStringLiteral("ButtonConnect"));
-  buttonConnect_->setToolTip(Tr(servernt::kConnectHint));
-  buttonExit_ = new QPushButton(Tr(servernt::kExit), this);
+  buttonConnect_->setToolTip(Utf8(servernt::kConnectHint));
+  buttonExit_ = new QPushButton(Utf8(servernt::kExit), this);
   buttonExit_->setObjectName(QStringLiteral("ButtonExit"));
 
   auto* grid = new QGridLayout(this);
@@ -87,7 +86,7 @@ void TfmServerNT::ShowServerSelection() {
 }
 
 void TfmServerNT::Prepare() {
-  Messages().ShowActivity(Tr(servernt::kScanning));
+  Messages().ShowActivity(Utf8(servernt::kScanning));
   listServer_->clear();
   ListNetworkServers([this](const QString& name, const QString& comment) {
     listServer_->addItem(QString::asprintf(servernt::kLineFormat, name.toUtf8().constData(),
@@ -124,7 +123,7 @@ void TfmServerNT::ButtonConnectClick() {
   buttonSelect_->setEnabled(false);
   buttonConnect_->setEnabled(false);
   listServer_->setEnabled(false);
-  Messages().ShowActivity(Tr(servernt::kTrying));
+  Messages().ShowActivity(Utf8(servernt::kTrying));
   auto test = std::make_shared<int32_t>(IO4710_NO_CHANNEL);
   const bool started = worker_->Start(
       [name, test](TWorkerContext&) { *test = OpenServerChannel(name, kProbePort, kProbeSpeed); },
@@ -144,7 +143,7 @@ void TfmServerNT::ConnectTried(const QString& name, int32_t test) {
     return;
   }
   if (test == IO4710_NO_CHANNEL) {
-    Messages().ShowError(Tr(servernt::kComputer) + labelSelectServer_->text() + Tr(servernt::kNoService));
+    Messages().ShowError(Utf8(servernt::kComputer) + labelSelectServer_->text() + Utf8(servernt::kNoService));
     return;
   }
   settings::ServerName.Write(name);

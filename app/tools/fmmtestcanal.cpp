@@ -17,6 +17,7 @@
 #include "core/messageservice.h"
 #include "core/placement.h"
 #include "core/settingkeys.h"
+#include "core/utf8text.h"
 #include "core/workingchannel.h"
 #include "io4710.h"
 #include "devices/speedtests.h"
@@ -27,8 +28,6 @@
 namespace morvell {
 
 namespace {
-
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // The main window's status bar, from any thread: the call is posted to the
 // main thread and skipped when there is no main window (tests).
@@ -48,33 +47,33 @@ const char* const kTextCaptions[] = {porttools::kPort,  porttools::kSpeed,  port
 
 TfmTestCanal::TfmTestCanal(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("fmTestCanal"));
-  setWindowTitle(Text(porttools::kChannelTestCaption));
+  setWindowTitle(Utf8(porttools::kChannelTestCaption));
   auto* layout = new QHBoxLayout(this);
   auto* left = new QGridLayout;
   for (int i = 0; i < 6; ++i) {
-    left->addWidget(new QLabel(Text(kTextCaptions[i]), this), i, 0);
+    left->addWidget(new QLabel(Utf8(kTextCaptions[i]), this), i, 0);
     auto* value = new QLabel(this);
     value->setObjectName(QString::fromLatin1(kTextControls[i]));
     value->setMinimumWidth(120);
     left->addWidget(value, i, 1);
   }
-  left->addWidget(new QLabel(Text(porttools::kCycles), this), 6, 0);
+  left->addWidget(new QLabel(Utf8(porttools::kCycles), this), 6, 0);
   cycles_ = new QSpinBox(this);
   cycles_->setObjectName(QStringLiteral("CycleValue"));
-  cycles_->setToolTip(Text(porttools::kCyclesHint));
+  cycles_->setToolTip(Utf8(porttools::kCyclesHint));
   cycles_->setRange(0, 99999);
   cycles_->setValue(1);
   left->addWidget(cycles_, 6, 1);
-  left->addWidget(new QLabel(Text(porttools::kPackets), this), 7, 0);
+  left->addWidget(new QLabel(Utf8(porttools::kPackets), this), 7, 0);
   packets_ = new QSpinBox(this);
   packets_->setObjectName(QStringLiteral("PacketValue"));
-  packets_->setToolTip(Text(porttools::kPacketsHint));
+  packets_->setToolTip(Utf8(porttools::kPacketsHint));
   packets_->setRange(0, 99999);
   packets_->setValue(20);
   left->addWidget(packets_, 7, 1);
-  run_ = new QPushButton(Text(porttools::kRun), this);
+  run_ = new QPushButton(Utf8(porttools::kRun), this);
   run_->setObjectName(QStringLiteral("ButtonRun"));
-  run_->setToolTip(Text(porttools::kRunHint));
+  run_->setToolTip(Utf8(porttools::kRunHint));
   left->addWidget(run_, 8, 0, 1, 2);
   layout->addLayout(left);
 
@@ -171,10 +170,10 @@ void TfmTestCanal::done(int result) {
 int TfmTestCanal::Work(kvcTClassThread::TStopFlag* stop) {
   if (stop->load() != 0) return 0;
   emit ResultsCleared();
-  Messages().ShowActivity(Text(porttools::kSearching));
+  Messages().ShowActivity(Utf8(porttools::kSearching));
   found_ = FindDevice(stop);
   Messages().HideActivity();
-  Messages().ShowActivity(Text(porttools::kTesting));
+  Messages().ShowActivity(Utf8(porttools::kTesting));
   if (found_) RunCycles(stop);
   Messages().HideActivity();
   const int32_t channel = testChannel_.exchange(-1);

@@ -15,6 +15,7 @@
 #include "core/channelslots.h"
 #include "core/messageservice.h"
 #include "core/settingkeys.h"
+#include "core/utf8text.h"
 #include "core/worker.h"
 #include "core/workingchannel.h"
 #include "io4710.h"
@@ -22,12 +23,6 @@
 #include "tools/resultimage.h"
 
 namespace morvell {
-
-namespace {
-
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
-
-}  // namespace
 
 // The run's reports, as the window's queued signals; a message waits in a box.
 class TfmmPing::TEvents : public TPortLoopEvents {
@@ -39,7 +34,7 @@ class TfmmPing::TEvents : public TPortLoopEvents {
     emit window_.SpeedResult(index, static_cast<int>(result), errorText);
   }
   void Say(const QString& text) override {
-    Messages().SystemBox(Text(porttools::kPingCaption), text, TBoxButtons::Ok, TBoxIcon::None);
+    Messages().SystemBox(Utf8(porttools::kPingCaption), text, TBoxButtons::Ok, TBoxIcon::None);
   }
 
  private:
@@ -49,28 +44,28 @@ class TfmmPing::TEvents : public TPortLoopEvents {
 TfmmPing::TfmmPing(QWidget* parent)
     : QDialog(parent), events_(std::make_unique<TEvents>(*this)), loop_(std::make_unique<TPortLoopTest>(*events_)) {
   setObjectName(QStringLiteral("fmmPing"));
-  setWindowTitle(Text(porttools::kPingCaption));
+  setWindowTitle(Utf8(porttools::kPingCaption));
   setModal(false);
   auto* layout = new QHBoxLayout(this);
 
   auto* left = new QVBoxLayout;
   auto* portBox = new QGridLayout;
-  portBox->addWidget(new QLabel(Text(porttools::kPort), this), 0, 0, 1, 2);
-  portBox->addWidget(new QLabel(Text(porttools::kSource), this), 1, 0);
+  portBox->addWidget(new QLabel(Utf8(porttools::kPort), this), 0, 0, 1, 2);
+  portBox->addWidget(new QLabel(Utf8(porttools::kSource), this), 1, 0);
   source_ = new QComboBox(this);
   source_->setObjectName(QStringLiteral("SourceComboBox"));
   portBox->addWidget(source_, 1, 1);
-  portBox->addWidget(new QLabel(Text(porttools::kDestination), this), 2, 0);
+  portBox->addWidget(new QLabel(Utf8(porttools::kDestination), this), 2, 0);
   destination_ = new QComboBox(this);
   destination_->setObjectName(QStringLiteral("DestinationComboBox"));
   portBox->addWidget(destination_, 2, 1);
-  portBox->addWidget(new QLabel(Text(porttools::kCycles), this), 3, 0);
+  portBox->addWidget(new QLabel(Utf8(porttools::kCycles), this), 3, 0);
   cycles_ = new QSpinBox(this);
   cycles_->setObjectName(QStringLiteral("CycleValue"));
-  cycles_->setToolTip(Text(porttools::kCyclesHint));
+  cycles_->setToolTip(Utf8(porttools::kCyclesHint));
   cycles_->setRange(0, 99999);
   portBox->addWidget(cycles_, 3, 1);
-  portBox->addWidget(new QLabel(Text(porttools::kLength), this), 4, 0);
+  portBox->addWidget(new QLabel(Utf8(porttools::kLength), this), 4, 0);
   length_ = new QSpinBox(this);
   length_->setObjectName(QStringLiteral("BufferLenEdit"));
   length_->setRange(1, kLoopTestMaxLength);
@@ -82,9 +77,9 @@ TfmmPing::TfmmPing(QWidget* parent)
   led_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   led_->setStyleSheet(QStringLiteral("background: black; color: lime; font: bold 18pt monospace;"));
   left->addWidget(led_);
-  run_ = new QPushButton(Text(porttools::kRun), this);
+  run_ = new QPushButton(Utf8(porttools::kRun), this);
   run_->setObjectName(QStringLiteral("ButtonRun"));
-  run_->setToolTip(Text(porttools::kRunHint));
+  run_->setToolTip(Utf8(porttools::kRunHint));
   left->addWidget(run_);
   left->addStretch();
   layout->addLayout(left);
@@ -117,7 +112,7 @@ bool TfmmPing::Prepare() {
   int32_t ports[150] = {};
   const int32_t count = comGetFree(ports, 150);
   if (count < 2) {
-    Messages().ShowError(Text(porttools::kTooFewPorts));
+    Messages().ShowError(Utf8(porttools::kTooFewPorts));
     ReleaseChannels();
     return false;
   }

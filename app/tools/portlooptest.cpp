@@ -6,6 +6,7 @@
 
 #include "io4710.h"
 #include "tools/porttoolstexts.h"
+#include "core/utf8text.h"
 
 namespace morvell {
 namespace {
@@ -17,8 +18,6 @@ constexpr uint8_t kPattern[17] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08
 // constant below.
 constexpr int kSliceBytes = 12;
 constexpr int kSliceTimeoutConstant = 200;
-
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 }  // namespace
 
@@ -66,7 +65,7 @@ void TPortLoopTest::Run(const TPingRun& run) {
   events_.Cleared();
   const std::vector<uint8_t> sent = PingBuffer(run.length);
   if (run.sourcePort == run.destinationPort) {
-    events_.Say(Text(porttools::kSamePort));
+    events_.Say(Utf8(porttools::kSamePort));
     return finish();
   }
   source = comOpenDevice(run.sourcePort, 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
@@ -75,7 +74,7 @@ void TPortLoopTest::Run(const TPingRun& run) {
     if (source != -1) comCloseDevice(source);
     if (destination != -1) comCloseDevice(destination);
     source = destination = -1;
-    events_.Say(Text(porttools::kCannotOpen));
+    events_.Say(Utf8(porttools::kCannotOpen));
     return finish();
   }
   comSetTimeOutConstant(destination, kSliceTimeoutConstant);
@@ -101,7 +100,7 @@ void TPortLoopTest::Run(const TPingRun& run) {
       if (!SendSliced(source, sent)) {
         // The speed has failed; the message is shown once, and the
         // remaining cycles of this speed still run.
-        if (!writeFailed) events_.Say(Text(porttools::kWriteFailed));
+        if (!writeFailed) events_.Say(Utf8(porttools::kWriteFailed));
         writeFailed = true;
         continue;
       }
@@ -116,7 +115,7 @@ void TPortLoopTest::Run(const TPingRun& run) {
     else
       events_.SpeedResult(i, TLoopResult::Passed, QString());
   }
-  events_.Led(Text(porttools::kEnd));
+  events_.Led(Utf8(porttools::kEnd));
   finish();
 }
 

@@ -1,11 +1,11 @@
 // RK3751: two-line display.
 #include <cstring>
 
+#include "code_page.h"
 #include "command_codes.h"
 #include "io4710/modules.h"
 #include "module_codes.h"
 #include "module_request.h"
-#include "module_text.h"
 
 using namespace io4710;
 
@@ -23,7 +23,7 @@ IO4710_API int32_t rkSetConfig3751(io_handle_t h, int32_t address, const uint8_t
 
 IO4710_API int32_t rkSet3751Text(io_handle_t h, int32_t address, int32_t line, char* text) {
   if (!text) return rk::refuse();
-  const rk::DeviceText t = rk::toDeviceText(text, IO_RK3751_LINE_CHARS);
+  const CodePageText t = fromUtf8(text, "CP1251", IO_RK3751_LINE_CHARS);
   // The caller's text is cut to what the display shows.
   text[t.sourceBytes] = '\0';
   op::Params p;

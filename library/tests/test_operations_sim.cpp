@@ -208,7 +208,9 @@ TEST_F(OperationsOnSim, FaultCurveDecodesPhaseByPhase) {
   // sample, the first after it, carries a flag in voltage A).
   for (int i = 0; i < IO_CURVE_SAMPLES; ++i) {
     EXPECT_NEAR(before[i].voltageA + before[i].voltageB + before[i].voltageC, 0, peakVoltage * 0.01) << i;
-    if (i > 0) EXPECT_NEAR(after[i].voltageA + after[i].voltageB + after[i].voltageC, 0, peakVoltage * 0.01) << i;
+    if (i > 0) {
+      EXPECT_NEAR(after[i].voltageA + after[i].voltageB + after[i].voltageC, 0, peakVoltage * 0.01) << i;
+    }
   }
   EXPECT_GT(peakVoltage, 0);
   // Phase A's current grows at the fault.

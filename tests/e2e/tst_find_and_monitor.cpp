@@ -60,7 +60,7 @@ class FindAndMonitor : public QObject {
     settings::IODelay.Write(2);
     int32_t timeout = 20;
     xSetDLLConfig(IO_CFG_READ_TIMEOUT, &timeout);
-    settings::MinFindAddres.Write(1);
+    settings::MinFindAddress.Write(1);
     settings::MaxFindAddress.Write(8);
   }
 

@@ -1,5 +1,7 @@
 #include "settingrecords.h"
 
+#include "core/littleendian.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,12 +11,6 @@ namespace {
 constexpr uint8_t kTelesignalWire = 0x80, kAlarmClockWire = 0x81;
 constexpr int kFirstTelesignal = 15, kLastTelesignal = 22;  // a transducer's "ТС1".."ТС8"
 constexpr double kFrequencyConstant = 2457600.0;           // periods of the 2.4576 MHz clock
-
-uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-void PutWord(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v & 0xFF);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
 
 bool IsTransducerTelesignal(int type) { return type >= kFirstTelesignal && type <= kLastTelesignal; }
 bool IsCurrent(int t) { return t == 1 || t == 2 || t == 11 || t == 12; }
@@ -39,20 +35,20 @@ TSensorType ModuleSettingIdentity() {
   return identity;
 }
 
-uint16_t ValueOf(const TSetting& s) { return Word(&s[2]); }
-void SetValue(TSetting& s, uint16_t raw) { PutWord(&s[2], raw); }
-uint16_t DelayOf(const TSetting& s) { return Word(&s[4]); }
-void SetDelay(TSetting& s, uint16_t delay) { PutWord(&s[4], delay); }
+uint16_t ValueOf(const TSetting& s) { return LoadLe16(&s[2]); }
+void SetValue(TSetting& s, uint16_t raw) { StoreLe16(&s[2], raw); }
+uint16_t DelayOf(const TSetting& s) { return LoadLe16(&s[4]); }
+void SetDelay(TSetting& s, uint16_t delay) { StoreLe16(&s[4], delay); }
 
-uint16_t MaskOf(const TTU& tu, TMask mask) { return Word(&tu[static_cast<int>(mask)]); }
+uint16_t MaskOf(const TTU& tu, TMask mask) { return LoadLe16(&tu[static_cast<int>(mask)]); }
 void SetMaskBit(TTU& tu, TMask mask, int bit, bool on) {
   if (bit < 0 || bit >= kSettingCount) return;
   uint16_t m = MaskOf(tu, mask);
   m = static_cast<uint16_t>(on ? (m | (1u << bit)) : (m & ~(1u << bit)));
-  PutWord(&tu[static_cast<int>(mask)], m);
+  StoreLe16(&tu[static_cast<int>(mask)], m);
 }
-uint16_t HoldTimeOf(const TTU& tu) { return Word(&tu[7]); }
-void SetHoldTime(TTU& tu, uint16_t holdTime) { PutWord(&tu[7], holdTime); }
+uint16_t HoldTimeOf(const TTU& tu) { return LoadLe16(&tu[7]); }
+void SetHoldTime(TTU& tu, uint16_t holdTime) { StoreLe16(&tu[7], holdTime); }
 
 const std::vector<std::string>& TypeNames(TSettingDevice device) {
   static const std::vector<std::string> kTransducer = {
@@ -172,7 +168,7 @@ TAlarmShown AlarmShownOf(const TModbusTimeBytes& time) {
     a.month = month;
     a.day = day;
   }
-  const int ms = Word(&time[0]);
+  const int ms = LoadLe16(&time[0]);
   const int minute = time[2] & 0x3F, hour = time[3] & 0x1F;
   if (hour < 24 && minute < 60 && ms / 1000 < 60) {
     a.hour = hour;
@@ -192,7 +188,7 @@ void SetAlarmDate(TModbusTimeBytes& time, int year, int month, int day) {
 void SetAlarmTime(TModbusTimeBytes& time, int hour, int minute, int second, int millisecond) {
   time[3] = static_cast<uint8_t>(hour & 0x1F);
   time[2] = static_cast<uint8_t>(minute & 0x3F);
-  PutWord(&time[0], static_cast<uint16_t>(std::clamp(second, 0, 59) * 1000 + std::clamp(millisecond, 0, 999)));
+  StoreLe16(&time[0], static_cast<uint16_t>(std::clamp(second, 0, 59) * 1000 + std::clamp(millisecond, 0, 999)));
 }
 
 }  // namespace morvell::settings

@@ -125,8 +125,8 @@ TEST_F(SettingsStore, NonNumberReadsTheDefault) {
 TEST_F(SettingsStore, SearchRangeIsKeptIn16Bits) {
   ASSERT_TRUE(MaxFindAddress.Write(70000));
   EXPECT_EQ(MaxFindAddress.Read(), 4464);
-  ASSERT_TRUE(MinFindAddres.Write(-1));
-  EXPECT_EQ(MinFindAddres.Read(), 65535);
+  ASSERT_TRUE(MinFindAddress.Write(-1));
+  EXPECT_EQ(MinFindAddress.Read(), 65535);
 }
 
 TEST_F(SettingsStore, NoRangeCheckOnOtherIntegers) {

@@ -15,6 +15,15 @@ TEST(TextEncoding, Windows1251RoundTrip) {
 
 TEST(TextEncoding, UnknownCharactersBecomeQuestionMarks) {
   EXPECT_EQ(ToWindows1251(QString::fromUtf16(u"a\u4E2Db")), QByteArray("a?b"));
+  // The byte the code page leaves undefined reads as the replacement character.
+  EXPECT_EQ(FromWindows1251("a\x98" "b"), QString::fromUtf16(u"a\uFFFDb"));
+}
+
+TEST(TextEncoding, EveryByteOfTheCodePageRoundTrips) {
+  QByteArray all;
+  for (int b = 1; b < 256; ++b)
+    if (b != 0x98) all.append(static_cast<char>(b));
+  EXPECT_EQ(ToWindows1251(FromWindows1251(all)), all);
 }
 
 TEST(TextEncoding, FilesInEitherEncodingReadAlike) {

@@ -31,6 +31,7 @@
 #include "core/workingchannel.h"
 #include "io4710.h"
 #include "core/commandtable.h"
+#include "core/utf8text.h"
 #include "devices/devicecatalogue.h"
 #include "devices/findtexts.h"
 #include "devices/fmmfinddevice.h"
@@ -46,8 +47,6 @@ using morvell::testing::TMainWindowRig;
 using morvell::testing::WhenModalShown;
 
 namespace {
-
-QString Tr(const char* text) { return QString::fromUtf8(text); }
 
 constexpr int kFirstPort = 11;  // lines 1..3 are COM 11..13
 constexpr int kBusyPort = 13;   // line 3, held by another program
@@ -194,7 +193,7 @@ class FindDeviceTest : public QObject {
     main_->SetLiveData(std::move(live));
     CheckWorkingChannelBack();
     QCOMPARE(window_->objectName(), QStringLiteral("fmFindDevice"));
-    QCOMPARE(window_->windowTitle(), Tr(findtexts::kCaption));
+    QCOMPARE(window_->windowTitle(), Utf8(findtexts::kCaption));
   }
 
   void init() {
@@ -227,9 +226,9 @@ class FindDeviceTest : public QObject {
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("stored");
     QTest::newRow("not a hex digit") << "MinFindAddress"
-                                     << "G" << Tr(findtexts::kBadMinText) << 0;
+                                     << "G" << Utf8(findtexts::kBadMinText) << 0;
     QTest::newRow("five digits") << "MaxFindAddress"
-                                 << "12345" << Tr(findtexts::kBadMaxText) << 254;
+                                 << "12345" << Utf8(findtexts::kBadMaxText) << 254;
     QTest::newRow("lower case") << "MinFindAddress"
                                 << "1f"
                                 << "1f" << 0x1F;
@@ -251,15 +250,15 @@ class FindDeviceTest : public QObject {
     QFETCH(int, stored);
     OpenWindow();
     auto* field = Control<QLineEdit>(qPrintable(edit));
-    settings::MinFindAddres.Write(7);
+    settings::MinFindAddress.Write(7);
     settings::MaxFindAddress.Write(7);
     field->clear();
     QTest::keyClicks(field, typed);
     QCOMPARE(field->text(), shown);
-    const auto& key = edit == QStringLiteral("MinFindAddress") ? settings::MinFindAddres : settings::MaxFindAddress;
+    const auto& key = edit == QStringLiteral("MinFindAddress") ? settings::MinFindAddress : settings::MaxFindAddress;
     QCOMPARE(key.Read(), stored);
     // The window shows the stored range, without leading zeros.
-    settings::MinFindAddres.Write(0x0A);
+    settings::MinFindAddress.Write(0x0A);
     window_->Prepare(ChannelOf(ChannelA));
     QCOMPARE(Control<QLineEdit>("MinFindAddress")->text(), QStringLiteral("A"));
   }
@@ -297,7 +296,7 @@ class FindDeviceTest : public QObject {
     QStringList activities;
     for (const TShown& s : service_.Shown())
       if (s.kind == TShownKind::Activity) activities << s.text;
-    QVERIFY(activities.contains(Tr(findtexts::kScanningSerial)));
+    QVERIFY(activities.contains(Utf8(findtexts::kScanningSerial)));
     const QByteArray port = portName.toUtf8();
     QVERIFY(activities.contains(FormatC(findtexts::kPortActivityFormat, findtexts::kScanningSpeeds, port.constData())));
     QVERIFY(
@@ -306,11 +305,11 @@ class FindDeviceTest : public QObject {
     QVERIFY(!service_.Shown().empty() && service_.Shown().back().kind == TShownKind::ActivityHidden);
     // The list line of a transducer.
     const TFoundDevice& first = window_->Rows().front();
-    QCOMPARE(FoundDeviceLine(first), Tr(findtexts::kLineStart) + FormatC(findtexts::kSensorName, 0x4710u, 0x17u, 5, 1) +
-                                         Tr(findtexts::kLineSeparator) + QStringLiteral("101") +
-                                         Tr(findtexts::kLineAddress) + QStringLiteral("0005") +
-                                         Tr(findtexts::kLineSeparator) + portName + QStringLiteral(":9600") +
-                                         Tr(findtexts::kLineSeparator) + DeviceTypeName(0x4710));
+    QCOMPARE(FoundDeviceLine(first), Utf8(findtexts::kLineStart) + FormatC(findtexts::kSensorName, 0x4710u, 0x17u, 5, 1) +
+                                         Utf8(findtexts::kLineSeparator) + QStringLiteral("101") +
+                                         Utf8(findtexts::kLineAddress) + QStringLiteral("0005") +
+                                         Utf8(findtexts::kLineSeparator) + portName + QStringLiteral(":9600") +
+                                         Utf8(findtexts::kLineSeparator) + DeviceTypeName(0x4710));
     QCOMPARE(window_->Rows()[1].displayName, FormatC(findtexts::kModuleName, 0x3742u, 1u, 1u));
   }
 
@@ -352,7 +351,7 @@ class FindDeviceTest : public QObject {
 
   void closingAfterASearchReopensTheWorkingChannel() {
     // Through the main window's command, as the user opens it.
-    settings::MinFindAddres.Write(7);
+    settings::MinFindAddress.Write(7);
     settings::MaxFindAddress.Write(7);
     settings::FindDeviceMask.Write(1);
     settings::StopOnFindFirst.Write(1);
@@ -454,8 +453,8 @@ class FindDeviceTest : public QObject {
     Find();
     watch.stop();
     QVERIFY(stopped);
-    QCOMPARE(captionWhileRunning, Tr(findtexts::kStopFirst));
-    QCOMPARE(Control<QPushButton>("FindButton")->text(), Tr(findtexts::kFind));
+    QCOMPARE(captionWhileRunning, Utf8(findtexts::kStopFirst));
+    QCOMPARE(Control<QPushButton>("FindButton")->text(), Utf8(findtexts::kFind));
     QVERIFY(Control<QPushButton>("ButtonExit")->isEnabled());
     QVERIFY(window_->isVisible());
     // The exchange under way when the stop came is the last one.
@@ -474,7 +473,7 @@ class FindDeviceTest : public QObject {
     QTest::addColumn<QStringList>("messages");
     // No server is named: the network passes scan nothing.
     QTest::newRow("nothing anywhere") << false << true << 4 << QStringList{};
-    QTest::newRow("no channel kind") << false << false << 0 << QStringList{Tr(findtexts::kNoChannelKind)};
+    QTest::newRow("no channel kind") << false << false << 0 << QStringList{Utf8(findtexts::kNoChannelKind)};
   }
 
   void passesRepeatWhileNothingIsFound() {
@@ -491,7 +490,7 @@ class FindDeviceTest : public QObject {
     QCOMPARE(service_.MessageTexts(), messages);
     int passCount = 0;
     for (const TShown& s : service_.Shown())
-      if (s.kind == TShownKind::Activity && s.text == Tr(findtexts::kScanningSerial)) ++passCount;
+      if (s.kind == TShownKind::Activity && s.text == Utf8(findtexts::kScanningSerial)) ++passCount;
     QCOMPARE(passCount, passes);
     QCOMPARE(cycles->value(), passes > 0 ? 0 : 3);
     QCOMPARE(LabelText("CountFindCanalLabel"), passes > 0 ? QStringLiteral("0") : QString());
@@ -523,7 +522,7 @@ class FindDeviceTest : public QObject {
     for (const LoggedRequest& r : Asked(1)) QCOMPARE(r.speed, kWorkingSpeed);
     // The served channel never becomes a pipe to its own server.
     QVERIFY(!window_->OpenRow(1));
-    QCOMPARE(service_.MessageTexts(), QStringList{Tr(findtexts::kRowCannotOpen)});
+    QCOMPARE(service_.MessageTexts(), QStringList{Utf8(findtexts::kRowCannotOpen)});
     QCOMPARE(ChannelOf(ChannelA), channel);
     Control<QPushButton>("ButtonExit")->click();
     QCOMPARE(ChannelOf(ChannelA), channel);
@@ -581,7 +580,7 @@ class FindDeviceTest : public QObject {
     QFETCH(int, first);
     QFETCH(int, last);
     QFETCH(bool, two);
-    settings::MinFindAddres.Write(first);
+    settings::MinFindAddress.Write(first);
     settings::MaxFindAddress.Write(last);
     settings::FindDeviceMask.Write(1);
     Control<QCheckBox>("FirstFindCheckBox")->setChecked(true);
@@ -596,7 +595,7 @@ class FindDeviceTest : public QObject {
       QCOMPARE(other.address, 7);
       QCOMPARE(other.speed, 19200u);
     } else {
-      QCOMPARE(service_.MessageTexts(), QStringList{Tr(findtexts::kTwoDevicesNeeded)});
+      QCOMPARE(service_.MessageTexts(), QStringList{Utf8(findtexts::kTwoDevicesNeeded)});
     }
     CheckWorkingChannelBack();
   }

@@ -5,6 +5,7 @@
 // CSV and PNG exports, and the window closed while it reads.
 #include "core/scriptedmessageservice.h"
 #include "core/settingkeys.h"
+#include "core/utf8text.h"
 #include "io4710.h"
 #include "journals/curvetexts.h"
 #include "journals/fmmcurve.h"
@@ -37,8 +38,6 @@ constexpr char kSeed[] =
     "[transducer]\naddress = 7\nvariant = 0x17\nversion = 23\ninput = 5\nload = 0.5\ncurve = 1\n"
     "curve_buffers = 2\ncurve_after_fault = 40\nsensor_state = 00 80 01 03 00\n"
     "[transducer]\naddress = 8\nvariant = 0x17\nversion = 23\ncurve = 1\nsensor_state = 00 40 00 00 00\n";
-
-QString Tr(const char* text) { return QString::fromUtf8(text); }
 
 template <typename T>
 T* Child(QWidget* w, const char* name) {
@@ -103,11 +102,11 @@ class CurveWindowTest : public QObject {
 
     count->setValue(215);  // ten whole blocks
     Click(w, "ButtonGet");
-    QCOMPARE(Child<QPushButton>(&w, "ButtonGet")->text(), Tr(curvetexts::kStop));
+    QCOMPARE(Child<QPushButton>(&w, "ButtonGet")->text(), Utf8(curvetexts::kStop));
     QTRY_VERIFY_WITH_TIMEOUT(!w.Busy(), 30000);
-    QCOMPARE(Child<QPushButton>(&w, "ButtonGet")->text(), Tr(curvetexts::kGet));
+    QCOMPARE(Child<QPushButton>(&w, "ButtonGet")->text(), Utf8(curvetexts::kGet));
     QCOMPARE(w.Data().Count(), 200);
-    QCOMPARE(Child<QLabel>(&w, "LabelGetData")->text(), Tr(curvetexts::kOk));
+    QCOMPARE(Child<QLabel>(&w, "LabelGetData")->text(), Utf8(curvetexts::kOk));
     for (const char* chart : {"ChartCurrent", "ChartVoltage"}) {
       const auto series = SeriesOf(&w, chart);
       QCOMPARE(series.size(), 3);
@@ -135,7 +134,7 @@ class CurveWindowTest : public QObject {
     for (int image = 0; image < 8; ++image)
       QCOMPARE(Child<QLabel>(&w, QStringLiteral("CurveBuffer%1").arg(image).toLatin1().constData())->property("stopped").toBool(),
                image >= 6);
-    QCOMPARE(Child<QLabel>(&w, "LabelStopWriteCurve")->text(), Tr(curvetexts::kRecordingStopped));
+    QCOMPARE(Child<QLabel>(&w, "LabelStopWriteCurve")->text(), Utf8(curvetexts::kRecordingStopped));
     scroll->setValue(120);  // the fault in view for the manual's picture
     QVERIFY(w.grab().save(QStringLiteral(MORVELL_TEST_ARTEFACTS "/curve-window.png")));
 
@@ -164,8 +163,8 @@ class CurveWindowTest : public QObject {
     // Resuming: the device then records again.
     Click(w, "ButtonDoneWriteCurve");
     QTRY_VERIFY_WITH_TIMEOUT(!w.Busy(), 20000);
-    QCOMPARE(service_.MessageTexts(), QStringList{Tr(curvetexts::kResumed)});
-    QCOMPARE(Child<QLabel>(&w, "LabelStopWriteCurve")->text(), Tr(curvetexts::kRecording));
+    QCOMPARE(service_.MessageTexts(), QStringList{Utf8(curvetexts::kResumed)});
+    QCOMPARE(Child<QLabel>(&w, "LabelStopWriteCurve")->text(), Utf8(curvetexts::kRecording));
     w.close();
     QCOMPARE(w.Data().Count(), 0);
   }
@@ -181,7 +180,7 @@ class CurveWindowTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(status->text().toInt() > 0, 20000);  // blocks are coming
     Click(w, "ButtonGet");
     QTRY_VERIFY_WITH_TIMEOUT(!w.Busy(), 20000);
-    QCOMPARE(status->text(), Tr(curvetexts::kError));
+    QCOMPARE(status->text(), Utf8(curvetexts::kError));
     QVERIFY(!Child<QScrollBar>(&w, "CurveScroll")->isEnabled());
     QCOMPARE(w.Data().Count(), 0);
     QCOMPARE(service_.MessageTexts(), QStringList{});
@@ -206,7 +205,7 @@ class CurveWindowTest : public QObject {
     Open(w, kBusyDevice);
     Click(w, "ButtonGet");
     QTRY_VERIFY_WITH_TIMEOUT(!w.Busy(), 20000);
-    QCOMPARE(service_.MessageTexts(), QStringList{Tr(curvetexts::kBusy)});
+    QCOMPARE(service_.MessageTexts(), QStringList{Utf8(curvetexts::kBusy)});
     QVERIFY(!Child<QScrollBar>(&w, "CurveScroll")->isEnabled());
   }
 
@@ -214,7 +213,7 @@ class CurveWindowTest : public QObject {
     TMessageServiceScope scope(service_);
     TfmCurve w;
     Open(w, 9);
-    QCOMPARE(service_.MessageTexts(), QStringList{Tr(curvetexts::kBufferCountFailed)});
+    QCOMPARE(service_.MessageTexts(), QStringList{Utf8(curvetexts::kBufferCountFailed)});
   }
 };
 

@@ -5,6 +5,7 @@
 #include "core/scriptedmessageservice.h"
 #include "core/messages.h"
 #include "core/settingkeys.h"
+#include "core/utf8text.h"
 #include "io4710.h"
 #include "journals/datalogtexts.h"
 #include "journals/fmmdatalog.h"
@@ -26,8 +27,6 @@ namespace {
 constexpr int kPort = 18;
 constexpr char kSeed[] =
     "[transducer]\naddress = 3\nvariant = 0x17\nversion = 23\ninput = 5\nload = 0.5\npower_factor = 0.8\nmoving = off\n";
-
-QString Tr(const char* text) { return QString::fromUtf8(text); }
 
 template <typename T>
 T* Child(QWidget* w, const char* name) {
@@ -85,9 +84,9 @@ class DataLogWindowTest : public QObject {
 
     auto* run = Child<QPushButton>(&w, "RunButton");
     QTest::mouseClick(run, Qt::LeftButton);
-    QCOMPARE(run->text(), Tr(datalogtexts::kStop));
+    QCOMPARE(run->text(), Utf8(datalogtexts::kStop));
     QTRY_VERIFY_WITH_TIMEOUT(!w.Running(), 20000);
-    QCOMPARE(run->text(), Tr(datalogtexts::kReadDone));
+    QCOMPARE(run->text(), Utf8(datalogtexts::kReadDone));
     QCOMPARE(service_.MessageTexts(), QStringList{});
     const QByteArray log = Read(name);
     QVERIFY(log.startsWith(header));
@@ -137,7 +136,7 @@ class DataLogWindowTest : public QObject {
     TfmDataLog w;
     QVERIFY(!w.OpenForDevice(channel_, 9));
     QCOMPARE(service_.Count(TShownKind::SystemBox), 1);
-    QCOMPARE(service_.Shown().back().text, Tr(datalogtexts::kIdentityNotRead));
+    QCOMPARE(service_.Shown().back().text, Utf8(datalogtexts::kIdentityNotRead));
   }
 };
 

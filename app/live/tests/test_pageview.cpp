@@ -5,12 +5,11 @@
 #include "io4710.h"
 #include "live/livetexts.h"
 #include "live/pageview.h"
+#include "core/utf8text.h"
 
 using namespace morvell;
 
 namespace {
-
-QString Tr(const char* text) { return QString::fromUtf8(text); }
 
 TReadResult Result(int variant, int version, uint16_t model = IO_MODEL_4710) {
   TReadResult r;
@@ -46,15 +45,17 @@ TEST_P(AnalogFields, CaptionsAndValuesFollowTheDevice) {
   r.record.analog2 = 0x00A5;
   const TPageView v = View(r);
   // Both pages that show them agree.
-  for (const QString suffix : {QString(), QStringLiteral("_")}) {
-    EXPECT_EQ(v.texts.value(QStringLiteral("L_AN1") + suffix), Tr(c.first));
-    EXPECT_EQ(v.texts.value(QStringLiteral("L_AN2") + suffix), Tr(c.second));
+  for (const QString& suffix : {QString(), QStringLiteral("_")}) {
+    EXPECT_EQ(v.texts.value(QStringLiteral("L_AN1") + suffix), Utf8(c.first));
+    EXPECT_EQ(v.texts.value(QStringLiteral("L_AN2") + suffix), Utf8(c.second));
     EXPECT_EQ(v.texts.value(QStringLiteral("AnalogCurrent2") + suffix).isEmpty(), c.secondValueEmpty);
   }
-  if (Tr(c.first) == Tr(livetexts::kTemperature))
+  if (Utf8(c.first) == Utf8(livetexts::kTemperature)) {
     EXPECT_EQ(v.texts.value(QStringLiteral("AnalogCurrent")), QStringLiteral("25.00"));
-  if (Tr(c.second) == Tr(livetexts::kPreviousTS))
+  }
+  if (Utf8(c.second) == Utf8(livetexts::kPreviousTS)) {
     EXPECT_EQ(v.texts.value(QStringLiteral("AnalogCurrent2")), QStringLiteral("00A5"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -98,7 +99,7 @@ TEST(PageView, StatusLampsByVariant) {
   TReadResult v04 = Result(0x04, 7);
   v04.record.processors[1] = 0xFF;
   v = View(v04);
-  EXPECT_EQ(v.texts.value(QStringLiteral("Err2Label4")), Tr(livetexts::kNotUsed));
+  EXPECT_EQ(v.texts.value(QStringLiteral("Err2Label4")), Utf8(livetexts::kNotUsed));
   EXPECT_EQ(v.lamps.value(QStringLiteral("Err2N4")), kLampOff);
   EXPECT_EQ(v.lamps.value(QStringLiteral("Err2N5")), kLampErrorOn);
 }
@@ -114,7 +115,7 @@ TEST(PageView, IndicatorPanelsAndSetpointBoxes) {
   EXPECT_EQ(v.lamps.value(QStringLiteral("TU4")), kLampStateOn);
   EXPECT_FALSE(v.lamps.contains(QStringLiteral("TU5")));
   EXPECT_EQ(v.lamps.value(QStringLiteral("ActiveSetting")), kLampInfoOn);
-  EXPECT_EQ(v.setpoints[0].text, Tr(livetexts::kSetpoint1));
+  EXPECT_EQ(v.setpoints[0].text, Utf8(livetexts::kSetpoint1));
   EXPECT_TRUE(v.setpoints[7].enabled);
   EXPECT_TRUE(v.setpoints[0].checked && v.setpoints[15].checked && !v.setpoints[1].checked);
 
@@ -124,7 +125,7 @@ TEST(PageView, IndicatorPanelsAndSetpointBoxes) {
   EXPECT_FALSE(v.panel18);
   EXPECT_FALSE(v.lampVisible.value(QStringLiteral("TU3Image"), true));
   EXPECT_FALSE(v.lampVisible.value(QStringLiteral("TUA3Image"), true));
-  EXPECT_EQ(v.setpoints[0].text, Tr(livetexts::kSpCurrent));
+  EXPECT_EQ(v.setpoints[0].text, Utf8(livetexts::kSpCurrent));
   EXPECT_FALSE(v.setpoints[7].enabled);
 }
 

@@ -7,6 +7,7 @@
 #include "core/messageservice.h"
 #include "core/scriptedmessageservice.h"
 #include "core/settingkeys.h"
+#include "core/utf8text.h"
 #include "core/windowregistry.h"
 #include "io4710.h"
 #include "main/fmmmain.h"
@@ -29,8 +30,6 @@ namespace simt = morvell::sim::transducer;
 using morvell::testing::TMainWindowRig;
 
 namespace {
-
-QString Tr(const char* text) { return QString::fromUtf8(text); }
 
 // Two transducers holding still at their working points: 3 x 220 V / 5 A
 // at half load, and a variant 0x18 (3 x 60 V / 5 A, with precise data).
@@ -87,8 +86,8 @@ class LivePagesTest : public QObject {
                            "TabSheetStatus", "TabSheetNetC", "TS048", "Phase24TabSheet"};
     QCOMPARE(pages->count(), 9);
     for (int i = 0; i < 9; ++i) QCOMPARE(pages->widget(i)->objectName(), QLatin1String(names[i]));
-    QCOMPARE(pages->tabText(0), Tr(livetexts::kPagePhase));
-    QCOMPARE(pages->tabToolTip(0), Tr(livetexts::kHintPhase));
+    QCOMPARE(pages->tabText(0), Utf8(livetexts::kPagePhase));
+    QCOMPARE(pages->tabToolTip(0), Utf8(livetexts::kHintPhase));
   }
 
   void dataFillsThePagesWithTheSimulatorsValues() {
@@ -101,7 +100,7 @@ class LivePagesTest : public QObject {
     QTest::mouseClick(data, Qt::LeftButton);
     QVERIFY(cycle_->IsRunning());
     QVERIFY(main_->Pages()->isVisible());
-    QCOMPARE(data->text(), Tr(livetexts::kCaptionStop));
+    QCOMPARE(data->text(), Utf8(livetexts::kCaptionStop));
 
     // Device 1: 220 V, 2.5 A, P = 220 x 2.5 x 0.8 = 440 W per phase.
     QVERIFY(WaitShown(12345));
@@ -117,11 +116,11 @@ class LivePagesTest : public QObject {
     id.variant = 0x17;
     id.version = 23;
     QCOMPARE(T("FreqLabelV1"), FrequencyText(frequency, id));
-    QCOMPARE(T("LabelModel"), QStringLiteral("4710") + Tr(livetexts::kDash) + QStringLiteral("17"));
+    QCOMPARE(T("LabelModel"), QStringLiteral("4710") + Utf8(livetexts::kDash) + QStringLiteral("17"));
     // Version 23 of variant 0x17 measures the temperature inside the case.
-    QCOMPARE(T("L_AN1"), Tr(livetexts::kTemperature));
-    QCOMPARE(T("LA_N1X"), Tr(livetexts::kUnitC));
-    QCOMPARE(T("L_AN2_"), Tr(livetexts::kNotUsed));
+    QCOMPARE(T("L_AN1"), Utf8(livetexts::kTemperature));
+    QCOMPARE(T("LA_N1X"), Utf8(livetexts::kUnitC));
+    QCOMPARE(T("L_AN2_"), Utf8(livetexts::kNotUsed));
     // Network page: three phases of 220 V x 2.5 A.
     QCOMPARE(T("GrossPower"), FormatC("%4.2f", 3 * 220.0 * 2.5));
     QCOMPARE(T("PowerFactor"), FormatC("%4.2f", 0.8));
@@ -135,16 +134,16 @@ class LivePagesTest : public QObject {
     QVERIFY(main_->Pages()->isTabVisible(8));
     QCOMPARE(T("U10A"), FormatC("%4.5f", 60.0));
     QCOMPARE(T("I10B"), FormatC("%4.5f", 2.0));
-    QCOMPARE(T("L_AN2"), Tr(livetexts::kPreviousTS));
+    QCOMPARE(T("L_AN2"), Utf8(livetexts::kPreviousTS));
     // The eight-channel indicator panel of variant 0x18, telesignals 1 and 3 on.
     QVERIFY(main_->findChild<QWidget*>(QStringLiteral("BackPanel18"))->isVisibleTo(main_->Pages()->widget(3)));
     QCOMPARE(TMeasurementPages::LampOf(L("TC1")), kLampStateOn);
     QCOMPARE(TMeasurementPages::LampOf(L("TC2")), kLampOff);
     QCOMPARE(TMeasurementPages::LampOf(L("TC3")), kLampStateOn);
-    QCOMPARE(main_->findChild<QCheckBox*>(QStringLiteral("StCurrent"))->text(), Tr(livetexts::kSetpoint1));
+    QCOMPARE(main_->findChild<QCheckBox*>(QStringLiteral("StCurrent"))->text(), Utf8(livetexts::kSetpoint1));
 
     // Status: the last read is reported in panel 3.
-    QVERIFY(QTest::qWaitFor([&] { return main_->StatusPanel(3)->text().endsWith(Tr(maintexts::kStatusOk)); }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return main_->StatusPanel(3)->text().endsWith(Utf8(maintexts::kStatusOk)); }, 10000));
     QVERIFY(main_->StatusPanel(2)->text().endsWith(QStringLiteral("2")));
 
     // The picture of the phases page for the documentation.
@@ -156,13 +155,13 @@ class LivePagesTest : public QObject {
   void silentDeviceShowsErrorInRed() {
     QVERIFY(cycle_->IsRunning());
     rig_.Sim().injectFault(2, "silence always");
-    const QString error = Tr(maintexts::kReadStatusPrefix) + QStringLiteral("02 ") + Tr(maintexts::kStatusError);
+    const QString error = Utf8(maintexts::kReadStatusPrefix) + QStringLiteral("02 ") + Utf8(maintexts::kStatusError);
     QVERIFY(QTest::qWaitFor([&] { return main_->StatusPanel(3)->text() == error; }, 30000));
     QVERIFY(main_->StatusPanel(3)->styleSheet().contains(QStringLiteral("red")));
     rig_.Sim().clearFaults(2);
     // The device answers again in a later pass.
-    QVERIFY(QTest::qWaitFor([&] { return main_->StatusPanel(3)->text().startsWith(Tr(maintexts::kReadStatusPrefix) + QStringLiteral("02 ")) &&
-                                         main_->StatusPanel(3)->text().endsWith(Tr(maintexts::kStatusOk)); },
+    QVERIFY(QTest::qWaitFor([&] { return main_->StatusPanel(3)->text().startsWith(Utf8(maintexts::kReadStatusPrefix) + QStringLiteral("02 ")) &&
+                                         main_->StatusPanel(3)->text().endsWith(Utf8(maintexts::kStatusOk)); },
                             30000));
   }
 
@@ -184,7 +183,7 @@ class LivePagesTest : public QObject {
     QTest::mouseClick(data, Qt::LeftButton);
     QVERIFY(!cycle_->IsRunning());
     QVERIFY(!main_->Pages()->isVisible());
-    QCOMPARE(data->text(), Tr(livetexts::kCaptionData));
+    QCOMPARE(data->text(), Utf8(livetexts::kCaptionData));
     QVERIFY(main_->StopReading(true) == false);
     // The button cleared the pages itself.
     QCOMPARE(T("TokALabelV"), QString());

@@ -13,6 +13,7 @@
 #include "io4710.h"
 #include "core/commandtable.h"
 #include "core/mainwindowservice.h"
+#include "core/utf8text.h"
 #include "core/widgetmessageservice.h"
 #include "main/fmmmain.h"
 #include "main/getdata.h"
@@ -39,12 +40,6 @@ using namespace morvell;
 using morvell::testing::FakeLiveData;
 using morvell::testing::TMainWindowRig;
 using morvell::testing::WhenModalShown;
-
-namespace {
-
-QString Tr(const char* text) { return QString::fromUtf8(text); }
-
-}  // namespace
 
 class MainWindowTest : public QObject {
   Q_OBJECT
@@ -91,7 +86,7 @@ class MainWindowTest : public QObject {
     const QString channelText = main_->StatusPanel(1)->text();
     QVERIFY2(channelText.startsWith(QStringLiteral("DR-")) && channelText.endsWith(QStringLiteral(":9600")),
              qPrintable(channelText));
-    QVERIFY(main_->windowTitle().startsWith(Tr(maintexts::kCaptionPrefix)));
+    QVERIFY(main_->windowTitle().startsWith(Utf8(maintexts::kCaptionPrefix)));
     QVERIFY(main_->findChild<QWidget*>(QStringLiteral("StartPanel"))->isVisible());
     QVERIFY(!main_->findChild<QTabWidget*>(QStringLiteral("PageControl"))->isVisible());
     QVERIFY(!main_->findChild<QLabel*>(QStringLiteral("ActiveLabel"))->isVisible());
@@ -104,8 +99,8 @@ class MainWindowTest : public QObject {
       if (row.command == TCommand::BuildOldSeries) continue;
       QAction* item = Item(row.command);
       QVERIFY2(item != nullptr, row.name);
-      QCOMPARE(item->text(), Tr(row.caption));
-      if (*row.hint) QCOMPARE(item->statusTip(), Tr(row.hint));
+      QCOMPARE(item->text(), Utf8(row.caption));
+      if (*row.hint) QCOMPARE(item->statusTip(), Utf8(row.hint));
       QCOMPARE(item->isVisible(), !row.hidden);
     }
     for (const char* name : {"ItemOneSensor", "ItemFixedData", "ItemVerify", "ItemModem", "ItemReconfig",
@@ -152,7 +147,7 @@ class MainWindowTest : public QObject {
     }
     const auto shown = service_.Shown();
     QCOMPARE(shown.front().kind, TShownKind::AskText);
-    QCOMPARE(shown.front().caption, Tr(maintexts::kAddressCaption));
+    QCOMPARE(shown.front().caption, Utf8(maintexts::kAddressCaption));
   }
 
   void oneSensorReusesTheFirstAddress() {
@@ -161,7 +156,7 @@ class MainWindowTest : public QObject {
     service_.Clear();
     service_.Answer(QStringLiteral("23"));
     Trigger(TCommand::SetSensor);
-    QCOMPARE(main_->StatusPanel(2)->text(), Tr(maintexts::kDeviceCountPrefix) + QStringLiteral("1"));
+    QCOMPARE(main_->StatusPanel(2)->text(), Utf8(maintexts::kDeviceCountPrefix) + QStringLiteral("1"));
     Trigger(TCommand::SetSensor);
     QCOMPARE(service_.Count(TShownKind::AskText), 1);
     QCOMPARE(service_.MessageTexts(), QStringList{TextDeviceAlreadyListed(0x23)});
@@ -199,8 +194,8 @@ class MainWindowTest : public QObject {
       QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("ButtonExecute")), Qt::LeftButton);
     });
     TTextQuestion q;
-    q.caption = Tr(maintexts::kAddressCaption);
-    q.label = Tr(maintexts::kAddressLabel);
+    q.caption = Utf8(maintexts::kAddressCaption);
+    q.label = Utf8(maintexts::kAddressLabel);
     q.initialText = QStringLiteral("1");
     q.inputKind = 1;
     const auto answer = dialog->Ask(q);
@@ -240,7 +235,7 @@ class MainWindowTest : public QObject {
     Trigger(static_cast<TCommand>(command));
     const int addressValue = address.toInt(nullptr, 16);
     const char* description = setpoints ? maintexts::kSetpointPasswordText : maintexts::kDropPasswordText;
-    const QString expected = outcome == 0 ? TextPasswordChanged(Tr(description)) : TextNoAnswer(addressValue);
+    const QString expected = outcome == 0 ? TextPasswordChanged(Utf8(description)) : TextNoAnswer(addressValue);
     QCOMPARE(service_.MessageTexts(), QStringList{expected});
     uint32_t after = 0;
     rig_.Sim().withTransducer(0x23, [&](auto& t) { after = t.password(kind); });
@@ -328,7 +323,7 @@ class MainWindowTest : public QObject {
     Trigger(TCommand::ReadPeriod);
     QCOMPARE(settings::SleepRead.Read(), stored);
     QCOMPARE(service_.Count(TShownKind::BadInput), stored == 500 ? 1 : 0);
-    QCOMPARE(service_.Shown().front().caption, Tr(maintexts::kReadPeriodCaption));
+    QCOMPARE(service_.Shown().front().caption, Utf8(maintexts::kReadPeriodCaption));
   }
 
   void changeAddressMovesTheDevice() {
@@ -354,15 +349,15 @@ class MainWindowTest : public QObject {
   void statusPanels() {
     main_->ShowReadStatus(0x0A, false);
     QCOMPARE(main_->StatusPanel(3)->text(),
-             Tr(maintexts::kReadStatusPrefix) + QStringLiteral("0A ") + Tr(maintexts::kStatusError));
+             Utf8(maintexts::kReadStatusPrefix) + QStringLiteral("0A ") + Utf8(maintexts::kStatusError));
     QVERIFY(main_->StatusPanel(3)->styleSheet().contains(QStringLiteral("red")));
     main_->ShowSearchStatus(0xFE, true);
     QCOMPARE(main_->StatusPanel(3)->text(),
-             Tr(maintexts::kSearchStatusPrefix) + QStringLiteral("FE ") + Tr(maintexts::kStatusOk));
+             Utf8(maintexts::kSearchStatusPrefix) + QStringLiteral("FE ") + Utf8(maintexts::kStatusOk));
     main_->ShowModuleType(0x3742);
-    QCOMPARE(main_->StatusPanel(2)->text(), Tr(maintexts::kModulePrefix) + QStringLiteral("3742"));
+    QCOMPARE(main_->StatusPanel(2)->text(), Utf8(maintexts::kModulePrefix) + QStringLiteral("3742"));
     main_->ShowModuleType(0x4710);
-    QCOMPARE(main_->StatusPanel(2)->text(), Tr(maintexts::kModuleSensorPrefix) + QStringLiteral("4710"));
+    QCOMPARE(main_->StatusPanel(2)->text(), Utf8(maintexts::kModuleSensorPrefix) + QStringLiteral("4710"));
     main_->ClearReadStatus();
     QCOMPARE(main_->StatusPanel(3)->text().trimmed(), QString());
   }
@@ -371,7 +366,7 @@ class MainWindowTest : public QObject {
     // The program's own message service draws into the window's label.
     TMessageService* scripted = SetMessageService(nullptr);
     auto* label = main_->findChild<QLabel*>(QStringLiteral("ActiveLabel"));
-    const QString text = Tr(cataloguetexts::kSearchingDevices);
+    const QString text = Utf8(cataloguetexts::kSearchingDevices);
     std::unique_ptr<QThread> worker(QThread::create([&] { Messages().ShowActivity(text); }));
     worker->start();
     QTRY_VERIFY(label->isVisible());
@@ -388,7 +383,7 @@ class MainWindowTest : public QObject {
     TMessageService* scripted = SetMessageService(nullptr);
     auto* label = main_->findChild<QLabel*>(QStringLiteral("ActiveLabel"));
     auto* bar = main_->findChild<QWidget*>(QStringLiteral("MainPanel"));
-    const QString text = Tr(cataloguetexts::kSearchingDevices);
+    const QString text = Utf8(cataloguetexts::kSearchingDevices);
     TMainWindowService* service = MainWindowService();
     QCOMPARE(service, static_cast<TMainWindowService*>(main_));
     service->BeginWork(text);
@@ -429,7 +424,7 @@ class MainWindowTest : public QObject {
     auto* com9 = main_->findChild<QAction*>(QStringLiteral("ItemOpenCOM9"));
     QVERIFY(com9 != nullptr);
     com9->trigger();
-    QCOMPARE(service_.MessageTexts(), QStringList{Tr(texts::kCannotOpenCom) + QStringLiteral("9")});
+    QCOMPARE(service_.MessageTexts(), QStringList{Utf8(texts::kCannotOpenCom) + QStringLiteral("9")});
     QCOMPARE(settings::ComPortA.Read(), rig_.Sim().comPort());
     // With the working channel closed, the simulated port opens as it.
     QVERIFY(CloseChannel(ChannelA));

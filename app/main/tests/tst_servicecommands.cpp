@@ -11,6 +11,7 @@
 #include "core/workingchannel.h"
 #include "io4710.h"
 #include "core/commandtable.h"
+#include "core/utf8text.h"
 #include "main/fmmmain.h"
 #include "main/questions.h"
 #include "main/servicecommands.h"
@@ -29,8 +30,6 @@ using morvell::sim::transducer::Transducer;
 using morvell::testing::TMainWindowRig;
 
 namespace {
-
-QString Tr(const char* text) { return QString::fromUtf8(text); }
 
 // Line 1: three transducers at 9600 that hold still; line 2: one device at an
 // unknown speed and address.
@@ -152,7 +151,7 @@ class ServiceCommandsTest : public QObject {
     CloseChannel(ChannelA);
     rig_.Sim().clearRequests();
     commands->TimeSyncTick();
-    QCOMPARE(main_->StatusPanel(3)->text(), Tr(servicetexts::kSyncSkipped));
+    QCOMPARE(main_->StatusPanel(3)->text(), Utf8(servicetexts::kSyncSkipped));
     QVERIFY(rig_.Sim().requests().empty());
     QVERIFY(ReopenWorkingChannel());
 
@@ -217,7 +216,7 @@ class ServiceCommandsTest : public QObject {
     AnswerAddress(1);
     service_.Answer(QStringLiteral("1"));
     Trigger(TCommand::StartValues);
-    QVERIFY(service_.MessageTexts().contains(Tr(servicetexts::kCountersNotZero)));
+    QVERIFY(service_.MessageTexts().contains(Utf8(servicetexts::kCountersNotZero)));
   }
 
   void flashTest() {
@@ -232,7 +231,7 @@ class ServiceCommandsTest : public QObject {
     pauses.Clear();
     AnswerAddress(3);
     Trigger(TCommand::FlashTest);
-    QCOMPARE(service_.MessageTexts(), QStringList{Tr(servicetexts::kFlashBroken)});
+    QCOMPARE(service_.MessageTexts(), QStringList{Utf8(servicetexts::kFlashBroken)});
     QCOMPARE(pauses.Pauses(), (std::vector<int>{200, 50, 50}));
   }
 
@@ -265,15 +264,15 @@ class ServiceCommandsTest : public QObject {
     service_.AnswerBox(TBoxAnswer::Cancel);
     TriggerAndWait(TCommand::DetectDevice);
     const auto shown = service_.Shown();
-    QCOMPARE(shown.back().caption, Tr(servicetexts::kFoundCaption));
-    QCOMPARE(shown.back().text, Tr(servicetexts::kFoundAddressPrefix) + QStringLiteral("42") +
-                                     Tr(servicetexts::kFoundSpeedPrefix) + QStringLiteral("2400"));
+    QCOMPARE(shown.back().caption, Utf8(servicetexts::kFoundCaption));
+    QCOMPARE(shown.back().text, Utf8(servicetexts::kFoundAddressPrefix) + QStringLiteral("42") +
+                                     Utf8(servicetexts::kFoundSpeedPrefix) + QStringLiteral("2400"));
     QCOMPARE(comGetSpeed(ChannelOf(ChannelA)), 9600u);
 
     service_.Clear();
     rig_.Sim().injectFault(0x42, "silence always", 2);
     TriggerAndWait(TCommand::DetectDevice);
-    QCOMPARE(service_.Shown().back().text, Tr(servicetexts::kDeviceNotFound));
+    QCOMPARE(service_.Shown().back().text, Utf8(servicetexts::kDeviceNotFound));
     rig_.Sim().clearFaults(0x42, 2);
     UseLine(1, 9600);
   }
@@ -296,7 +295,7 @@ class ServiceCommandsTest : public QObject {
     rig_.Sim().injectFault(0x42, "silence always", 2);
     service_.Clear();
     TriggerAndWait(TCommand::Search4710);
-    QCOMPARE(service_.MessageTexts(), QStringList{Tr(servicetexts::kNoTransducersOnLine)});
+    QCOMPARE(service_.MessageTexts(), QStringList{Utf8(servicetexts::kNoTransducersOnLine)});
     rig_.Sim().clearFaults(0x42, 2);
     UseLine(1, 9600);
   }
