@@ -34,71 +34,21 @@
 #include "journals/fmmagview.h"
 #include "journals/journaltablemodel.h"
 #include "machine.h"
+#include "stallprobe.h"
 #include "sim_line.h"
 
 using namespace morvell;
+using morvell::bench::ServeEvents;
+using morvell::bench::TStallProbe;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int kProbeMs = 2;
 constexpr double kStallGoalMs = 50.0;
 constexpr double kDrawGoalMs = 1000.0;
 constexpr int kRecordSize = 55;  // packed time and spare byte, 18 x 2 + 2 x 4 + 2 bytes of fields, incompleteness
 constexpr int kPerChunk = 250 / kRecordSize;
 constexpr int kRequestPauseMs = 35;  // the runner's default pause, kept twice an exchange
-
-// The longest gap between two probe calls since the last Reset, less the interval.
-class TStallProbe {
- public:
-  TStallProbe() {
-    timer_.setInterval(kProbeMs);
-    timer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      const qint64 now = clock_.nsecsElapsed();
-      const qint64 cpu = ThreadCpuNs();
-      if (now - last_ > longest_) longestCpu_ = cpu - lastCpu_;
-      lastCpu_ = cpu;
-      longest_ = std::max(longest_, now - last_);
-      last_ = now;
-    });
-    clock_.start();
-    timer_.start();
-  }
-  void Reset() {
-    last_ = clock_.nsecsElapsed();
-    lastCpu_ = ThreadCpuNs();
-    longest_ = 0;
-    longestCpu_ = 0;
-  }
-  // The main thread's CPU time within the longest gap: the stall without
-  // the time other processes of a busy machine took from it.
-  double StallCpuMs() const { return longestCpu_ / 1e6; }
-  static qint64 ThreadCpuNs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-  }
-  double StallMs() {
-    const qint64 now = clock_.nsecsElapsed();
-    longest_ = std::max(longest_, now - last_);
-    return std::max(0.0, longest_ / 1e6 - kProbeMs);
-  }
-
- private:
-  QTimer timer_;
-  QElapsedTimer clock_;
-  qint64 last_ = 0;
-  qint64 lastCpu_ = 0;
-  qint64 longestCpu_ = 0;
-  qint64 longest_ = 0;
-};
-
-void Run(int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
 
 // Bytes of a response carrying n data bytes, start bytes included (a
 // 16-byte header with up to 10 data bytes, then packets of 14 with their CRC).
@@ -169,9 +119,9 @@ int main(int argc, char** argv) {
   window.resize(1200, 800);
   if (!window.Prepare(channel, 1, identity)) return std::fprintf(stderr, "the viewer did not open\n"), 1;
   window.show();
-  while (window.Reading()) Run(10);
+  while (window.Reading()) ServeEvents(10);
   if (!window.SelectJournal(0x10)) return std::fprintf(stderr, "the viewer did not take the profile journal\n"), 1;
-  while (window.Reading()) Run(10);
+  while (window.Reading()) ServeEvents(10);
   auto* grid = window.findChild<QTableView*>(QStringLiteral("JornalGrid"));
   TPaintClock paints;
   grid->viewport()->installEventFilter(&paints);
@@ -182,12 +132,12 @@ int main(int argc, char** argv) {
 
   // The read: rows appended chunk by chunk while the probe runs.
   std::fprintf(stderr, "reading...\n");
-  Run(50);
+  ServeEvents(50);
   sim.clearRequests();
   probe.Reset();
   const auto start = Clock::now();
   window.ReadJournal();
-  while (finished.isEmpty()) Run(20);
+  while (finished.isEmpty()) ServeEvents(20);
   const double appendStall = probe.StallMs();
   const double appendCpu = probe.StallCpuMs();
   const auto ended = Clock::now();
@@ -198,7 +148,7 @@ int main(int argc, char** argv) {
     if (r.command == 31) lastChunk = std::max(lastChunk, r.done);
   // The grid drawn after that: the first paint after the read's end.
   const int paintsBefore = paints.paints;
-  while (paints.paints == paintsBefore && Clock::now() - ended < std::chrono::seconds(5)) Run(1);
+  while (paints.paints == paintsBefore && Clock::now() - ended < std::chrono::seconds(5)) ServeEvents(1);
   const double drawnMs = std::chrono::duration<double, std::milli>(paints.lastPaint - lastChunk).count();
   const double seconds = std::chrono::duration<double>(ended - start).count();
   rows.push_back({"records shown", double(shown), "", std::to_string(records)});
@@ -211,7 +161,7 @@ int main(int argc, char** argv) {
   rows.push_back({"longest stall while the rows arrive", appendStall, "ms", "≤ 50 ms", appendCpu});
 
   // Scrolling: page by page through a stretch, then to the end and back.
-  Run(50);
+  ServeEvents(50);
   probe.Reset();
   QScrollBar* bar = grid->verticalScrollBar();
   for (int i = 0; i < 200; ++i) {
@@ -219,23 +169,23 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
   }
   bar->setValue(bar->maximum());
-  Run(20);
+  ServeEvents(20);
   bar->setValue(0);
-  Run(20);
+  ServeEvents(20);
   rows.push_back({"longest stall scrolling (200 pages, end, start)", probe.StallMs(), "ms", "≤ 50 ms",
                   probe.StallCpuMs()});
 
   // Sorting by a header click: the time column, then a value column, then back to the read order.
   QHeaderView* header = grid->horizontalHeader();
   const auto click = [&](int section) {
-    Run(50);
+    ServeEvents(50);
     probe.Reset();
     QSignalSpy sorted(&window.Model(), &TJournalTableModel::Sorted);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
                              header->height() / 2));
-    while (sorted.isEmpty()) Run(5);
-    Run(50);
+    while (sorted.isEmpty()) ServeEvents(5);
+    ServeEvents(50);
     return TRow{"", probe.StallMs(), "ms", "≤ 50 ms", probe.StallCpuMs()};
   };
   const auto sortRow = [&](const char* what, int section) {

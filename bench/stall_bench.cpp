@@ -18,56 +18,19 @@
 #include "devices/fmmfinddevice.h"
 #include "live/livedata.h"
 #include "machine.h"
+#include "stallprobe.h"
 #include "main/servicecommands.h"
 #include "mainwindowrig.h"
 #include "tools/fmmportstat.h"
 #include "windowlist.h"
 
 using namespace morvell;
+using morvell::bench::ServeEvents;
+using morvell::bench::TStallProbe;
 
 namespace {
 
-constexpr int kProbeMs = 2;
 constexpr double kGoalMs = 50.0;
-
-// The longest gap between two probe calls since the last Reset, less the interval.
-class TStallProbe {
- public:
-  TStallProbe() {
-    timer_.setInterval(kProbeMs);
-    timer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      const qint64 now = clock_.nsecsElapsed();
-      longest_ = std::max(longest_, now - last_);
-      last_ = now;
-    });
-    clock_.start();
-    timer_.start();
-  }
-  void Reset() {
-    last_ = clock_.nsecsElapsed();
-    longest_ = 0;
-  }
-  // The stall in ms, the step's own blocking call included.
-  double StallMs() {
-    const qint64 now = clock_.nsecsElapsed();
-    longest_ = std::max(longest_, now - last_);
-    return std::max(0.0, longest_ / 1e6 - kProbeMs);
-  }
-
- private:
-  QTimer timer_;
-  QElapsedTimer clock_;
-  qint64 last_ = 0;
-  qint64 longest_ = 0;
-};
-
-// Serves events for `ms`.
-void Run(int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
 
 std::string Seed(int devices) {
   std::string s = "[line 1]\nspeed = 9600\n";
@@ -100,10 +63,10 @@ int main(int argc, char** argv) {
   TStallProbe probe;
   std::vector<TRow> rows;
   auto step = [&](const std::string& name, const std::function<void()>& action, int settleMs) {
-    Run(50);
+    ServeEvents(50);
     probe.Reset();
     action();
-    Run(settleMs);
+    ServeEvents(settleMs);
     rows.push_back({name, probe.StallMs()});
   };
 
@@ -115,7 +78,7 @@ int main(int argc, char** argv) {
   }, 500);
   step("reopen the working channel", [&] { ReopenWorkingChannel(); }, 500);
   main.DataButtonClick();
-  Run(500);
+  ServeEvents(500);
   step("clock synchronisation while reading", [&] {
     rig.Trigger(TCommand::TimeSyncTimer);
     auto* commands = main.findChild<TServiceCommands*>(QStringLiteral("ServiceCommands"));
@@ -129,7 +92,7 @@ int main(int argc, char** argv) {
   step("port monitor while reading, 2 s", [&] {
     if (auto* monitor = Windows().Find<TfmPortStat>(QStringLiteral("TfmPortStat"))) {
       monitor->StartMonitor(ChannelOf(ChannelA));
-      Run(2000);
+      ServeEvents(2000);
       monitor->done(0);
     }
   }, 200);

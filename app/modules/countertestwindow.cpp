@@ -1,6 +1,7 @@
 #include "modules/countertestwindow.h"
 
 #include "modules/countertestengine.h"
+#include "modules/modulecontrols.h"
 #include "modules/moduletexts.h"
 #include "core/utf8text.h"
 
@@ -16,18 +17,6 @@
 #include <memory>
 
 namespace morvell {
-namespace {
-
-QLabel* Value(const QString& name, QWidget* parent) {
-  auto* l = new QLabel(parent);
-  l->setObjectName(name);
-  l->setMinimumWidth(90);
-  l->setStyleSheet(QStringLiteral("QLabel { color: navy; }"));
-  return l;
-}
-
-}  // namespace
-
 Tfmm3742Test::Tfmm3742Test(QWidget* parent) : TModuleDialog(parent) {
   setObjectName(QStringLiteral("fmm3742Test"));
   setWindowTitle(Utf8(moduletexts::kTestCaption));
@@ -46,10 +35,10 @@ Tfmm3742Test::Tfmm3742Test(QWidget* parent) : TModuleDialog(parent) {
   top->addWidget(active_, 1, 0);
   top->addWidget(reactive_, 1, 1);
   top->addWidget(new QLabel(Utf8(moduletexts::kTestState), this), 2, 0);
-  bits_ = Value(QStringLiteral("LabelState"), this);
+  bits_ = ModuleValue(QStringLiteral("LabelState"), this, 90);
   top->addWidget(bits_, 2, 1);
   top->addWidget(new QLabel(Utf8(moduletexts::kTestLeft), this), 3, 0);
-  left_ = Value(QStringLiteral("LabelLeft"), this);
+  left_ = ModuleValue(QStringLiteral("LabelLeft"), this, 90);
   top->addWidget(left_, 3, 1);
   layout->addLayout(top);
 
@@ -60,8 +49,8 @@ Tfmm3742Test::Tfmm3742Test(QWidget* parent) : TModuleDialog(parent) {
   grid->addWidget(new QLabel(Utf8(moduletexts::kTestReference), table), 0, 2);
   for (int i = 0; i < 5; ++i) {
     grid->addWidget(new QLabel(QString::number(i + 1), table), i + 1, 0);
-    sensor_[static_cast<size_t>(i)] = Value(QStringLiteral("Sensor%1").arg(i + 1), table);
-    reference_[static_cast<size_t>(i)] = Value(QStringLiteral("Reference%1").arg(i + 1), table);
+    sensor_[static_cast<size_t>(i)] = ModuleValue(QStringLiteral("Sensor%1").arg(i + 1), table, 90);
+    reference_[static_cast<size_t>(i)] = ModuleValue(QStringLiteral("Reference%1").arg(i + 1), table, 90);
     grid->addWidget(sensor_[static_cast<size_t>(i)], i + 1, 1);
     grid->addWidget(reference_[static_cast<size_t>(i)], i + 1, 2);
   }

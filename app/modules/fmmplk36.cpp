@@ -1,5 +1,6 @@
 #include "modules/fmmplk36.h"
 
+#include "modules/modulecontrols.h"
 #include "modules/moduletexts.h"
 #include "core/utf8text.h"
 
@@ -16,17 +17,6 @@
 #include <memory>
 
 namespace morvell {
-namespace {
-
-QPushButton* Button(const QString& name, const char* caption, QWidget* parent) {
-  auto* b = new QPushButton(Utf8(caption), parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
-}
-
-}  // namespace
-
 TfmPLK36::TfmPLK36(QWidget* parent) : TModuleWindow(IO_RK3760, parent) {
   setObjectName(QStringLiteral("fmPLK36"));
   auto* layout = new QVBoxLayout(this);
@@ -68,12 +58,12 @@ TfmPLK36::TfmPLK36(QWidget* parent) : TModuleWindow(IO_RK3760, parent) {
   rotation_ = new QCheckBox(Utf8(moduletexts::kPlkRotation), setup);
   rotation_->setObjectName(QStringLiteral("CheckRotation"));
   srow->addWidget(rotation_);
-  ok_ = Button(QStringLiteral("ButtonOk"), moduletexts::kPlkOk, setup);
+  ok_ = ModuleButton(QStringLiteral("ButtonOk"), moduletexts::kPlkOk, setup);
   srow->addWidget(ok_);
   layout->addWidget(setup);
 
   auto* buttons = new QHBoxLayout;
-  auto* exit = Button(QStringLiteral("ButtonExit"), moduletexts::kExit, this);
+  auto* exit = ModuleButton(QStringLiteral("ButtonExit"), moduletexts::kExit, this);
   buttons->addWidget(ReadButton());
   buttons->addWidget(MakeResetButton(moduletexts::kPlkReset));
   buttons->addWidget(exit);

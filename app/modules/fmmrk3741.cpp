@@ -3,6 +3,7 @@
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
 #include "modules/modulelamp.h"
+#include "modules/modulecontrols.h"
 #include "modules/moduletexts.h"
 
 #include <QCheckBox>
@@ -18,17 +19,6 @@
 #include <memory>
 
 namespace morvell {
-namespace {
-
-QPushButton* Button(const QString& name, const char* caption, QWidget* parent) {
-  auto* b = new QPushButton(Utf8(caption), parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
-}
-
-}  // namespace
-
 TfmRK3741::TfmRK3741(QWidget* parent) : TModuleWindow(IO_RK3741, parent) {
   setObjectName(QStringLiteral("fmRK3741"));
   auto* layout = new QVBoxLayout(this);
@@ -54,9 +44,9 @@ TfmRK3741::TfmRK3741(QWidget* parent) : TModuleWindow(IO_RK3741, parent) {
   layout->addLayout(middle);
 
   auto* buttons = new QHBoxLayout;
-  set_ = Button(QStringLiteral("ButtonSet"), moduletexts::kSet, this);
-  auto* config = Button(QStringLiteral("ButtonConfig"), moduletexts::kConfiguration, this);
-  auto* exit = Button(QStringLiteral("ButtonExit"), moduletexts::kExit, this);
+  set_ = ModuleButton(QStringLiteral("ButtonSet"), moduletexts::kSet, this);
+  auto* config = ModuleButton(QStringLiteral("ButtonConfig"), moduletexts::kConfiguration, this);
+  auto* exit = ModuleButton(QStringLiteral("ButtonExit"), moduletexts::kExit, this);
   buttons->addWidget(set_);
   buttons->addWidget(ReadButton());
   buttons->addWidget(MakeResetButton());
@@ -132,8 +122,8 @@ TfmRK3741Cfg::TfmRK3741Cfg(QWidget* parent) : TModuleDialog(parent) {
   grid->addWidget(discreteness_, 9, 1);
   layout->addLayout(grid);
   auto* buttons = new QHBoxLayout;
-  read_ = Button(QStringLiteral("ButtonRead"), moduletexts::kReadButton, this);
-  set_ = Button(QStringLiteral("ButtonSet"), moduletexts::kSet, this);
+  read_ = ModuleButton(QStringLiteral("ButtonRead"), moduletexts::kReadButton, this);
+  set_ = ModuleButton(QStringLiteral("ButtonSet"), moduletexts::kSet, this);
   buttons->addWidget(read_);
   buttons->addWidget(set_);
   layout->addLayout(buttons);

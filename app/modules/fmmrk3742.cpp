@@ -6,6 +6,7 @@
 #include "modules/countertestwindow.h"
 #include "modules/fmmrk3742cfg.h"
 #include "modules/modulelamp.h"
+#include "modules/modulecontrols.h"
 #include "modules/moduletexts.h"
 #include "modules/rk3742engine.h"
 #include "modules/rules/countertest.h"
@@ -23,22 +24,6 @@
 
 namespace morvell {
 namespace {
-
-QPushButton* Button(const QString& name, const char* caption, QWidget* parent, const char* hint = nullptr) {
-  auto* b = new QPushButton(Utf8(caption), parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  if (hint) b->setToolTip(Utf8(hint));
-  return b;
-}
-
-QLabel* Value(const QString& name, QWidget* parent) {
-  auto* l = new QLabel(parent);
-  l->setObjectName(name);
-  l->setMinimumWidth(80);
-  l->setStyleSheet(QStringLiteral("QLabel { color: navy; }"));
-  return l;
-}
 
 constexpr int kMethodByte = 2, kChangeByte = 1;
 
@@ -59,7 +44,7 @@ TfmRK3742::TfmRK3742(QWidget* parent) : TModuleWindow(IO_RK3742, parent) {
     grid->addWidget(inputs_[static_cast<size_t>(i)], 1, i + 1);
     grid->addWidget(changes_[static_cast<size_t>(i)], 2, i + 1);
   }
-  method_ = Value(QStringLiteral("LabelMethod"), data);
+  method_ = ModuleValue(QStringLiteral("LabelMethod"), data);
   grid->addWidget(method_, 3, 1, 1, 8);
   layout->addWidget(data);
 
@@ -69,7 +54,7 @@ TfmRK3742::TfmRK3742(QWidget* parent) : TModuleWindow(IO_RK3742, parent) {
   auto* cgrid = new QGridLayout(countersGroup);
   for (int i = 0; i < 4; ++i) {
     cgrid->addWidget(new QLabel(QString::number(i + 5), countersGroup), i, 0);
-    counters_[static_cast<size_t>(i)] = Value(QStringLiteral("Counter%1").arg(i + 5), countersGroup);
+    counters_[static_cast<size_t>(i)] = ModuleValue(QStringLiteral("Counter%1").arg(i + 5), countersGroup);
     cgrid->addWidget(counters_[static_cast<size_t>(i)], i, 1);
   }
   middle->addWidget(countersGroup);
@@ -81,7 +66,7 @@ TfmRK3742::TfmRK3742(QWidget* parent) : TModuleWindow(IO_RK3742, parent) {
   auto* ngrid = new QGridLayout(noiseGroup_);
   for (int i = 0; i < 8; ++i) {
     ngrid->addWidget(new QLabel(QString::number(i + 1), noiseGroup_), i, 0);
-    noise_[static_cast<size_t>(i)] = Value(QStringLiteral("Noise%1").arg(i + 1), noiseGroup_);
+    noise_[static_cast<size_t>(i)] = ModuleValue(QStringLiteral("Noise%1").arg(i + 1), noiseGroup_);
     ngrid->addWidget(noise_[static_cast<size_t>(i)], i, 1);
   }
   stabilityGroup_ = new QGroupBox(Utf8(moduletexts::k3742StabilityGroup), noiseGroup_);
@@ -93,7 +78,7 @@ TfmRK3742::TfmRK3742(QWidget* parent) : TModuleWindow(IO_RK3742, parent) {
     sgrid->addWidget(stable_[static_cast<size_t>(i)], i, 1);
   }
   ngrid->addWidget(stabilityGroup_, 0, 2, 8, 1);
-  auto* closeNoise = Button(QStringLiteral("ButtonCloseNoise"), moduletexts::k3742Close, noiseGroup_);
+  auto* closeNoise = ModuleButton(QStringLiteral("ButtonCloseNoise"), moduletexts::k3742Close, noiseGroup_);
   ngrid->addWidget(closeNoise, 8, 0, 1, 3);
   noiseGroup_->hide();
   middle->addWidget(noiseGroup_);
@@ -106,14 +91,14 @@ TfmRK3742::TfmRK3742(QWidget* parent) : TModuleWindow(IO_RK3742, parent) {
   layout->addWidget(countersLabel_);
 
   auto* buttons = new QGridLayout;
-  noiseButton_ = Button(QStringLiteral("ButtonNoise"), moduletexts::k3742Bounce, this);
+  noiseButton_ = ModuleButton(QStringLiteral("ButtonNoise"), moduletexts::k3742Bounce, this);
   noiseButton_->setEnabled(false);
-  counterReset_ = Button(QStringLiteral("ButtonCounterReset"), moduletexts::kReset, this, moduletexts::k3742CounterResetHint);
-  fix_ = Button(QStringLiteral("ButtonFix"), moduletexts::k3742Fix, this);
-  time_ = Button(QStringLiteral("ButtonTime"), moduletexts::k3742Time, this);
-  journal_ = Button(QStringLiteral("ButtonJournal"), moduletexts::k3742Journal, this);
-  fixedData_ = Button(QStringLiteral("ButtonFixedData"), moduletexts::k3742FixedData, this);
-  config_ = Button(QStringLiteral("ButtonConfig"), moduletexts::kConfiguration, this);
+  counterReset_ = ModuleButton(QStringLiteral("ButtonCounterReset"), moduletexts::kReset, this, moduletexts::k3742CounterResetHint);
+  fix_ = ModuleButton(QStringLiteral("ButtonFix"), moduletexts::k3742Fix, this);
+  time_ = ModuleButton(QStringLiteral("ButtonTime"), moduletexts::k3742Time, this);
+  journal_ = ModuleButton(QStringLiteral("ButtonJournal"), moduletexts::k3742Journal, this);
+  fixedData_ = ModuleButton(QStringLiteral("ButtonFixedData"), moduletexts::k3742FixedData, this);
+  config_ = ModuleButton(QStringLiteral("ButtonConfig"), moduletexts::kConfiguration, this);
   buttons->addWidget(ReadButton(), 0, 0);
   buttons->addWidget(MakeResetButton(), 0, 1);
   buttons->addWidget(counterReset_, 0, 2);

@@ -2,6 +2,7 @@
 
 #include "core/messageservice.h"
 #include "core/utf8text.h"
+#include "modules/modulecontrols.h"
 #include "modules/moduletexts.h"
 #include "modules/rules/analogoutput.h"
 
@@ -19,27 +20,6 @@
 namespace morvell {
 namespace {
 
-QLabel* Value(const QString& name, QWidget* parent) {
-  auto* l = new QLabel(parent);
-  l->setObjectName(name);
-  l->setMinimumWidth(80);
-  l->setStyleSheet(QStringLiteral("QLabel { color: navy; }"));
-  return l;
-}
-
-QLineEdit* Edit(const QString& name, QWidget* parent) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(name);
-  return e;
-}
-
-QPushButton* Button(const QString& name, const char* caption, QWidget* parent) {
-  auto* b = new QPushButton(Utf8(caption), parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
-}
-
 double Number(const QLineEdit* edit) {
   bool ok = false;
   const double v = edit->text().trimmed().toDouble(&ok);
@@ -56,11 +36,11 @@ TfmRK3747::TfmRK3747(QWidget* parent) : TModuleWindow(IO_RK3747, parent) {
   auto* data = new QGroupBox(this);
   data->setObjectName(QStringLiteral("GroupData"));
   auto* grid = new QGridLayout(data);
-  level_ = Value(QStringLiteral("LabelLevel"), data);
-  final_ = Value(QStringLiteral("LabelFinal"), data);
-  adc_ = Value(QStringLiteral("LabelAdc"), data);
-  modeName_ = Value(QStringLiteral("LabelMode"), data);
-  real_ = Value(QStringLiteral("LabelValue"), data);
+  level_ = ModuleValue(QStringLiteral("LabelLevel"), data);
+  final_ = ModuleValue(QStringLiteral("LabelFinal"), data);
+  adc_ = ModuleValue(QStringLiteral("LabelAdc"), data);
+  modeName_ = ModuleValue(QStringLiteral("LabelMode"), data);
+  real_ = ModuleValue(QStringLiteral("LabelValue"), data);
   QLabel* values[] = {level_, final_, adc_, modeName_, real_};
   for (int i = 0; i < 5; ++i) grid->addWidget(values[i], i, 0);
   middle->addWidget(data);
@@ -80,12 +60,12 @@ TfmRK3747::TfmRK3747(QWidget* parent) : TModuleWindow(IO_RK3747, parent) {
     });
   }
   cgrid->addWidget(new QLabel(Utf8(moduletexts::k3747Rise), config), 0, 1);
-  rise_ = Edit(QStringLiteral("EditRise"), config);
+  rise_ = ModuleEdit(QStringLiteral("EditRise"), config);
   cgrid->addWidget(rise_, 0, 2);
   cgrid->addWidget(new QLabel(Utf8(moduletexts::k3747Fall), config), 1, 1);
-  fall_ = Edit(QStringLiteral("EditFall"), config);
+  fall_ = ModuleEdit(QStringLiteral("EditFall"), config);
   cgrid->addWidget(fall_, 1, 2);
-  value_ = Edit(QStringLiteral("EditValue"), config);
+  value_ = ModuleEdit(QStringLiteral("EditValue"), config);
   unit_ = new QLabel(config);
   unit_->setObjectName(QStringLiteral("LabelUnit"));
   cgrid->addWidget(value_, 3, 1);
@@ -93,8 +73,8 @@ TfmRK3747::TfmRK3747(QWidget* parent) : TModuleWindow(IO_RK3747, parent) {
   layout->addWidget(config);
 
   auto* buttons = new QHBoxLayout;
-  set_ = Button(QStringLiteral("ButtonSet"), moduletexts::kSet, this);
-  config_ = Button(QStringLiteral("ButtonConfig"), moduletexts::kConfiguration, this);
+  set_ = ModuleButton(QStringLiteral("ButtonSet"), moduletexts::kSet, this);
+  config_ = ModuleButton(QStringLiteral("ButtonConfig"), moduletexts::kConfiguration, this);
   buttons->addWidget(set_);
   buttons->addWidget(config_);
   buttons->addWidget(ReadButton());

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/textencoding.h"
 #include "core/utf8text.h"
+#include "modules/modulecontrols.h"
 #include "modules/moduletexts.h"
 #include "modules/segmentpreview.h"
 
@@ -20,14 +21,6 @@
 
 namespace morvell {
 namespace {
-
-QPushButton* Button(const QString& name, const char* caption, QWidget* parent, const char* hint = nullptr) {
-  auto* b = new QPushButton(Utf8(caption), parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  if (hint) b->setToolTip(Utf8(hint));
-  return b;
-}
 
 constexpr int kClockPeriod = 1000;
 
@@ -52,10 +45,10 @@ TfmRK3751::TfmRK3751(QWidget* parent) : TModuleWindow(IO_RK3751, parent) {
   lower_->setObjectName(QStringLiteral("EditLower"));
   lower_->setMaxLength(IO_RK3751_LINE_CHARS * 2);
   grid->addWidget(lower_, 1, 1);
-  show_ = Button(QStringLiteral("ButtonShow"), moduletexts::k3751Show, test);
-  clockButton_ = Button(QStringLiteral("ButtonClock"), moduletexts::k3751Clock, test, moduletexts::k3751ClockHint);
-  erase_ = Button(QStringLiteral("ButtonErase"), moduletexts::k3751Erase, test);
-  blink_ = Button(QStringLiteral("ButtonBlink"), moduletexts::k3751Blink, test, moduletexts::k3751BlinkHint);
+  show_ = ModuleButton(QStringLiteral("ButtonShow"), moduletexts::k3751Show, test);
+  clockButton_ = ModuleButton(QStringLiteral("ButtonClock"), moduletexts::k3751Clock, test, moduletexts::k3751ClockHint);
+  erase_ = ModuleButton(QStringLiteral("ButtonErase"), moduletexts::k3751Erase, test);
+  blink_ = ModuleButton(QStringLiteral("ButtonBlink"), moduletexts::k3751Blink, test, moduletexts::k3751BlinkHint);
   auto* row = new QHBoxLayout;
   for (QPushButton* b : {show_, clockButton_, erase_, blink_}) row->addWidget(b);
   grid->addLayout(row, 2, 0, 1, 2);
@@ -69,7 +62,7 @@ TfmRK3751::TfmRK3751(QWidget* parent) : TModuleWindow(IO_RK3751, parent) {
   brightness_->setRange(0, 255);
   brightnessLabel_ = new QLabel(QStringLiteral("0"), bright);
   brightnessLabel_->setObjectName(QStringLiteral("LabelBrightness"));
-  setBrightness_ = Button(QStringLiteral("ButtonBrightness"), moduletexts::k3751SetBrightness, bright);
+  setBrightness_ = ModuleButton(QStringLiteral("ButtonBrightness"), moduletexts::k3751SetBrightness, bright);
   brow->addWidget(brightness_, 1);
   brow->addWidget(brightnessLabel_);
   brow->addWidget(setBrightness_);

@@ -1,6 +1,7 @@
 #include "modules/fmmrk3794.h"
 
 #include "modules/modulelamp.h"
+#include "modules/modulecontrols.h"
 #include "modules/moduletexts.h"
 #include "core/utf8text.h"
 
@@ -25,21 +26,6 @@ modules::TCurrentRange currentRange = modules::TCurrentRange::UpTo1A;
 
 constexpr int kLampDelay = 30;
 
-QLabel* Value(const QString& name, QWidget* parent) {
-  auto* l = new QLabel(parent);
-  l->setObjectName(name);
-  l->setMinimumWidth(90);
-  l->setStyleSheet(QStringLiteral("QLabel { color: navy; }"));
-  return l;
-}
-
-QPushButton* Button(const QString& name, const char* caption, QWidget* parent) {
-  auto* b = new QPushButton(Utf8(caption), parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
-}
-
 }  // namespace
 
 modules::TCurrentRange TfmRK3794::CurrentRange() { return currentRange; }
@@ -51,15 +37,15 @@ TfmRK3794::TfmRK3794(QWidget* parent) : TModuleWindow(IO_RK3794, parent) {
   auto* data = new QGroupBox(this);
   data->setObjectName(QStringLiteral("GroupData"));
   auto* grid = new QGridLayout(data);
-  model_ = Value(QStringLiteral("LabelModel"), data);
+  model_ = ModuleValue(QStringLiteral("LabelModel"), data, 90);
   dataLabel_ = new QLabel(data);
   dataLabel_->setObjectName(QStringLiteral("LabelData"));
   dataLabel_->setCursor(Qt::PointingHandCursor);
   dataLabel_->installEventFilter(this);
-  range_ = Value(QStringLiteral("LabelRange"), data);
-  value_ = Value(QStringLiteral("LabelValue"), data);
-  stage_ = Value(QStringLiteral("LabelStage"), data);
-  extra_ = Value(QStringLiteral("LabelExtra"), data);
+  range_ = ModuleValue(QStringLiteral("LabelRange"), data, 90);
+  value_ = ModuleValue(QStringLiteral("LabelValue"), data, 90);
+  stage_ = ModuleValue(QStringLiteral("LabelStage"), data, 90);
+  extra_ = ModuleValue(QStringLiteral("LabelExtra"), data, 90);
   lamp_ = MakeLamp(QStringLiteral("LampReading"), data);
   grid->addWidget(model_, 0, 0);
   grid->addWidget(lamp_, 0, 1);
@@ -78,7 +64,7 @@ TfmRK3794::TfmRK3794(QWidget* parent) : TModuleWindow(IO_RK3794, parent) {
   start_->setChecked(true);
   end_ = new QRadioButton(Utf8(moduletexts::k3794RangeEnd), rangeGroup);
   end_->setObjectName(QStringLiteral("RadioRangeEnd"));
-  setRange_ = Button(QStringLiteral("ButtonRange"), moduletexts::k3794Apply, rangeGroup);
+  setRange_ = ModuleButton(QStringLiteral("ButtonRange"), moduletexts::k3794Apply, rangeGroup);
   rrow->addWidget(start_);
   rrow->addWidget(end_);
   rrow->addWidget(setRange_);
@@ -89,12 +75,12 @@ TfmRK3794::TfmRK3794(QWidget* parent) : TModuleWindow(IO_RK3794, parent) {
   auto* srow = new QHBoxLayout(shiftGroup);
   shift_ = new QLineEdit(shiftGroup);
   shift_->setObjectName(QStringLiteral("EditShift"));
-  setShift_ = Button(QStringLiteral("ButtonShift"), moduletexts::k3794Apply, shiftGroup);
+  setShift_ = ModuleButton(QStringLiteral("ButtonShift"), moduletexts::k3794Apply, shiftGroup);
   srow->addWidget(shift_);
   srow->addWidget(setShift_);
   layout->addWidget(shiftGroup);
 
-  message_ = Value(QStringLiteral("LabelMessage"), this);
+  message_ = ModuleValue(QStringLiteral("LabelMessage"), this, 90);
   layout->addWidget(message_);
   layout->addWidget(ReadButton());
 

@@ -2,8 +2,7 @@
 // placed by the standard rule, whose sequences run on its own worker.
 #pragma once
 
-#include "core/worker.h"
-#include "modules/moduleoutcome.h"
+#include "modules/moduleoperations.h"
 
 #include <QDialog>
 
@@ -18,17 +17,16 @@ class TModuleDialog : public QDialog {
   Q_OBJECT
 
  public:
-  TWorker& Worker() { return worker_; }
+  TWorker& Worker() { return operations_.Worker(); }
 
  protected:
   explicit TModuleDialog(QWidget* parent);
 
   // The sequence on the worker: `disable` is disabled meanwhile, the
   // outcome's messages are shown, then `done` runs here.
-  void Run(QPushButton* disable, std::function<TModuleOutcome(const TModuleSteps&)> job,
-           std::function<void(const TModuleOutcome&)> done = {});
+  void Run(QPushButton* disable, TModuleOperations::TJob job, std::function<void(const TModuleOutcome&)> done = {});
   // For opening only: runs `job` and waits for it.
-  TModuleOutcome RunAndWait(std::function<TModuleOutcome(const TModuleSteps&)> job);
+  TModuleOutcome RunAndWait(TModuleOperations::TJob job);
 
   void done(int result) override;
 
@@ -38,8 +36,7 @@ class TModuleDialog : public QDialog {
   static long long Field(const QLineEdit* edit, long long low, long long high);
 
  private:
-  TModuleSteps StepsOf(TWorkerContext& context);
-  TWorker worker_;
+  TModuleOperations operations_;
 };
 
 }  // namespace morvell

@@ -112,37 +112,12 @@ bool TModuleWindow::ShowModule(int32_t channel, int address) {
   return true;
 }
 
-TModuleSteps TModuleWindow::StepsOf(TWorkerContext& context) {
-  TModuleSteps steps;
-  steps.sleep = [&context](int ms) { return context.Sleep(ms); };
-  steps.activity = [&context](const QString& text) { context.Post([text] { Messages().ShowActivity(text); }); };
-  steps.hideActivity = [&context] { context.Post([] { Messages().HideActivity(); }); };
-  return steps;
-}
-
-void TModuleWindow::RunOperation(QPushButton* disable, std::function<TModuleOutcome(const TModuleSteps&)> job,
+void TModuleWindow::RunOperation(QPushButton* disable, TModuleOperations::TJob job,
                                  std::function<void(const TModuleOutcome&)> done) {
-  if (operations_.Running()) return;
-  if (disable) disable->setEnabled(false);
-  auto outcome = std::make_shared<TModuleOutcome>();
-  const bool started = operations_.Start(
-      [this, job, outcome](TWorkerContext& context) { *outcome = job(StepsOf(context)); },
-      [outcome, done, disable] {
-        if (disable) disable->setEnabled(true);
-        ShowOutcome(*outcome);
-        if (done) done(*outcome);
-      });
-  if (!started && disable) disable->setEnabled(true);
+  operations_.Run(disable, std::move(job), std::move(done));
 }
 
-TModuleOutcome TModuleWindow::RunAndWait(std::function<TModuleOutcome(const TModuleSteps&)> job) {
-  auto outcome = std::make_shared<TModuleOutcome>();
-  outcome->ok = false;
-  if (!operations_.Start([this, job, outcome](TWorkerContext& context) { *outcome = job(StepsOf(context)); }))
-    return *outcome;
-  operations_.Wait();
-  return *outcome;
-}
+TModuleOutcome TModuleWindow::RunAndWait(TModuleOperations::TJob job) { return operations_.RunAndWait(std::move(job)); }
 
 void TModuleWindow::ResetClick() {
   const int32_t channel = channel_;
@@ -205,10 +180,7 @@ void TModuleWindow::done(int result) {
     StopReading(false);
     reading_.Wait();
   }
-  if (operations_.Running()) {
-    operations_.Stop();
-    operations_.Wait();
-  }
+  operations_.StopAndWait();
   QDialog::done(result);
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/worker.h"
 #include "io4710.h"
+#include "modules/moduleoperations.h"
 #include "modules/moduleoutcome.h"
 #include "modules/rules/statuslamps.h"
 
@@ -39,7 +40,7 @@ class TModuleWindow : public QDialog {
   bool Reading() const { return reading_.Running(); }
   // The reading toggle's worker and the operations' worker (tests wait on them).
   TWorker& ReadingWorker() { return reading_; }
-  TWorker& OperationWorker() { return operations_; }
+  TWorker& OperationWorker() { return operations_.Worker(); }
 
  protected:
   // `typeCode`: the module type the window serves (its caption and check).
@@ -99,7 +100,6 @@ class TModuleWindow : public QDialog {
  private:
   void ResetClick();
   void ClearAll();
-  TModuleSteps StepsOf(TWorkerContext& context);
 
   int32_t channel_ = -1;
   int address_ = -1;
@@ -111,7 +111,7 @@ class TModuleWindow : public QDialog {
   modules::TStatusOwner statusOwner_ = modules::TStatusOwner::Rk3742;
   std::array<QLabel*, 8> statusLamps_{};
   TWorker reading_;
-  TWorker operations_;
+  TModuleOperations operations_;
   bool stopByButton_ = false;
 };
 
