@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "crc.h"
+#include "decode_le.h"
 #include "errors.h"
 #include "line_io.h"
 #include "platform/clock.h"
@@ -101,7 +102,7 @@ bool frameReadResponse(const ChannelRef& c, uint16_t* addressOut, uint8_t* desti
   const size_t length = header[0];
   c.stats->set(StatLastLength, static_cast<uint32_t>(length));
   if (length < 14) lengthError(c);
-  if (addressOut) *addressOut = static_cast<uint16_t>(header[2] | (header[3] << 8));
+  if (addressOut) *addressOut = le::u16(header + 2);
   if (headerGood) traceRecord("        ", header, kPacketSize);
 
   const size_t first = std::min(expected, kHeaderData);

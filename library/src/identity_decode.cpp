@@ -1,12 +1,13 @@
 #include "identity_decode.h"
 
+#include "decode_le.h"
 #include "identity_checks.h"
 #include "identity_setpoints.h"
 
 namespace io4710::identity {
 namespace {
 
-uint32_t shortSerial(const uint8_t* answer) { return static_cast<uint32_t>(answer[8] | (answer[9] << 8)); }
+uint32_t shortSerial(const uint8_t* answer) { return le::u16(answer + 8); }
 uint32_t longSerial(const uint8_t* answer) { return shortSerial(answer) | (static_cast<uint32_t>(answer[7]) << 16); }
 
 void applyInputType(Identity& id) {

@@ -1,6 +1,7 @@
 // Exported presence probes used by device search.
 #include "command_codes.h"
 #include "commands.h"
+#include "decode_le.h"
 #include "probe_line.h"
 #include "io4710/channels.h"
 #include "io4710/identity.h"
@@ -66,7 +67,7 @@ int32_t comCheckDeviceAllSpeedSingle(io_handle_t handle, uint32_t* found, int32_
   const bool read = comSetSpeed(handle, speed) == 1 &&
                     io4710::cmdRun(handle, io4710::cmd::BroadcastAddress, io4710::cmd::ReadAddress, nullptr, answer,
                                    sizeof answer, 0, 0, &held) == 1;
-  if (read && address) *address = static_cast<uint16_t>(answer[0] | (answer[1] << 8));
+  if (read && address) *address = io4710::le::u16(answer);
   if (single) *single = read ? 1 : 0;
   if (before != 0) comSetSpeed(handle, before);
   return 1;
