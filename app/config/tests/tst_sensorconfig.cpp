@@ -3,6 +3,7 @@
 #include "config/fmmsensorconfig.h"
 #include "core/messages.h"
 #include "core/scriptedmessageservice.h"
+#include "childcontrol.h"
 #include "io4710.h"
 #include "modalhelper.h"
 #include "sim_line.h"
@@ -26,10 +27,7 @@ constexpr char kSeed[] =
     "[transducer]\naddress = 5\nvariant = 0x17\nconfig = 00 81 00 0F 1E 5A 00 33 C3\n"
     "[transducer]\naddress = 6\nvariant = 0x05\n";
 
-template <typename T>
-T* Child(QWidget* w, const char* name) {
-  return w->findChild<T*>(QLatin1String(name));
-}
+using morvell::testing::Child;
 
 }  // namespace
 

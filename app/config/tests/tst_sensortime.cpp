@@ -7,6 +7,7 @@
 #include "core/messageservice.h"
 #include "core/scriptedmessageservice.h"
 #include "core/settingkeys.h"
+#include "childcontrol.h"
 #include "io4710.h"
 #include "modalhelper.h"
 #include "sim_line.h"
@@ -31,10 +32,7 @@ constexpr char kSeed[] =
     "[transducer]\naddress = 1\nvariant = 0x17\nversion = 30\npassword1 = 4321\nclock_offset = 3600\n"
     "power_on = 2024-03-04 05:06:07\npower_off = 2024-03-03 23:59:58\n";
 
-template <class T>
-T* Child(QWidget& w, const char* name) {
-  return w.findChild<T*>(QLatin1String(name));
-}
+using morvell::testing::Child;
 QString Value(QWidget& w, const char* name) { return Child<QLabel>(w, name)->text(); }
 
 TSensorType Series17() {

@@ -3,6 +3,7 @@
 // number, and converter mode.
 #include "config/fmmsetserialnum.h"
 #include "core/scriptedmessageservice.h"
+#include "childcontrol.h"
 #include "io4710.h"
 #include "modalhelper.h"
 #include "sim_line.h"
@@ -25,10 +26,7 @@ constexpr char kSeed[] =
     "[transducer]\naddress = 5\nvariant = 0x17\nversion = 23\nserial = 42\ninput = 3\nsupply = 1\n"
     "[transducer]\naddress = 6\nvariant = 0x17\nversion = 12\nserial = 43\ninput = 3\nsupply = 1\n";
 
-template <typename T>
-T* Child(QWidget* w, const char* name) {
-  return w->findChild<T*>(QLatin1String(name));
-}
+using morvell::testing::Child;
 
 }  // namespace
 

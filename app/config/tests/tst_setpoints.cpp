@@ -11,6 +11,7 @@
 #include "core/messages.h"
 #include "core/scriptedmessageservice.h"
 #include "core/windowregistry.h"
+#include "childcontrol.h"
 #include "io4710.h"
 #include "modalhelper.h"
 #include "sim_line.h"
@@ -49,10 +50,7 @@ constexpr char kSeed[] =
     "[transducer]\naddress = 4\nmodel = 0x0517\nvariant = 0x21\n"
     "settings = 00 0A 50 C3 00 01 00 00 01\n";
 
-template <typename T>
-T* Child(QWidget* w, const char* name) {
-  return w->findChild<T*>(QLatin1String(name));
-}
+using morvell::testing::Child;
 
 TSensorType Identity(int32_t channel, int address) {
   TSensorType id{};

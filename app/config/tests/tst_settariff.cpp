@@ -6,6 +6,7 @@
 #include "core/displayformat.h"
 #include "core/scriptedmessageservice.h"
 #include "core/utf8text.h"
+#include "childcontrol.h"
 #include "io4710.h"
 #include "modalhelper.h"
 #include "sim_line.h"
@@ -28,10 +29,7 @@ namespace {
 
 constexpr int kPort = 17;
 
-template <typename T>
-T* Child(QWidget* w, const char* name) {
-  return w->findChild<T*>(QLatin1String(name));
-}
+using morvell::testing::Child;
 
 // The tree's texts, one line per item, indented by a tab per level.
 void Collect(QTreeWidgetItem* item, int depth, QString& out) {

@@ -3,6 +3,7 @@
 // eight-position window for variants 0x18 and 0x05.
 #include "config/fmmsettu.h"
 #include "core/scriptedmessageservice.h"
+#include "childcontrol.h"
 #include "io4710.h"
 #include "modalhelper.h"
 #include "sim_line.h"
@@ -27,10 +28,7 @@ constexpr char kSeed[] =
     "[transducer]\naddress = 6\nvariant = 0x18\n"
     "[transducer]\naddress = 7\nvariant = 0x05\n";
 
-template <typename T>
-T* Child(QWidget* w, const char* name) {
-  return w->findChild<T*>(QLatin1String(name));
-}
+using morvell::testing::Child;
 
 TSensorType Identity(int32_t channel, int address) {
   TSensorType id{};

@@ -5,6 +5,7 @@
 #include "config/fmmsynktime.h"
 #include "core/commandtable.h"
 #include "core/windowregistry.h"
+#include "childcontrol.h"
 #include "io4710.h"
 #include "modalhelper.h"
 #include "shiftedpcclock.h"
@@ -23,10 +24,7 @@ namespace {
 
 constexpr int kPort = 19;
 
-template <class T>
-T* Child(QWidget& w, const char* name) {
-  return w.findChild<T*>(QLatin1String(name));
-}
+using morvell::testing::Child;
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "core/scriptedmessageservice.h"
 #include "core/settingkeys.h"
 #include "core/utf8text.h"
+#include "childcontrol.h"
 #include "io4710.h"
 #include "journals/curvetexts.h"
 #include "journals/fmmcurve.h"
@@ -39,12 +40,7 @@ constexpr char kSeed[] =
     "curve_buffers = 2\ncurve_after_fault = 40\nsensor_state = 00 80 01 03 00\n"
     "[transducer]\naddress = 8\nvariant = 0x17\nversion = 23\ncurve = 1\nsensor_state = 00 40 00 00 00\n";
 
-template <typename T>
-T* Child(QWidget* w, const char* name) {
-  T* child = w->findChild<T*>(QLatin1String(name));
-  if (!child) qFatal("no child %s", name);
-  return child;
-}
+using morvell::testing::Child;
 
 QList<QAbstractSeries*> SeriesOf(QWidget* w, const char* chart) {
   return Child<QChartView>(w, chart)->chart()->series();

@@ -6,6 +6,7 @@
 #include "core/messages.h"
 #include "core/settingkeys.h"
 #include "core/utf8text.h"
+#include "childcontrol.h"
 #include "io4710.h"
 #include "journals/datalogtexts.h"
 #include "journals/fmmdatalog.h"
@@ -28,12 +29,7 @@ constexpr int kPort = 18;
 constexpr char kSeed[] =
     "[transducer]\naddress = 3\nvariant = 0x17\nversion = 23\ninput = 5\nload = 0.5\npower_factor = 0.8\nmoving = off\n";
 
-template <typename T>
-T* Child(QWidget* w, const char* name) {
-  T* child = w->findChild<T*>(QLatin1String(name));
-  if (!child) qFatal("no child %s", name);
-  return child;
-}
+using morvell::testing::Child;
 
 QByteArray Read(const QString& path) {
   QFile f(path);

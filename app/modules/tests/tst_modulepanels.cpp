@@ -9,6 +9,7 @@
 #include "core/scriptedmessageservice.h"
 #include "core/settingkeys.h"
 #include "core/utf8text.h"
+#include "childcontrol.h"
 #include "io4710.h"
 #include "modalhelper.h"
 #include "modules/fmmcombotest.h"
@@ -48,10 +49,7 @@ namespace {
 
 constexpr int kPort = 17;
 
-template <typename T>
-T* Child(QWidget* w, const char* name) {
-  return w->findChild<T*>(QLatin1String(name));
-}
+using morvell::testing::Child;
 
 // Runs `act` once `ready` holds, polling from the event loop (a modal window runs its own).
 void WhenTrue(std::function<bool()> ready, std::function<void()> act, int limitMs = 20000) {
