@@ -89,11 +89,7 @@ void TfmPLK36::ClearData() {
 }
 
 TModuleWindow::TPass TfmPLK36::ReadPass() {
-  const auto answer = TPlk36Engine(Channel(), Address()).ReadData();
-  TPass pass;
-  pass.ok = answer.has_value();
-  if (answer) pass.show = [this, a = *answer] { ShowData(a); };
-  return pass;
+  return PassOf(TPlk36Engine(Channel(), Address()).ReadData(), [this](const auto& a) { ShowData(a); });
 }
 
 void TfmPLK36::ShowData(const TPositionAnswer& a) {

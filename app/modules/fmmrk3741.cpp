@@ -70,11 +70,7 @@ void TfmRK3741::ClearData() {
 }
 
 TModuleWindow::TPass TfmRK3741::ReadPass() {
-  const auto answer = TRk3741Engine(Channel(), Address()).ReadOutputs();
-  TPass pass;
-  pass.ok = answer.has_value();
-  if (answer) pass.show = [this, a = *answer] { ShowOutputs(a); };
-  return pass;
+  return PassOf(TRk3741Engine(Channel(), Address()).ReadOutputs(), [this](const auto& a) { ShowOutputs(a); });
 }
 
 void TfmRK3741::ShowOutputs(const TDOutAnswer& answer) {

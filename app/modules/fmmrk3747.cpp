@@ -116,11 +116,7 @@ void TfmRK3747::ClearData() {
 }
 
 TModuleWindow::TPass TfmRK3747::ReadPass() {
-  const auto answer = TRk3747Engine(Channel(), Address()).ReadData();
-  TPass pass;
-  pass.ok = answer.has_value();
-  if (answer) pass.show = [this, a = *answer] { ShowData(a); };
-  return pass;
+  return PassOf(TRk3747Engine(Channel(), Address()).ReadData(), [this](const auto& a) { ShowData(a); });
 }
 
 void TfmRK3747::ShowData(const TDacAnswer& a) {

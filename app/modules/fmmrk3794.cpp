@@ -137,11 +137,7 @@ void TfmRK3794::ClearData() {
 }
 
 TModuleWindow::TPass TfmRK3794::ReadPass() {
-  const auto answer = TRk3794Engine(Channel(), Address()).ReadData();
-  TPass pass;
-  pass.ok = answer.has_value();
-  if (answer) pass.show = [this, a = *answer] { ShowData(a); };
-  return pass;
+  return PassOf(TRk3794Engine(Channel(), Address()).ReadData(), [this](const auto& a) { ShowData(a); });
 }
 
 void TfmRK3794::ShowData(const TSensorAnswer& answer) {

@@ -17,6 +17,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -53,6 +54,14 @@ class TModuleWindow : public QDialog {
     bool ok = false;
     std::function<void()> show;
   };
+  // The pass of one read: ok when `answer` came, and `show` given a copy of it.
+  template <typename TAnswer, typename TShow>
+  static TPass PassOf(const std::optional<TAnswer>& answer, TShow show) {
+    TPass pass;
+    pass.ok = answer.has_value();
+    if (answer) pass.show = [show, a = *answer] { show(a); };
+    return pass;
+  }
 
   // Layout pieces the panels place.
   QGroupBox* IdentityGroup() const { return identityGroup_; }

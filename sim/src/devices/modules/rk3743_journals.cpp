@@ -3,6 +3,7 @@
 #include <charconv>
 #include <ctime>
 
+#include "devices/transducer/archive_keys.h"
 #include "devices/transducer/device_clock.h"
 #include "devices/transducer/hex_text.h"
 #include "line/values.h"
@@ -79,23 +80,6 @@ Bytes madeUp(const Shape& s, uint8_t size, uint16_t i, uint16_t count, Rk3743Jou
   }
   if (!r.empty()) closeWithChecksum(r);
   return r;
-}
-
-// "archive18_fill" -> kind 18, field "fill".
-bool splitKey(std::string_view key, unsigned& kind, std::string_view& field) {
-  constexpr std::string_view kPrefix = "archive";
-  if (key.substr(0, kPrefix.size()) != kPrefix) return false;
-  key.remove_prefix(kPrefix.size());
-  const auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), kind);
-  if (ec != std::errc() || end == key.data() || end == key.data() + key.size() || *end != '_') return false;
-  field = key.substr(static_cast<size_t>(end - key.data()) + 1);
-  return true;
-}
-
-std::optional<uint16_t> number(std::string_view value, uint64_t max) {
-  auto v = parseUnsigned(value);
-  if (!v || *v > max) return std::nullopt;
-  return static_cast<uint16_t>(*v);
 }
 
 // The corrupt-record fault: the record of the slot asked for comes back damaged.
@@ -184,52 +168,27 @@ std::optional<Bytes> Rk3743Journals::request(const Request& r, uint32_t resetPas
 std::optional<bool> Rk3743Journals::configure(std::string_view key, std::string_view value, std::string& error) {
   unsigned kind = 0;
   std::string_view field;
-  if (!splitKey(key, kind, field)) return std::nullopt;
+  if (!transducer::splitArchiveKey(key, kind, field)) return std::nullopt;
   const std::string name(key);
   Archive* a = kind <= 0xFF ? find(static_cast<uint8_t>(kind)) : nullptr;
   if (!a) return error = name + ": the module keeps no journal of that kind", false;
+  if (auto taken = transducer::configureArchiveField(*a, field, value, name, error)) return *taken;
   const auto now = Clock::now();
   if (field == "shape") {
     const size_t comma = value.find(',');
-    auto size = number(value.substr(0, comma), 0xFF);
-    auto capacity = comma == std::string_view::npos ? std::nullopt : number(value.substr(comma + 1), 0x7FFF);
+    auto size = transducer::boundedNumber(value.substr(0, comma), 0xFF);
+    auto capacity = comma == std::string_view::npos ? std::nullopt : transducer::boundedNumber(value.substr(comma + 1), 0x7FFF);
     if (!size || !capacity) return error = name + " takes a record size and a capacity, e.g. 13,300", false;
     archives_.insert_or_assign(static_cast<uint8_t>(kind),
                                Archive(static_cast<uint8_t>(*size), *capacity, DeviceClock::encode(now)));
     return true;
   }
-  if (field == "records") {
-    auto b = transducer::hexBytes(value);
-    if (!b || a->recordSize() == 0 || b->size() % a->recordSize())
-      return error = name + " takes hex bytes, whole records of " + std::to_string(a->recordSize()), false;
-    a->empty();
-    for (size_t at = 0; at < b->size(); at += a->recordSize()) a->append(b->data() + at);
-    return true;
-  }
   if (field == "fill") {
-    auto n = number(value, 0x7FFF);
+    auto n = transducer::boundedNumber(value, 0x7FFF);
     if (!n) return error = name + " takes a number of records", false;
     a->empty();
     fill(static_cast<uint8_t>(kind), *n, now);
     return true;
-  }
-  if (field == "wrapped") {
-    auto v = parseSwitch(value);
-    if (!v) return error = name + " takes on or off", false;
-    a->setWrapped(*v);
-    return true;
-  }
-  if (field == "count") {
-    auto v = number(value, 0x7FFF);
-    if (!v || !a->setWritten(*v)) return error = name + " takes a count below the capacity", false;
-    return true;
-  }
-  if (field == "clear_method") {
-    static constexpr std::string_view kMethods[] = {"forbidden", "password", "full"};
-    for (uint8_t m = 0; m < 3; ++m)
-      if (value == kMethods[m]) return a->setClearMethod(m), true;
-    if (value == "off") return a->setClearMethod(std::nullopt), true;
-    return error = name + " takes forbidden, password, full or off", false;
   }
   return error = "unknown option '" + name + "' for rk3743", false;
 }
