@@ -1,7 +1,7 @@
 // The main window on real widgets, offscreen, against the simulated line:
 // start-up with the working channel, the menus, the address question and
 // its reuse, closing, the number dialog, password change, pending commands
-// and the capability check before a window opens.
+// the capability check and the other steps before a window opens.
 #include "core/channelslots.h"
 #include "core/channeltexts.h"
 #include "core/corewindows.h"
@@ -49,6 +49,12 @@ class MainWindowTest : public QObject {
   TScriptedMessageService& service_ = rig_.service;
   TfmMain* main_ = nullptr;
   std::vector<TOpenRequest> opened_;
+  // What an opener saw: the reading cycle running, the devices listed.
+  struct TSeen {
+    bool reading = false;
+    int devices = 0;
+  };
+  std::vector<TSeen> seen_;
 
   QAction* Item(TCommand command) { return rig_.Item(command); }
   void Trigger(TCommand command) { QVERIFY(rig_.Trigger(command)); }
@@ -65,9 +71,12 @@ class MainWindowTest : public QObject {
                  "[transducer]\naddress = 0x23\nvariant = 0x06\npassword0 = 11\n");
     QVERIFY(rig_.Start([this](TWindowRegistry& registry) {
       TMainWindowRig::CoreAndMainWindows(registry);
-      for (const TCommand c : {TCommand::SensorConfig, TCommand::ClockCorrection})
+      for (const TCommand c : {TCommand::SensorConfig, TCommand::ClockCorrection, TCommand::Journals,
+                               TCommand::DeviceType, TCommand::SecondSyncBroadcast, TCommand::Build4710,
+                               TCommand::FindDevices})
         registry.RegisterCommand(CommandName(c), [this](const TOpenRequest& r) {
           opened_.push_back(r);
+          seen_.push_back({main_->LiveData().IsRunning(), main_->LiveData().DeviceCount()});
           return true;
         });
     }));
@@ -116,7 +125,7 @@ class MainWindowTest : public QObject {
       QVERIFY2(main_->findChild<QToolButton*>(QLatin1String(name)) != nullptr, name);
     // A window that is not part of the program yet leaves its item disabled.
     main_->RefreshCommandStates();
-    QVERIFY(!Item(TCommand::Journals)->isEnabled());
+    QVERIFY(!Item(TCommand::Tariffs)->isEnabled());
     QVERIFY(Item(TCommand::SensorConfig)->isEnabled());
     QVERIFY(Item(TCommand::SetAddress)->isEnabled());
   }
@@ -296,6 +305,53 @@ class MainWindowTest : public QObject {
       std::snprintf(text, sizeof text, cataloguetexts::kUnsupportedFormat, 0x4710u, 0x06u);
       QCOMPARE(service_.MessageTexts(), QStringList{QString::fromUtf8(text)});
     }
+  }
+
+  // The steps before a window opens, as its opener sees them: the address
+  // asked or the device chosen, reading paused around the window and going
+  // on after it, or the reading list emptied for good.
+  void stepsBeforeAWindowOpens_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("address");
+    QTest::addColumn<bool>("readingWhileOpen");
+    QTest::addColumn<bool>("readingAfter");
+    QTest::addColumn<int>("devicesWhileOpen");
+    const auto c = [](TCommand command) { return static_cast<int>(command); };
+    QTest::newRow("Тип устройства: an address") << c(TCommand::DeviceType) << "23" << 0x23 << true << true << 1;
+    QTest::newRow("Журналы: a device, reading paused") << c(TCommand::Journals) << "1" << 1 << false << true << 1;
+    QTest::newRow("broadcast synchronisation") << c(TCommand::SecondSyncBroadcast) << "" << 0xFF << true << true << 1;
+    QTest::newRow("Build4710: reading paused") << c(TCommand::Build4710) << "" << -1 << false << true << 1;
+    QTest::newRow("Поиск устройств: the list emptied") << c(TCommand::FindDevices) << "" << -1 << false << false << 0;
+  }
+
+  void stepsBeforeAWindowOpens() {
+    QFETCH(int, command);
+    QFETCH(QString, answer);
+    QFETCH(int, address);
+    QFETCH(bool, readingWhileOpen);
+    QFETCH(bool, readingAfter);
+    QFETCH(int, devicesWhileOpen);
+    auto fake = std::make_unique<FakeLiveData>();
+    FakeLiveData* live = fake.get();
+    TSensorType identity{};
+    QCOMPARE(ipcGetType(ChannelOf(ChannelA), 1, &identity), 1);
+    QVERIFY(live->AddIdentified(ChannelOf(ChannelA), 1, identity));
+    main_->SetLiveData(std::move(fake));
+    main_->DataButtonClick();
+    QVERIFY(live->running);
+    FreshAddressState(false);
+    opened_.clear();
+    seen_.clear();
+    if (!answer.isEmpty()) service_.Answer(answer);
+    Trigger(static_cast<TCommand>(command));
+    QCOMPARE(opened_.size(), size_t{1});
+    if (address >= 0) QCOMPARE(opened_.front().address, address);
+    QCOMPARE(seen_.front().reading, readingWhileOpen);
+    QCOMPARE(seen_.front().devices, devicesWhileOpen);
+    QCOMPARE(live->running, readingAfter);
+    QVERIFY(service_.MessageTexts().isEmpty());
+    main_->SetLiveData(nullptr);
   }
 
   void addressOfASingleDevice() {
