@@ -1,6 +1,6 @@
 // The main window on real widgets, offscreen, against the simulated line:
 // start-up with the working channel, the menus, the address question and
-// its reuse, closing, the number dialog, password change, pending commands
+// its reuse, closing, the number dialog, password change, pending commands,
 // the capability check and the other steps before a window opens.
 #include "core/channelslots.h"
 #include "core/channeltexts.h"
