@@ -116,6 +116,10 @@ void CTextFileJornal::CellText(std::string& out, int row, int column) const {
     case TCellKind::Text: {
       const void* end = std::memchr(p, 0, size);
       out.assign(reinterpret_cast<const char*>(p), end ? static_cast<const uint8_t*>(end) - p : size);
+      // A device's text never breaks the table: a control byte (a line end
+      // among them) is written as a blank, so every row stays one line.
+      for (char& ch : out)
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = ' ';
       break;
     }
   }

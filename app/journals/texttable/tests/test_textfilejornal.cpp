@@ -115,6 +115,22 @@ TEST(TextTable, ExtraWidthLongCellsAndTextsWithoutTerminator) {
   EXPECT_EQ(t.ColumnWidth(1, false), 4);
 }
 
+TEST(TextTable, ControlBytesOfATextCellKeepTheRowOnOneLine) {
+  CTextFileJornal t;
+  std::string out;
+  t.WriteToString(&out);
+  t.SetMargin(0);
+  t.SetHeaderText("Name  ,N,");
+  ASSERT_TRUE(t.CountColumns());
+  t.SetKind(0, TCellKind::Text);
+  t.SetTextLength(0, 6);
+  t.SetKind(1, TCellKind::Unsigned);
+  std::vector<uint8_t> row = {'A', '\r', '\n', 'B', '\t', 0x7F, 7, 0, 0, 0};
+  t.SetRows(row.data(), row.size());
+  t.WriteRows(1);
+  EXPECT_EQ(out, "A  B  7\r\n");
+}
+
 TEST(TextTable, CellsBeyondTheRowsGivenAreEmpty) {
   CTextFileJornal t;
   t.SetHeaderText(kPhaseHeader);
