@@ -1,14 +1,18 @@
 #include "core/netservice.h"
 
+#include <QPointer>
 #include <QRegularExpression>
+#include <QWidget>
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "core/channelslots.h"
 #include "core/channelstate.h"
 #include "core/channeltexts.h"
+#include "core/mainwindowservice.h"
 #include "core/messageservice.h"
 #include "core/platformsettings.h"
 #include "core/worker.h"
@@ -112,14 +116,43 @@ int32_t OpenServerChannel(const QString& server, int32_t port, uint32_t speed) {
 }
 
 int32_t ConnectServerWaiting(const QString& server, int32_t port, uint32_t speed) {
-  int32_t handle = IO4710_NO_CHANNEL;
-  TWorker worker;
-  worker.SetActivity(QString::asprintf(texts::kConnectingFormat, server.toUtf8().constData()));
-  if (!worker.Start([&](TWorkerContext&) { handle = OpenServerChannel(server, port, speed); })) {
-    return OpenServerChannel(server, port, speed);
-  }
-  worker.Wait();
-  return handle;
+  return OpenChannelWaiting([server, port, speed] { return OpenServerChannel(server, port, speed); },
+                            QString::asprintf(texts::kConnectingFormat, server.toUtf8().constData()));
+}
+
+int32_t OpenChannelWaiting(std::function<int32_t()> open, const QString& activity) {
+  // What the try hands over, or that nobody waits for it any more.
+  struct TTry {
+    std::mutex mutex;
+    int32_t handle = IO4710_NO_CHANNEL;
+    bool givenUp = false;
+  };
+  auto attempt = std::make_shared<TTry>();
+  auto worker = std::make_unique<TWorker>();
+  const bool started = worker->Start([attempt, open](TWorkerContext&) {
+    const int32_t h = open();
+    std::lock_guard lock(attempt->mutex);
+    if (!attempt->givenUp) {
+      attempt->handle = h;
+    } else if (h != IO4710_NO_CHANNEL) {
+      comCloseDevice(h);
+    }
+  });
+  if (!started) return open();
+  TMainWindowService* main = MainWindowService();
+  if (main) main->BeginWork(activity, [guard = QPointer<TWorker>(worker.get())] {
+    if (guard) guard->Stop();
+  });
+  const bool ended = worker->WaitUnlessStopped(main ? main->Window() : nullptr);
+  if (main) main->EndWork();
+  std::lock_guard lock(attempt->mutex);
+  if (ended || attempt->handle != IO4710_NO_CHANNEL) return attempt->handle;
+  // Given up: the try ends on its own (the connect's timeout) and its worker
+  // with it; whatever it opens meanwhile is closed.
+  attempt->givenUp = true;
+  TWorker* left = worker.release();
+  QObject::connect(left, &TWorker::Finished, left, &QObject::deleteLater);
+  return IO4710_NO_CHANNEL;
 }
 
 }  // namespace morvell

@@ -30,8 +30,12 @@ QString ServerPipePath(const QString& server);
 // when neither opens. Blocks for the connection (seconds for a host that does
 // not answer): call it off the main thread, or through ConnectServerWaiting.
 int32_t OpenServerChannel(const QString& server, int32_t port, uint32_t speed);
-// OpenServerChannel on the worker, the main thread waiting without taking
-// the user's input, the activity text shown.
+// OpenServerChannel through OpenChannelWaiting, "Соединение с ..." shown.
 int32_t ConnectServerWaiting(const QString& server, int32_t port, uint32_t speed);
+// Runs `open` (which returns a library channel or -1) on a worker while the
+// main thread waits without taking the user's input but the main window's:
+// the activity is shown and Esc gives the try up at once (-1). A channel that
+// opens after the try was given up is closed.
+int32_t OpenChannelWaiting(std::function<int32_t()> open, const QString& activity);
 
 }  // namespace morvell

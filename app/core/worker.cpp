@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QWidget>
 #include <QMetaObject>
+#include <QTimer>
 
 #include <chrono>
 #include <exception>
@@ -154,6 +155,28 @@ void TWorker::Wait(const QObject* stopper) {
   }
   TInputGate gate(stopper);
   loop.exec();
+}
+
+bool TWorker::WaitUnlessStopped(const QObject* stopper) {
+  if (!running_) return true;
+  QEventLoop loop;
+  connect(this, &TWorker::Finished, &loop, &QEventLoop::quit);
+  // A stop asked by the user shows only in the context: look for it often.
+  QTimer poll;
+  poll.setInterval(20);
+  connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
+    if (context_ && context_->Stopped()) loop.quit();
+  });
+  poll.start();
+  if (!running_) return true;
+  if (context_ && context_->Stopped()) return false;
+  if (!stopper) {
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+  } else {
+    TInputGate gate(stopper);
+    loop.exec();
+  }
+  return !running_;
 }
 
 void TWorker::StopAndJoin() {

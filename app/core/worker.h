@@ -68,6 +68,10 @@ class TWorker : public QObject {
   // button or Esc ends the job. For callers that need the result before
   // they return; a window should rather let `done` go on.
   void Wait(const QObject* stopper = nullptr);
+  // As Wait, but also ends as soon as a stop is asked: true when the job has
+  // ended (and `done` has run), false when the wait was given up while the
+  // job goes on to its end (for a job blocked in a call it cannot leave).
+  bool WaitUnlessStopped(const QObject* stopper = nullptr);
 
  signals:
   // On the owner's thread, after `done`.

@@ -5,16 +5,21 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <cstdlib>
 #include <stdexcept>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "core/mainwindowservice.h"
+#include "core/netservice.h"
 #include "core/scriptedmessageservice.h"
 #include "core/worker.h"
+#include "io4710.h"
+#include "sim_line.h"
 
 using namespace morvell;
 
@@ -148,4 +153,67 @@ TEST(Worker, AJobThatThrowsStillEndsAndTheFaultIsShown) {
   worker.Wait();
   EXPECT_TRUE(done);
   EXPECT_EQ(messages.Count(TShownKind::Exception), 1);
+}
+
+// A job blocked in a call it cannot leave: the wait ends at the stop, the
+// job goes on to its end and `done` runs then.
+TEST(Worker, AWaitGivenUpAtTheStopLeavesTheJobToEnd) {
+  TWorker worker;
+  std::atomic<bool> release{false};
+  bool done = false;
+  ASSERT_TRUE(worker.Start(
+      [&](TWorkerContext&) {
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      },
+      [&] { done = true; }));
+  QTimer::singleShot(10, [&] { worker.Stop(); });
+  EXPECT_FALSE(worker.WaitUnlessStopped());
+  EXPECT_TRUE(worker.Running());
+  EXPECT_FALSE(done);
+  release = true;
+  worker.Wait();
+  EXPECT_TRUE(done);
+  // A job that ends by itself is waited for to its end.
+  ASSERT_TRUE(worker.Start([](TWorkerContext&) {}));
+  EXPECT_TRUE(worker.WaitUnlessStopped());
+  EXPECT_FALSE(worker.Running());
+}
+
+// Esc while a channel is being opened: the caller gets no channel at once and
+// the commands are back; the channel that opens later is closed, not leaked.
+TEST(Worker, AChannelTryGivenUpReturnsNothingAndClosesWhatOpensLater) {
+  TRecordingMainWindow main;
+  morvell::sim::testing::SimLine sim("[transducer]\naddress = 1\n");
+  std::atomic<bool> release{false};
+  std::atomic<int32_t> late{IO4710_NO_CHANNEL};
+  QTimer::singleShot(10, [&] {
+    ASSERT_EQ(main.stops.size(), 1u);
+    main.stops.back()();
+  });
+  const int32_t handle = OpenChannelWaiting(
+      [&] {
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        late = comOpenDevice(sim.comPort(), 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
+        return late.load();
+      },
+      QStringLiteral("connecting"));
+  EXPECT_EQ(handle, IO4710_NO_CHANNEL);
+  EXPECT_EQ(main.depth, 0);
+  EXPECT_EQ(main.activities, std::vector<QString>{QStringLiteral("connecting")});
+  release = true;
+  while (late == IO4710_NO_CHANNEL) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // The port is free again once the late channel has been closed.
+  int32_t again = IO4710_NO_CHANNEL;
+  for (int i = 0; i < 2000 && again == IO4710_NO_CHANNEL; ++i) {
+    QCoreApplication::processEvents();
+    again = comOpenDevice(sim.comPort(), 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
+    if (again == IO4710_NO_CHANNEL) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_NE(again, IO4710_NO_CHANNEL);
+  comCloseDevice(again);
+  // A try nobody gives up hands its channel over.
+  const int32_t kept = OpenChannelWaiting(
+      [&] { return comOpenDevice(sim.comPort(), 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr); }, QString());
+  EXPECT_NE(kept, IO4710_NO_CHANNEL);
+  comCloseDevice(kept);
 }
