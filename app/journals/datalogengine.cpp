@@ -1,5 +1,6 @@
 #include "journals/datalogengine.h"
 
+#include "core/littleendian.h"
 #include "core/messages.h"
 #include "journals/datalogtexts.h"
 #include "live/precisedata.h"
@@ -30,13 +31,6 @@ int HexDigitsAsDecimal(unsigned code) {
   for (int shift = 12; shift >= 0; shift -= 4) value = value * 10 + static_cast<int>((code >> shift) & 0xF);
   return value;
 }
-
-int32_t S24(const uint8_t* p) {
-  int32_t v = p[0] | (p[1] << 8) | (p[2] << 16);
-  return (v & 0x800000) ? v - 0x1000000 : v;
-}
-
-int32_t S16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
 
 bool WideSums(const TSensorType& id) {
   return Is4710Model18(&id, 0) || Is4710Model05(&id, 0) || (id.model == 0x4710 && id.variant == 0x17 && id.version >= 23) ||
@@ -156,8 +150,8 @@ bool TDataLogEngine::ReadSums(TDataSample& out) const {
   const bool wide = WideSums(identity_);
   uint8_t answer[6] = {};
   if (ipcCmdRun(channel_, address_, kReadDataCommand, parameters, answer, wide ? 6 : 4, 0, 0) != 1) return false;
-  const int32_t active = wide ? S24(answer) : S16(answer);
-  const int32_t reactive = wide ? S24(answer + 3) : S16(answer + 2);
+  const int32_t active = wide ? LoadLeS24(answer) : LoadLeS16(answer);
+  const int32_t reactive = wide ? LoadLeS24(answer + 3) : LoadLeS16(answer + 2);
   out[kActiveSum] = datGetTruePowerActiveSum(active, &identity_);
   out[kReactiveSum] = datGetTruePowerActiveSum(reactive, &identity_);
   return true;

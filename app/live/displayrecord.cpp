@@ -1,5 +1,7 @@
 #include "live/displayrecord.h"
 
+#include "core/littleendian.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -24,16 +26,6 @@ uint32_t DefaultDataMask(const TSensorType& identity, uint32_t forced) {
 }
 
 int AnswerSize(uint32_t mask, const TSensorType& identity) { return _datGetDataSize(mask, &identity); }
-
-namespace {
-
-int32_t Signed24(const uint8_t* p) {
-  int32_t v = p[0] | (p[1] << 8) | (p[2] << 16);
-  if (v & 0x800000) v -= 0x1000000;
-  return v;
-}
-
-}  // namespace
 
 bool UnpackRecord(const uint8_t* raw, size_t size, uint32_t mask, const TSensorType& identity,
                   TDisplayRecord& record) {
@@ -69,8 +61,8 @@ bool UnpackRecord(const uint8_t* raw, size_t size, uint32_t mask, const TSensorT
       case 0x800: place(offsetof(TDisplayRecord, processors), sizeof record.processors); break;
       case 0x2000:
         if (n >= 6) {
-          record.sumActive = Signed24(block);
-          record.sumReactive = Signed24(block + 3);
+          record.sumActive = LoadLeS24(block);
+          record.sumReactive = LoadLeS24(block + 3);
         } else {
           int16_t p = 0, q = 0;
           std::memcpy(&p, block, 2);

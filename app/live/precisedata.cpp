@@ -1,22 +1,10 @@
 #include "live/precisedata.h"
 
 #include "core/displayformat.h"
+#include "core/littleendian.h"
 #include "live/livetexts.h"
 
 namespace morvell {
-namespace {
-
-uint32_t U24(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16); }
-
-int32_t S24(const uint8_t* p) {
-  int32_t v = static_cast<int32_t>(U24(p));
-  return (v & 0x800000) ? v - 0x1000000 : v;
-}
-
-int16_t S16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
-
-}  // namespace
-
 void TAccuracyDataManager::Reset() {
   values_ = {};
   mask_ = 0;
@@ -56,26 +44,26 @@ bool TAccuracyDataManager::Read() {
 void TAccuracyDataManager::Decode(const uint8_t* p, uint8_t mask) {
   if (mask & kPrecisePhases) {
     for (int i = 0; i < 3; ++i, p += 12) {
-      values_.current[i] = datGetTrueCurrent05(U24(p));
-      values_.voltage[i] = datGetTrueVoltage05(U24(p + 3));
-      values_.active[i] = datGetTruePowerActive05(S24(p + 6));
-      values_.reactive[i] = datGetTruePowerReactive05(S24(p + 9));
+      values_.current[i] = datGetTrueCurrent05(LoadLe24(p));
+      values_.voltage[i] = datGetTrueVoltage05(LoadLe24(p + 3));
+      values_.active[i] = datGetTruePowerActive05(LoadLeS24(p + 6));
+      values_.reactive[i] = datGetTruePowerReactive05(LoadLeS24(p + 9));
     }
   }
   if (mask & kPreciseLineVoltages) {
-    for (int i = 0; i < 3; ++i, p += 3) values_.lineVoltage[i] = datGetTrueVoltage05(U24(p));
+    for (int i = 0; i < 3; ++i, p += 3) values_.lineVoltage[i] = datGetTrueVoltage05(LoadLe24(p));
   }
   if (mask & kPreciseZero) {
-    values_.zeroCurrent = datGetTrueCurrent05(U24(p));
-    values_.zeroVoltage = datGetTrueVoltage05(U24(p + 3));
+    values_.zeroCurrent = datGetTrueCurrent05(LoadLe24(p));
+    values_.zeroVoltage = datGetTrueVoltage05(LoadLe24(p + 3));
     p += 6;
   }
   if (mask & kPreciseApparent) {
-    for (int i = 0; i < 3; ++i, p += 3) values_.apparent[i] = datGetTruePowerActive05(static_cast<int32_t>(U24(p)));
+    for (int i = 0; i < 3; ++i, p += 3) values_.apparent[i] = datGetTruePowerActive05(static_cast<int32_t>(LoadLe24(p)));
   }
   if (mask & kPreciseAngles) {
-    for (int i = 0; i < 3; ++i, p += 2) values_.angleUI[i] = S16(p) * 0.1;
-    for (int i = 0; i < 3; ++i, p += 2) values_.angleUU[i] = S16(p) * 0.1;
+    for (int i = 0; i < 3; ++i, p += 2) values_.angleUI[i] = LoadLeS16(p) * 0.1;
+    for (int i = 0; i < 3; ++i, p += 2) values_.angleUU[i] = LoadLeS16(p) * 0.1;
   }
 }
 
