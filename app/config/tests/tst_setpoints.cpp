@@ -15,7 +15,6 @@
 #include "io4710.h"
 #include "modalhelper.h"
 #include "sim_line.h"
-#include "windowrig.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -34,7 +33,7 @@
 
 using namespace morvell;
 using namespace morvell::settings;
-using morvell::configtest::WhenTrue;
+using morvell::testing::WhenTrue;
 using morvell::sim::testing::SimLine;
 
 namespace {

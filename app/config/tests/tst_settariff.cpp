@@ -11,7 +11,6 @@
 #include "modalhelper.h"
 #include "sim_line.h"
 #include "tariffline.h"
-#include "windowrig.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +22,7 @@
 
 using namespace morvell;
 using namespace morvell::configtest;
+using morvell::testing::WhenTrue;
 using morvell::sim::testing::SimLine;
 
 namespace {

@@ -7,7 +7,6 @@
 #include "io4710.h"
 #include "modalhelper.h"
 #include "sim_line.h"
-#include "windowrig.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -17,7 +16,7 @@
 #include <QTest>
 
 using namespace morvell;
-using morvell::configtest::WhenTrue;
+using morvell::testing::WhenTrue;
 using morvell::sim::testing::SimLine;
 
 namespace {

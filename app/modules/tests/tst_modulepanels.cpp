@@ -51,20 +51,7 @@ constexpr int kPort = 17;
 
 using morvell::testing::Child;
 
-// Runs `act` once `ready` holds, polling from the event loop (a modal window runs its own).
-void WhenTrue(std::function<bool()> ready, std::function<void()> act, int limitMs = 20000) {
-  auto* timer = new QTimer;
-  auto* left = new int(limitMs / 10);
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, ready, act, left] {
-    if (!ready() && --*left > 0) return;
-    timer->stop();
-    timer->deleteLater();
-    delete left;
-    act();
-  });
-  timer->start();
-}
+using morvell::testing::WhenTrue;
 
 void Click(QWidget* w, const char* name) { QTest::mouseClick(Child<QPushButton>(w, name), Qt::LeftButton); }
 
