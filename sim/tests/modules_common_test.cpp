@@ -90,7 +90,11 @@ TEST(ModulePasswords, Command4Kind1And2ChangeThemWhenTheOldOneIsRight) {
   change(1, 5, 9);
   change(2, 7, 0x12345678);
   EXPECT_EQ(passwords(), (std::pair<uint32_t, uint32_t>{9, 0x12345678}));
-  EXPECT_EQ(h.lastRequest().text().find("12"), std::string::npos);  // old and new masked in the log
+  // Old and new are masked in the log (only its parameter column: the time of day may hold a 12).
+  const std::string logged = h.lastRequest().text();
+  const std::string logParams = logged.substr(logged.find('['), logged.find(']') - logged.find('[') + 1);
+  EXPECT_EQ(logParams.find("12"), std::string::npos) << logged;
+  EXPECT_EQ(logParams.find("78"), std::string::npos) << logged;
   ParsedAnswer a = parseAnswer(h.exchange(c, 1, 8));  // the identity is left alone
   ASSERT_TRUE(a.valid);
   EXPECT_EQ(a.data[2], 1);

@@ -26,8 +26,12 @@ using namespace std::chrono;
 using testing::TShiftedPcClock;
 
 constexpr TSensorSeason kEurope{3, 5, 2, 10, 5, 3};
-// How far a timed frame may land from the whole second on a busy machine.
-constexpr int kFewMs = 8;
+// How far a timed frame may land from the whole second here. These tests run
+// on the wall clock against a line in real time, so a loaded machine may wake
+// the sender late; the instant itself is checked to the microsecond on the
+// fake clock (ClockRules.SendInstantOnAWholeSecond). The slack is the one the
+// engine's own read-back accepts.
+constexpr int kFewMs = 250;
 
 class ClockOnLine : public sim::testing::SimLineTest {
  protected:
