@@ -10,10 +10,13 @@
 #include "core/scriptedmessageservice.h"
 #include "io4710.h"
 #include "devicelinetest.h"
+#include "librarypauses.h"
 #include "sim_line.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 using namespace morvell;
 
@@ -63,6 +66,13 @@ class SetpointLine : public morvell::testing::DeviceLineTest {
     sim().withTransducer(address, [&](auto& t) { b = t.setpoints(); });
     return b;
   }
+  // How many of the library's pauses were the 1.2 s one that follows each part.
+  int PartPauses() const {
+    const auto taken = pauses_.Taken();
+    return static_cast<int>(std::count(taken.begin(), taken.end(), 1200));
+  }
+
+  morvell::testing::TLibraryPauses pauses_;
 };
 
 }  // namespace
@@ -104,6 +114,7 @@ TEST_F(SetpointLine, Type3ValuesMasksAndAFailedReadThatKeepsTheDelays) {
   EXPECT_EQ(after, before);
   EXPECT_EQ(write.taken, std::vector<int>{1000});
   EXPECT_EQ(Writes(kType3), 15);
+  EXPECT_EQ(PartPauses(), 15);
 
   const Bytes device = DeviceBlock(kType3);
   ASSERT_EQ(device.size(), 46u);
@@ -131,6 +142,7 @@ TEST_F(SetpointLine, Type1SendsItsTwentyThreeBytesAndIgnoresWhatItCannotKeep) {
   const TSetpointOutcome outcome = engine.Write(v, kPassword, {});
   EXPECT_TRUE(outcome.ok()) << outcome.message.toStdString();
   EXPECT_EQ(Writes(kType1), 10);
+  EXPECT_EQ(PartPauses(), 10);
   const Bytes device = DeviceBlock(kType1);
   ASSERT_EQ(device.size(), 23u);
   EXPECT_EQ(device[2] | (device[3] << 8), 1000);

@@ -13,6 +13,7 @@
 #include "core/windowregistry.h"
 #include "childcontrol.h"
 #include "io4710.h"
+#include "librarypauses.h"
 #include "modalhelper.h"
 #include "sim_line.h"
 
@@ -84,6 +85,7 @@ class SetpointsTest : public QObject {
 
   void classicWindowWritesClampedValuesAndTheDelays() {
     TMessageServiceScope scope(service_);
+    morvell::testing::TLibraryPauses pauses;  // the 1.2 s after each part, not waited
     SimLine sim(kSeed, {.comPort = kPort});
     const int32_t channel = comOpenDevice(kPort, 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
     QVERIFY(channel != IO4710_NO_CHANNEL);
