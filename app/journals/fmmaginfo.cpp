@@ -98,10 +98,12 @@ void TfmMagInfo::View() {
 }
 
 void TfmMagInfo::Info() {
-  if (!viewer_ || !viewer_->Prepare(channel_, address_, identity_)) return;
-  if (!viewer_->SelectJournal(CheckedCode())) return;
-  viewer_->ShowInfo();
-  viewer_->exec();
+  if (!viewer_) return;
+  viewButton_->setEnabled(false);
+  infoButton_->setEnabled(false);
+  viewer_->OpenInfoForDevice(channel_, address_, identity_, CheckedCode());
+  viewButton_->setEnabled(true);
+  infoButton_->setEnabled(true);
 }
 
 }  // namespace morvell

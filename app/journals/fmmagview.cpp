@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "core/displayformat.h"
 #include "core/inputcheck.h"
 #include "core/messages.h"
@@ -25,6 +27,7 @@
 #include "journalcsv.h"
 #include "journalinfo.h"
 #include "journaltablemodel.h"
+#include "journaltexts.h"
 #include "journalviewtexts.h"
 
 namespace morvell {
@@ -159,7 +162,7 @@ TfmMagView::TfmMagView(QWidget* parent) : QDialog(parent), model_(new TJournalTa
 
 TfmMagView::~TfmMagView() = default;
 
-bool TfmMagView::Prepare(int32_t channel, int address, const TSensorType& identity) {
+bool TfmMagView::Prepare(int32_t channel, int address, const TSensorType& identity, int code) {
   if (worker_.Running()) return false;
   reader_.SetSummerTimeCorrection(settings::AllowWinterSummerTimestampCorrection.Read() != 0);
   reader_.Open(channel, address, identity);
@@ -168,8 +171,9 @@ bool TfmMagView::Prepare(int32_t channel, int address, const TSensorType& identi
   journalList_->clear();
   for (int code : reader_.Codes()) journalList_->addItem(Utf8(JournalListName(code)), code);
   if (journalList_->count() == 0) return false;
-  journalList_->setCurrentIndex(0);
-  JournalChanged(0);
+  const int index = std::max(0, journalList_->findData(code));
+  journalList_->setCurrentIndex(index);
+  JournalChanged(index);
   return true;
 }
 
@@ -179,6 +183,22 @@ bool TfmMagView::OpenForDevice(int32_t channel, int address, const TSensorType& 
   journalList_->setFocus();
   exec();
   return true;
+}
+
+bool TfmMagView::OpenInfoForDevice(int32_t channel, int address, const TSensorType& identity, int code) {
+  if (!Prepare(channel, address, identity, code)) return false;
+  if (QWidget* main = parentWidget()) move(main->x() + 7, main->y() + 186);
+  // The journal's information is being read on the worker; the panel follows it.
+  infoWanted_ = true;
+  if (!worker_.Running()) ShowWantedInfo();
+  exec();
+  return true;
+}
+
+void TfmMagView::ShowWantedInfo() {
+  if (!infoWanted_) return;
+  infoWanted_ = false;
+  ShowInfo();
 }
 
 bool TfmMagView::SelectJournal(int code) {
@@ -232,6 +252,7 @@ void TfmMagView::ReadInfo() {
         info_ = *info;
         if (*info) clearAllowed_ = JournalClearAllowed(**info);
         SetBusy(false);
+        if (infoWanted_) QTimer::singleShot(0, this, &TfmMagView::ShowWantedInfo);  // after this job has handed over
       });
   if (!started) SetBusy(false);
 }
@@ -316,12 +337,15 @@ void TfmMagView::ReadEnded(const TJournalReadResult& result) {
   SetBusy(false);
   if (result.slicesFailed) ErrorBox(Utf8(kTextSlicesConfigReadFailed));
   if (result.profilesFailed) {
-    ErrorBox(Utf8(kTextReadStage1));
+    ErrorBox(Utf8(journaltexts::kProfilesConfigUnread));
   } else if (result.problem) {
-    if (result.problem->kind == TJournalProblem::TKind::kException)
+    if (result.problem->kind == TJournalProblem::TKind::kException) {
       Messages().ShowException(Utf8(result.problem->text));
-    else
+    } else {
+      // The formatter's own box, then the stage at which the read ended.
       Messages().SystemBox(Utf8(result.problem->caption), Utf8(result.problem->text), TBoxButtons::Ok, TBoxIcon::Error);
+      ErrorBox(ReadFailureText(result.info.readStatus));
+    }
   } else if (!result.ok && !result.stopped) {
     ErrorBox(ReadFailureText(result.info.readStatus));
   }

@@ -36,9 +36,13 @@ class TfmMagView : public QDialog {
   // Prepares the window for the device and shows it modally; false when the
   // preparation failed (the older journal window is the caller's fallback).
   bool OpenForDevice(int32_t channel, int address, const TSensorType& identity);
-  // The preparation alone: journal list, columns, information; false when
-  // the device's journals cannot be shown.
-  bool Prepare(int32_t channel, int address, const TSensorType& identity);
+  // Prepares the window with the journal `code` chosen (the first when the
+  // device does not keep it) and shows it modally with that journal's
+  // information panel, once the information has been read.
+  bool OpenInfoForDevice(int32_t channel, int address, const TSensorType& identity, int code);
+  // The preparation alone: journal list (the journal `code` chosen, else the
+  // first), columns, information; false when the device's journals cannot be shown.
+  bool Prepare(int32_t channel, int address, const TSensorType& identity, int code = 0);
   // Selects a journal by its code; false when the device does not keep it.
   bool SelectJournal(int code);
 
@@ -69,6 +73,7 @@ class TfmMagView : public QDialog {
   void JournalChanged(int index);
   void PrepareColumns();
   void ReadInfo();
+  void ShowWantedInfo();
   void FillInfo(const TMagazineInfoEx& info);
   void UpdateClear();
   void SetBusy(bool busy);
@@ -85,6 +90,7 @@ class TfmMagView : public QDialog {
   int code_ = 0;
   std::optional<TMagazineInfoEx> info_;
   bool clearAllowed_ = false;
+  bool infoWanted_ = false;  // the information panel is to follow the information read
   std::vector<std::string> lines_;  // the list lines as formatted, for the report
   std::vector<std::vector<std::string>> pendingRows_;
   uint32_t pendingRead_ = 0, pendingTotal_ = 0;

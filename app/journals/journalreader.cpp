@@ -71,10 +71,11 @@ bool TJournalReader::ReadSlices() {
 }
 
 TJournalReader::TColumns TJournalReader::Columns(int code, int listWidth) const {
-  constexpr int kNumberWidth = 50;
+  // The number column: narrower in the list than in the profile grid.
+  constexpr int kNumberWidth = 50, kGridNumberWidth = 80;
   TColumns c;
   c.headers.push_back(kJournalNumberHeader);
-  c.widths.push_back(kNumberWidth);
+  c.widths.push_back(code == kJournalProfiles ? kGridNumberWidth : kNumberWidth);
   if (code == kJournalProfiles) {
     const std::vector<std::string> names = profiles_.ColumnNames();
     for (size_t i = 0; i < names.size(); ++i) {
@@ -96,9 +97,10 @@ bool TJournalReader::PrepareRead(int code, TJournalReadResult& result) {
     result.profilesFailed = true;
     return false;
   }
-  // The tariff count is asked once before the read: a device exchange
-  // inside the library's record callback would nest in its read.
-  if (code >= kJournalEnergyDay && code <= kJournalEnergyYearSum) {
+  // The tariff count is asked once before the read, and only of a device
+  // whose records need it: a device exchange inside the library's record
+  // callback would nest in its read.
+  if (code >= kJournalEnergyDay && code <= kJournalEnergyYearSum && KeepsAllTariffs(context_)) {
     const int32_t tariffs = ipcGetTaxCount(channel_, address_);
     context_.tariffCount = [tariffs] { return tariffs; };
   } else {

@@ -8,7 +8,11 @@
 #include "plaintext.h"
 #include "recordcheck.h"
 
-namespace morvell::formatters {
+namespace morvell {
+
+bool KeepsAllTariffs(const TJournalContext& c) { return c.variant == 0x18 || (c.variant == 0x17 && c.version > 9); }
+
+namespace formatters {
 
 namespace {
 
@@ -40,8 +44,6 @@ std::string ValuesText(const uint8_t* v) {
   return FormatC("%-10.1f;%-10.1f;%-10.1f;%-10.1f", morvell::LoadLe32(v) * 0.1, morvell::LoadLe32(v + 4) * 0.1,
                  morvell::LoadLe32(v + 8) * 0.1, morvell::LoadLe32(v + 12) * 0.1);
 }
-
-bool KeepsAllTariffs(const TJournalContext& c) { return c.variant == 0x18 || (c.variant == 0x17 && c.version > 9); }
 
 TJournalStep Energy(const TJournalRecord& r, const TJournalContext& c, TJournalOutput& out, TPeriod period) {
   if (!HasData(r, out)) return TJournalStep::kStop;
@@ -75,4 +77,5 @@ TJournalStep EnergyYear(const TJournalRecord& r, const TJournalContext& c, TJour
   return Energy(r, c, out, TPeriod::kYear);
 }
 
-}  // namespace morvell::formatters
+}  // namespace formatters
+}  // namespace morvell

@@ -81,6 +81,10 @@ struct TJournalContext {
 // A context for a transducer: variant, version, identity and scale divisor.
 TJournalContext JournalContextFor(const TSensorType& identity);
 
+// True when the device's energy journals keep one record for all tariffs
+// (variant 0x18, and 0x17 from version 10): only these need the tariff count.
+bool KeepsAllTariffs(const TJournalContext& context);
+
 // One raw record: its bytes (at least `size` readable), the library's record
 // index (records already handed over) and the journal's valid record count.
 struct TJournalRecord {

@@ -144,6 +144,7 @@ TEST_F(DamagedJournal, AFormatterProblemStopsTheReadAndIsReportedOnce) {
   EXPECT_FALSE(r.ok);
   ASSERT_TRUE(r.problem);
   EXPECT_FALSE(r.problem->text.empty());
+  EXPECT_EQ(r.info.readStatus, uint32_t{IO_READ_STOPPED});  // the stage the viewer names after the formatter's box
   EXPECT_TRUE(c.lines.empty());
   EXPECT_EQ(r.records, 0u);
 }

@@ -4,6 +4,7 @@
 // tariff), and the RK3743 module (variant 0xCB) with its packed-time records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -106,10 +107,17 @@ TEST_P(JournalVariants, EveryJournalOfTheListIsReadAndFormatted) {
     SCOPED_TRACE(code);
     const TJournalExpected& expected = c.journals.at(code);
     std::vector<std::string> lines;
+    sim_->clearRequests();
     const TJournalReadResult r = reader_.Read(code, kNeverStop, [&](TJournalOutput&& out, uint32_t, uint32_t) {
       lines.insert(lines.end(), out.lines.begin(), out.lines.end());
     });
     ASSERT_TRUE(r.ok) << "read status " << +r.info.readStatus << (r.problem ? ": " + r.problem->text : "");
+    if (code >= 0x09 && code <= 0x0C) {  // the tariff count is asked only where the layout needs it
+      const auto requests = sim_->requests();
+      const auto configReads = std::count_if(requests.begin(), requests.end(),
+                                             [](const auto& q) { return q.command == IO_CMD_READ_CONFIG; });
+      EXPECT_EQ(configReads, expected.perRecord > 1 ? 1 : 0);
+    }
     EXPECT_EQ(r.records, expected.records);
     ASSERT_EQ(lines.size(), expected.records * expected.perRecord);
     for (size_t i = 0; i < lines.size(); ++i) {

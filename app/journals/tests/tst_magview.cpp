@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include "journals/fmmaginfo.h"
 #include "journals/fmmagview.h"
 #include "journals/journaltablemodel.h"
+#include "modalhelper.h"
 #include "sim_line.h"
 
 using namespace morvell;
@@ -214,6 +216,45 @@ class MagViewTest : public QObject {
     QVERIFY(!window.isVisible());
   }
 
+  // A record the formatter refuses: its own box, then the stage the read
+  // ended at. An unreadable profile configuration: its own box alone.
+  void readProblemsShowTheirBoxes() {
+    struct TCase {
+      const char* extraSeed;
+      const char* fault;
+      int journal;
+      int boxes;
+      QString lastBox;
+    } cases[] = {
+        {"archive4_shape = 13,50\narchive4_fill = 5\n", nullptr, 0x04, 2,
+         QString::fromUtf8("Ошибка видеовывода записи журнала")},
+        {"", "silence always cmd=49", 0x10, 1, QString::fromUtf8("Ошибка чтения конфигурации профилей")},
+    };
+    for (const TCase& c : cases) {
+      service_.Clear();
+      TMessageServiceScope scope(service_);
+      SimLine sim(std::string(kSeed) + c.extraSeed, {.comPort = kPort});
+      const int32_t channel = comOpenDevice(kPort, 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
+      TChannel closer{channel};
+      TSensorType identity{};
+      QCOMPARE(ipcGetType(channel, 5, &identity), 1);
+      TfmMagView window;
+      QVERIFY(window.Prepare(channel, 5, identity, c.journal));
+      QCOMPARE(window.Code(), c.journal);
+      window.show();
+      QTRY_VERIFY(!window.Reading());
+      if (c.fault) sim.injectFault(5, c.fault);
+      QSignalSpy finished(&window, &TfmMagView::ReadFinished);
+      QTest::mouseClick(Button(window, "GetButton"), Qt::LeftButton);
+      QVERIFY(finished.wait(20000));
+      QStringList boxes;
+      for (const TShown& shown : service_.Shown())
+        if (shown.kind == TShownKind::SystemBox) boxes << shown.text;
+      QCOMPARE(boxes.size(), c.boxes);
+      QCOMPARE(boxes.last(), c.lastBox);
+      window.close();
+    }
+  }
 
   void aHeaderClickSortsNumbersAsNumbersAndDatesAsDates() {
     TMessageServiceScope scope(service_);
@@ -329,6 +370,41 @@ class MagViewTest : public QObject {
     identity.variant = 0x05;
     window.Prepare(1, 5, identity);
     QVERIFY(!day->isEnabled());
+  }
+
+  // "  Инфо" opens the viewer on the checked journal with its information
+  // panel, once the information has been read.
+  void olderWindowsInfoButtonShowsTheCheckedJournalsPanel() {
+    TMessageServiceScope scope(service_);
+    SimLine sim(kSeed, {.comPort = kPort});
+    const int32_t channel = comOpenDevice(kPort, 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
+    TChannel closer{channel};
+    QVERIFY(channel != IO4710_NO_CHANNEL);
+    TSensorType identity{};
+    QCOMPARE(ipcGetType(channel, 5, &identity), 1);
+    TfmMagView viewer;
+    TfmMagInfo window(&viewer);
+    window.Prepare(channel, 5, identity);
+    window.findChild<QRadioButton*>("RadioMAGAZINE_A_DAY")->setChecked(true);
+    bool panelShown = false, listHidden = false;
+    QString recordSize;
+    morvell::testing::WhenModalShown([&](QWidget* shown) {
+      auto* panel = shown->findChild<QGroupBox*>("InfoMBox");
+      morvell::testing::WhenTrue([&] { return panel->isVisible() && !viewer.Reading(); },
+                                 [&, shown, panel] {
+                                   panelShown = panel->isVisible();
+                                   listHidden = !shown->findChild<QTableView*>("ListBoxData")->isVisible();
+                                   recordSize = shown->findChild<QLabel*>("RecordSize")->text();
+                                   static_cast<QDialog*>(shown)->reject();
+                                 });
+    });
+    QTest::mouseClick(Button(window, "InfoButton"), Qt::LeftButton);
+    QCOMPARE(viewer.Code(), 0x09);
+    QVERIFY(panelShown);
+    QVERIFY(listHidden);
+    QVERIFY(!recordSize.isEmpty());
+    QVERIFY(Button(window, "InfoButton")->isEnabled());
+    QCOMPARE(service_.Count(TShownKind::SystemBox), 0);
   }
 
  private:
