@@ -210,4 +210,9 @@ void RegisterCurveStopWindow(TWindowRegistry& registry) {
   });
 }
 
+void TfmCfgStopCurve::done(int result) {
+  if (worker_.Running()) return;  // the device sequence ends first, and reports
+  QDialog::done(result);
+}
+
 }  // namespace morvell

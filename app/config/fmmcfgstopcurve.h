@@ -41,6 +41,8 @@ class TfmCfgStopCurve : public QDialog {
   void Done();
 
  protected:
+  // A running device sequence ends before the window closes, however it is closed.
+  void done(int result) override;
   void showEvent(QShowEvent* event) override;
 
  private:

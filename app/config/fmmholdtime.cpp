@@ -1,6 +1,7 @@
 #include "config/fmmholdtime.h"
 
 #include "config/setpointtexts.h"
+#include "core/typedvalues.h"
 #include "core/placement.h"
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
@@ -76,6 +77,7 @@ void TfmHoldTime::ClearClick() {
 }
 
 void TfmHoldTime::done(int result) {
+  TakeTypedValues(this);  // closed by Esc or the frame while a field is being typed in
   for (int i = 0; i < kResponseDelays; ++i) block_[DelayOffset(i)] = DelayCode(fields_[i]->value());
   QDialog::done(result);
 }

@@ -117,4 +117,9 @@ void RegisterSettingTCWindows(TWindowRegistry& registry) {
                           [](QWidget* main) { return new TfmShowSettingSchema(main); });
 }
 
+void TfmmSettingTC::done(int result) {
+  if (worker_.Running()) return;  // the device sequence ends first, and reports
+  QDialog::done(result);
+}
+
 }  // namespace morvell

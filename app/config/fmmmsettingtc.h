@@ -30,6 +30,10 @@ class TfmmSettingTC : public QDialog {
 
   const TSettingTCEngine& Engine() const { return engine_; }
 
+ protected:
+  // A running device sequence ends before the window closes, however it is closed.
+  void done(int result) override;
+
  private:
   void SetBusy(bool busy);
   void Run(std::function<TSettingTCOutcome(const TDeviceSteps&)> job);

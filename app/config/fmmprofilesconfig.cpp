@@ -215,4 +215,9 @@ void RegisterProfilesConfigWindow(TWindowRegistry& registry) {
   });
 }
 
+void TfmProfillesConfigForm::done(int result) {
+  if (worker_.Running()) return;  // the device sequence ends first, and reports
+  QDialog::done(result);
+}
+
 }  // namespace morvell

@@ -43,6 +43,10 @@ class TfmProfillesConfigForm : public QDialog {
   // A device operation has ended (its message, if any, shown).
   void Done();
 
+ protected:
+  // A running device sequence ends before the window closes, however it is closed.
+  void done(int result) override;
+
  private:
   void Fill();
   TProfileValues Collected() const;

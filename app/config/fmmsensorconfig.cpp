@@ -273,4 +273,9 @@ void RegisterSensorConfigWindow(TWindowRegistry& registry) {
   });
 }
 
+void TfmSensorConfig::done(int result) {
+  if (worker_.Running()) return;  // the device sequence ends first, and reports
+  QDialog::done(result);
+}
+
 }  // namespace morvell

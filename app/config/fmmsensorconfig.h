@@ -32,6 +32,10 @@ class TfmSensorConfig : public QDialog {
 
   const TSensorConfigEngine& Engine() const { return engine_; }
 
+ protected:
+  // A running device sequence ends before the window closes, however it is closed.
+  void done(int result) override;
+
  private:
   void ShowGroups();
   void Fill();

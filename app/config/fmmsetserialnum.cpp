@@ -177,12 +177,18 @@ void TfmmSetSerialNumber::SetButtonClick() {
 }
 
 void TfmmSetSerialNumber::ExitButtonClick() {
+  if (worker_.Running()) return;
   cancelled_ = true;
   reject();
 }
 
 void RegisterSerialNumberWindow(TWindowRegistry& registry) {
   registry.RegisterWindow(QStringLiteral("TfmmSetSerialNumber"), [](QWidget* main) { return new TfmmSetSerialNumber(main); });
+}
+
+void TfmmSetSerialNumber::done(int result) {
+  if (worker_.Running()) return;  // the device sequence ends first, and reports
+  QDialog::done(result);
 }
 
 }  // namespace morvell

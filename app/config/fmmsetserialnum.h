@@ -41,6 +41,8 @@ class TfmmSetSerialNumber : public QDialog {
   bool Written() const { return written_; }
 
  protected:
+  // A running device sequence ends before the window closes, however it is closed.
+  void done(int result) override;
   void showEvent(QShowEvent* event) override;
 
  private:

@@ -192,4 +192,9 @@ void RegisterTelecontrolWindows(TWindowRegistry& registry) {
   });
 }
 
+void TTelecontrolDialog::done(int result) {
+  if (worker_.Running()) return;  // the device sequence ends first, and reports
+  QDialog::done(result);
+}
+
 }  // namespace morvell

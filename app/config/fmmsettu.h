@@ -27,6 +27,8 @@ class TTelecontrolDialog : public QDialog {
   TTelecontrolStates States() const;
 
  protected:
+  // A running device sequence ends before the window closes, however it is closed.
+  void done(int result) override;
   TTelecontrolDialog(QWidget* parent, int positions, const int* initialHold, bool wholeSeconds);
   // Sends on the worker; `done(ok)` runs on this thread.
   void Send(bool eightByteForm, std::function<void(bool)> done);

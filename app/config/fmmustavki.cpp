@@ -47,7 +47,7 @@ QDoubleSpinBox* Quantity(const char* name, QWidget* parent) {
   auto* field = new QDoubleSpinBox(parent);
   field->setObjectName(QLatin1String(name));
   field->setRange(-1e9, 1e9);
-  field->setDecimals(3);
+  field->setDecimals(kSetpointShownDecimals);
   return field;
 }
 
@@ -293,6 +293,11 @@ void RegisterSetpointWindows(TWindowRegistry& registry) {
     TfmUstavki window(registry.MainWindow());
     return window.OpenForDevice(r.channel, r.address, *r.identity);
   });
+}
+
+void TfmUstavki::done(int result) {
+  if (worker_.Running()) return;  // the device sequence ends first, and reports
+  QDialog::done(result);
 }
 
 }  // namespace morvell

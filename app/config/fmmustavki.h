@@ -35,6 +35,8 @@ class TfmUstavki : public QDialog {
   const TSetpointEngine& Engine() const { return engine_; }
 
  protected:
+  // A running device sequence ends before the window closes, however it is closed.
+  void done(int result) override;
   void showEvent(QShowEvent* event) override;
 
  private:

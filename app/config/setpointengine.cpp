@@ -49,6 +49,11 @@ class TRequestPause {
 
 }  // namespace
 
+bool SameAsShown(double value, double was) {
+  const double scale = std::pow(10.0, kSetpointShownDecimals);
+  return std::llround(value * scale) == std::llround(was * scale);
+}
+
 double DelaySeconds(uint8_t code) { return code * kDelayStep; }
 
 uint8_t DelayCode(double seconds) {
@@ -114,15 +119,21 @@ TSetpointValues TSetpointEngine::Values() const {
 
 TSetpointValues TSetpointEngine::Take(const TSetpointValues& v) {
   const int32_t variant = identity_.variant, kind = identity_.analogInputKind;
-  PutWord(block_, kMaxCurrent, InCodeRange(datGetUnRealCurrent(v.maxCurrent)));
-  PutWord(block_, kMaxVoltage, InCodeRange(datGetUnRealVoltage(v.maxVoltage)));
-  PutWord(block_, kMinVoltage, InCodeRange(datGetUnRealVoltage(v.minVoltage)));
-  PutWord(block_, kPowerActive, InCodeRange(datGetUnRealPower(v.powerActive)));
-  PutWord(block_, kPowerReactive, InCodeRange(datGetUnRealPower(v.powerReactive)));
-  PutWord(block_, kAnalog1Max, InCodeRange(datGetUnRealAnalogCurrent(v.analog1Max, variant, kind)));
-  PutWord(block_, kAnalog1Min, InCodeRange(datGetUnRealAnalogCurrent(v.analog1Min, variant, kind)));
-  PutWord(block_, kAnalog2Max, InCodeRange(datGetUnRealAnalogCurrent(v.analog2Max, variant, kind)));
-  PutWord(block_, kAnalog2Min, InCodeRange(datGetUnRealAnalogCurrent(v.analog2Min, variant, kind)));
+  const TSetpointValues before = Values();
+  // A quantity shown as it was read keeps its code: taken back through the
+  // truncating conversion, a value cut to the shown decimals could lose one.
+  const auto put = [this](int at, double value, double was, int32_t code) {
+    if (!SameAsShown(value, was)) PutWord(block_, at, InCodeRange(code));
+  };
+  put(kMaxCurrent, v.maxCurrent, before.maxCurrent, datGetUnRealCurrent(v.maxCurrent));
+  put(kMaxVoltage, v.maxVoltage, before.maxVoltage, datGetUnRealVoltage(v.maxVoltage));
+  put(kMinVoltage, v.minVoltage, before.minVoltage, datGetUnRealVoltage(v.minVoltage));
+  put(kPowerActive, v.powerActive, before.powerActive, datGetUnRealPower(v.powerActive));
+  put(kPowerReactive, v.powerReactive, before.powerReactive, datGetUnRealPower(v.powerReactive));
+  put(kAnalog1Max, v.analog1Max, before.analog1Max, datGetUnRealAnalogCurrent(v.analog1Max, variant, kind));
+  put(kAnalog1Min, v.analog1Min, before.analog1Min, datGetUnRealAnalogCurrent(v.analog1Min, variant, kind));
+  put(kAnalog2Max, v.analog2Max, before.analog2Max, datGetUnRealAnalogCurrent(v.analog2Max, variant, kind));
+  put(kAnalog2Min, v.analog2Min, before.analog2Min, datGetUnRealAnalogCurrent(v.analog2Min, variant, kind));
   for (int i = 0; i < kSetpointOutputs; ++i) {
     const int at = kOutputs + 3 * i;
     block_[at] = static_cast<uint8_t>((block_[at] & ~kShownMaskA) | (v.outputs[i].maskA & kShownMaskA));

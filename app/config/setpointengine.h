@@ -19,6 +19,8 @@ using TSetpointBlock = std::array<uint8_t, IO_SETPOINT_BLOCK_SIZE>;
 
 inline constexpr int kSetpointOutputs = 4;
 inline constexpr int kResponseDelays = 11;  // five quantities, six telesignal inputs
+// Decimals the window shows of a quantity.
+inline constexpr int kSetpointShownDecimals = 3;
 
 // What the window shows and edits. Quantities are in A, V, W and mA; the
 // engine takes them into the codes' range.
@@ -32,6 +34,9 @@ struct TSetpointValues {
   };
   std::array<TOutput, kSetpointOutputs> outputs{};
 };
+
+// True when two quantities look the same with the shown decimals.
+bool SameAsShown(double value, double was);
 
 // The response delays: byte = whole eighths of a second, the seconds taken
 // into 0..31.875 first; a typed value rounded down to a multiple of 0.125 s.
@@ -59,7 +64,8 @@ class TSetpointEngine {
   TSetpointValues Values() const;
   // Takes the values into the block (bits and bytes not shown stay as read)
   // and returns them as kept: a quantity beyond its code's range becomes the
-  // nearest code, a hold time the nearest of 0..255.
+  // nearest code, a hold time the nearest of 0..255; a quantity that still
+  // shows as read keeps its code.
   TSetpointValues Take(const TSetpointValues& values);
   // Take, then writes with the setpoint password at the write pause, waits,
   // reads back and compares the bytes the block type carries.

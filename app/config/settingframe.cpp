@@ -1,6 +1,7 @@
 #include "config/settingframe.h"
 
 #include "config/settingtctexts.h"
+#include "core/typedvalues.h"
 #include "core/utf8text.h"
 
 #include <QComboBox>
@@ -145,6 +146,9 @@ TSettingFrame::TSettingFrame(TSettingTCEngine& engine, QWidget* parent) : QWidge
   rightLayout->addLayout(lists);
   layout->addWidget(right);
 
+  // A click on another tab first lands what is being typed in the tab left.
+  connect(settingTabs_, &QTabBar::tabBarClicked, this, [this] { TakeTypedValues(this); });
+  connect(outputTabs_, &QTabBar::tabBarClicked, this, [this] { TakeTypedValues(this); });
   connect(settingTabs_, &QTabBar::currentChanged, this, [this] { ShowSetting(); });
   connect(outputTabs_, &QTabBar::currentChanged, this, [this] { ShowOutput(); });
   connect(type_, &QComboBox::currentIndexChanged, this, &TSettingFrame::TypeChanged);

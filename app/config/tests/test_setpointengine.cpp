@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace morvell;
 
@@ -175,4 +176,31 @@ TEST(SetpointDelays, CodesAreWholeEighthsTakenIntoTheirRange) {
   EXPECT_EQ(DelayOffset(4), 34);
   EXPECT_EQ(DelayOffset(5), 40);
   EXPECT_EQ(DelayOffset(10), 45);
+}
+
+// The window shows quantities with three decimals; taking an untouched field
+// back must not move its code (4007 shows as 4.007 A, which the truncating
+// conversion would take as 4006).
+TEST(SetpointTake, AQuantityShownAsReadKeepsItsCode) {
+  TSensorType identity{};
+  identity.variant = 0x17;
+  TSetpointEngine engine;
+  engine.SetDevice(IO4710_NO_CHANNEL, 1, identity);
+  const auto shown = [](double v) { return std::round(v * 1000.0) / 1000.0; };
+  for (int code = 0; code <= 0xFFFF; code += 13) {
+    for (int at : {0, 10}) {  // maximum current, analog input 1 maximum
+      engine.Block()[at] = static_cast<uint8_t>(code);
+      engine.Block()[at + 1] = static_cast<uint8_t>(code >> 8);
+    }
+    TSetpointValues v = engine.Values();
+    v.maxCurrent = shown(v.maxCurrent);
+    v.analog1Max = shown(v.analog1Max);
+    engine.Take(v);
+    ASSERT_EQ(engine.Block()[0] | engine.Block()[1] << 8, code);
+    ASSERT_EQ(engine.Block()[10] | engine.Block()[11] << 8, code);
+  }
+  TSetpointValues v = engine.Values();
+  v.maxCurrent = 5;  // an edit still goes in
+  engine.Take(v);
+  EXPECT_EQ(engine.Block()[0] | engine.Block()[1] << 8, 5000);
 }

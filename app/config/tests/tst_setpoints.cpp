@@ -90,7 +90,7 @@ class SetpointsTest : public QObject {
     const int32_t channel = comOpenDevice(kPort, 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
     QVERIFY(channel != IO4710_NO_CHANNEL);
     TfmUstavki window;
-    bool shownRight = false, delaysRight = false, corrected = false;
+    bool shownRight = false, delaysRight = false, corrected = false, stayedOpen = false;
     morvell::testing::WhenModalShown([&](QWidget* w) {
       shownRight = Child<QGroupBox>(w, "TU4GroupBox")->isEnabled() && Child<QWidget>(w, "MaxInAnalogEdit2")->isEnabled() &&
                    Child<QPushButton>(w, "ViewButton")->isEnabled() &&
@@ -106,7 +106,11 @@ class SetpointsTest : public QObject {
         voltage->setValue(1.3);
         delaysRight = delaysRight && voltage->value() == 1.25;
         Child<QDoubleSpinBox>(hold, "TC1Edit")->setValue(40);
-        QTest::mouseClick(Child<QPushButton>(hold, "CloseButton"), Qt::LeftButton);
+        // Typed and left by Esc, without Enter or a click elsewhere: still taken.
+        auto* tc2 = Child<QDoubleSpinBox>(hold, "TC2Edit");
+        tc2->selectAll();
+        QTest::keyClicks(tc2, QStringLiteral("2") + tc2->locale().decimalPoint() + QStringLiteral("5"));
+        QTest::keyClick(hold, Qt::Key_Escape);
       });
       QTest::mouseClick(Child<QPushButton>(w, "ViewButton"), Qt::LeftButton);
       service_.Answer(QStringLiteral("55"));
@@ -114,12 +118,15 @@ class SetpointsTest : public QObject {
       QTest::mouseClick(set, Qt::LeftButton);
       corrected = Child<QDoubleSpinBox>(w, "MaxCurrentEdit")->value() == 65.535 &&
                   Child<QDoubleSpinBox>(w, "TU3TimeOffEdit")->value() == 255;
+      static_cast<QDialog*>(w)->reject();  // Esc while the parts go out: the write ends first
+      stayedOpen = w->isVisible();
       WhenTrue([set] { return set->isEnabled(); }, [w] { static_cast<QDialog*>(w)->accept(); }, 60000);
     });
     QVERIFY(window.OpenForDevice(channel, kType3, Identity(channel, kType3)));
     QVERIFY(shownRight);
     QVERIFY(delaysRight);
     QVERIFY(corrected);
+    QVERIFY(stayedOpen);
     QCOMPARE(service_.MessageTexts(), QStringList{});
     sim.withTransducer(kType3, [](auto& t) {
       const auto& b = t.setpoints();
@@ -128,6 +135,7 @@ class SetpointsTest : public QObject {
       QCOMPARE(int(b[26]), 255);
       QCOMPARE(int(b[31]), 10);   // 1.25 s
       QCOMPARE(int(b[40]), 255);  // 40 s taken as 31.875 s
+      QCOMPARE(int(b[41]), 20);   // 2.5 s, typed and left by Esc
       QCOMPARE(int(b[35]), 0xAA); // not shown, sent back as read
     });
     comCloseDevice(channel);
@@ -170,6 +178,13 @@ class SetpointsTest : public QObject {
       tabs->setCurrentIndex(2);
       type->setCurrentIndex(17);  // "ТС3"
       const bool noValue = !value->isEnabled();
+      // A value typed, then another tab clicked before Enter: the value lands in the tab left.
+      tabs->setCurrentIndex(4);
+      type->setCurrentIndex(1);   // "Max ток"
+      value->selectAll();
+      QTest::keyClicks(value, QStringLiteral("12"));
+      QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(5).center());
+      const bool typedKept = tabs->currentIndex() == 5 && ValueOf(window.Engine().Records().settings[4]) == 12000;
       tabs->setCurrentIndex(0);
       type->setCurrentIndex(1);   // "Max ток"
       value->setValue(70);
@@ -182,7 +197,7 @@ class SetpointsTest : public QObject {
       emit grid->cellClicked(5, 1);
       const bool gridSelects = tabs->currentIndex() == 5;
       const TSettingSet& r = window.Engine().Records();
-      edited = built && noValue && clamped && gridShows && gridSelects && TypeOf(r.settings[2]) == 17 &&
+      edited = built && noValue && typedKept && clamped && gridShows && gridSelects && TypeOf(r.settings[2]) == 17 &&
                ValueOf(r.settings[0]) == 65535 && MaskOf(r.outputs[1], TMask::Or) == 0x0004 &&
                HoldTimeOf(r.outputs[1]) == 300;
       service_.Answer(QStringLiteral("55"));
