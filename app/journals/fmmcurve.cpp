@@ -192,7 +192,10 @@ QWidget* TfmCurve::ChartButtons(TChart& chart, const char* plus, const char* min
 
 void TfmCurve::ClearCharts() {
   for (auto* c : {&current_, &voltage_}) {
-    for (auto* s : c->series) s->clear();
+    for (auto* s : c->series) {
+      s->clearPointsConfiguration();  // the marker looks of the samples drawn before
+      s->clear();
+    }
     c->chart->zoomReset();
     c->x->setRange(0, kCurveWindow);
     c->y->setRange(0, 1);
@@ -238,7 +241,7 @@ bool TfmCurve::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void TfmCurve::WithCapacity(std::function<void(int capacity)> then) {
+void TfmCurve::WithCapacity(std::function<void(int buffers)> then) {
   if (worker_.Running()) return;
   auto buffers = std::make_shared<std::optional<int>>();
   worker_.SetActivity({});
@@ -248,21 +251,22 @@ void TfmCurve::WithCapacity(std::function<void(int capacity)> then) {
                     Messages().ShowError(Utf8(curvetexts::kBufferCountFailed));
                     return;
                   }
-                  then(CurveCapacity(**buffers));
+                  then(**buffers);
                 });
 }
 
 void TfmCurve::MinClick() {
-  WithCapacity([this](int capacity) {
-    count_->setMaximum(capacity);
+  WithCapacity([this](int buffers) {
+    count_->setMaximum(CurveCapacity(buffers));
     count_->setValue(kCurveMinRecords);
   });
 }
 
 void TfmCurve::MaxClick() {
-  WithCapacity([this](int capacity) {
-    count_->setMaximum(capacity);
-    count_->setValue(capacity);
+  WithCapacity([this](int buffers) {
+    count_->setMaximum(CurveCapacity(buffers));
+    // A device that reports no buffers holds no curve to fill the count with.
+    count_->setValue(buffers > 0 ? CurveCapacity(buffers) : kCurveMinRecords);
   });
 }
 
@@ -283,6 +287,9 @@ void TfmCurve::GetClick() {
   reading_ = true;
   SetReadingControls(true);
   ClearCharts();
+  // The samples drawn before go with the charts: a failed read leaves nothing
+  // for the report or the CSV to take for this one.
+  data_ = {};
   const int wanted = count_->value();
   const int buffer = ClampBufferNumber(buffer_->value());
   auto result = std::make_shared<TCurveReadResult>();

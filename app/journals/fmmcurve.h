@@ -66,7 +66,7 @@ class TfmCurve : public QDialog {
   void ShowRecordingState(const std::array<uint8_t, 2>& state);
   void SetReadingControls(bool reading);
   // Reads the buffer count on the worker; `then` runs here with it.
-  void WithCapacity(std::function<void(int capacity)> then);
+  void WithCapacity(std::function<void(int buffers)> then);
 
   void GetClick();
   void MinClick();

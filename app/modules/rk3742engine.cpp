@@ -15,7 +15,8 @@ namespace {
 constexpr int kAllCounters = 15;
 constexpr int kFixParameterByte = 4;
 constexpr int kBeforeRead = 300, kBetweenWrites = 200, kBeforeCompare = 300;
-constexpr int kCompared = IO_RK3742_NOISE_SIZE;  // the analysis times and the reading method
+constexpr int kTimes = 8;       // bytes 0..7: the analysis times, compared as written
+constexpr int kMethodByte = 8;  // the reading method: compared as on or off, as the window shows it
 
 }  // namespace
 
@@ -98,7 +99,8 @@ TModuleOutcome TRk3742Engine::WriteNoise(TNoiseBlock& block, const TModuleSteps&
   steps.Hide();
   steps.Show(Utf8(moduletexts::kComparing));
   if (!steps.Pause(kBeforeCompare)) return done(outcome.Fail());
-  if (!std::equal(block.begin(), block.begin() + kCompared, readBack.begin())) {
+  if (!std::equal(block.begin(), block.begin() + kTimes, readBack.begin()) ||
+      (block[kMethodByte] != 0) != (readBack[kMethodByte] != 0)) {
     block = readBack;
     outcome.Fail().Error(TextWriteCheckFailed(Utf8(moduletexts::k3742CfgCheckText)));
   }

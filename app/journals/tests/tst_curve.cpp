@@ -32,13 +32,14 @@ using morvell::sim::testing::SimLine;
 namespace {
 
 constexpr int kPort = 17;
-constexpr int kCurveDevice = 7, kBusyDevice = 8;
+constexpr int kCurveDevice = 7, kBusyDevice = 8, kNoBuffersDevice = 10;
 // Two buffers (1092 blocks each), recording stopped, buffers 0 and 1 stopped,
 // 40 records after each fault.
 constexpr char kSeed[] =
     "[transducer]\naddress = 7\nvariant = 0x17\nversion = 23\ninput = 5\nload = 0.5\ncurve = 1\n"
     "curve_buffers = 2\ncurve_after_fault = 40\nsensor_state = 00 80 01 03 00\n"
-    "[transducer]\naddress = 8\nvariant = 0x17\nversion = 23\ncurve = 1\nsensor_state = 00 40 00 00 00\n";
+    "[transducer]\naddress = 8\nvariant = 0x17\nversion = 23\ncurve = 1\nsensor_state = 00 40 00 00 00\n"
+    "[transducer]\naddress = 10\nvariant = 0x17\nversion = 23\ncurve = 1\ncurve_buffers = 0\n";
 
 using morvell::testing::Child;
 
@@ -161,6 +162,17 @@ class CurveWindowTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!w.Busy(), 20000);
     QCOMPARE(service_.MessageTexts(), QStringList{Utf8(curvetexts::kResumed)});
     QCOMPARE(Child<QLabel>(&w, "LabelStopWriteCurve")->text(), Utf8(curvetexts::kRecording));
+
+    // A read that fails takes the samples before it along with the charts,
+    // the yellow marker points included: the report has nothing stale to write.
+    service_.Clear();
+    sim_->injectFault(kCurveDevice, "silence always cmd=35");
+    Click(w, "ButtonGet");
+    QTRY_VERIFY_WITH_TIMEOUT(!w.Busy(), 30000);
+    sim_->clearFaults(kCurveDevice);
+    QCOMPARE(w.Data().Count(), 0);
+    QCOMPARE(phaseA->count(), 0);
+    QVERIFY(phaseA->pointConfiguration(160).isEmpty());
     w.close();
     QCOMPARE(w.Data().Count(), 0);
   }
@@ -203,6 +215,20 @@ class CurveWindowTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!w.Busy(), 20000);
     QCOMPARE(service_.MessageTexts(), QStringList{Utf8(curvetexts::kBusy)});
     QVERIFY(!Child<QScrollBar>(&w, "CurveScroll")->isEnabled());
+  }
+
+  // No buffers reported: the count may go up to the whole store, but "Max" leaves it at the least.
+  void maxWithNoBuffersKeepsTheLeastCount() {
+    TMessageServiceScope scope(service_);
+    TfmCurve w;
+    Open(w, kNoBuffersDevice);
+    auto* count = Child<QSpinBox>(&w, "GetRecordCount");
+    count->setValue(500);
+    Click(w, "ButtonMax");
+    QTRY_VERIFY_WITH_TIMEOUT(!w.Busy(), 20000);
+    QCOMPARE(count->maximum(), 43680);
+    QCOMPARE(count->value(), 80);
+    QCOMPARE(service_.MessageTexts(), QStringList{});
   }
 
   void aSilentDeviceFailsTheBufferCount() {

@@ -154,6 +154,18 @@ TEST_F(ModuleEngines, Rk3742NoiseWriteReadsBackAndTakesTheModulesValues) {
   EXPECT_EQ(edited[1], 9);
   EXPECT_EQ(recorded.pauses, (std::vector<int>{300, 200, 200, 300}));
   EXPECT_EQ(recorded.activity, (QStringList{Utf8(moduletexts::kWritingConfiguration), Utf8(moduletexts::kComparing)}));
+  sim().clearFaults(kRk3742Mid);
+
+  // The reading method is on or off: a module that keeps another non-zero
+  // code for "analysis" has taken the write; one that stays direct has not.
+  sim().injectFault(kRk3742Mid, "alter-write field=noise at=8 bytes=02");
+  edited = wanted;
+  EXPECT_TRUE(engine.WriteNoise(edited, recorded.steps()).ok);
+  sim().clearFaults(kRk3742Mid);
+  sim().injectFault(kRk3742Mid, "alter-write field=noise at=8 bytes=00");
+  edited = wanted;
+  EXPECT_FALSE(engine.WriteNoise(edited, recorded.steps()).ok);
+  EXPECT_EQ(edited[8], 0);
 }
 
 TEST_F(ModuleEngines, Rk3741OutputsByMaskAndConfigurationReadBack) {
