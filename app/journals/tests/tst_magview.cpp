@@ -65,12 +65,21 @@ QStringList CsvCells(const QString& row) {
   return cells;
 }
 
-// Closes the channel however the test ends.
-struct TChannel {
-  int32_t handle;
-  ~TChannel() {
-    if (handle != IO4710_NO_CHANNEL) comCloseDevice(handle);
+// A test's simulated line, a channel open on it (closed however the test
+// ends) and the identity the device at address 5 answers (empty when none).
+struct TJournalLine {
+  SimLine sim;
+  int32_t channel;
+  TSensorType identity{};
+
+  explicit TJournalLine(const std::string& seed)
+      : sim(seed, {.comPort = kPort}), channel(comOpenDevice(kPort, 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr)) {
+    if (channel != IO4710_NO_CHANNEL && ipcGetType(channel, 5, &identity) != 1) identity = {};
   }
+  ~TJournalLine() {
+    if (channel != IO4710_NO_CHANNEL) comCloseDevice(channel);
+  }
+  bool Answered() const { return channel != IO4710_NO_CHANNEL && identity.model != 0; }
 };
 
 QPushButton* Button(QWidget& w, const char* name) { return w.findChild<QPushButton*>(QLatin1String(name)); }
@@ -98,12 +107,9 @@ class MagViewTest : public QObject {
 
   void readsAJournalAndSavesItAsCsv() {
     TMessageServiceScope scope(service_);
-    SimLine sim(kSeed, {.comPort = kPort});
-    const int32_t channel = comOpenDevice(kPort, 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
-    TChannel closer{channel};
-    QVERIFY(channel != IO4710_NO_CHANNEL);
-    TSensorType identity{};
-    QCOMPARE(ipcGetType(channel, 5, &identity), 1);
+    TJournalLine line(kSeed);
+    QVERIFY(line.Answered());
+    auto& [sim, channel, identity] = line;
 
     TfmMagView window;
     QVERIFY(window.Prepare(channel, 5, identity));
@@ -193,11 +199,9 @@ class MagViewTest : public QObject {
 
   void aLongReadKeepsTheWindowOpenUntilStopped() {
     TMessageServiceScope scope(service_);
-    SimLine sim(std::string(kSeed) + "archive4_fill = 512\n", {.comPort = kPort});
-    const int32_t channel = comOpenDevice(kPort, 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
-    TChannel closer{channel};
-    TSensorType identity{};
-    QCOMPARE(ipcGetType(channel, 5, &identity), 1);
+    TJournalLine line(std::string(kSeed) + "archive4_fill = 512\n");
+    QVERIFY(line.Answered());
+    auto& [sim, channel, identity] = line;
     TfmMagView window;
     QVERIFY(window.Prepare(channel, 5, identity));
     window.show();
@@ -233,11 +237,9 @@ class MagViewTest : public QObject {
     for (const TCase& c : cases) {
       service_.Clear();
       TMessageServiceScope scope(service_);
-      SimLine sim(std::string(kSeed) + c.extraSeed, {.comPort = kPort});
-      const int32_t channel = comOpenDevice(kPort, 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
-      TChannel closer{channel};
-      TSensorType identity{};
-      QCOMPARE(ipcGetType(channel, 5, &identity), 1);
+      TJournalLine line(std::string(kSeed) + c.extraSeed);
+      QVERIFY(line.Answered());
+      auto& [sim, channel, identity] = line;
       TfmMagView window;
       QVERIFY(window.Prepare(channel, 5, identity, c.journal));
       QCOMPARE(window.Code(), c.journal);
@@ -258,11 +260,9 @@ class MagViewTest : public QObject {
 
   void aHeaderClickSortsNumbersAsNumbersAndDatesAsDates() {
     TMessageServiceScope scope(service_);
-    SimLine sim(kSeed, {.comPort = kPort});
-    const int32_t channel = comOpenDevice(kPort, 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
-    TChannel closer{channel};
-    TSensorType identity{};
-    QCOMPARE(ipcGetType(channel, 5, &identity), 1);
+    TJournalLine line(kSeed);
+    QVERIFY(line.Answered());
+    auto& [sim, channel, identity] = line;
     TfmMagView window;
     QVERIFY(window.Prepare(channel, 5, identity));
     window.show();
@@ -309,9 +309,8 @@ class MagViewTest : public QObject {
 
   void moduleJournalsAreListedAndRead() {
     TMessageServiceScope scope(service_);
-    SimLine sim("[rk3743]\naddress = 5\n", {.comPort = kPort});
-    const int32_t channel = comOpenDevice(kPort, 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
-    TChannel closer{channel};
+    TJournalLine line("[rk3743]\naddress = 5\n");
+    const int32_t channel = line.channel;
     TSensorType identity{};  // as the module's window opens the viewer
     identity.model = 0x4710;
     identity.variant = 0xCB;
@@ -376,12 +375,9 @@ class MagViewTest : public QObject {
   // panel, once the information has been read.
   void olderWindowsInfoButtonShowsTheCheckedJournalsPanel() {
     TMessageServiceScope scope(service_);
-    SimLine sim(kSeed, {.comPort = kPort});
-    const int32_t channel = comOpenDevice(kPort, 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
-    TChannel closer{channel};
-    QVERIFY(channel != IO4710_NO_CHANNEL);
-    TSensorType identity{};
-    QCOMPARE(ipcGetType(channel, 5, &identity), 1);
+    TJournalLine line(kSeed);
+    QVERIFY(line.Answered());
+    auto& [sim, channel, identity] = line;
     TfmMagView viewer;
     TfmMagInfo window(&viewer);
     window.Prepare(channel, 5, identity);
