@@ -1,7 +1,7 @@
 #include "config/fmmholdtime.h"
 
 #include "config/setpointtexts.h"
-#include "core/typedvalues.h"
+#include "core/numberfields.h"
 #include "core/placement.h"
 #include "core/utf8text.h"
 #include "core/windowregistry.h"

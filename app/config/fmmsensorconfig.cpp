@@ -4,6 +4,7 @@
 #include "core/commandtable.h"
 #include "core/messages.h"
 #include "core/messageservice.h"
+#include "core/numberfields.h"
 #include "core/placement.h"
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
@@ -46,13 +47,7 @@ QDoubleSpinBox* Number(const char* name, QWidget* parent) {
   return field;
 }
 
-// A field with no range of its own, set to the nearer limit when it changes.
-void KeepInByte(QDoubleSpinBox* field) {
-  QObject::connect(field, &QDoubleSpinBox::valueChanged, field, [field](double v) {
-    if (v < 0) field->setValue(0);
-    if (v > 255) field->setValue(255);
-  });
-}
+void KeepInByte(QDoubleSpinBox* field) { KeepInRange(field, 0.0, 255.0); }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "config/sensorclock.h"
 #include "config/systemseason.h"
 #include "core/messageservice.h"
+#include "core/numberfields.h"
 #include "core/placement.h"
 #include "core/settingkeys.h"
 #include "core/utf8text.h"
@@ -93,7 +94,7 @@ TfmSensorTime::TfmSensorTime(QWidget* parent) : QDialog(parent) {
   for (int i = 0; i < 6; ++i) {
     auto* field = new QSpinBox(seasonBox);
     field->setObjectName(QLatin1String(kSeasonFields[i].name));
-    field->setRange(kSeasonFields[i].low, kSeasonFields[i].high);
+    KeepInRange(field, kSeasonFields[i].low, kSeasonFields[i].high);
     field->setValue(kSeasonFields[i].low);
     grid->addWidget(field, i / 3, i % 3);
     seasonFields_[i] = field;

@@ -4,6 +4,7 @@
 #include "core/commandtable.h"
 #include "core/mainwindowservice.h"
 #include "core/messages.h"
+#include "core/numberfields.h"
 #include "core/placement.h"
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
@@ -59,8 +60,8 @@ TTelecontrolDialog::TTelecontrolDialog(QWidget* parent, int positions, const int
     auto* field = new QDoubleSpinBox(this);
     field->setObjectName(QStringLiteral("wrkTime%1").arg(i + 1));
     field->setToolTip(Utf8(settutexts::kHoldHint));
-    field->setRange(0, 255);
     field->setDecimals(3);
+    KeepInRange(field, 0.0, 255.0);
     field->setValue(initialHold[i]);
     if (wholeSeconds) {
       connect(field, &QDoubleSpinBox::valueChanged, field, [field](double v) {

@@ -1,7 +1,7 @@
 #include "config/settingframe.h"
 
 #include "config/settingtctexts.h"
-#include "core/typedvalues.h"
+#include "core/numberfields.h"
 #include "core/utf8text.h"
 
 #include <QComboBox>

@@ -70,7 +70,9 @@ class ClockCorrection : public QObject {
     QVERIFY(rig_.Trigger(TCommand::ClockCorrection));
     QCOMPARE(service_.Count(TShownKind::Error), 0);
     QVERIFY2(diff.mid(1).startsWith(QString::fromUtf8(" 0 сек,")), qPrintable(diff));
-    QVERIFY2(std::abs(DeviceAheadMs()) <= 8, qPrintable(QString::number(DeviceAheadMs())));
+    // On the wall clock a loaded machine may send late; the exact instant is
+    // checked on the fake clock by the clock engine's tests.
+    QVERIFY2(std::abs(DeviceAheadMs()) <= 250, qPrintable(QString::number(DeviceAheadMs())));
 
     bool opened = false;
     WhenModalShown([&](QWidget* modal) {

@@ -43,10 +43,12 @@ TSensorType Series17() {
   return identity;
 }
 
-// How far the set clock may stand from the PC's: the set is timed to the
-// millisecond, but a loaded machine delays the thread that sends it. A wrong
-// send moment or a missed wire-time correction is tens of ms or a second.
-constexpr double kSetTolerance = 40;
+// How far the set clock may stand from the PC's here, on the wall clock: the
+// set is timed to the millisecond, but a loaded machine delays the thread
+// that sends it (by 150 ms has been seen). The send moment and the wire-time
+// correction are checked exactly on the fake clock (ClockRules tests); this
+// catches a set a second or more off.
+constexpr double kSetTolerance = 250;
 
 double DeviceAheadMs(SimLine& sim) {
   double ahead = 0;
@@ -132,6 +134,16 @@ class SensorTimeTest : public QObject {
     // Transitions off for this series: the summer bytes were cleared.
     QCOMPARE(Value(w, "SensorSummer"), QString::fromUtf8("Переход запрещен."));
     QVERIFY(Child<QPushButton>(w, "ButtonSetTime")->isEnabled());
+
+    // A number typed beyond a field's limits: the nearer one at once.
+    auto* month = Child<QSpinBox>(w, "SummerMonth");
+    month->selectAll();
+    QTest::keyClicks(month, QStringLiteral("13"));
+    QCOMPARE(month->value(), 12);
+    auto* hour = Child<QSpinBox>(w, "VinterHour");
+    hour->selectAll();
+    QTest::keyClicks(hour, QStringLiteral("24"));
+    QCOMPARE(hour->value(), 23);
 
     // The hand-typed season, read back.
     const int typed[6] = {4, 1, 3, 9, 5, 2};

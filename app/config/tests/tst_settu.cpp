@@ -57,18 +57,30 @@ class SetTUTest : public QObject {
     QVERIFY(channel != IO4710_NO_CHANNEL);
     TfmSetTU window;
     bool greyed = false;
-    double typed = -1;
+    double typed = -1, typedAbove = -1, typedBelow = -1;
     morvell::testing::WhenModalShown([&](QWidget* w) {
       greyed = !Child<QCheckBox>(w, "CheckTU4")->isEnabled() && !Child<QDoubleSpinBox>(w, "wrkTime4")->isEnabled();
       auto* time1 = Child<QDoubleSpinBox>(w, "wrkTime1");
       time1->setValue(2.7);
       typed = time1->value();
+      // Typed beyond the limits: the nearer limit at once.
+      auto* time3 = Child<QDoubleSpinBox>(w, "wrkTime3");
+      const double hold3 = time3->value();
+      time3->selectAll();
+      QTest::keyClicks(time3, QStringLiteral("300"));
+      typedAbove = time3->value();
+      time3->selectAll();
+      QTest::keyClicks(time3, QStringLiteral("-1"));
+      typedBelow = time3->value();
+      time3->setValue(hold3);
       Child<QCheckBox>(w, "CheckTU2")->setChecked(false);
       QTest::mouseClick(Child<QPushButton>(w, "SetDOutButton"), Qt::LeftButton);
     });
     QVERIFY(window.OpenForDevice(channel, 5, 3));
     QVERIFY(greyed);
     QCOMPARE(typed, 2.0);
+    QCOMPARE(typedAbove, 255.0);
+    QCOMPARE(typedBelow, 0.0);
     QVERIFY(window.isHidden());
     QCOMPARE(service_.MessageTexts(), QStringList{});
     sim.withTransducer(5, [](auto& t) { QCOMPARE(int(t.status().telecontrol & 0x0F), 0x0D); });

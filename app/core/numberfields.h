@@ -1,0 +1,32 @@
+// Behaviours of the windows' number fields (spin boxes).
+#pragma once
+
+#include <QAbstractSpinBox>
+#include <QDoubleSpinBox>
+#include <QSpinBox>
+#include <QWidget>
+
+namespace morvell {
+
+// Spin boxes that take a typed value only when editing ends (keyboard
+// tracking off) keep what is still being typed to themselves: a tab switch
+// or an Esc does not end the editing. This takes it now.
+inline void TakeTypedValues(QWidget* root) {
+  for (QAbstractSpinBox* box : root->findChildren<QAbstractSpinBox*>()) box->interpretText();
+}
+
+// A field that takes any number typed and shows the nearer of `low` and
+// `high` at once when the number falls outside them. A spin box's own range
+// refuses the keystroke instead: 300 typed into 0..255 would stay 30, and
+// -1 would go back to the former value.
+template <typename TBox, typename TValue>
+void KeepInRange(TBox* field, TValue low, TValue high) {
+  constexpr TValue kWide = 1000000;
+  field->setRange(-kWide, kWide);
+  QObject::connect(field, &TBox::valueChanged, field, [field, low, high](TValue v) {
+    if (v < low) field->setValue(low);
+    else if (v > high) field->setValue(high);
+  });
+}
+
+}  // namespace morvell
