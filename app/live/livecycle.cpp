@@ -7,6 +7,8 @@
 #include "core/utf8text.h"
 #include "live/livetexts.h"
 
+#include <QTabWidget>
+
 #include <chrono>
 #include <exception>
 
@@ -20,6 +22,10 @@ TLiveCycle::TLiveCycle(TMainWindowService& main)
   reader_.SetEnded([this] { ReaderEnded(); });
   reader_.SetPendingDropped(
       [](int) { Messages().ShowError(QString::fromUtf8(livetexts::kPendingDropped)); });
+  // The precise data are read only while their page is the one shown.
+  const auto followPrecisePage = [this] { reader_.SetPreciseWanted(pages_->PreciseShown()); };
+  connect(pages_->Pages(), &QTabWidget::currentChanged, this, followPrecisePage);
+  followPrecisePage();
 }
 
 TLiveCycle::~TLiveCycle() {

@@ -65,6 +65,10 @@ QWidget* TMeasurementPages::Page(const char* name) const {
   return pages_->findChild<QWidget*>(QLatin1String(name));
 }
 
+bool TMeasurementPages::PreciseShown() const {
+  return pages_->currentWidget() != nullptr && pages_->currentWidget() == Page("Phase24TabSheet");
+}
+
 void TMeasurementPages::SetPageVisible(const char* name, bool visible) {
   if (QWidget* page = Page(name)) pages_->setTabVisible(pages_->indexOf(page), visible);
 }
@@ -206,17 +210,21 @@ void TMeasurementPages::BuildIndicators() {
     g->addWidget(lamp, row, column);
     lamps_.insert(name, lamp);
   };
+  // Outputs 5-8 (telecontrol and latch) form the group the four-output
+  // variants hide; the eight telesignal inputs stay in the panel.
   const char* rows[] = {"TU", "TULATCH", "TC"};
+  constexpr int kTelesignalRow = 2;
   for (int r = 0; r < 3; ++r) {
     g18->addWidget(new QLabel(QLatin1String(rows[r]), panel18_), r, 0);
-    gHigh->addWidget(new QLabel(QLatin1String(rows[r]), panel18High_), r, 0);
+    if (r != kTelesignalRow) gHigh->addWidget(new QLabel(QLatin1String(rows[r]), panel18High_), r, 0);
     for (int i = 1; i <= 8; ++i) {
       const QString name = QLatin1String(rows[r]) + QString::number(i);
       if (i <= 4) lampIn(panel18_, g18, name, r, i);
+      else if (r == kTelesignalRow) lampIn(panel18_, g18, name, r, i + 1);
       else lampIn(panel18High_, gHigh, name, r, i - 4);
     }
   }
-  g18->addWidget(panel18High_, 0, 5, 3, 1);
+  g18->addWidget(panel18High_, 0, 5, 2, 5);
   grid->addWidget(panel18_, 0, 0, 1, 4);
   auto addValue = [&](QWidget* parent, const QString& name, const char* caption, int row) {
     auto* g = static_cast<QGridLayout*>(parent->layout());

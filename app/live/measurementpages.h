@@ -26,6 +26,8 @@ class TMeasurementPages {
 
   QTabWidget* Pages() const { return pages_; }
   QWidget* Page(const char* name) const;
+  // The precise data's page is the one shown.
+  bool PreciseShown() const;
   QLabel* Label(const QString& name) const { return labels_.value(name); }
   // The picture a lamp shows (kLamp...).
   static int LampOf(const QLabel* lamp);

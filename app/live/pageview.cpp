@@ -150,13 +150,14 @@ void DrawIndicators(TPageView& page, const TReadResult& r) {
   const bool eight = v == 0x18 || v == 0x05 || v == 0x06 || v == 0x21;
   page.panel18 = eight;
   if (eight) {
+    // Outputs 5-8 only where the device has them; all eight telesignal inputs.
     const bool high = v == 0x18;
     page.panel18High = high;
     for (int i = 0; i < (high ? 8 : 4); ++i) {
       page.SetLamp(QStringLiteral("TU%1").arg(i + 1), state(s.telecontrol, i));
       page.SetLamp(QStringLiteral("TULATCH%1").arg(i + 1), state(s.latch, i));
-      page.SetLamp(QStringLiteral("TC%1").arg(i + 1), state(s.telesignal, i));
     }
+    for (int i = 0; i < 8; ++i) page.SetLamp(QStringLiteral("TC%1").arg(i + 1), state(s.telesignal, i));
     page.Set(QStringLiteral("TUCount1"), QString::number(r.record.energy[4]));
     page.Set(QStringLiteral("TUCount2"), QString::number(r.record.energy[5]));
     page.SetLamp(QStringLiteral("ActiveSetting"), setpointLamp);
@@ -269,7 +270,8 @@ void DrawNetwork(TPageView& page, const TReadResult& r) {
 void DrawPrecise(TPageView& page, const TReadResult& r) {
   const bool shown = r.identity.profileConstant != 0;
   page.SetPageVisible("Phase24TabSheet", shown);
-  if (!shown) return;
+  // Read only while their page is shown: otherwise the page keeps what it had.
+  if (!shown || !r.precise) return;
   const TPreciseValues& v = r.preciseValues;
   auto text = [](double x) { return TAccuracyDataManager::Text(x); };
   const char* small[3] = {"a", "b", "c"};

@@ -234,14 +234,8 @@ bool TReadingThread::ReadDevice(const TListedDevice& device, uint32_t mask, TRea
   parameters[8] = static_cast<uint8_t>(pending);
   if (ipcCmdRun(device.channel, device.address, kReadDataCommand, parameters, buffer.data(), size, 0, 0) != 1)
     return false;
-  // The pending commands went with this read.
-  if (pending != 0) {
-    std::lock_guard lock(listMutex_);
-    pending_ &= ~pending;
-    if (pending_ == 0) pendingFor_.clear();
-  }
-  // Devices with phase tuning carry the precise data too.
-  result.precise = device.identity.profileConstant != 0;
+  // Devices with phase tuning carry the precise data too, read while their page is shown.
+  result.precise = device.identity.profileConstant != 0 && preciseWanted_.load();
   if (result.precise) {
     precise_.SetIdentity(device.identity);
     precise_.SetAddress(device.address);
@@ -255,7 +249,15 @@ bool TReadingThread::ReadDevice(const TListedDevice& device, uint32_t mask, TRea
   result.address = device.address;
   result.channel = device.channel;
   result.identity = device.identity;
-  return UnpackRecord(buffer.data(), static_cast<size_t>(size), mask, device.identity, result.record);
+  if (!UnpackRecord(buffer.data(), static_cast<size_t>(size), mask, device.identity, result.record)) return false;
+  // The pending commands went with a read that succeeded; after a failed one
+  // they go with the next.
+  if (pending != 0) {
+    std::lock_guard lock(listMutex_);
+    pending_ &= ~pending;
+    if (pending_ == 0) pendingFor_.clear();
+  }
+  return true;
 }
 
 }  // namespace morvell

@@ -71,6 +71,10 @@ class TReadingThread {
 
   // The pause between two reads, taken at each pause.
   void SetPause(int ms) { pause_.store(ms < 0 ? 0 : ms); }
+  // Whether the precise data of a device with phase tuning are read with its
+  // data (only while their page is the one shown); from the next read on.
+  void SetPreciseWanted(bool wanted) { preciseWanted_.store(wanted); }
+  bool PreciseWanted() const { return preciseWanted_.load(); }
   int Pause() const { return pause_.load(); }
   // Pending commands (kPendingClearLatchTU, kPendingClearProcessorError):
   // sent with the next read of a device listed when they were asked, and
@@ -120,6 +124,7 @@ class TReadingThread {
   mutable std::mutex listMutex_;
   std::vector<TListedDevice> devices_;
   std::atomic<int> pause_{500};
+  std::atomic<bool> preciseWanted_{true};
   int pending_ = 0;                      // list lock
   std::vector<TBoundDevice> pendingFor_;  // the devices listed when it was asked (list lock)
   std::function<void(int)> pendingDropped_;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -375,6 +376,25 @@ TEST_F(ReadingLine, FirstDeviceRemovedWhileReadingLeavesTheOtherTwoRead) {
   for (const TReadResult& r : c.Results())
     if (r.address == 2) precise = precise || (r.precise && r.preciseValues.voltage[0] > 0);
   EXPECT_TRUE(precise);
+}
+
+// The precise data (command 47) are read with the data only while their page is shown.
+TEST_F(ReadingLine, PreciseDataOnlyWhenWanted) {
+  TReadingThread t;
+  List(t, 2);  // variant 0x18: phase tuning
+  const TListedDevice device = t.Devices()[0];
+  ASSERT_NE(device.identity.profileConstant, 0);
+  for (const bool wanted : {false, true}) {
+    SCOPED_TRACE(wanted);
+    t.SetPreciseWanted(wanted);
+    sim().clearRequests();
+    TReadResult r;
+    ASSERT_TRUE(t.ReadDevice(device, device.defaultMask, r));
+    EXPECT_EQ(r.precise, wanted);
+    const auto requests = sim().requests();
+    EXPECT_EQ(std::count_if(requests.begin(), requests.end(), [](const auto& q) { return q.command == 47; }) > 0,
+              wanted);
+  }
 }
 
 TEST_F(ReadingLine, PendingLatchClearGoesWithTheNextReadAndSurvivesAFailedOne) {

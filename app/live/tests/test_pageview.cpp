@@ -107,6 +107,7 @@ TEST(PageView, StatusLampsByVariant) {
 TEST(PageView, IndicatorPanelsAndSetpointBoxes) {
   TReadResult v05 = Result(0x05, 30);
   v05.record.status.telecontrol = 0x0F;
+  v05.record.status.telesignal = 0x80;
   v05.record.status.activeSetpoints = 0x8001;
   TPageView v = View(v05);
   EXPECT_TRUE(v.panel18);
@@ -114,6 +115,10 @@ TEST(PageView, IndicatorPanelsAndSetpointBoxes) {
   EXPECT_FALSE(*v.panel18High);  // outputs 5-8 hidden and not updated
   EXPECT_EQ(v.lamps.value(QStringLiteral("TU4")), kLampStateOn);
   EXPECT_FALSE(v.lamps.contains(QStringLiteral("TU5")));
+  EXPECT_FALSE(v.lamps.contains(QStringLiteral("TULATCH5")));
+  // The telesignal inputs are no outputs: all eight are shown.
+  EXPECT_EQ(v.lamps.value(QStringLiteral("TC8")), kLampStateOn);
+  EXPECT_EQ(v.lamps.value(QStringLiteral("TC5")), kLampOff);
   EXPECT_EQ(v.lamps.value(QStringLiteral("ActiveSetting")), kLampInfoOn);
   EXPECT_EQ(v.setpoints[0].text, Utf8(livetexts::kSetpoint1));
   EXPECT_TRUE(v.setpoints[7].enabled);

@@ -132,8 +132,6 @@ class LivePagesTest : public QObject {
     QCOMPARE(T("TokALabelV"), PhaseCurrentText(2000));
     QCOMPARE(T("NaprALabelV"), VoltageText(600));
     QVERIFY(main_->Pages()->isTabVisible(8));
-    QCOMPARE(T("U10A"), FormatC("%4.5f", 60.0));
-    QCOMPARE(T("I10B"), FormatC("%4.5f", 2.0));
     QCOMPARE(T("L_AN2"), Utf8(livetexts::kPreviousTS));
     // The eight-channel indicator panel of variant 0x18, telesignals 1 and 3 on.
     QVERIFY(main_->findChild<QWidget*>(QStringLiteral("BackPanel18"))->isVisibleTo(main_->Pages()->widget(3)));
@@ -174,6 +172,14 @@ class LivePagesTest : public QObject {
     QVERIFY(WaitShown(777));
     QVERIFY(WaitDrawn(2));
     QCOMPARE(T("LabelSN"), QStringLiteral("777"));
+    // Its precise data are read once their page is the one shown.
+    QVERIFY(!cycle_->Reader().PreciseWanted());
+    main_->Pages()->setCurrentIndex(8);
+    QVERIFY(cycle_->Reader().PreciseWanted());
+    QVERIFY(QTest::qWaitFor([&] { return T("U10A") == FormatC("%4.5f", 60.0); }, 30000));
+    QCOMPARE(T("I10B"), FormatC("%4.5f", 2.0));
+    main_->Pages()->setCurrentIndex(0);
+    QVERIFY(!cycle_->Reader().PreciseWanted());
     QCOMPARE(main_->LiveData().AddDevice(channel, 1), TAddResult::Added);
     QVERIFY(WaitShown(12345));
   }
