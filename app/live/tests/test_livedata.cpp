@@ -397,6 +397,21 @@ TEST_F(ReadingLine, PreciseDataOnlyWhenWanted) {
   }
 }
 
+// The data went out with the clear, but the read failed at its precise data:
+// the clear goes again with the next read.
+TEST_F(ReadingLine, PendingClearStaysWhenTheReadFailsAfterTheData) {
+  TReadingThread t;
+  List(t, 2);
+  const TListedDevice device = t.Devices()[0];
+  t.AddPending(kPendingClearLatchTU);
+  sim().injectFault(2, "silence once cmd=47");
+  TReadResult r;
+  EXPECT_FALSE(t.ReadDevice(device, device.defaultMask, r));
+  EXPECT_EQ(t.Pending(), kPendingClearLatchTU);
+  ASSERT_TRUE(t.ReadDevice(device, device.defaultMask, r));
+  EXPECT_EQ(t.Pending(), 0);
+}
+
 TEST_F(ReadingLine, PendingLatchClearGoesWithTheNextReadAndSurvivesAFailedOne) {
   TReadingThread t;
   List(t, 1);
