@@ -35,12 +35,6 @@ constexpr TCommandOpening kOpenings[] = {
     {TCommand::SpeedTest, B::ForgetReading, {}, R::Keeps, false},
     {TCommand::Ping, B::ForgetReading, {}, R::Keeps, false},
     {TCommand::Build4710, B::Nothing, {}, R::Paused, false},
-    // The service commands exchange with the device they ask for.
-    {TCommand::ResetEnergy, B::Nothing, {}, R::Paused, false},
-    {TCommand::ResetPulses, B::Nothing, {}, R::Paused, false},
-    {TCommand::StartValues, B::Nothing, {}, R::Paused, false},
-    {TCommand::FlashTest, B::Nothing, {}, R::Paused, false},
-    {TCommand::PasswordReset04, B::Nothing, {}, R::Paused, false},
     {TCommand::SecondSyncBroadcast, B::Broadcast, {}, R::Keeps, false},
     {TCommand::ButtonMonitor, B::NeedsChannel, {}, R::Keeps, false},
 };

@@ -28,6 +28,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace morvell {
@@ -73,7 +74,7 @@ TServiceCommands::TServiceCommands(TMainWindowService& main) : QObject(main.Wind
 
 int32_t TServiceCommands::Channel() const { return ChannelOf(ChannelA); }
 
-bool TServiceCommands::Busy() const { return worker_->Running(); }
+bool TServiceCommands::Busy() const { return inSequence_ || worker_->Running(); }
 
 void TServiceCommands::SetTimeSync(bool on) {
   if (on) {
@@ -111,117 +112,195 @@ void TServiceCommands::SendTimeSync() {
   ipcSyncMinute(Channel(), 0xFF);
 }
 
+std::function<void()> TServiceCommands::BeginSequence() {
+  inSequence_ = true;
+  const bool wasRunning = main_->StopReading(false);
+  return [this, wasRunning] {
+    inSequence_ = false;
+    main_->ResumeReading(wasRunning);
+  };
+}
+
+bool TServiceCommands::RunStep(const QString& activity, std::function<void(TWorkerContext&)> job,
+                               std::function<void()> then) {
+  worker_->SetActivity(activity);
+  return worker_->Start(std::move(job), std::move(then));
+}
+
 void TServiceCommands::ResetCounters(TCounterKind kind) {
+  if (Busy()) return;
+  const auto end = BeginSequence();
   const auto address = AskDeviceAddress();
-  if (!address) return;
-  main_->RepaintNow();
+  if (!address) return end();
   const int32_t channel = Channel();
-  TCounters counters{};
-  if (!ReadCounters(channel, *address, counters)) {
-    MsgNoAnswer(*address);
-    return;
-  }
-  if (KindIsZero(counters, kind)) {
-    MsgCountersAlreadyZero(*address);
-    return;
-  }
-  const auto password = AskPassword();
-  if (!password) return;
-  const int32_t sent = kind == EnergyCounters ? ipcDropCountEnergy(channel, *address, *password)
-                                              : ipcDropCountImpuls(channel, *address, *password);
-  if (sent != 1) {
-    MsgTransferFailed();
-    return;
-  }
-  FixedPause(200);
-  if (!ReadCounters(channel, *address, counters)) {
-    MsgNoAnswer(*address);
-    return;
-  }
-  if (!KindIsZero(counters, kind))
-    MsgWrongPassword(*address);
-  else if (kind == EnergyCounters)
-    MsgEnergyCountersCleared(*address);
-  else
-    MsgPulseCountersCleared(*address);
+  const int at = *address;
+  auto counters = std::make_shared<std::optional<TCounters>>();
+  const auto read = [channel, at, counters](TWorkerContext&) {
+    TCounters c{};
+    if (ReadCounters(channel, at, c)) *counters = c;
+  };
+  const bool started = RunStep(Utf8(servicetexts::kCountersActivity), read, [this, kind, channel, at, counters, end] {
+    if (!*counters) {
+      MsgNoAnswer(at);
+      return end();
+    }
+    if (KindIsZero(**counters, kind)) {
+      MsgCountersAlreadyZero(at);
+      return end();
+    }
+    const auto password = AskPassword();
+    if (!password) return end();
+    // The reset and its check, once this job has handed over.
+    QTimer::singleShot(0, this, [this, kind, channel, at, password = *password, end] {
+      auto sent = std::make_shared<bool>(false);
+      auto after = std::make_shared<std::optional<TCounters>>();
+      const auto reset = [kind, channel, at, password, sent, after](TWorkerContext&) {
+        *sent = (kind == EnergyCounters ? ipcDropCountEnergy(channel, at, password)
+                                        : ipcDropCountImpuls(channel, at, password)) == 1;
+        if (!*sent) return;
+        FixedPause(200);
+        TCounters c{};
+        if (ReadCounters(channel, at, c)) *after = c;
+      };
+      const bool resetStarted = RunStep(Utf8(servicetexts::kCountersActivity), reset, [kind, at, sent, after, end] {
+        if (!*sent)
+          MsgTransferFailed();
+        else if (!*after)
+          MsgNoAnswer(at);
+        else if (!KindIsZero(**after, kind))
+          MsgWrongPassword(at);
+        else if (kind == EnergyCounters)
+          MsgEnergyCountersCleared(at);
+        else
+          MsgPulseCountersCleared(at);
+        end();
+      });
+      if (!resetStarted) end();
+    });
+  });
+  if (!started) end();
 }
 
 void TServiceCommands::StartValues() {
+  if (Busy()) return;
+  const auto end = BeginSequence();
   const auto address = AskDeviceAddress();
-  if (!address) return;
+  if (!address) return end();
   const auto password = AskPassword();
-  if (!password) return;
-  main_->RepaintNow();
+  if (!password) return end();
   const int32_t channel = Channel();
-  const int32_t variant = ipcGetVersion(channel, *address);
-  if (variant == 0) {
-    MsgNoAnswer(*address);
-    return;
-  }
-  Messages().ShowActivity(Utf8(servicetexts::kCountersActivity));
-  ipcDropCountEnergy(channel, *address, *password);
-  FixedPause(200);
-  ipcDropCountImpuls(channel, *address, *password);
-  FixedPause(200);
-  TCounters counters{};
-  if (!ReadCounters(channel, *address, counters))
-    MsgNoAnswer(*address);
-  else if (!KindIsZero(counters, EnergyCounters) || !KindIsZero(counters, PulseCounters))
-    Messages().ShowError(Utf8(servicetexts::kCountersNotZero));
-  Messages().HideActivity();
-  if (variant != kVariantWithJournals) return;
-  Messages().ShowActivity(Utf8(servicetexts::kJournalsActivity));
-  int32_t stoppedAt = 0;
-  if (ipcMClearAll(channel, *address, *password, &stoppedAt) != 1) JournalClearError(stoppedAt);
-  Messages().HideActivity();
+  const int at = *address;
+  struct TOutcome {
+    bool answered = false;
+    std::optional<TCounters> counters;
+    bool journals = false;  // the device keeps the accumulating journals
+    bool journalsCleared = false;
+    int32_t stoppedAt = 0;
+  };
+  auto outcome = std::make_shared<TOutcome>();
+  const auto job = [channel, at, password = *password, outcome](TWorkerContext& context) {
+    const int32_t variant = ipcGetVersion(channel, at);
+    if (variant == 0) return;
+    outcome->answered = true;
+    ipcDropCountEnergy(channel, at, password);
+    FixedPause(200);
+    ipcDropCountImpuls(channel, at, password);
+    FixedPause(200);
+    TCounters c{};
+    if (ReadCounters(channel, at, c)) outcome->counters = c;
+    if (variant != kVariantWithJournals) return;
+    outcome->journals = true;
+    context.Post([] { Messages().ShowActivity(Utf8(servicetexts::kJournalsActivity)); });
+    outcome->journalsCleared = ipcMClearAll(channel, at, password, &outcome->stoppedAt) == 1;
+  };
+  const bool started = RunStep(Utf8(servicetexts::kCountersActivity), job, [at, outcome, end] {
+    if (!outcome->answered) {
+      MsgNoAnswer(at);
+    } else {
+      if (!outcome->counters)
+        MsgNoAnswer(at);
+      else if (!KindIsZero(*outcome->counters, EnergyCounters) || !KindIsZero(*outcome->counters, PulseCounters))
+        Messages().ShowError(Utf8(servicetexts::kCountersNotZero));
+      if (outcome->journals && !outcome->journalsCleared) JournalClearError(outcome->stoppedAt);
+    }
+    end();
+  });
+  if (!started) end();
 }
 
 void TServiceCommands::FlashTest() {
+  if (Busy()) return;
+  const auto end = BeginSequence();
   const auto address = AskDeviceAddress();
-  if (!address) return;
-  main_->RepaintNow();
+  if (!address) return end();
   const int32_t channel = Channel();
-  Messages().ShowActivity(Utf8(servicetexts::kFlashActivity));
-  FixedPause(200);
-  for (const int code : kFlashJournals) {
-    uint8_t info[15] = {};
-    if (ipcMGetInfo(channel, *address, code, info) != 1) {
-      JournalReadError(code);
-      break;
+  const int at = *address;
+  struct TOutcome {
+    int unreadJournal = 0;  // the journal whose information did not come
+    bool broken = false;
+  };
+  auto outcome = std::make_shared<TOutcome>();
+  const auto job = [channel, at, outcome](TWorkerContext&) {
+    FixedPause(200);
+    for (const int code : kFlashJournals) {
+      uint8_t info[15] = {};
+      if (ipcMGetInfo(channel, at, code, info) != 1) {
+        outcome->unreadJournal = code;
+        return;
+      }
+      // An erased chip reads 0xFF everywhere: count, capacity and size as well.
+      if (info[0] == 0xFF && info[1] == 0xFF && info[2] == 0xFF && info[3] == 0xFF && info[4] == 0xFF &&
+          info[5] == 0xFF) {
+        outcome->broken = true;
+        return;
+      }
+      FixedPause(50);
     }
-    // An erased chip reads 0xFF everywhere: count, capacity and size as well.
-    const bool erased = info[0] == 0xFF && info[1] == 0xFF && info[2] == 0xFF && info[3] == 0xFF &&
-                        info[4] == 0xFF && info[5] == 0xFF;
-    if (erased) {
+  };
+  const bool started = RunStep(Utf8(servicetexts::kFlashActivity), job, [outcome, end] {
+    if (outcome->unreadJournal != 0)
+      JournalReadError(outcome->unreadJournal);
+    else if (outcome->broken)
       Messages().ShowError(Utf8(servicetexts::kFlashBroken));
-      break;
-    }
-    FixedPause(50);
-  }
-  Messages().HideActivity();
+    end();
+  });
+  if (!started) end();
 }
 
 void TServiceCommands::PasswordReset04() {
+  if (Busy()) return;
+  const auto end = BeginSequence();
   const auto address = AskDeviceAddress();
-  if (!address) return;
-  main_->RepaintNow();
+  if (!address) return end();
   const int32_t channel = Channel();
-  TSensorType identity{};
-  // Only the older devices that have the hidden reset get the command; the
-  // identity is filled whenever the device answered.
-  const bool resettable = IsPasswordResettable(channel, *address, &identity);
-  if (!resettable && identity.model == 0) {
-    MsgNoAnswer(*address);
-    return;
-  }
-  if (resettable && ipcXClearPassword(channel, *address) == 1) return;
-  const TSensorType id = identity;
-  Messages().ShowError(QString::asprintf(servicetexts::kNotSupportedFormat, unsigned{id.model}, unsigned{id.variant},
-                                         unsigned{id.version}));
+  const int at = *address;
+  struct TOutcome {
+    TSensorType identity{};
+    bool resettable = false;
+    bool reset = false;
+  };
+  auto outcome = std::make_shared<TOutcome>();
+  const auto job = [channel, at, outcome](TWorkerContext&) {
+    // Only the older devices that have the hidden reset get the command; the
+    // identity is filled whenever the device answered.
+    outcome->resettable = IsPasswordResettable(channel, at, &outcome->identity);
+    if (outcome->resettable) outcome->reset = ipcXClearPassword(channel, at) == 1;
+  };
+  const bool started = RunStep(Utf8(servicetexts::kPasswordResetActivity), job, [at, outcome, end] {
+    const TSensorType& id = outcome->identity;
+    if (!outcome->resettable && id.model == 0) {
+      MsgNoAnswer(at);
+    } else if (!outcome->reset) {
+      Messages().ShowError(QString::asprintf(servicetexts::kNotSupportedFormat, unsigned{id.model},
+                                             unsigned{id.variant}, unsigned{id.version}));
+    }
+    end();
+  });
+  if (!started) end();
 }
 
 void TServiceCommands::DetectDevice() {
-  if (worker_->Running() || !RequireWorkingChannel()) return;
+  if (Busy() || !RequireWorkingChannel()) return;
   const int32_t channel = Channel();
   // The speed probes retune the port: the reading cycle waits meanwhile.
   const bool wasRunning = main_->StopReading(false);
@@ -268,7 +347,7 @@ void TServiceCommands::ShowDetected(int32_t channel, bool found, int address, ui
 }
 
 void TServiceCommands::Search4710() {
-  if (worker_->Running()) return;
+  if (Busy()) return;
   const bool wasRunning = main_->StopReading(false);
   if (Channel() == IO4710_NO_CHANNEL) {
     Messages().ShowError(Utf8(servicetexts::kNoActiveChannels));

@@ -21,6 +21,7 @@ namespace morvell {
 class TMainWindowService;
 class TWindowRegistry;
 class TWorker;
+class TWorkerContext;
 
 // Milliseconds into second 59 at which the synchronisation is sent, so that
 // the request's 18 bytes reach the devices as the minute turns; 1000 when
@@ -46,18 +47,26 @@ class TServiceCommands : public QObject {
   // The local clock the tick waits on (tests shift it).
   void SetLocalClock(std::function<QDateTime()> clock) { localClock_ = std::move(clock); }
 
+  // These run their device exchanges on the worker, with the reading cycle
+  // stopped meanwhile and resumed afterwards, and finish on the main thread;
+  // a call while one runs does nothing. Esc on the main window stops the
+  // detection and the search.
   void ResetCounters(TCounterKind kind);
   void StartValues();
   void FlashTest();
   void PasswordReset04();
-  // Both run on the worker (Esc on the main window stops them) and finish
-  // on the main thread; a second call while one runs does nothing.
   void DetectDevice();
   void Search4710();
   bool Busy() const;
 
  private:
   int32_t Channel() const;
+  // Stops the reading cycle for a command's sequence; the function returned
+  // ends the sequence and resumes the reading when it was running.
+  std::function<void()> BeginSequence();
+  // Runs `job` on the worker with `activity` shown and the window's commands
+  // disabled; `then` runs here once it has ended. False when it did not start.
+  bool RunStep(const QString& activity, std::function<void(TWorkerContext&)> job, std::function<void()> then);
   bool SyncChannelReady() const;
   void SendTimeSync();
   void ShowDetected(int32_t channel, bool found, int address, uint32_t speed, bool wasRunning);
@@ -67,7 +76,8 @@ class TServiceCommands : public QObject {
   TMainWindowService* main_;
   QTimer* syncTimer_;
   QTimer* syncSend_;  // single shot at the sending moment
-  TWorker* worker_;   // the detection and the search
+  TWorker* worker_;   // every device sequence of these commands
+  bool inSequence_ = false;  // a command's steps are under way (between steps the worker is idle)
   std::function<QDateTime()> localClock_ = [] { return QDateTime::currentDateTime(); };
 };
 

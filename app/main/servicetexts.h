@@ -18,6 +18,8 @@ inline constexpr const char kNoActiveChannels[] = "В системе нет ак
 inline constexpr const char kSearchActivity[] = "Поиск датчиков";
 // The activity text while a single device is detected (ours: the command shows none).
 inline constexpr const char kDetectActivity[] = "Определение устройства";
+// The activity text while the passwords are reset (ours: the command shows none).
+inline constexpr const char kPasswordResetActivity[] = "Сброс паролей";
 inline constexpr const char kScanSpeedsHint[] = "Сканирование диапазона скоростей...";
 inline constexpr const char kNoTransducersOnLine[] = "В канале нет датчиков";
 inline constexpr const char kScanAddressesHint[] = "Сканирование диапазона адресов, ожидайте...";

@@ -73,7 +73,7 @@ class MainWindowTest : public QObject {
       TMainWindowRig::CoreAndMainWindows(registry);
       for (const TCommand c : {TCommand::SensorConfig, TCommand::ClockCorrection, TCommand::Journals,
                                TCommand::DeviceType, TCommand::SecondSyncBroadcast, TCommand::Build4710,
-                               TCommand::FindDevices, TCommand::FlashTest})
+                               TCommand::FindDevices})
         registry.RegisterCommand(CommandName(c), [this](const TOpenRequest& r) {
           opened_.push_back(r);
           seen_.push_back({main_->LiveData().IsRunning(), main_->LiveData().DeviceCount()});
@@ -322,7 +322,6 @@ class MainWindowTest : public QObject {
     QTest::newRow("Журналы: a device, reading paused") << c(TCommand::Journals) << "1" << 1 << false << true << 1;
     QTest::newRow("broadcast synchronisation") << c(TCommand::SecondSyncBroadcast) << "" << 0xFF << true << true << 1;
     QTest::newRow("Build4710: reading paused") << c(TCommand::Build4710) << "" << -1 << false << true << 1;
-    QTest::newRow("a service command: reading paused") << c(TCommand::FlashTest) << "" << -1 << false << true << 1;
     QTest::newRow("Поиск устройств: the list emptied") << c(TCommand::FindDevices) << "" << -1 << false << false << 0;
   }
 

@@ -65,7 +65,7 @@ class ServiceCommandsTest : public QObject {
 
   TServiceCommands* Commands() { return main_->findChild<TServiceCommands*>(QStringLiteral("ServiceCommands")); }
 
-  // The detection and the search run on the worker: the window goes on meanwhile.
+  // The commands run their exchanges on the worker: the window goes on meanwhile.
   void TriggerAndWait(TCommand command) {
     Trigger(command);
     QVERIFY(QTest::qWaitFor([this] { return !Commands()->Busy(); }, 30000));
@@ -165,21 +165,21 @@ class ServiceCommandsTest : public QObject {
     // A wrong password leaves the energy counters.
     AnswerAddress(1);
     service_.Answer(QStringLiteral("12"));
-    Trigger(TCommand::ResetEnergy);
+    TriggerAndWait(TCommand::ResetEnergy);
     QCOMPARE(service_.MessageTexts(), QStringList{TextWrongPassword(1)});
     QCOMPARE(pauses.Pauses(), std::vector<int>{200});
 
     service_.Clear();
     AnswerAddress(1);
     service_.Answer(QStringLiteral("77"));
-    Trigger(TCommand::ResetEnergy);
+    TriggerAndWait(TCommand::ResetEnergy);
     QCOMPARE(service_.MessageTexts(), QStringList{TextEnergyCountersCleared(1)});
     WithDevice(1, [](Transducer& t) { QCOMPARE(t.measurements().energies().activeConsumed, 0.0); });
 
     // Counters already at zero: no password is asked.
     service_.Clear();
     AnswerAddress(1);
-    Trigger(TCommand::ResetEnergy);
+    TriggerAndWait(TCommand::ResetEnergy);
     QCOMPARE(service_.MessageTexts(), QStringList{TextCountersAlreadyZero(1)});
     QCOMPARE(service_.PendingAnswers(), 0);
 
@@ -187,13 +187,13 @@ class ServiceCommandsTest : public QObject {
     WithDevice(1, [](Transducer& t) { t.measurements().energies().pulses1 = 1234; });
     AnswerAddress(1);
     service_.Answer(QStringLiteral("77"));
-    Trigger(TCommand::ResetPulses);
+    TriggerAndWait(TCommand::ResetPulses);
     QCOMPARE(service_.MessageTexts(), QStringList{TextPulseCountersCleared(1)});
     WithDevice(1, [](Transducer& t) { QCOMPARE(t.measurements().energies().pulses1, 0.0); });
 
     service_.Clear();
     AnswerAddress(0x30);
-    Trigger(TCommand::ResetPulses);
+    TriggerAndWait(TCommand::ResetPulses);
     QCOMPARE(service_.MessageTexts(), QStringList{TextNoAnswer(0x30)});
   }
 
@@ -202,7 +202,7 @@ class ServiceCommandsTest : public QObject {
     WithDevice(1, [](Transducer& t) { t.measurements().energies().activeConsumed = 900; });
     AnswerAddress(1);
     service_.Answer(QStringLiteral("77"));
-    Trigger(TCommand::StartValues);
+    TriggerAndWait(TCommand::StartValues);
     QCOMPARE(service_.MessageTexts(), QStringList{});
     QCOMPARE(pauses.Pauses(), (std::vector<int>{200, 200}));
     uint8_t info[15] = {};
@@ -215,14 +215,14 @@ class ServiceCommandsTest : public QObject {
     WithDevice(1, [](Transducer& t) { t.measurements().energies().activeConsumed = 900; });
     AnswerAddress(1);
     service_.Answer(QStringLiteral("1"));
-    Trigger(TCommand::StartValues);
+    TriggerAndWait(TCommand::StartValues);
     QVERIFY(service_.MessageTexts().contains(Utf8(servicetexts::kCountersNotZero)));
   }
 
   void flashTest() {
     TRecordedPauses pauses;
     AnswerAddress(1);
-    Trigger(TCommand::FlashTest);
+    TriggerAndWait(TCommand::FlashTest);
     QCOMPARE(service_.MessageTexts(), QStringList{});
     QCOMPARE(pauses.Pauses(), (std::vector<int>{200, 50, 50, 50, 50, 50, 50, 50}));
 
@@ -230,28 +230,46 @@ class ServiceCommandsTest : public QObject {
     service_.Clear();
     pauses.Clear();
     AnswerAddress(3);
-    Trigger(TCommand::FlashTest);
+    TriggerAndWait(TCommand::FlashTest);
     QCOMPARE(service_.MessageTexts(), QStringList{Utf8(servicetexts::kFlashBroken)});
     QCOMPARE(pauses.Pauses(), (std::vector<int>{200, 50, 50}));
+  }
+
+  // The reading cycle stops for a command's exchanges and goes on afterwards.
+  void readingPausesForACommand() {
+    QVERIFY(main_->LiveData().AddDevice(ChannelOf(ChannelA), 1) == TAddResult::Added);
+    main_->DataButtonClick();
+    QVERIFY(main_->LiveData().IsRunning());
+    TRecordedPauses pauses;
+    AnswerAddress(1);
+    Trigger(TCommand::FlashTest);
+    QVERIFY(Commands()->Busy());
+    QVERIFY(!main_->LiveData().IsRunning());
+    QVERIFY(QTest::qWaitFor([this] { return !Commands()->Busy(); }, 30000));
+    QVERIFY(main_->LiveData().IsRunning());
+    QCOMPARE(service_.MessageTexts(), QStringList{});
+    main_->DataButtonClick();
+    QVERIFY(!main_->LiveData().IsRunning());
+    main_->LiveData().Clear();
   }
 
   void passwordResetOnlyForDevicesThatHaveIt() {
     // Variant 0x17 does not qualify: the refusal, and no hidden command sent.
     rig_.Sim().clearRequests();
     AnswerAddress(1);
-    Trigger(TCommand::PasswordReset04);
+    TriggerAndWait(TCommand::PasswordReset04);
     QCOMPARE(service_.MessageTexts(),
              QStringList{QString::asprintf(servicetexts::kNotSupportedFormat, 0x4710u, 0x17u, 23u)});
     for (const auto& r : rig_.Sim().requests()) QVERIFY(r.command != kHiddenPrefixCommand);
 
     service_.Clear();
     AnswerAddress(0x30);
-    Trigger(TCommand::PasswordReset04);
+    TriggerAndWait(TCommand::PasswordReset04);
     QCOMPARE(service_.MessageTexts(), QStringList{TextNoAnswer(0x30)});
 
     service_.Clear();
     AnswerAddress(2);
-    Trigger(TCommand::PasswordReset04);
+    TriggerAndWait(TCommand::PasswordReset04);
     QCOMPARE(service_.MessageTexts(), QStringList{});
     WithDevice(2, [](Transducer& t) {
       QCOMPARE(t.password(0), 0u);
