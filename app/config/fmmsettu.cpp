@@ -173,7 +173,9 @@ bool TfmmSetTU18::OpenForDevice(int32_t channel, int address, const TSensorType&
 
 void TfmmSetTU18::SetDOutButtonClick() {
   if (worker_.Running()) return;
-  Send(true, [](bool ok) {
+  setButton_->setEnabled(false);
+  Send(true, [this](bool ok) {
+    setButton_->setEnabled(true);
     if (!ok) MsgTransferFailed();
   });
 }

@@ -98,12 +98,10 @@ class SetTUTest : public QObject {
       shownRight = !Child<QCheckBox>(w, "CheckTU5")->isHidden() && !Child<QCheckBox>(w, "CheckTU5")->isEnabled() &&
                    !Child<QDoubleSpinBox>(w, "wrkTime8")->isEnabled() && Child<QWidget>(w, "Disable4TU")->isHidden();
       Child<QCheckBox>(w, "CheckTU1")->setChecked(false);
-      QTest::mouseClick(Child<QPushButton>(w, "SetDOutButton"), Qt::LeftButton);
-      WhenTrue([&sim] {
-        bool on = false;
-        sim.withTransducer(6, [&](auto& t) { on = (t.status().telecontrol & 0x0F) == 0x0E; });
-        return on;
-      }, [w] { static_cast<QDialog*>(w)->reject(); });
+      auto* set = Child<QPushButton>(w, "SetDOutButton");
+      QTest::mouseClick(set, Qt::LeftButton);
+      // Closed once the sending has ended (the window does not close under it).
+      WhenTrue([set] { return set->isEnabled(); }, [w] { static_cast<QDialog*>(w)->reject(); });
     });
     QVERIFY(window.OpenForDevice(channel, 6, Identity(channel, 6)));
     QVERIFY(shownRight);

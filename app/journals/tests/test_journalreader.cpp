@@ -144,7 +144,8 @@ TEST_F(DamagedJournal, AFormatterProblemStopsTheReadAndIsReportedOnce) {
   EXPECT_FALSE(r.ok);
   ASSERT_TRUE(r.problem);
   EXPECT_FALSE(r.problem->text.empty());
-  EXPECT_EQ(r.info.readStatus, uint32_t{IO_READ_STOPPED});  // the stage the viewer names after the formatter's box
+  const uint32_t stage = r.info.readStatus;  // the stage the viewer names after the formatter's box
+  EXPECT_EQ(stage, uint32_t{IO_READ_STOPPED});
   EXPECT_TRUE(c.lines.empty());
   EXPECT_EQ(r.records, 0u);
 }

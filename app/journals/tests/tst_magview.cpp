@@ -256,6 +256,7 @@ class MagViewTest : public QObject {
       QCOMPARE(boxes.last(), c.lastBox);
       window.close();
     }
+    service_.Clear();
   }
 
   void aHeaderClickSortsNumbersAsNumbersAndDatesAsDates() {
@@ -386,7 +387,7 @@ class MagViewTest : public QObject {
     QString recordSize;
     morvell::testing::WhenModalShown([&](QWidget* shown) {
       auto* panel = shown->findChild<QGroupBox*>("InfoMBox");
-      morvell::testing::WhenTrue([&] { return panel->isVisible() && !viewer.Reading(); },
+      morvell::testing::WhenTrue([panel, &viewer] { return panel->isVisible() && !viewer.Reading(); },
                                  [&, shown, panel] {
                                    panelShown = panel->isVisible();
                                    listHidden = !shown->findChild<QTableView*>("ListBoxData")->isVisible();
