@@ -22,15 +22,43 @@ TChannelHost* host = nullptr;
 void SetChannelHost(TChannelHost* h) { host = h; }
 TChannelHost* ChannelHost() { return host; }
 
-bool OpenChannel(TChannelSlot slot, int32_t port, uint32_t speed, int32_t canalMode, int32_t rtsMode,
-                 const QString& path) {
+namespace {
+
+// A channel as the program opens it: the user's extra read timeout applied
+// (at least 100 ms) to every channel but a network one.
+int32_t OpenWithSettings(int32_t port, uint32_t speed, int32_t canalMode, int32_t rtsMode, const QString& path) {
   const QByteArray p = path.toUtf8();
   const int32_t h = comOpenDevice(port, speed, canalMode, rtsMode, p.isEmpty() ? "" : p.constData());
-  if (h == IO4710_NO_CHANNEL) return false;
+  if (h == IO4710_NO_CHANNEL) return h;
   const int32_t timeout = settings::TimeOutConstant.Read();
-  if (timeout != 0 && canalMode != IO_CANAL_NETWORK) comSetTimeOutConstant(h, std::max(timeout, 100));
+  if (timeout != 0 && canalMode != IO_CANAL_NETWORK) comSetTimeOutConstant(h, ReadTimeoutConstant(timeout));
+  return h;
+}
+
+}  // namespace
+
+int32_t ReadTimeoutConstant(int32_t stored) {
+  constexpr int32_t kLeast = 100, kMost = 600000;
+  return std::clamp(stored, kLeast, kMost);
+}
+
+bool OpenChannel(TChannelSlot slot, int32_t port, uint32_t speed, int32_t canalMode, int32_t rtsMode,
+                 const QString& path) {
+  const int32_t h = OpenWithSettings(port, speed, canalMode, rtsMode, path);
+  if (h == IO4710_NO_CHANNEL) return false;
   channelSlots[slot] = h;
   return true;
+}
+
+int32_t OpenLooseChannel(int32_t port, uint32_t speed, int32_t canalMode, int32_t rtsMode) {
+  return OpenWithSettings(port, speed, canalMode, rtsMode, {});
+}
+
+void CloseLooseChannel(int32_t handle) {
+  if (handle == IO4710_NO_CHANNEL) return;
+  for (const auto& slot : channelSlots)
+    if (slot.load() == handle) return;
+  comCloseDevice(handle);
 }
 
 bool AdoptChannel(TChannelSlot slot, int32_t handle) {

@@ -52,7 +52,5 @@ inline constexpr const char kServerStopFailed[] = "Сервер останови
 inline constexpr const char kServerStopped[] = "Сервер Morvell остановлен";
 // The name a client gives a server's registration service.
 inline constexpr const char kClientName[] = "AAA";
-// While a client channel connects (ours).
-inline constexpr const char kConnectingFormat[] = "Соединение с %s...";
 
 }  // namespace morvell::texts

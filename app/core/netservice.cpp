@@ -117,7 +117,7 @@ int32_t OpenServerChannel(const QString& server, int32_t port, uint32_t speed) {
 
 int32_t ConnectServerWaiting(const QString& server, int32_t port, uint32_t speed) {
   return OpenChannelWaiting([server, port, speed] { return OpenServerChannel(server, port, speed); },
-                            QString::asprintf(texts::kConnectingFormat, server.toUtf8().constData()));
+                            QString::fromUtf8(texts::kSearchingServer));
 }
 
 int32_t OpenChannelWaiting(std::function<int32_t()> open, const QString& activity) {
@@ -134,8 +134,8 @@ int32_t OpenChannelWaiting(std::function<int32_t()> open, const QString& activit
     std::lock_guard lock(attempt->mutex);
     if (!attempt->givenUp) {
       attempt->handle = h;
-    } else if (h != IO4710_NO_CHANNEL) {
-      comCloseDevice(h);
+    } else {
+      CloseLooseChannel(h);  // the working channel may be the same one, opened again meanwhile
     }
   });
   if (!started) return open();

@@ -159,7 +159,7 @@ void TPortMenu::TimeoutClick() {
   const auto value = AskSettingNumber(maintexts::kTimeoutCaption, maintexts::kTimeoutLabel, settings::TimeOutConstant);
   if (!value) return;
   settings::TimeOutConstant.Write(*value);
-  comSetTimeOutConstant(ChannelOf(ChannelA), std::max(*value, 100) + 100);
+  comSetTimeOutConstant(ChannelOf(ChannelA), ReadTimeoutConstant(*value) + 100);
 }
 
 void TPortMenu::PortSpeedClick() {

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "core/channelslots.h"
 #include "core/messageservice.h"
 #include "core/netservice.h"
 #include "core/placement.h"
@@ -134,14 +135,15 @@ void TfmServerNT::ButtonConnectClick() {
 void TfmServerNT::ConnectTried(const QString& name, int32_t test) {
   Messages().HideActivity();
   listServer_->setEnabled(true);
-  buttonSelect_->setEnabled(true);
-  buttonConnect_->setEnabled(true);
-  if (test != IO4710_NO_CHANNEL) comCloseDevice(test);
-  // Given up meanwhile: nothing changes.
+  CloseLooseChannel(test);  // the working channel may be on the same server
+  // Given up meanwhile: nothing changes. The window may have been opened
+  // again since, with nothing chosen yet: its buttons wait for a choice.
   if (givenUp_) {
     givenUp_ = false;
     return;
   }
+  buttonSelect_->setEnabled(true);
+  buttonConnect_->setEnabled(true);
   if (test == IO4710_NO_CHANNEL) {
     Messages().ShowError(Utf8(servernt::kComputer) + labelSelectServer_->text() + Utf8(servernt::kNoService));
     return;

@@ -11,17 +11,20 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include "core/channelhost.h"
 #include "core/channelslots.h"
+#include "core/channelstate.h"
 #include "core/mainthread.h"
 #include "core/mainwindowservice.h"
 #include "core/messageservice.h"
+#include "core/netservice.h"
 #include "core/placement.h"
 #include "core/settingkeys.h"
 #include "core/utf8text.h"
-#include "core/workingchannel.h"
-#include "io4710.h"
-#include "devices/speedtests.h"
 #include "core/windowregistry.h"
+#include "core/workingchannel.h"
+#include "devices/speedtests.h"
+#include "io4710.h"
 #include "tools/porttoolstexts.h"
 #include "tools/resultimage.h"
 
@@ -35,6 +38,18 @@ template <class F>
 void OnStatusBar(F&& f) {
   PostToMainThread([f = std::forward<F>(f)] {
     if (TMainWindowService* main = MainWindowService()) f(*main);
+  });
+}
+
+// The status bar's channel text for the test channel at `speed` (the channel
+// is read here: it may be closed before the main thread draws the text).
+void ShowTestChannel(int32_t channel, uint32_t speed) {
+  const char* name = comGetPortName(channel);
+  if (!name) return;
+  const QString port = QString::fromUtf8(name);
+  const int32_t mode = comGetCanalMode(channel);
+  PostToMainThread([port, mode, speed] {
+    if (TChannelHost* host = ChannelHost()) host->SetChannelText(OpenChannelText(mode, port, speed, IsNetServerRunning()), false);
   });
 }
 
@@ -196,7 +211,7 @@ bool TfmTestCanal::FindDevice(kvcTClassThread::TStopFlag* stop) {
 }
 
 bool TfmTestCanal::TryPort(int port) {
-  const int32_t channel = comOpenDevice(port, 9600, IO_CANAL_DIRECT, settings::ModeRTS.Read(), nullptr);
+  const int32_t channel = OpenLooseChannel(port, 9600, IO_CANAL_DIRECT, settings::ModeRTS.Read());
   if (channel == -1) return false;
   uint32_t speed = 0;
   TDeviceType identity{};
@@ -231,6 +246,7 @@ void TfmTestCanal::RunCycles(kvcTClassThread::TStopFlag* stop) {
       if (!run.checked[static_cast<size_t>(i)]) continue;
       const uint32_t speed = kSpeeds[i];
       Show("PortSpeed", QString::number(speed));
+      ShowTestChannel(channel, speed);
       for (int packet = 1; packet <= run.packets; ++packet) {
         if (stop->load() != 0) break;
         const bool ok = TestSpeedSwitch(channel, address_, speed);

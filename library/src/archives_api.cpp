@@ -280,7 +280,11 @@ IO4710_API int32_t ipcMClear(io_handle_t h, int32_t address, int32_t kind, uint3
 IO4710_API int32_t ipcMClearAll(io_handle_t h, int32_t address, uint32_t value, int32_t* stoppedAt) {
   if (stoppedAt) *stoppedAt = 0;
   SequenceHold hold(h);
-  if (!hold.held()) return 0;
+  if (!hold.held()) {
+    // Nothing was cleared: the first kind is where it stopped (0 would say all were).
+    if (stoppedAt) *stoppedAt = kClearableKinds[0];
+    return 0;
+  }
   bool first = true;
   for (int32_t kind : kClearableKinds) {
     if (!first) op::pause(kClearCheckMs);

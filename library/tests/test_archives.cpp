@@ -277,6 +277,10 @@ TEST_F(Archives, ClearAllStopsAtTheKindThatRefuses) {
   EXPECT_EQ(cleared, (std::vector<int>{1, 4, 9}));
   for (int kind = 0; kind < 20; ++kind)
     EXPECT_EQ(xCheckClearMagazine(kind), kind == 1 || kind == 4 || (kind >= 9 && kind <= 13)) << kind;
+  // A channel that is not the library's: nothing cleared, stopped at the first kind.
+  stopped = -1;
+  EXPECT_EQ(ipcMClearAll(987654, 1, 3, &stopped), 0);
+  EXPECT_EQ(stopped, 1);
 }
 
 TEST_F(Archives, PartialReadsAreBounded) {

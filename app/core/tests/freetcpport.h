@@ -1,4 +1,5 @@
-// A loopback TCP port nobody listens on, for a test's own network service.
+// Loopback TCP ports for tests: one nobody listens on (for a test's own
+// network service), and one that listens and never answers.
 #pragma once
 
 #include <arpa/inet.h>
@@ -21,5 +22,29 @@ inline uint16_t FreeTcpPort() {
   ::close(fd);
   return ntohs(a.sin_port);
 }
+
+// A loopback listener that takes connections and never answers (a server
+// that has hung), on a port of its own; closed with the object.
+class TSilentTcpServer {
+ public:
+  TSilentTcpServer() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(fd_, 4);
+    socklen_t len = sizeof a;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+  }
+  ~TSilentTcpServer() { ::close(fd_); }
+  TSilentTcpServer(const TSilentTcpServer&) = delete;
+  TSilentTcpServer& operator=(const TSilentTcpServer&) = delete;
+  uint16_t Port() const { return port_; }
+
+ private:
+  int fd_;
+  uint16_t port_ = 0;
+};
 
 }  // namespace morvell::testing

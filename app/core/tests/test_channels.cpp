@@ -202,6 +202,12 @@ TEST_F(Channels, ServedLineReachesAClient) {
   EXPECT_EQ(host_.text, "\\\\.\\COM1:9600 srv");
   // Another program's client channel, here in the same process as channel B.
   ASSERT_TRUE(OpenChannel(ChannelB, 1, 10000, IO_CANAL_NETWORK, IO_RTS_OFF, "\\\\127.0.0.1\\pipe\\Morvell"));
+  // A probe of the same server is handed channel B's own channel: closing
+  // the probe must leave channel B open.
+  const int32_t probe = comOpenDevice(1, 10000, IO_CANAL_NETWORK, IO_RTS_OFF, "\\\\127.0.0.1\\pipe\\Morvell");
+  EXPECT_EQ(probe, ChannelOf(1));
+  CloseLooseChannel(probe);
+  EXPECT_NE(comGetPortName(ChannelOf(1)), nullptr);
   uint8_t direct[10] = {}, remote[10] = {};
   ASSERT_EQ(ipcCmdRun(ChannelOf(0), 2, 8, nullptr, direct, 10, 0, 0), 1);
   ASSERT_EQ(ipcCmdRun(ChannelOf(1), 2, 8, nullptr, remote, 10, 0, 0), 1);
@@ -226,4 +232,9 @@ TEST_F(Channels, ServerListComesFromTheSettings) {
   ListNetworkServers([&](const QString& name, const QString& comment) { seen << name + "|" + comment; });
   EXPECT_EQ(seen, (QStringList{QString::fromUtf8("stand-1|Участок 1"), "stand-2|"}));
   EXPECT_EQ(OpenRegisteredChannel(QStringLiteral("x\\pipe"), QStringLiteral("AAA")), -1);
+}
+
+TEST(ChannelTimeout, StoredConstantIsBounded) {
+  const std::pair<int32_t, int32_t> cases[] = {{40, 100}, {-5, 100}, {5000, 5000}, {2147483600, 600000}};
+  for (const auto& [stored, taken] : cases) EXPECT_EQ(ReadTimeoutConstant(stored), taken) << stored;
 }

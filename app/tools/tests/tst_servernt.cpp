@@ -62,6 +62,30 @@ class ServerSelection : public QObject {
     QCOMPARE(portGetCount(), 0);
   }
 
+  // Closed while the try runs and opened again at once: the old try's end
+  // leaves the new window waiting for a choice, and nothing is stored.
+  void aTryGivenUpLeavesTheReopenedWindowAlone() {
+    morvell::testing::TSilentTcpServer hung;
+    int32_t port = hung.Port();
+    xSetDLLConfig(IO_CFG_NET_PORT, &port);
+    xSetDLLConfig(IO_CFG_NET_CLIENT_PORT, &port);
+    TfmServerNT window;
+    window.Prepare();
+    auto* list = window.findChild<QListWidget*>("ListServer");
+    emit list->itemDoubleClicked(list->item(0));
+    window.findChild<QPushButton*>("ButtonConnect")->click();
+    QVERIFY(window.Trying());
+    window.reject();
+    window.Prepare();
+    QVERIFY(QTest::qWaitFor([&] { return !window.Trying(); }, 30000));
+    QVERIFY(!window.findChild<QPushButton*>("ButtonSelect")->isEnabled());
+    QVERIFY(!window.findChild<QPushButton*>("ButtonConnect")->isEnabled());
+    QVERIFY(list->isEnabled());
+    QVERIFY(settings::ServerName.Read().isEmpty());
+    QVERIFY(messages_.MessageTexts().isEmpty());
+    QCOMPARE(portGetCount(), 0);
+  }
+
   void connectingToARunningServer() {
     QVERIFY(StartNetServer(true));
     TfmServerNT window;
