@@ -24,12 +24,14 @@ namespace {
 
 constexpr int kBadInputPauseMs = 500;
 
-// The kept instance of a window, or a temporary one while it is not created.
+// The kept instance of a window, or a temporary one while it is not created
+// or already showing a message (a second message must not take the first
+// one's place: each is shown, one after the other).
 template <class T>
 class KeptOrTemporary {
  public:
   explicit KeptOrTemporary(const QString& className) : window_(Windows().Find<T>(className)) {
-    if (window_ == nullptr) {
+    if (window_ == nullptr || window_->isVisible()) {
       temporary_ = std::make_unique<T>(Windows().MainWindow());
       window_ = temporary_.get();
     }

@@ -3,6 +3,7 @@
 #include "core/channelslots.h"
 #include "core/messages.h"
 #include "core/messageservice.h"
+#include "core/waitingcall.h"
 #include "devices/cataloguetexts.h"
 #include "devices/devicenames.h"
 
@@ -86,8 +87,16 @@ bool ReadCheckedIdentity(int32_t channel, int address, TSensorType* out) {
 }
 
 bool CheckPresent(int32_t channel, int address) {
-  if (ipcCheckPresent(channel, address) == 1) return true;
+  if (CallWaiting<int32_t>([channel, address] { return ipcCheckPresent(channel, address); }) == 1) return true;
   return MsgNoAnswer(address);
+}
+
+std::optional<TSensorType> IdentifyWaiting(int32_t channel, int address) {
+  return CallWaiting<std::optional<TSensorType>>([channel, address]() -> std::optional<TSensorType> {
+    TSensorType identity{};
+    if (ipcGetType(channel, address, &identity) != 1) return std::nullopt;
+    return identity;
+  });
 }
 
 bool IsPasswordResettable(int32_t channel, int address, TSensorType* out) {

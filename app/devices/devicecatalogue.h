@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace morvell {
 
@@ -25,7 +26,12 @@ QString UnsupportedText(const TSensorType& identity);
 bool CheckVariant(const TSensorType& identity);
 bool CheckCurveSupport(const TSensorType& identity);
 bool ReadCheckedIdentity(int32_t channel, int address, TSensorType* out);
+// The no-answer message when the device does not answer the presence check
+// (made on a worker when called from the main thread, which waits drawing).
 bool CheckPresent(int32_t channel, int address);
+// The identity of the device at `address`, read as CheckPresent reads; none
+// when it did not answer (no message).
+std::optional<TSensorType> IdentifyWaiting(int32_t channel, int address);
 // Silent: a model 4710-04 of version 6 or later.
 bool IsPasswordResettable(int32_t channel, int address, TSensorType* out);
 

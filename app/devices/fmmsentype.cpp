@@ -1,17 +1,21 @@
 #include "devices/fmmsentype.h"
 
+#include "core/commandtable.h"
 #include "core/littleendian.h"
 #include "core/messages.h"
 #include "core/messageservice.h"
 #include "core/placement.h"
-#include "core/windowregistry.h"
-#include "core/commandtable.h"
 #include "core/utf8text.h"
+#include "core/waitingcall.h"
+#include "core/windowregistry.h"
 #include "devices/sentypetexts.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <array>
+#include <optional>
 
 namespace morvell {
 namespace {
@@ -115,8 +119,17 @@ QWidget* TfmDeviceType::BuildPanel(const char* name, std::span<const sentypetext
 bool TfmDeviceType::Fill(int32_t channel, int address) {
   channel_ = channel;
   address_ = address;
-  TDeviceType record{};
-  const int32_t result = kvGetType(channel, address, &record);
+  struct TRead {
+    int32_t result = IO_MODEL_NONE;
+    TDeviceType record{};
+  };
+  const TRead read = CallWaiting<TRead>([channel, address] {
+    TRead r;
+    r.result = kvGetType(channel, address, &r.record);
+    return r;
+  });
+  const int32_t result = read.result;
+  const TDeviceType& record = read.record;
   if (result == IO_MODEL_NONE) {
     // Our identify gives one answer for silence and for a model it does not
     // know; a silent device leaves the model code 0.
@@ -147,11 +160,18 @@ bool TfmDeviceType::Fill(int32_t channel, int address) {
 }
 
 void TfmDeviceType::FillChecksums(const char* wholeControl, const char* metrologyControl) {
-  uint8_t parameters[9] = {};
-  uint8_t answer[kChecksumAnswerSize] = {};
   QStringList texts{QStringLiteral("0"), QStringLiteral("0")};
-  if (ipcCmdRun(channel_, address_, kReadAddressCommand, parameters, answer, kChecksumAnswerSize, 0, 0) == 1)
-    texts = ChecksumTexts(answer);
+  const int32_t channel = channel_;
+  const int address = address_;
+  using TAnswer = std::optional<std::array<uint8_t, kChecksumAnswerSize>>;
+  const TAnswer answer = CallWaiting<TAnswer>([channel, address]() -> TAnswer {
+    uint8_t parameters[9] = {};
+    std::array<uint8_t, kChecksumAnswerSize> a{};
+    if (ipcCmdRun(channel, address, kReadAddressCommand, parameters, a.data(), kChecksumAnswerSize, 0, 0) != 1)
+      return std::nullopt;
+    return a;
+  });
+  if (answer) texts = ChecksumTexts(answer->data());
   values_.value(QLatin1String(wholeControl))->setText(texts[0]);
   values_.value(QLatin1String(metrologyControl))->setText(texts[1]);
 }

@@ -3,22 +3,23 @@
 #include "core/channelslots.h"
 #include "core/channelstate.h"
 #include "core/channeltexts.h"
+#include "core/commandtable.h"
 #include "core/getspeed.h"
+#include "core/mainwindowservice.h"
 #include "core/messages.h"
 #include "core/messageservice.h"
 #include "core/settingkeys.h"
-#include "core/windowregistry.h"
-#include "io4710.h"
-#include "core/commandtable.h"
-#include "devices/devicecatalogue.h"
-#include "main/devicechoice.h"
-#include "core/mainwindowservice.h"
 #include "core/utf8text.h"
+#include "core/waitingcall.h"
+#include "core/windowregistry.h"
+#include "devices/devicecatalogue.h"
 #include "live/livedata.h"
 #include "live/livetexts.h"
-#include "main/maintexts.h"
 #include "main/commandopening.h"
+#include "main/devicechoice.h"
+#include "main/maintexts.h"
 #include "main/questions.h"
+#include "io4710.h"
 
 #include <QAction>
 
@@ -135,17 +136,16 @@ void TCommandRunner::OpenWithRequest(TCommand command, const TOpenRequest& reque
 void TCommandRunner::SetSensorClick() {
   const auto address = AskDeviceAddress();
   if (!address) return;
-  switch (main_.LiveData().AddDevice(WorkingChannel(), *address)) {
-    case TAddResult::NoAnswer:
-      MsgNoAnswer(*address);
-      return;
-    case TAddResult::AlreadyListed:
-      MsgDeviceAlreadyListed(*address);
-      return;
-    case TAddResult::Added:
-      main_.ShowDeviceCount();
-      return;
+  const auto identity = IdentifyWaiting(WorkingChannel(), *address);
+  if (!identity) {
+    MsgNoAnswer(*address);
+    return;
   }
+  if (!main_.LiveData().AddIdentified(WorkingChannel(), *address, *identity)) {
+    MsgDeviceAlreadyListed(*address);
+    return;
+  }
+  main_.ShowDeviceCount();
 }
 
 void TCommandRunner::DeleteSensorClick() {
@@ -165,7 +165,9 @@ void TCommandRunner::DeleteAllSensorsClick() {
 }
 
 void TCommandRunner::FixDataClick() {
-  ipcFixDataTM(WorkingChannel(), 0xFF, settings::AllowWinterSummerTimestampCorrection.Read());
+  const int32_t channel = WorkingChannel();
+  const int32_t summer = settings::AllowWinterSummerTimestampCorrection.Read();
+  CallWaiting<int32_t>([channel, summer] { return ipcFixDataTM(channel, 0xFF, summer); });
 }
 
 void TCommandRunner::CanalSpeedClick() {
@@ -174,7 +176,9 @@ void TCommandRunner::CanalSpeedClick() {
   const TSpeedChoice choice = SpeedDialog().Ask(Utf8(texts::kSetDeviceSpeedCaption), WorkingChannel());
   if (choice.speed != 0) {
     main_.RepaintNow();
-    if (ipcSetCanalSpeed(WorkingChannel(), choice.speed, choice.bothChannels ? 1 : 0) == 1) {
+    const int32_t channel = WorkingChannel();
+    const int32_t both = choice.bothChannels ? 1 : 0;
+    if (CallWaiting<int32_t>([channel, speed = choice.speed, both] { return ipcSetCanalSpeed(channel, speed, both); }) == 1) {
       ShowChannelState(WorkingChannel(), false);
       settings::ComPortSpeedA.Write(static_cast<int32_t>(choice.speed));
     }
@@ -202,7 +206,9 @@ void TCommandRunner::SetAddressClick() {
   if (!address) return;
   main_.RepaintNow();
   const bool wasRunning = main_.StopReading(false);
-  if (ipcChangeAddress(WorkingChannel(), 0xFF, *address) == 1)
+  const int32_t channel = WorkingChannel();
+  const int next = *address;
+  if (CallWaiting<int32_t>([channel, next] { return ipcChangeAddress(channel, 0xFF, next); }) == 1)
     MsgNewAddressGiven(*address);
   else
     MsgAddressNotSet();
@@ -214,18 +220,25 @@ void TCommandRunner::ChangeAddressClick() {
   if (!addresses) return;
   main_.RepaintNow();
   const bool wasRunning = main_.StopReading(false);
-  if (ipcChangeAddress(WorkingChannel(), addresses->first, addresses->second) != 1) MsgNoAnswer(addresses->second);
+  const int32_t channel = WorkingChannel();
+  const auto [from, to] = *addresses;
+  if (CallWaiting<int32_t>([channel, from = from, to = to] { return ipcChangeAddress(channel, from, to); }) != 1) MsgNoAnswer(to);
   main_.ResumeReading(wasRunning);
 }
 
 void TCommandRunner::GetAddressClick() {
   if (!RequireAnyChannel()) return;
-  uint16_t address = 0;
-  if (kvGetAddress(WorkingChannel(), 0xFF, &address) != 1) {
+  const int32_t channel = WorkingChannel();
+  const auto address = CallWaiting<std::optional<uint16_t>>([channel]() -> std::optional<uint16_t> {
+    uint16_t a = 0;
+    if (kvGetAddress(channel, 0xFF, &a) != 1) return std::nullopt;
+    return a;
+  });
+  if (!address) {
     MsgNoAnswer(0xFF);
     return;
   }
-  Messages().ShowInfo(Utf8(maintexts::kDeviceAddressPrefix) + HexText(address, 4) + Utf8(maintexts::kHexSuffix));
+  Messages().ShowInfo(Utf8(maintexts::kDeviceAddressPrefix) + HexText(*address, 4) + Utf8(maintexts::kHexSuffix));
 }
 
 void TCommandRunner::PasswordClick(bool setpoints) {
@@ -239,12 +252,14 @@ void TCommandRunner::PasswordClick(bool setpoints) {
     if (!passwords) {
       MsgPasswordRefused();
     } else {
-      const int32_t written = setpoints
-                                  ? ipcSetPasswordStatus(channel, *address, passwords->first, passwords->second)
-                                  : ipcSetPasswordDrop(channel, *address, passwords->first, passwords->second);
+      const int at = *address;
+      const auto [old, next] = *passwords;
+      const int32_t written = CallWaiting<int32_t>([setpoints, channel, at, old = old, next = next] {
+        return setpoints ? ipcSetPasswordStatus(channel, at, old, next) : ipcSetPasswordDrop(channel, at, old, next);
+      });
       // A password cannot be read back: the change counts once the device
       // acknowledged the write and still answers afterwards.
-      const bool present = ipcCheckPresent(channel, *address) == 1;
+      const bool present = CallWaiting<int32_t>([channel, at] { return ipcCheckPresent(channel, at); }) == 1;
       if (!present)
         MsgNoAnswer(*address);
       else if (written != 1)
@@ -303,11 +318,10 @@ void TCommandRunner::PendingCommandClick(TCommand command) {
   const auto address = AskDeviceAddress();
   if (!address) return;
   main_.RepaintNow();
-  if (!CheckPresent(WorkingChannel(), *address)) return;
-  if (latch)
-    ipcClearRegTU(WorkingChannel(), *address);
-  else
-    ipcClearError(WorkingChannel(), *address);
+  const int32_t channel = WorkingChannel();
+  const int at = *address;
+  if (!CheckPresent(channel, at)) return;
+  CallWaiting<int32_t>([latch, channel, at] { return latch ? ipcClearRegTU(channel, at) : ipcClearError(channel, at); });
 }
 
 std::optional<TOpenRequest> TCommandRunner::IdentifiedRequest(TCommand command) {
@@ -315,15 +329,15 @@ std::optional<TOpenRequest> TCommandRunner::IdentifiedRequest(TCommand command) 
   const auto address = AskDeviceAddress();
   if (!address) return std::nullopt;
   main_.RepaintNow();
-  TSensorType identity{};
-  if (ipcGetType(WorkingChannel(), *address, &identity) != 1) {
+  const auto identity = IdentifyWaiting(WorkingChannel(), *address);
+  if (!identity) {
     MsgNoAnswer(*address);
     return std::nullopt;
   }
   TOpenRequest request;
   request.channel = WorkingChannel();
   request.address = *address;
-  request.identity = identity;
+  request.identity = *identity;
   return request;
 }
 
@@ -352,11 +366,12 @@ void TCommandRunner::CurveClick(TCommand command) {
   const auto address = AskDeviceAddress();
   if (!address) return;
   if (command == TCommand::CurveConfig) main_.RepaintNow();
-  TSensorType identity{};
-  if (ipcGetType(WorkingChannel(), *address, &identity) != 1) {
+  const auto read = IdentifyWaiting(WorkingChannel(), *address);
+  if (!read) {
     MsgNoAnswer(*address);
     return;
   }
+  const TSensorType identity = *read;
   const bool accepted = (command == TCommand::CurveConfig && Is4710Model18(&identity, 0) == 1) || CheckVariant(identity);
   if (!accepted || !CheckCurveSupport(identity)) return;
   TOpenRequest request;
@@ -370,11 +385,12 @@ void TCommandRunner::PhaseLogClick() {
   if (!Windows().HasCommand(CommandName(TCommand::PhaseLog))) return;
   const auto address = AskDeviceAddress();
   if (!address) return;
-  TSensorType identity{};
-  if (ipcGetType(WorkingChannel(), *address, &identity) != 1) {
+  const auto read = IdentifyWaiting(WorkingChannel(), *address);
+  if (!read) {
     MsgNoAnswer(*address);
     return;
   }
+  const TSensorType identity = *read;
   TOpenRequest request;
   request.channel = WorkingChannel();
   request.address = *address;

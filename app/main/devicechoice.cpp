@@ -4,6 +4,7 @@
 #include "core/messageservice.h"
 #include "core/windowregistry.h"
 #include "devices/cataloguetexts.h"
+#include "devices/devicecatalogue.h"
 #include "main/questions.h"
 
 #include <QWidget>
@@ -17,10 +18,12 @@ std::optional<TDeviceChoice> AskDeviceFor(TCapability capability) {
   TDeviceChoice choice;
   choice.address = *address;
   choice.channel = ChannelOf(ChannelA);
-  if (ipcGetType(choice.channel, choice.address, &choice.identity) != 1) {
+  const auto identity = IdentifyWaiting(choice.channel, choice.address);
+  if (!identity) {
     Messages().ShowError(QString::fromUtf8(cataloguetexts::kNoAnswerPlain));
     return std::nullopt;
   }
+  choice.identity = *identity;
   if (!CapabilityAccepts(capability, choice.identity)) {
     Messages().ShowError(UnsupportedText(choice.identity));
     return std::nullopt;

@@ -50,6 +50,8 @@ std::optional<QString> TGetData::Ask(const TTextQuestion& question) {
   label_->setText(question.label);
   inputKind_ = question.inputKind;
   inData_->setEchoMode(question.password ? QLineEdit::Password : QLineEdit::Normal);
+  // A password shows a "*" for each character typed.
+  inData_->setStyleSheet(question.password ? QStringLiteral("QLineEdit { lineedit-password-character: 42; }") : QString());
   inData_->setText(question.initialText);
   inData_->selectAll();
   inData_->setFocus();

@@ -17,6 +17,7 @@
 #include "core/mainwindowservice.h"
 #include "core/netservice.h"
 #include "core/scriptedmessageservice.h"
+#include "core/waitingcall.h"
 #include "core/worker.h"
 #include "io4710.h"
 #include "sim_line.h"
@@ -217,3 +218,23 @@ TEST(Worker, AChannelTryGivenUpReturnsNothingAndClosesWhatOpensLater) {
   EXPECT_NE(kept, IO4710_NO_CHANNEL);
   comCloseDevice(kept);
 }
+
+// A short device call for the main thread runs on a worker, and its result
+// comes back; off the main thread the call is simply made.
+TEST(Worker, ACallWaitingRunsOffTheMainThread) {
+  const std::thread::id main = std::this_thread::get_id();
+  std::thread::id ranOn;
+  EXPECT_EQ(CallWaiting<int>([&] {
+              ranOn = std::this_thread::get_id();
+              return 7;
+            }),
+            7);
+  EXPECT_NE(ranOn, main);
+  std::thread other([&] {
+    const std::thread::id self = std::this_thread::get_id();
+    EXPECT_EQ(CallWaiting<bool>([&] { return std::this_thread::get_id() == self; }), true);
+  });
+  other.join();
+}
+
+

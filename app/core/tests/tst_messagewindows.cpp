@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QThread>
 
 using namespace morvell;
@@ -86,6 +87,29 @@ class MessageWindowsTest : public QObject {
     QVERIFY(seenStyle.contains(colour));
     QCOMPARE(seenButton, QStringLiteral("OK"));
     QCOMPARE(seenPos, expectedPos);
+  }
+
+  // A message that comes while another is shown (a worker's, say) is shown
+  // in a window of its own after it; the first keeps its text.
+  void aSecondMessageDoesNotTakeTheFirstsPlace() {
+    QString firstText, secondText, firstAfter;
+    WhenModalShown([&](QWidget* first) {
+      auto* firstLabel = first->findChild<QLabel*>(QStringLiteral("LabelMessage"));
+      firstText = firstLabel->text();
+      WhenModalShown([&, first, firstLabel](QWidget* second) {
+        secondText = second->findChild<QLabel*>(QStringLiteral("LabelMessage"))->text();
+        firstAfter = firstLabel->text();
+        QTest::mouseClick(second->findChild<QPushButton*>(QStringLiteral("vmOK")), Qt::LeftButton);
+        QTimer::singleShot(0, first, [first] {
+          QTest::mouseClick(first->findChild<QPushButton*>(QStringLiteral("vmOK")), Qt::LeftButton);
+        });
+      });
+      Messages().ShowError(QStringLiteral("second"));
+    });
+    Messages().ShowInfo(QStringLiteral("first"));
+    QCOMPARE(firstText, QStringLiteral("first"));
+    QCOMPARE(secondText, QStringLiteral("second"));
+    QCOMPARE(firstAfter, QStringLiteral("first"));
   }
 
   void confirmationBox_data() {
