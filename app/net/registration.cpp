@@ -58,8 +58,10 @@ int32_t openRegisteredChannel(const std::string& server, const std::string& clie
             _comReadData(h, block, sizeof block) == 1;
   if (ok) {
     const io4710::PipeBlock reply = io4710::unpackPipeBlock(block);
-    // The answer is one 32-bit value: any other count is not a registration.
-    ok = reply.result != 0 && reply.dataCount == kAnswerBytes && _comReadData(h, answer, sizeof answer) == 1;
+    // The reply echoes the request's mark and code, and the answer is one
+    // 32-bit value: anything else is not a registration.
+    ok = reply.mark == kRegistrationMark && reply.command == request.command && reply.result != 0 &&
+         reply.dataCount == kAnswerBytes && _comReadData(h, answer, sizeof answer) == 1;
   }
   uint32_t accepted = 0;
   std::memcpy(&accepted, answer, sizeof accepted);

@@ -27,7 +27,8 @@ namespace {
 // A one-shot registration service answering with `reply` (block fields) and `answer`.
 class FakeRegistrar {
  public:
-  FakeRegistrar(uint32_t result, uint32_t count, std::string answer) {
+  // `mark`: the reply's mark, 0 to echo the request's.
+  FakeRegistrar(uint32_t result, uint32_t count, std::string answer, uint32_t mark = 0) {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -47,6 +48,7 @@ class FakeRegistrar {
         io4710::PipeBlock reply = request;
         reply.result = result;
         reply.dataCount = count;
+        if (mark != 0) reply.mark = mark;
         uint8_t out[36];
         io4710::packPipeBlock(reply, out);
         ::send(c, out, sizeof out, 0);
@@ -75,18 +77,20 @@ TEST(Registration, RepliesTable) {
     uint32_t result, count;
     std::string answer;
     bool accepted;
+    uint32_t mark = 0;  // the reply's, 0: the request's echoed
   } cases[] = {
       {"accepted", 1, 4, std::string("\x01\0\0\0", 4), true},
       {"answer zero", 1, 4, std::string(4, '\0'), false},
       {"no answer bytes", 1, 0, "", false},
       {"refused", 0, 4, std::string("\x01\0\0\0", 4), false},
       {"oversize count", 1, 5000, std::string(64, '\x01'), false},
+      {"a block of another kind", 1, 4, std::string("\x01\0\0\0", 4), false, 0x1234},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     io_handle_t h;
     {
-      FakeRegistrar service(c.result, c.count, c.answer);
+      FakeRegistrar service(c.result, c.count, c.answer, c.mark);
       h = openRegisteredChannel("127.0.0.1", "AAA");
       EXPECT_EQ(service.request.mark, kRegistrationMark);
       EXPECT_EQ(service.request.command, 1);
