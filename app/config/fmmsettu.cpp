@@ -57,7 +57,7 @@ TTelecontrolDialog::TTelecontrolDialog(QWidget* parent, int positions, const int
   layout->addWidget(new QLabel(Utf8(settutexts::kHoldTitle), this));
   auto* times = new QGridLayout;
   for (int i = 0; i < positions; ++i) {
-    auto* field = new QDoubleSpinBox(this);
+    auto* field = new TCompactNumberField(this);  // ",0.###": 2 shows as "2"
     field->setObjectName(QStringLiteral("wrkTime%1").arg(i + 1));
     field->setToolTip(Utf8(settutexts::kHoldHint));
     field->setDecimals(3);

@@ -15,6 +15,22 @@ inline void TakeTypedValues(QWidget* root) {
   for (QAbstractSpinBox* box : root->findChildren<QAbstractSpinBox*>()) box->interpretText();
 }
 
+// A number field that shows as many decimals as the value needs, up to its
+// own count: 2 as "2", 2.5 as "2.5" (a plain spin box shows "2.000").
+class TCompactNumberField : public QDoubleSpinBox {
+ public:
+  using QDoubleSpinBox::QDoubleSpinBox;
+  QString textFromValue(double value) const override {
+    QString text = locale().toString(value, 'f', decimals());
+    const QString point = locale().decimalPoint();
+    if (text.contains(point)) {
+      while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+      if (text.endsWith(point)) text.chop(point.size());
+    }
+    return text;
+  }
+};
+
 // A field that takes any number typed and shows the nearer of `low` and
 // `high` at once when the number falls outside them. A spin box's own range
 // refuses the keystroke instead: 300 typed into 0..255 would stay 30, and

@@ -58,11 +58,13 @@ class SetTUTest : public QObject {
     TfmSetTU window;
     bool greyed = false;
     double typed = -1, typedAbove = -1, typedBelow = -1;
+    QString typedText;
     morvell::testing::WhenModalShown([&](QWidget* w) {
       greyed = !Child<QCheckBox>(w, "CheckTU4")->isEnabled() && !Child<QDoubleSpinBox>(w, "wrkTime4")->isEnabled();
       auto* time1 = Child<QDoubleSpinBox>(w, "wrkTime1");
       time1->setValue(2.7);
       typed = time1->value();
+      typedText = time1->text();
       // Typed beyond the limits: the nearer limit at once.
       auto* time3 = Child<QDoubleSpinBox>(w, "wrkTime3");
       const double hold3 = time3->value();
@@ -79,6 +81,7 @@ class SetTUTest : public QObject {
     QVERIFY(window.OpenForDevice(channel, 5, 3));
     QVERIFY(greyed);
     QCOMPARE(typed, 2.0);
+    QCOMPARE(typedText, QStringLiteral("2"));  // shown without trailing decimals
     QCOMPARE(typedAbove, 255.0);
     QCOMPARE(typedBelow, 0.0);
     QVERIFY(window.isHidden());
