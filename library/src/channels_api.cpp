@@ -44,7 +44,9 @@ IO4710_API io_handle_t comOpenDevice(int32_t port, uint32_t speed, int32_t canal
   r.canalMode = canalMode;
   r.rtsMode = rtsMode;
   if (path) r.path = path;
-  if (canalMode == IO_CANAL_NETWORK && r.path.empty()) return IO4710_NO_CHANNEL;
+  // A network channel keeps the caller's number, and an entry numbered 0 is a
+  // free one: such a channel could never be found, used or closed again.
+  if (canalMode == IO_CANAL_NETWORK && (r.path.empty() || port < 1)) return IO4710_NO_CHANNEL;
   if (canalMode != IO_CANAL_NETWORK && (port < 1 || port > kPortCount)) return IO4710_NO_CHANNEL;
   return openChannel(r);
 }

@@ -1,9 +1,14 @@
 // Channels on real serial ports: pseudo-terminals mapped to COM numbers.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "channel_table.h"
 #include "commands.h"
@@ -77,6 +82,33 @@ TEST_F(SerialChannels, PortHeldElsewhereIsBusy) {
   mapPorts("4=/dev/no-such-port");
   EXPECT_EQ(open(5), -1);
   EXPECT_EQ(comGetLastOpenError(), 2);
+}
+
+// A mapped path that is no character device is no port: a file or a
+// directory is refused before anything opens it for writing.
+TEST_F(SerialChannels, AMappedPathThatIsNoDeviceIsRefused) {
+  char dir[] = "/tmp/morvell-map-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir), nullptr);
+  const std::string file = std::string(dir) + "/ttyFILE";
+  std::FILE* f = std::fopen(file.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("keep", f);
+  std::fclose(f);
+  for (const std::string& path : {file, std::string(dir)}) {
+    SCOPED_TRACE(path);
+    mapPorts("6=" + path);
+    EXPECT_EQ(open(6), -1);
+    EXPECT_EQ(comGetLastOpenError(), 2);
+  }
+  std::remove(file.c_str());
+  ::rmdir(dir);
+}
+
+// A network channel keeps the caller's number; 0 marks a free entry, so a
+// channel numbered 0 could never be used or closed: it is refused.
+TEST_F(SerialChannels, ANetworkChannelNumberedZeroIsRefused) {
+  EXPECT_EQ(comOpenDevice(0, 9600, IO_CANAL_NETWORK, IO_RTS_OFF, "\\\\127.0.0.1\\pipe\\Morvell"), -1);
+  EXPECT_EQ(portGetCount(), 0);
 }
 
 TEST_F(SerialChannels, PortEnableFlags) {

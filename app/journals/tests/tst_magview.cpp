@@ -145,6 +145,7 @@ class MagViewTest : public QObject {
     QCOMPARE(first.size(), headers.size());
     QCOMPARE(first[0], QStringLiteral("1"));
     QCOMPARE(first[1], QStringLiteral("Сработала уставка 1"));
+    QCOMPARE(first[4].trimmed(), QStringLiteral("50.000"));  // the mains frequency the device recorded
     for (int row = 1; row < rows.size(); ++row) {
       const QStringList cells = CsvCells(rows[row]);
       QCOMPARE(cells.size(), headers.size());

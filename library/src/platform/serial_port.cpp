@@ -1,6 +1,7 @@
 #include "platform/serial_port.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <linux/serial.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -36,6 +37,17 @@ bool rateConstant(uint32_t speed, speed_t& out) {
 
 std::unique_ptr<SerialPort> SerialPort::open(const std::string& path, int32_t& osError) {
   osError = 0;
+  // Only a character device is opened: a mapped path naming a file or a
+  // directory is no port, and opening it for writing could change it.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    osError = openErrorCode(errno);
+    return nullptr;
+  }
+  if (!S_ISCHR(st.st_mode)) {
+    osError = 2;
+    return nullptr;
+  }
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     osError = openErrorCode(errno);

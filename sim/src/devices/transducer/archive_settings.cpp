@@ -51,6 +51,7 @@ std::optional<bool> Transducer::configureArchive(std::string_view key, std::stri
     auto n = boundedNumber(value, 0xFFFF);
     if (!n) return error = name + " takes a number of records", false;
     a->empty();
+    archives_.setFrequencyWord(traits().frequencyWord(50.0));
     archives_.fill(static_cast<uint8_t>(kind), *n, clock_.now(DeviceClock::Clock::now()));
     return true;
   }

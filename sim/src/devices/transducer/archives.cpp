@@ -32,7 +32,8 @@ void put32(Bytes& r, size_t at, uint32_t v) {
 }
 
 // Record `i` of `count` made up for a kind, the last one at `end`.
-Bytes madeUp(uint8_t kind, uint8_t size, uint16_t i, uint16_t count, Clock::time_point end) {
+// `frequency` is the device's own word for 50 Hz (its frequency scale).
+Bytes madeUp(uint8_t kind, uint8_t size, uint16_t i, uint16_t count, Clock::time_point end, uint16_t frequency) {
   Bytes r(size, 0);
   const auto back = [&](std::chrono::hours step) { return end - step * (count - 1 - i); };
   switch (kind) {
@@ -43,8 +44,8 @@ Bytes madeUp(uint8_t kind, uint8_t size, uint16_t i, uint16_t count, Clock::time
       r[10] = static_cast<uint8_t>(i & 0x0F);
       r[11] = static_cast<uint8_t>(i >> 1);
       r[12] = static_cast<uint8_t>(100 + i);
-      r[14] = 0x88;  // 5000: 50.00 Hz
-      r[15] = 0x13;
+      r[14] = static_cast<uint8_t>(frequency);  // 50 Hz in the device's scale
+      r[15] = static_cast<uint8_t>(frequency >> 8);
       return r;
     case 5:   // flash access: operation, device time
     case 17:  // access: event, device time, data word at 10
@@ -163,7 +164,7 @@ void ArchiveStore::fill(uint8_t kind, uint16_t count, Clock::time_point end) {
     for (uint32_t i = 0; i < count; ++i) a->append(profileRecords_(i, count, end).data());
     return;
   }
-  for (uint16_t i = 0; i < count; ++i) a->append(madeUp(kind, a->recordSize(), i, count, end).data());
+  for (uint16_t i = 0; i < count; ++i) a->append(madeUp(kind, a->recordSize(), i, count, end, frequencyWord_).data());
 }
 
 }  // namespace morvell::sim::transducer

@@ -110,6 +110,10 @@ class ArchiveStore {
   // Every kind kept, in kind order.
   const std::map<uint8_t, Archive>& all() const { return archives_; }
 
+  // The device's word for 50 Hz, written into the made-up event records (the
+  // frequency scale depends on the model: 2457600 / word, or word × 0.001).
+  void setFrequencyWord(uint16_t word) { frequencyWord_ = word; }
+
   // Monthly tariff zone words (commands 27/28), January first.
   std::array<int16_t, 12>& tariffZones() { return tariffZones_; }
 
@@ -121,6 +125,7 @@ class ArchiveStore {
   std::map<uint8_t, Archive> archives_;
   std::array<int16_t, 12> tariffZones_{};
   uint8_t allTariffs_ = 0;  // tariffs of one energy record; 0: a record per tariff
+  uint16_t frequencyWord_ = 49152;  // 2457600 / 50
   RecordMaker profileRecords_;
 };
 

@@ -146,6 +146,7 @@ bool Transducer::configure(std::string_view key, std::string_view value, std::st
 
 void Transducer::fitArchives() {
   constexpr size_t kTariffCountByte = 5;
+  archives_.setFrequencyWord(traits().frequencyWord(50.0));
   archives_.fitToVariant(identity_.variant, identity_.version, config_[kTariffCountByte], clock_,
                          DeviceClock::Clock::now());
 }
