@@ -112,13 +112,23 @@ void TServiceCommands::SendTimeSync() {
   ipcSyncMinute(Channel(), 0xFF);
 }
 
-std::function<void()> TServiceCommands::BeginSequence() {
+std::optional<TServiceCommands::TSequence> TServiceCommands::BeginOnAskedDevice() {
+  if (Busy()) return std::nullopt;
   inSequence_ = true;
   const bool wasRunning = main_->StopReading(false);
-  return [this, wasRunning] {
+  TSequence sequence;
+  sequence.end = [this, wasRunning] {
     inSequence_ = false;
     main_->ResumeReading(wasRunning);
   };
+  const auto address = AskDeviceAddress();
+  if (!address) {
+    sequence.end();
+    return std::nullopt;
+  }
+  sequence.channel = Channel();
+  sequence.address = *address;
+  return sequence;
 }
 
 bool TServiceCommands::RunStep(const QString& activity, std::function<void(TWorkerContext&)> job,
@@ -128,12 +138,11 @@ bool TServiceCommands::RunStep(const QString& activity, std::function<void(TWork
 }
 
 void TServiceCommands::ResetCounters(TCounterKind kind) {
-  if (Busy()) return;
-  const auto end = BeginSequence();
-  const auto address = AskDeviceAddress();
-  if (!address) return end();
-  const int32_t channel = Channel();
-  const int at = *address;
+  const auto sequence = BeginOnAskedDevice();
+  if (!sequence) return;
+  const std::function<void()> end = sequence->end;
+  const int32_t channel = sequence->channel;
+  const int at = sequence->address;
   auto counters = std::make_shared<std::optional<TCounters>>();
   const auto read = [channel, at, counters](TWorkerContext&) {
     TCounters c{};
@@ -182,14 +191,13 @@ void TServiceCommands::ResetCounters(TCounterKind kind) {
 }
 
 void TServiceCommands::StartValues() {
-  if (Busy()) return;
-  const auto end = BeginSequence();
-  const auto address = AskDeviceAddress();
-  if (!address) return end();
+  const auto sequence = BeginOnAskedDevice();
+  if (!sequence) return;
+  const std::function<void()> end = sequence->end;
+  const int32_t channel = sequence->channel;
+  const int at = sequence->address;
   const auto password = AskPassword();
   if (!password) return end();
-  const int32_t channel = Channel();
-  const int at = *address;
   struct TOutcome {
     bool answered = false;
     std::optional<TCounters> counters;
@@ -229,12 +237,11 @@ void TServiceCommands::StartValues() {
 }
 
 void TServiceCommands::FlashTest() {
-  if (Busy()) return;
-  const auto end = BeginSequence();
-  const auto address = AskDeviceAddress();
-  if (!address) return end();
-  const int32_t channel = Channel();
-  const int at = *address;
+  const auto sequence = BeginOnAskedDevice();
+  if (!sequence) return;
+  const std::function<void()> end = sequence->end;
+  const int32_t channel = sequence->channel;
+  const int at = sequence->address;
   struct TOutcome {
     int unreadJournal = 0;  // the journal whose information did not come
     bool broken = false;
@@ -268,12 +275,11 @@ void TServiceCommands::FlashTest() {
 }
 
 void TServiceCommands::PasswordReset04() {
-  if (Busy()) return;
-  const auto end = BeginSequence();
-  const auto address = AskDeviceAddress();
-  if (!address) return end();
-  const int32_t channel = Channel();
-  const int at = *address;
+  const auto sequence = BeginOnAskedDevice();
+  if (!sequence) return;
+  const std::function<void()> end = sequence->end;
+  const int32_t channel = sequence->channel;
+  const int at = sequence->address;
   struct TOutcome {
     TSensorType identity{};
     bool resettable = false;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -61,9 +62,16 @@ class TServiceCommands : public QObject {
 
  private:
   int32_t Channel() const;
-  // Stops the reading cycle for a command's sequence; the function returned
+  // A command's sequence under way: the device asked for, and `end`, which
   // ends the sequence and resumes the reading when it was running.
-  std::function<void()> BeginSequence();
+  struct TSequence {
+    std::function<void()> end;
+    int32_t channel = IO4710_NO_CHANNEL;
+    int address = 0;
+  };
+  // Stops the reading cycle and asks the device address; none (the reading
+  // resumed) while another command runs or when the question is cancelled.
+  std::optional<TSequence> BeginOnAskedDevice();
   // Runs `job` on the worker with `activity` shown and the window's commands
   // disabled; `then` runs here once it has ended. False when it did not start.
   bool RunStep(const QString& activity, std::function<void(TWorkerContext&)> job, std::function<void()> then);

@@ -39,6 +39,17 @@ void PhaseTable(CTextFileJornal& t) {
   t.SetDigits(7, 3);
 }
 
+// A table writing into `out`, without a margin, with the columns of `header`.
+struct TBareTable {
+  explicit TBareTable(const std::string& header) {
+    table.WriteToString(&out);
+    table.SetMargin(0);
+    table.SetHeaderText(header);
+  }
+  CTextFileJornal table;
+  std::string out;
+};
+
 }  // namespace
 
 TEST(TextTable, PhaseRowsArePaddedToTheirColumnsAndSkippedCellsStayBlank) {
@@ -92,11 +103,9 @@ TEST(TextTable, DeviceHeaderTableMixesTextAndIntegers) {
 }
 
 TEST(TextTable, ExtraWidthLongCellsAndTextsWithoutTerminator) {
-  CTextFileJornal t;
-  std::string out;
-  t.WriteToString(&out);
-  t.SetMargin(0);
-  t.SetHeaderText("N,Name,");
+  TBareTable bare("N,Name,");
+  CTextFileJornal& t = bare.table;
+  const std::string& out = bare.out;
   ASSERT_TRUE(t.CountColumns());
   t.SetKind(0, TCellKind::Real);
   t.SetDigits(0, 1);
@@ -116,11 +125,9 @@ TEST(TextTable, ExtraWidthLongCellsAndTextsWithoutTerminator) {
 }
 
 TEST(TextTable, ControlBytesOfATextCellKeepTheRowOnOneLine) {
-  CTextFileJornal t;
-  std::string out;
-  t.WriteToString(&out);
-  t.SetMargin(0);
-  t.SetHeaderText("Name  ,N,");
+  TBareTable bare("Name  ,N,");
+  CTextFileJornal& t = bare.table;
+  const std::string& out = bare.out;
   ASSERT_TRUE(t.CountColumns());
   t.SetKind(0, TCellKind::Text);
   t.SetTextLength(0, 6);
