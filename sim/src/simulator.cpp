@@ -2,7 +2,7 @@
 
 namespace morvell::sim {
 
-Simulator::Simulator(SetupPlan plan, SimulatorOptions options) : firmware_(plan.firmware) {
+Simulator::Simulator(SetupPlan plan, SimulatorOptions options) : firmware_(plan.firmware), stand_(plan.stand) {
   for (auto& [number, linePlan] : plan.lines) {
     LineOptions lo;
     lo.number = number;
@@ -10,6 +10,7 @@ Simulator::Simulator(SetupPlan plan, SimulatorOptions options) : firmware_(plan.
     lo.wireTime = options.wireTime.value_or(linePlan.wireTime.value_or(false));
     auto line = std::make_unique<Line>(lo, firmware_);
     for (auto& d : linePlan.devices) line->addDevice(std::move(d));
+    if (linePlan.peer) line->setPeer(std::move(linePlan.peer));
     lines_.emplace(number, std::move(line));
   }
 }

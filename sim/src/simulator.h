@@ -31,12 +31,15 @@ class Simulator {
   Line* line(int number);
   std::vector<Line*> lines();
   const FirmwareConstants& firmware() const { return firmware_; }
+  // The stand every line shares.
+  Stand& stand() { return *stand_; }
 
   // "1=/dev/pts/5" pairs joined by `separator`, as the library's port map takes them.
   std::string portMap(char separator = '\n') const;
 
  private:
   FirmwareConstants firmware_;
+  std::shared_ptr<Stand> stand_;
   std::map<int, std::unique_ptr<Line>> lines_;
 };
 

@@ -28,6 +28,8 @@ constexpr std::string_view kHelp =
     "set <line> <address> <key>=<value>\n"
     "wire <line> on|off\n"
     "show <line> <address>\n"
+    "stand [I=.. U=.. angle=.. f=..]   (per phase: IA= UB= angleC= ...)\n"
+    "instrument <line> [key=value]     (flavour, speed, turnaround_ms, fault=<kind> once|always, clear=1)\n"
     "save <file>\n"
     "log [count]\n";
 
@@ -47,6 +49,12 @@ std::optional<Target> target(Simulator& sim, std::istringstream& in, std::string
   Line* line = sim.line(static_cast<int>(*n));
   if (!line) return why = "no line " + lineText, std::nullopt;
   return Target{line, static_cast<uint16_t>(*a)};
+}
+
+std::string trimmed(std::string s) {
+  s.erase(0, s.find_first_not_of(" \t"));
+  s.erase(s.find_last_not_of(" \t\r") + 1);
+  return s;
 }
 
 std::string rest(std::istringstream& in) {
@@ -131,11 +139,35 @@ std::string runControlCommand(Simulator& sim, std::string_view command) {
   }
 
   if (verb == "save") {
-    std::string path = rest(in);
-    path.erase(0, path.find_first_not_of(" \t"));
-    path.erase(path.find_last_not_of(" \t\r") + 1);
+    const std::string path = trimmed(rest(in));
     if (path.empty()) return error("save takes a file name");
     return saveFile(path, writeSeed(sim), why) ? "ok\n" : error(why);
+  }
+
+  if (verb == "stand") {
+    const std::string assignments = rest(in);
+    if (assignments.find_first_not_of(" \t\r") != std::string::npos && !sim.stand().setAll(assignments, why))
+      return error(why);
+    std::string out;
+    for (const auto& l : sim.stand().show()) out += l + "\n";
+    return out + "ok\n";
+  }
+
+  if (verb == "instrument") {
+    std::string lineText;
+    auto n = (in >> lineText) ? parseUnsigned(lineText) : std::nullopt;
+    Line* line = n ? sim.line(static_cast<int>(*n)) : nullptr;
+    if (!line) return error("instrument <line> [key=value]");
+    std::string assignment = rest(in), out;
+    const size_t eq = assignment.find('=');
+    bool ok = true;
+    if (!line->withPeer([&](FramePeer& peer) {
+          if (eq != std::string::npos)
+            ok = peer.configure(trimmed(assignment.substr(0, eq)), trimmed(assignment.substr(eq + 1)), why);
+          for (const auto& l : peer.show()) out += l + "\n";
+        }))
+      return error("no instrument on line " + lineText);
+    return ok ? out + "ok\n" : error(why);
   }
 
   if (verb == "fault" || verb == "clear" || verb == "set" || verb == "show") {
@@ -158,12 +190,7 @@ std::string runControlCommand(Simulator& sim, std::string_view command) {
     std::string assignment = rest(in);
     const size_t eq = assignment.find('=');
     if (eq == std::string::npos) return error("set takes key=value");
-    auto strip = [](std::string s) {
-      s.erase(0, s.find_first_not_of(" \t"));
-      s.erase(s.find_last_not_of(" \t\r") + 1);
-      return s;
-    };
-    const std::string key = strip(assignment.substr(0, eq)), value = strip(assignment.substr(eq + 1));
+    const std::string key = trimmed(assignment.substr(0, eq)), value = trimmed(assignment.substr(eq + 1));
     return t->line->configureDevice(t->address, key, value, why) ? "ok\n" : error(why);
   }
 

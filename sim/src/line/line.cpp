@@ -40,6 +40,18 @@ void Line::addDevice(std::unique_ptr<Device> device) {
   slots_.push_back(Slot{std::move(device), {}});
 }
 
+void Line::setPeer(std::unique_ptr<FramePeer> peer) {
+  std::lock_guard lock(mutex_);
+  peer_ = std::move(peer);
+}
+
+bool Line::withPeer(const std::function<void(FramePeer&)>& f) {
+  std::lock_guard lock(mutex_);
+  if (!peer_) return false;
+  f(*peer_);
+  return true;
+}
+
 void Line::start() {
   if (thread_.joinable()) return;
   {
@@ -117,6 +129,7 @@ std::vector<std::string> Line::describeDevices() const {
   std::lock_guard lock(mutex_);
   std::vector<std::string> out;
   for (const auto& s : slots_) out.push_back(s.device->describe());
+  if (peer_) out.push_back(peer_->describe());
   return out;
 }
 
@@ -142,6 +155,10 @@ void Line::run() {
       if (n > 0) {
         auto now = SteadyClock::now();
         if (queuedSince_) now = std::min(now, *std::exchange(queuedSince_, std::nullopt));
+        if (peer_) {
+          if (!servePeer({buffer, static_cast<size_t>(n)}, now)) return;
+          continue;
+        }
         const auto before = assembler.rejectedFrames();
         for (const auto& request : assembler.feed({buffer, static_cast<size_t>(n)}, now))
           if (!serve(request, now)) return;
@@ -231,6 +248,40 @@ bool Line::serve(const Request& request, SteadyClock::time_point received) {
   if (!answers.empty()) transmit(collide(answers), entry.speed, end);
   entry.done = SteadyClock::now();
   log_.add(entry);
+  return true;
+}
+
+bool Line::servePeer(std::span<const uint8_t> bytes, SteadyClock::time_point received) {
+  const uint32_t speed = port_.clientSpeed();
+  std::vector<PeerExchange> exchanges;
+  {
+    std::lock_guard lock(mutex_);
+    if (peer_->speed() != speed) return true;  // at another speed the bytes are noise
+    exchanges = peer_->feed(bytes, received);
+  }
+  for (auto& exchange : exchanges) {
+    LoggedRequest entry;
+    entry.received = received;
+    entry.at = received;
+    entry.when = std::chrono::system_clock::now();
+    entry.line = options_.number;
+    entry.command = exchange.command;
+    entry.speed = speed;
+    entry.heardBy = 1;
+    // Each request is answered once it has ended, after the previous answer.
+    SteadyClock::time_point from = std::max(received, wireFreeAt_);
+    if (exchange.answer) {
+      entry.answers = 1;
+      transmit(*exchange.answer, speed, from);
+      wireFreeAt_ = SteadyClock::now();
+    }
+    {
+      std::lock_guard lock(stopMutex_);
+      if (stopping_) return false;
+    }
+    entry.done = SteadyClock::now();
+    log_.add(entry);
+  }
   return true;
 }
 

@@ -16,6 +16,7 @@
 
 #include "line/device.h"
 #include "line/firmware.h"
+#include "line/frame_peer.h"
 #include "line/pty_port.h"
 #include "line/request_log.h"
 #include "line/transmission.h"
@@ -43,6 +44,11 @@ class Line {
   uint32_t clientSpeed() const { return port_.clientSpeed(); }
 
   void addDevice(std::unique_ptr<Device> device);
+  // Puts an instrument with a framing of its own on the line (before start);
+  // a line carries either devices or one such peer.
+  void setPeer(std::unique_ptr<FramePeer> peer);
+  // Runs f(FramePeer&) on the line's peer; false when it has none.
+  bool withPeer(const std::function<void(FramePeer&)>& f);
   void start();
   void stop();
 
@@ -90,6 +96,8 @@ class Line {
   void run();
   // Serves one request once its frame has ended; false when the line stops meanwhile.
   bool serve(const Request& request, std::chrono::steady_clock::time_point received);
+  // Hands received bytes to the peer and sends its answers; false when the line stops meanwhile.
+  bool servePeer(std::span<const uint8_t> bytes, std::chrono::steady_clock::time_point received);
   void transmit(const Transmission& t, uint32_t speed, std::chrono::steady_clock::time_point from);
   bool waitUntil(std::chrono::steady_clock::time_point t);
   Slot* find(uint16_t address);
@@ -98,6 +106,7 @@ class Line {
   PtyPort port_;
   mutable std::mutex mutex_;  // devices and firmware
   std::vector<Slot> slots_;
+  std::unique_ptr<FramePeer> peer_;
   FirmwareConstants firmware_;
   RequestLog log_;
   std::atomic<bool> wireTime_;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "devices/device_kinds.h"
+#include "instruments/energomonitor.h"
 #include "line/values.h"
 #include "seed/seed_file.h"
 
@@ -40,6 +41,29 @@ void readLine(const SeedSection& s, LinePlan& plan) {
   }
 }
 
+void readStand(const SeedSection& s, Stand& stand) {
+  for (const auto& e : s.entries) {
+    std::string error;
+    if (!stand.set(e.key, e.value, error)) throw SeedError(e.line, error);
+  }
+}
+
+// An instrument section: its line, then its own options.
+void readInstrument(const SeedSection& s, SetupPlan& plan) {
+  auto instrument = std::make_unique<Energomonitor>(plan.stand);
+  int line = 1;
+  for (const auto& e : s.entries) {
+    std::string error;
+    if (e.key == "line")
+      line = lineNumber(s, e.value);
+    else if (!instrument->configure(e.key, e.value, error))
+      throw SeedError(e.line, error);
+  }
+  LinePlan& target = plan.lines[line];
+  if (target.peer) throw SeedError(s.line, "line " + std::to_string(line) + " has an instrument already");
+  target.peer = std::move(instrument);
+}
+
 }  // namespace
 
 SetupPlan loadSeed(std::string_view text) {
@@ -51,6 +75,14 @@ SetupPlan loadSeed(std::string_view text) {
     }
     if (s.kind == "line") {
       readLine(s, plan.lines[lineNumber(s, s.label)]);
+      continue;
+    }
+    if (s.kind == "stand") {
+      readStand(s, *plan.stand);
+      continue;
+    }
+    if (s.kind == "energomonitor") {
+      readInstrument(s, plan);
       continue;
     }
     auto device = makeDevice(s.kind);
@@ -72,6 +104,9 @@ SetupPlan loadSeed(std::string_view text) {
     for (const auto& f : faults) device->faults().add(f);
     plan.lines[line].devices.push_back(std::move(device));
   }
+  for (const auto& [number, line] : plan.lines)
+    if (line.peer && !line.devices.empty())
+      throw SeedError(0, "line " + std::to_string(number) + " carries an instrument and devices: give the instrument a line of its own");
   return plan;
 }
 

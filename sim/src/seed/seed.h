@@ -10,6 +10,8 @@
 
 #include "line/device.h"
 #include "line/firmware.h"
+#include "line/frame_peer.h"
+#include "stand/stand.h"
 
 namespace morvell::sim {
 
@@ -17,11 +19,15 @@ struct LinePlan {
   std::optional<bool> wireTime;
   uint32_t initialSpeed = 9600;
   std::vector<std::unique_ptr<Device>> devices;
+  // An instrument with a framing of its own; a line has it or devices, never both.
+  std::unique_ptr<FramePeer> peer;
 };
 
 struct SetupPlan {
   FirmwareConstants firmware;
   std::map<int, LinePlan> lines;  // by line number (the COM number it is mapped to)
+  // The stand every line shares ([stand]).
+  std::shared_ptr<Stand> stand = std::make_shared<Stand>();
 };
 
 // Reads seed text; throws SeedError naming the line at fault.
