@@ -3,7 +3,7 @@
 #include "core/fixedpause.h"
 #include "core/messageservice.h"
 #include "core/settingkeys.h"
-#include "reference/rawreferenceport.h"
+#include "production/reference/rawreferenceport.h"
 
 namespace morvell {
 

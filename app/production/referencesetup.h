@@ -5,7 +5,7 @@
 
 #include <atomic>
 
-#include "reference/referencecontext.h"
+#include "production/reference/referencecontext.h"
 
 namespace morvell {
 

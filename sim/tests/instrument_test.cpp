@@ -169,6 +169,7 @@ TEST(InstrumentControl, TheStandIsSetShownAndSaved) {
             std::string::npos);
   EXPECT_NE(runControlCommand(h.sim(), "stand IB=1 angleC=-30").find("phase C: I=5 A U=57.7 V angle=-30 deg"), std::string::npos);
   EXPECT_EQ(h.sim().stand().state().phases[1].current, 1);
+  EXPECT_NE(runControlCommand(h.sim(), "show stand").find("phase B: I=1 A"), std::string::npos);
   // All or nothing.
   EXPECT_EQ(runControlCommand(h.sim(), "stand I=2 U=nan").rfind("error:", 0), 0u);
   EXPECT_EQ(h.sim().stand().state().phases[0].current, 5);

@@ -13,9 +13,9 @@
 #include "core/settingkeys.h"
 #include "io4710.h"
 #include "production/referencesetup.h"
-#include "reference/referenceerror.h"
-#include "reference/referencereadings.h"
-#include "reference/referencetexts.h"
+#include "production/reference/referenceerror.h"
+#include "production/reference/referencereadings.h"
+#include "production/reference/referencetexts.h"
 #include "sim_line.h"
 
 namespace morvell {

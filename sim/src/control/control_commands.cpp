@@ -27,7 +27,7 @@ constexpr std::string_view kHelp =
     "clear <line> <address>\n"
     "set <line> <address> <key>=<value>\n"
     "wire <line> on|off\n"
-    "show <line> <address>\n"
+    "show <line> <address> | show stand\n"
     "stand [I=.. U=.. angle=.. f=..]   (per phase: IA= UB= angleC= ...)\n"
     "instrument <line> [key=value]     (flavour, speed, turnaround_ms, fault=<kind> once|always, clear=1)\n"
     "save <file>\n"
@@ -143,6 +143,9 @@ std::string runControlCommand(Simulator& sim, std::string_view command) {
     if (path.empty()) return error("save takes a file name");
     return saveFile(path, writeSeed(sim), why) ? "ok\n" : error(why);
   }
+
+  if (verb == "show" && trimmed(std::string(command.substr(command.find(verb) + verb.size()))) == "stand")
+    return runControlCommand(sim, "stand");
 
   if (verb == "stand") {
     const std::string assignments = rest(in);
