@@ -16,6 +16,8 @@ const std::vector<TFirmwareKey>& FirmwareKeys() {
       {"FwTelecontrolGuard", IO_FW_TU_GUARD},         {"FwTableEndGuard", IO_FW_TABLE_END_GUARD},
       {"FwHiddenPrefix", IO_FW_HIDDEN_PREFIX},        {"FwHiddenClear", IO_FW_HIDDEN_CLEAR},
       {"FwConverterUnlock", IO_FW_CONVERTER_UNLOCK},  {"FwProtocolGuard", IO_FW_PROTOCOL_GUARD},
+      {"FwChecksum05", IO_FW_CHECKSUM_05},            {"FwChecksum06", IO_FW_CHECKSUM_06},
+      {"FwChecksum3758", IO_FW_CHECKSUM_3758},        {"FwChecksum517", IO_FW_CHECKSUM_517},
   };
   return keys;
 }

@@ -20,6 +20,10 @@ constexpr std::array<uint32_t, IO_FW_COUNT> kFirmwareDefaults = {
     0x7E81,      // hidden clear code
     0xA5,        // converter write enable: always read as the write-enable code
     0x1234,      // protocol guard
+    0x5A3C0521,  // checksum of model 05's measuring part
+    0x5A3C0622,  // model 06
+    0x5A3C3758,  // RK3758
+    0x5A3C0517,  // model 517
 };
 
 struct Settings {

@@ -2,6 +2,7 @@
 
 #include <io4710.h>
 
+#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -40,7 +41,8 @@ PortMaps& portMaps() {
 }
 
 void setLibraryFirmware(const FirmwareConstants& fw) {
-  for (uint32_t id = 0; id < IO_FW_COUNT; ++id) {
+  // The constants the devices check; the expected checksums are the program's alone.
+  for (uint32_t id = 0; id < std::size(kFirmwareNames); ++id) {
     TFirmwareConst c{id, *fw.get(kFirmwareNames[id])};
     xSetDLLConfig(IO_CFG_FIRMWARE, &c);
   }

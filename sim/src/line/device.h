@@ -22,9 +22,16 @@
 
 namespace morvell::sim {
 
+// What the devices of one line share: the clock output of the transducer
+// that last selected a calibrator, as the line's frequency meter sees it.
+struct LineState {
+  std::optional<double> clockRatePpm;
+};
+
 struct DeviceContext {
   const FirmwareConstants& firmware;
   std::chrono::system_clock::time_point now;
+  LineState* line = nullptr;  // null outside a line
 };
 
 // What became of one request at one device.

@@ -19,7 +19,7 @@ struct FirmwareConstants {
   // The interface converter's command 224, byte 0: the write-enable code
   // unless a seed sets its own.
   std::optional<uint8_t> converterUnlock;
-  uint16_t protocolGuard = 0x1234;        // protocol selection
+  uint32_t protocolGuard = 0x1234;        // protocol selection (command 255, bytes 1..4)
 
   uint8_t converterUnlockCode() const { return converterUnlock.value_or(writeEnableCode); }
 

@@ -203,7 +203,7 @@ bool Line::serve(const Request& request, SteadyClock::time_point received) {
   std::vector<Transmission> answers;
   {
     std::lock_guard lock(mutex_);
-    const DeviceContext ctx{firmware_, entry.when};
+    const DeviceContext ctx{firmware_, entry.when, &lineState_};
     for (auto& slot : slots_) {
       Device& d = *slot.device;
       entry.secret |= d.secretOf(request, firmware_);

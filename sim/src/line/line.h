@@ -108,6 +108,7 @@ class Line {
   std::vector<Slot> slots_;
   std::unique_ptr<FramePeer> peer_;
   FirmwareConstants firmware_;
+  LineState lineState_;  // under mutex_
   RequestLog log_;
   std::atomic<bool> wireTime_;
   std::atomic<uint64_t> rejected_{0};

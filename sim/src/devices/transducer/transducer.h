@@ -118,6 +118,14 @@ class Transducer : public Device {
   std::optional<Bytes> readConfig(const Request& r, const DeviceContext& ctx);
   std::optional<Bytes> writeIdentityShort(const Request& r, const DeviceContext& ctx);
   std::optional<Bytes> writeIdentityLong(const Request& r, const DeviceContext& ctx);
+  // Command 41: a calibrator selected (below version 10), the rate bytes written and read (calibration.cpp).
+  std::optional<Bytes> selectCalibrator(const Request& r, const DeviceContext& ctx);
+  std::optional<Bytes> writeCalibrationRates(const Request& r, const DeviceContext& ctx);
+  std::optional<Bytes> readCalibrationRates(const Request& r, const DeviceContext& ctx);
+  // Command 255: the protocol the device speaks (2 this one; 3 leaves it silent).
+  std::optional<Bytes> setProtocol(const Request& r, const DeviceContext& ctx);
+  // The clock runs at the selected calibrator's rate error.
+  void selectCalibratorRate() { clock_.setRatePpm(calibratorPpm_[calibrator_]); }
   // Known writes this model takes without simulating their effect.
   std::optional<Bytes> takeWithoutEffect(const Request& r, const DeviceContext& ctx);
   std::optional<Bytes> archiveRequest(const Request& r, const DeviceContext& ctx);
@@ -154,6 +162,12 @@ class Transducer : public Device {
   FaultCurves curves_;                              // commands 34 and 35
   ProfileConfig profiles_;
   uint8_t speedFlag_ = 0;
+  static constexpr uint8_t kThisProtocol = 2;
+  uint8_t protocol_ = kThisProtocol;
+  // The clock's rate error (ppm) with each of the eight calibrators, the one selected, the rate bytes.
+  std::array<double, 8> calibratorPpm_{};
+  uint8_t calibrator_ = 0;
+  std::array<uint8_t, 2> calibrationRates_{};
   std::array<std::optional<DeviceClock::Clock::time_point>, 4> holdUntil_{};
 };
 

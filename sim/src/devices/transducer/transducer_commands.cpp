@@ -26,6 +26,11 @@ bool identityShort(const Request& r, const FirmwareConstants& fw) {
 }
 bool identityLong(const Request& r, const FirmwareConstants&) { return r.u8(0) == kIdentityWriteKind; }
 bool minuteSync(const Request& r, const FirmwareConstants&) { return r.u8(0) == 0; }
+// Command 41 from version 10: [0x00, rate, rate] writes, [0x01] reads the rate bytes.
+bool ratesWrite(const Request& r, const FirmwareConstants&) { return r.u8(0) == 0x00; }
+bool ratesRead(const Request& r, const FirmwareConstants&) { return r.u8(0) == 0x01; }
+constexpr uint8_t kCalibrationCommand = 41;
+constexpr uint8_t kRatesFrom = 10;  // versions that take rate bytes instead of a calibrator number
 
 
 }  // namespace
@@ -72,6 +77,9 @@ std::span<const CommandRow<Transducer>> Transducer::commands() {
   {{38, "set fixation time", nullptr, 0, 0, true, 0, "fix_timer"}, &T::setFixTimer},
   {{39, "set stop-write curve mask", nullptr, 0, WriteEnable, true, 0, "stop_curve_mask"}, &T::setStopCurveMask},
   {{40, "read stop-write curve mask", nullptr, 2, 0, false, 0, {}}, &T::readStopCurveMask},
+  {{41, "write calibration rates", ratesWrite, 0, WriteEnable | FactoryUnlock, true, 0, "calibration_rates"}, &T::writeCalibrationRates},
+  {{41, "read calibration rates", ratesRead, 10, 0, false, 0, {}}, &T::readCalibrationRates},
+  {{41, "select calibrator", nullptr, 0, WriteEnable, true, 0, {}}, &T::selectCalibrator},
   {{42, "write archive record", nullptr, 0, WriteEnable, true, 0, {}}, &T::archiveRequest},
   {{43, "write configuration", nullptr, 0, WriteEnable, true, 0, "config"}, &T::writeConfig},
   {{44, "read configuration", nullptr, 9, 0, false, 0, {}}, &T::readConfig},
@@ -83,13 +91,17 @@ std::span<const CommandRow<Transducer>> Transducer::commands() {
   {{50, "start profile recording", nullptr, 0, 0, true, 0, {}}, &T::profileRequest},
   {{51, "stop profile recording", nullptr, 0, 0, true, 0, {}}, &T::profileRequest},
   {{130, "write settings", nullptr, 0, WriteEnable | Password0, true, 0, {}}, &T::takeWithoutEffect},
-  {{255, "set protocol", nullptr, 0, WriteEnable, true, secretBytes(1, 4), {}}, &T::takeWithoutEffect},
+  {{255, "set protocol", nullptr, 0, WriteEnable, true, secretBytes(1, 4), {}}, &T::setProtocol},
 };
 // clang-format on
   return kCommands;
 }
 
 const CommandEntry* Transducer::command(const Request& r, const FirmwareConstants& fw) const {
+  // Below version 10 command 41 only selects a calibrator, whatever its byte 0.
+  if (r.command == kCalibrationCommand && identity_.version < kRatesFrom)
+    for (const auto& row : commands())
+      if (row.rule.code == kCalibrationCommand && !row.rule.form) return &row.rule;
   const auto* row = findCommand(commands(), r, fw);
   return row ? &row->rule : nullptr;
 }
@@ -108,6 +120,8 @@ uint8_t Transducer::needs(const CommandEntry& rule, const Request&, const Firmwa
 }
 
 std::optional<Bytes> Transducer::handle(const CommandEntry& rule, const Request& r, const DeviceContext& ctx) {
+  // Under another protocol the device no longer speaks this one.
+  if (protocol_ != kThisProtocol) return std::nullopt;
   for (const auto& row : commands())
     if (&row.rule == &rule) return (this->*row.handler)(r, ctx);
   return std::nullopt;
@@ -122,6 +136,7 @@ std::span<uint8_t> Transducer::field(std::string_view name) {
   if (name == "stop_curve_mask") return stopCurveMask_;
   if (name == "curve_settings") return curves_.settings();
   if (name == "fix_timer") return {&fixTimer_, 1};
+  if (name == "calibration_rates") return calibrationRates_;
   if (name == "tariff_zones")
     return {reinterpret_cast<uint8_t*>(archives_.tariffZones().data()), archives_.tariffZones().size() * 2};
   return {};

@@ -1,6 +1,7 @@
 // The seed keys of a transducer (also set at run time through the control interface).
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <string>
 
 #include "devices/transducer/hex_text.h"
@@ -125,6 +126,30 @@ bool Transducer::configure(std::string_view key, std::string_view value, std::st
   if (key == "power_slices") return setBlock(value, powerSlices_, error, key);
   if (key == "sensor_state") return setBlock(value, sensorState_, error, key);
   if (key == "stop_curve_mask") return setBlock(value, stopCurveMask_, error, key);
+  if (key == "calibration_rates") return setBlock(value, calibrationRates_, error, key);
+  if (key == "calibrator") return setInt(value, 7, calibrator_, error, key) && (selectCalibratorRate(), true);
+  if (key == "calibrator_ppm") {
+    std::array<double, 8> ppm{};
+    size_t n = 0, from = 0;
+    const std::string text(value);
+    while (n < ppm.size() && from <= text.size()) {
+      const size_t comma = std::min(text.find(',', from), text.size());
+      const auto v = parseReal(std::string_view(text).substr(from, comma - from));
+      if (!v || !std::isfinite(*v) || *v < -1000 || *v > 1000) break;
+      ppm[n++] = *v;
+      from = comma + 1;
+    }
+    if (n != ppm.size() || from <= text.size()) return error = "calibrator_ppm takes eight rates from -1000 to 1000 ppm, comma-separated", false;
+    calibratorPpm_ = ppm;
+    selectCalibratorRate();
+    return true;
+  }
+  if (key == "protocol") {
+    uint8_t protocol = 0;
+    if (!setInt(value, 3, protocol, error, key) || protocol < 2) return error = "protocol takes 2 or 3", false;
+    protocol_ = protocol;
+    return true;
+  }
   if (key == "curve_buffers") return setInt(value, kCurveMaxBuffers, curves_.settings()[0], error, key);
   if (key == "curve_after_fault") {
     uint16_t records = 0;

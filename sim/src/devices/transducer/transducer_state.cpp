@@ -1,5 +1,6 @@
 // The transducer's state as text: the seed entries that recreate it (the
 // control command save) and the lines the control command show prints.
+#include <algorithm>
 #include <cstdio>
 
 #include "devices/transducer/transducer.h"
@@ -70,11 +71,19 @@ std::vector<std::pair<std::string, std::string>> Transducer::seedEntries() const
       {"power_slices", hex(powerSlices_)},
       {"sensor_state", hex(sensorState_)},
       {"stop_curve_mask", hex(stopCurveMask_)},
+      {"calibration_rates", hex(calibrationRates_)},
+      {"protocol", std::to_string(protocol_)},
       {"curve_buffers", std::to_string(curves_.buffers())},
       {"curve_after_fault", std::to_string(curves_.afterFault())},
       {"profile_config", profiles_.text()},
   };
   out.insert(out.end(), more.begin(), more.end());
+  if (std::any_of(calibratorPpm_.begin(), calibratorPpm_.end(), [](double v) { return v != 0; })) {
+    std::string rates;
+    for (double ppm : calibratorPpm_) rates += (rates.empty() ? "" : ",") + number(ppm);
+    out.emplace_back("calibrator_ppm", rates);
+    out.emplace_back("calibrator", std::to_string(calibrator_));
+  }
   std::string zones;
   auto& store = const_cast<ArchiveStore&>(archives_);
   for (int16_t z : store.tariffZones()) zones += (zones.empty() ? "" : ",") + std::to_string(z);
@@ -105,6 +114,10 @@ std::vector<std::string> Transducer::show() const {
   out.push_back("setpoints: " + hex(setpoints_));
   if (traits().settingRecords())
     for (const auto& [key, value] : settingRecords_.seedEntries(false)) out.push_back(key + ": " + value);
+  std::string rates;
+  for (double ppm : calibratorPpm_) rates += (rates.empty() ? "" : ",") + number(ppm);
+  out.push_back("calibrator: " + std::to_string(calibrator_) + " (ppm " + rates + "), calibration_rates: " +
+                hex(calibrationRates_) + ", protocol: " + std::to_string(protocol_));
   out.push_back("season: " + hex(season_) + ", power slices: " + hex(powerSlices_) +
                 ", stop-write curve mask: " + hex(stopCurveMask_));
   char status[96];

@@ -1,0 +1,41 @@
+#include "production/productionwindows.h"
+
+#include "core/commandtable.h"
+#include "core/messageservice.h"
+#include "core/utf8text.h"
+#include "core/waitingcall.h"
+#include "core/windowregistry.h"
+#include "production/checksumcheck.h"
+#include "production/fmmcalibratorrtc.h"
+#include "production/fmmsetprotocol.h"
+#include "production/productiontexts.h"
+
+namespace morvell {
+
+void RegisterProductionWindows(TWindowRegistry& registry) {
+  registry.RegisterWindow(QStringLiteral("TfmSetProtocol"), [](QWidget* main) { return new TfmSetProtocol(main); });
+  registry.RegisterWindow(QStringLiteral("TfmCalibratorRTC"), [](QWidget* main) { return new TfmCalibratorRTC(main); });
+
+  registry.RegisterCommand(CommandName(TCommand::SetProtocol), [&registry](const TOpenRequest& r) {
+    auto* window = registry.Find<TfmSetProtocol>(QStringLiteral("TfmSetProtocol"));
+    return window && window->Open(r.channel, r.address);
+  });
+  registry.RegisterCommand(CommandName(TCommand::CalibrateRTC), [&registry](const TOpenRequest& r) {
+    auto* window = registry.Find<TfmCalibratorRTC>(QStringLiteral("TfmCalibratorRTC"));
+    return window && window->OpenInteractive(r.channel, r.address);
+  });
+  // The firmware checksum check runs itself: its text in a system box.
+  registry.RegisterCommand(CommandName(TCommand::HexChecksum), [](const TOpenRequest& r) {
+    const int32_t channel = r.channel;
+    const int address = r.address;
+    const QString text = CallWaiting<QString>([channel, address] {
+      TCheckCalcCRC check(channel, address);
+      check.Run();
+      return check.Text();
+    });
+    Messages().SystemBox(Utf8(servicetexts::kChecksumCaption), text, TBoxButtons::Ok, TBoxIcon::Information);
+    return true;
+  });
+}
+
+}  // namespace morvell
