@@ -13,6 +13,7 @@
 #include "core/settingkeys.h"
 #include "core/utf8text.h"
 #include "core/waitingcall.h"
+#include "production/printerclock.h"
 #include "production/productiontexts.h"
 
 namespace morvell {
@@ -63,6 +64,7 @@ TfmCalibratorRTC::TfmCalibratorRTC(QWidget* parent) : QDialog(parent) {
   grid->addWidget(run_, 4, 0);
   grid->addWidget(runLpt_, 4, 2);
   connect(run_, &QPushButton::clicked, this, [this] { ButtonRunClick(); });
+  connect(runLpt_, &QPushButton::clicked, this, [this] { RunButtonLPTClick(); });
   blink_.setInterval(kBlinkMs);
   connect(&blink_, &QTimer::timeout, this, [this] {
     blinkOn_ = !blinkOn_;
@@ -144,6 +146,33 @@ void TfmCalibratorRTC::ButtonRunClick() {
         blink_.stop();
         run_->setEnabled(true);
         Messages().HideActivity();
+      });
+}
+
+void TfmCalibratorRTC::RunButtonLPTClick() {
+  if (worker_.Running()) return;
+  run_->setEnabled(false);
+  runLpt_->setEnabled(false);
+  box_->clear();
+  stop_ = false;
+  const int32_t channel = channel_;
+  const int address = address_;
+  auto end = std::make_shared<TPrinterClockEnd>(TPrinterClockEnd::Done);
+  QPointer<TfmCalibratorRTC> self(this);
+  worker_.Start(
+      [=, this](TWorkerContext& context) {
+        TPrinterPortEdges edges;
+        *end = MeasurePrinterClock(channel, address, edges, stop_, [&context, self](const QString& line) {
+          context.Post([self, line] {
+            if (self) self->box_->addItem(line);
+          });
+        });
+      },
+      [this, end] {
+        run_->setEnabled(true);
+        runLpt_->setEnabled(true);
+        const QString text = PrinterClockEndText(*end);
+        if (!text.isEmpty()) Messages().ShowError(text);
       });
 }
 

@@ -33,12 +33,14 @@ class TfmCalibratorRTC : public QDialog {
   // The lamps' looks (5 passed, 6 failed, 7 not done, 8 busy), for tests.
   int Look(const char* lamp) const;
 
- protected:
+ public slots:
+  // Closing stops a running calibration first (within a second).
   void reject() override;
 
  private:
   bool Prepare(int32_t channel, int address);
   void ButtonRunClick();
+  void RunButtonLPTClick();
   void Show(const TRtcEvent& event);
   void SetLook(QLabel* lamp, int look);
   void Stop();

@@ -48,5 +48,8 @@ inline constexpr const char* kRatesEsc = "Esc";
 inline constexpr const char* kRatesWriteFailed = "Ошибка записи коэфициентов";
 inline constexpr const char* kRatesReadFailed = "Ошибка чтения коэфициентов";
 inline constexpr const char* kRatesDiffer = "Коэфициенты не совпадают";
+// Our texts: the bench measurement's early ends.
+inline constexpr const char* kPrinterNoEdge = "Нет сигнала часов на порту принтера (бит 3 не меняется)";
+inline constexpr const char* kPrinterNoPort = "Порт принтера LPT1 недоступен";
 
 }  // namespace morvell::servicetexts

@@ -6,6 +6,9 @@
 #include "core/fixedpause.h"
 #include "devicelinetest.h"
 #include "production/checksumcheck.h"
+#include "production/printerclock.h"
+
+#include <cmath>
 #include "production/libraryfirmware.h"
 #include "production/productiontexts.h"
 #include "production/protocolselection.h"
@@ -218,6 +221,59 @@ TEST_F(GeneratorOfAnotherType, LeavesTheWindowUnopenedWithoutAMessage) {
   // Only the prompts to switch and to switch back.
   EXPECT_EQ(service_.MessageTexts(), (QStringList{QString::fromUtf8(servicetexts::kSwitchToGenerator),
                                                   QString::fromUtf8(servicetexts::kSwitchToSensor)}));
+}
+
+}  // namespace
+}  // namespace morvell
+
+namespace morvell {
+namespace {
+
+// A square wave of `hz` on the clock line, read every `step` seconds of a fake clock.
+class TSquareWave final : public TEdgeSource {
+ public:
+  TSquareWave(double hz, double step) : hz_(hz), step_(step) {}
+  std::optional<bool> Level() override {
+    now_ += step_;
+    if (hz_ == 0) return false;
+    return std::fmod(now_ * hz_, 1.0) < 0.5;
+  }
+  double Now() override { return now_; }
+
+ private:
+  double hz_, step_, now_ = 0;
+};
+
+class PrinterClock : public DeviceLineTest {
+ protected:
+  std::string seed() const override { return Transducer(1, "0x17", 9); }
+};
+
+TEST_F(PrinterClock, SevenCalibratorsTimedOnTheStatusLine) {
+  TRecordedPauses pauses;
+  std::atomic<bool> stop{false};
+  TSquareWave wave(4096, 1.0 / (4096 * 16));
+  QStringList lines;
+  EXPECT_EQ(MeasurePrinterClock(handle_, 1, wave, stop, [&](const QString& l) { lines << l; }), TPrinterClockEnd::Done);
+  ASSERT_EQ(lines.size(), 7);
+  const QStringList fields = lines[6].split(';');
+  EXPECT_EQ(fields[0], " 6");
+  EXPECT_EQ(fields[1], "65536");
+  EXPECT_NEAR(fields[2].toDouble(), 65535.0 / 4096, 1e-3);
+  EXPECT_NEAR(fields[4].toDouble(), (65536 / (65535.0 / 4096) - 4096) * 100 / 4096, 1e-2);
+  EXPECT_EQ(PrinterClockLine(0, 16), " 0;65536;16;4096;0");
+}
+
+TEST_F(PrinterClock, ASilentLineOrAStopEndsTheMeasurement) {
+  TRecordedPauses pauses;
+  std::atomic<bool> stop{false};
+  TSquareWave silent(0, 0.001);
+  EXPECT_EQ(MeasurePrinterClock(handle_, 1, silent, stop, [](const QString&) {}), TPrinterClockEnd::NoEdge);
+  EXPECT_LE(silent.Now(), 1.5);
+  EXPECT_FALSE(PrinterClockEndText(TPrinterClockEnd::NoEdge).isEmpty());
+  stop = true;
+  TSquareWave wave(4096, 1.0 / (4096 * 16));
+  EXPECT_EQ(MeasurePrinterClock(handle_, 1, wave, stop, [](const QString&) {}), TPrinterClockEnd::Stopped);
 }
 
 }  // namespace
