@@ -1,5 +1,7 @@
 #include "config/setpointengine.h"
 
+#include "core/requestpause.h"
+
 #include "config/setpointtexts.h"
 #include "core/littleendian.h"
 #include "core/messages.h"
@@ -31,21 +33,6 @@ bool Carried(int type, int at) {
     default: return true;
   }
 }
-
-// The library's request pause, set for the write and restored after it.
-class TRequestPause {
- public:
-  explicit TRequestPause(int32_t ms) {
-    xSetDLLConfig(IO_CFG_GET_REQUEST_PAUSE, &saved_);
-    xSetDLLConfig(IO_CFG_REQUEST_PAUSE, &ms);
-  }
-  ~TRequestPause() { xSetDLLConfig(IO_CFG_REQUEST_PAUSE, &saved_); }
-  TRequestPause(const TRequestPause&) = delete;
-  TRequestPause& operator=(const TRequestPause&) = delete;
-
- private:
-  int32_t saved_ = 0;
-};
 
 }  // namespace
 
@@ -148,7 +135,7 @@ TSetpointValues TSetpointEngine::Take(const TSetpointValues& v) {
 
 TSetpointOutcome TSetpointEngine::Write(const TSetpointValues& values, uint32_t password, const TDeviceSteps& steps) {
   Take(values);
-  const TRequestPause pause(kWritePause);
+  const TRequestPauseGuard pause(kWritePause);
   steps.Show(Utf8(setpointtexts::kWriting));
   if (ipcSetStatus(channel_, address_, identity_.setpointType, password, block_.data()) != 1)
     return Fail(TSetpointStep::Write);

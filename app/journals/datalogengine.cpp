@@ -21,9 +21,6 @@ constexpr int kPhaseColumns = 8;
 constexpr int kSumColumns[] = {5, 6, 7};  // PaSum, PrSum, F: phase A only
 constexpr int kDeviceTextLength = 8;
 
-std::mutex gPauseMutex;
-int gPauseGuards = 0;
-int32_t gSavedPause = 0;
 
 // The hexadecimal digits of `code` read as a decimal number (0x4710 gives 4710).
 int HexDigitsAsDecimal(unsigned code) {
@@ -48,17 +45,6 @@ QString NotWritten(const std::string& fileName) {
 std::string Text(const QString& s) { return s.toStdString(); }
 
 }  // namespace
-
-TRequestPauseGuard::TRequestPauseGuard(int32_t ms) {
-  std::lock_guard lock(gPauseMutex);
-  if (gPauseGuards++ == 0) xSetDLLConfig(IO_CFG_GET_REQUEST_PAUSE, &gSavedPause);
-  xSetDLLConfig(IO_CFG_REQUEST_PAUSE, &ms);
-}
-
-TRequestPauseGuard::~TRequestPauseGuard() {
-  std::lock_guard lock(gPauseMutex);
-  if (--gPauseGuards == 0) xSetDLLConfig(IO_CFG_REQUEST_PAUSE, &gSavedPause);
-}
 
 std::string DeviceText(const TSensorType& identity) {
   const int model = HexDigitsAsDecimal(identity.model & 0xFFFF);

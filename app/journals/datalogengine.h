@@ -4,6 +4,8 @@
 // worker; reports through its return values and step hooks.
 #pragma once
 
+#include "core/requestpause.h"
+
 #include "io4710.h"
 
 #include <QDateTime>
@@ -35,16 +37,6 @@ inline constexpr int kDataSamplePauseMs = 50;
 inline constexpr int kDataFailurePauseMs = 500;
 inline constexpr int kDataRequestPauseMs = 1;
 
-// Sets the library's request pause for its lifetime and puts the previous
-// one back. Guards alive at once on several threads share one saved pause:
-// the first saves it, the last restores it.
-class TRequestPauseGuard {
- public:
-  explicit TRequestPauseGuard(int32_t ms);
-  ~TRequestPauseGuard();
-  TRequestPauseGuard(const TRequestPauseGuard&) = delete;
-  TRequestPauseGuard& operator=(const TRequestPauseGuard&) = delete;
-};
 
 // "4710-17" from model 0x4710 and variant 0x17 (the first 8 characters).
 std::string DeviceText(const TSensorType& identity);
