@@ -7,6 +7,7 @@
 #include "core/windowregistry.h"
 #include "production/checksumcheck.h"
 #include "production/fmmcalibratorrtc.h"
+#include "production/fmmk.h"
 #include "production/fmmsetprotocol.h"
 #include "production/productiontexts.h"
 
@@ -15,6 +16,11 @@ namespace morvell {
 void RegisterProductionWindows(TWindowRegistry& registry) {
   registry.RegisterWindow(QStringLiteral("TfmSetProtocol"), [](QWidget* main) { return new TfmSetProtocol(main); });
   registry.RegisterWindow(QStringLiteral("TfmCalibratorRTC"), [](QWidget* main) { return new TfmCalibratorRTC(main); });
+  registry.RegisterWindow(QStringLiteral("TfmK"), [](QWidget* main) { return new TfmK(main); });
+  registry.RegisterCommand(CommandName(TCommand::Coefficients), [&registry](const TOpenRequest& r) {
+    auto* window = registry.Find<TfmK>(QStringLiteral("TfmK"));
+    return window && window->ShowFromDevice(r.channel, r.address);
+  });
 
   registry.RegisterCommand(CommandName(TCommand::SetProtocol), [&registry](const TOpenRequest& r) {
     auto* window = registry.Find<TfmSetProtocol>(QStringLiteral("TfmSetProtocol"));

@@ -1,6 +1,9 @@
 // The clock calibration and protocol windows, offscreen against a simulated
 // transducer and frequency meter.
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QSpinBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -15,7 +18,10 @@
 #include "io4710.h"
 #include "modalhelper.h"
 #include "production/fmmcalibratorrtc.h"
+#include "production/fmmk.h"
 #include "production/fmmsetprotocol.h"
+#include "production/coefficientfile.h"
+#include "production/coefficients/coefficienttexts.h"
 #include "production/productiontexts.h"
 #include "sim_line.h"
 
@@ -96,6 +102,46 @@ class ProductionWindows : public QObject {
     QVERIFY(window.Open(channel_, 1));
     QVERIFY(sim_->requests().empty());
     QVERIFY(messages_.MessageTexts().isEmpty());
+  }
+
+  void coefficientFileKeepsWhatItDoesNotCover() {
+    qputenv("XDG_STATE_HOME", dir_.path().toUtf8());
+    TfmK window;
+    // Typed values beyond a word show the nearer limit and are written as shown.
+    auto* current = window.findChild<QSpinBox*>("ACurrentD1Edit");
+    current->setValue(70000);
+    QCOMPARE(current->value(), 65535);
+    window.findChild<QSpinBox*>("KRecalIm")->setValue(300);
+    // A longer file keeps its tail; the block goes at its start.
+    QFile longer(DefaultCoefficientFile());
+    QVERIFY(longer.open(QIODevice::WriteOnly));
+    longer.write(QByteArray(40, 'x'));
+    longer.close();
+    // The alternative path with its dialog cancelled writes the default file.
+    window.findChild<QCheckBox*>("SelectPath")->setChecked(true);
+    messages_.Answer(QString());
+    window.findChild<QPushButton*>("ReadFileButton")->click();
+    QVERIFY(longer.open(QIODevice::ReadOnly));
+    const QByteArray written = longer.readAll();
+    longer.close();
+    QCOMPARE(written.size(), 40);
+    QCOMPARE(static_cast<uint8_t>(written[0]), 0xFF);
+    QCOMPARE(static_cast<uint8_t>(written[34]), 255);
+    QCOMPARE(written.mid(35), QByteArray(5, 'x'));
+    // A file of 20 bytes loads 20; the rest of the block stays.
+    QFile shorter(dir_.filePath("short.s"));
+    QVERIFY(shorter.open(QIODevice::WriteOnly));
+    shorter.write(QByteArray(20, '\x01'));
+    shorter.close();
+    messages_.Answer(dir_.filePath("short.s"));
+    window.findChild<QPushButton*>("WriteFileButton")->click();
+    QCOMPARE(window.findChild<QSpinBox*>("ACurrentD1Edit")->value(), 0x0101);
+    QCOMPARE(window.findChild<QSpinBox*>("KRecalIm")->value(), 255);
+    QCOMPARE(window.findChild<QLabel*>("KRecalImo")->text(), QStringLiteral("255"));
+    // A missing file.
+    messages_.Answer(dir_.filePath("missing.s"));
+    window.findChild<QPushButton*>("WriteFileButton")->click();
+    QCOMPARE(messages_.MessageTexts().last(), QString::fromUtf8(coefficienttexts::kFileNotFound));
   }
 
  private:
