@@ -7,7 +7,10 @@
 #include "core/windowregistry.h"
 #include "production/checksumcheck.h"
 #include "production/fmmcalibratorrtc.h"
+#include "production/fmmaverval.h"
+#include "production/fmmdart.h"
 #include "production/fmmk.h"
+#include "production/mphasetestarchive.h"
 #include "production/fmmsetprotocol.h"
 #include "production/productiontexts.h"
 
@@ -17,6 +20,21 @@ void RegisterProductionWindows(TWindowRegistry& registry) {
   registry.RegisterWindow(QStringLiteral("TfmSetProtocol"), [](QWidget* main) { return new TfmSetProtocol(main); });
   registry.RegisterWindow(QStringLiteral("TfmCalibratorRTC"), [](QWidget* main) { return new TfmCalibratorRTC(main); });
   registry.RegisterWindow(QStringLiteral("TfmK"), [](QWidget* main) { return new TfmK(main); });
+  registry.RegisterWindow(QStringLiteral("TfmmAvVal"), [](QWidget* main) { return new TfmmAvVal(main); });
+  registry.RegisterWindow(QStringLiteral("TfmDART"), [](QWidget* main) { return new TfmDART(main); });
+  registry.RegisterWindow(QStringLiteral("TfmPhaseTestArchive"), [](QWidget* main) { return new TfmPhaseTestArchive(main); });
+  registry.RegisterCommand(CommandName(TCommand::AverageValues), [&registry](const TOpenRequest& r) {
+    auto* window = registry.Find<TfmmAvVal>(QStringLiteral("TfmmAvVal"));
+    return window && window->Open(r.channel, r.address);
+  });
+  registry.RegisterCommand(CommandName(TCommand::CompareReference), [&registry](const TOpenRequest&) {
+    auto* window = registry.Find<TfmDART>(QStringLiteral("TfmDART"));
+    return window && window->Open();
+  });
+  registry.RegisterCommand(CommandName(TCommand::PhaseLog), [&registry](const TOpenRequest& r) {
+    auto* window = registry.Find<TfmPhaseTestArchive>(QStringLiteral("TfmPhaseTestArchive"));
+    return window && window->Open(r.channel, r.address);
+  });
   registry.RegisterCommand(CommandName(TCommand::Coefficients), [&registry](const TOpenRequest& r) {
     auto* window = registry.Find<TfmK>(QStringLiteral("TfmK"));
     return window && window->ShowFromDevice(r.channel, r.address);
