@@ -29,7 +29,9 @@ TEST(CommandTable, EveryPlainReadAnswersItsDeclaredSize) {
 // A write refused for missing pre-commands changes nothing; the same write
 // with the pre-commands of its row is taken.
 TEST(CommandTable, EveryWriteNeedingPreCommandsIsRefusedWithoutThem) {
-  Harness h("[transducer]\naddress = 1\n");
+  // Version 9: command 41 then selects a calibrator whatever its byte 0 (from
+  // version 10, byte 0 = 1 is the read of the rate bytes).
+  Harness h("[transducer]\naddress = 1\nversion = 9\n");
   auto c = h.client();
   for (const auto& row : Transducer::commands()) {
     const CommandEntry& s = row.rule;

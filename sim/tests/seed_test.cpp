@@ -93,7 +93,19 @@ INSTANTIATE_TEST_SUITE_P(Texts, SeedErrors,
                                            BadSeed{"[firmware]\nwrite_enable = 0x1FF\n", 2},
                                            BadSeed{"[transducer]\nvariant = 300\n", 2},
                                            BadSeed{"[transducer]\nload = lots\n", 2},
-                                           BadSeed{"[transducer]\naddress 5\n", 2}));
+                                           BadSeed{"[transducer]\naddress 5\n", 2},
+                                           BadSeed{"[transducer]\n\ncoefficients = 00 01 02\n", 3},
+                                           BadSeed{"[transducer]\ntrue_coefficients = zz\n", 2},
+                                           BadSeed{"[transducer]\ngain_error = 3,-2\n", 2},
+                                           BadSeed{"[transducer]\ngain_error = 3,-2,1.5,4\n", 2},
+                                           BadSeed{"[transducer]\ngain_error = 51\n", 2},
+                                           BadSeed{"[transducer]\nfreq_error = nan\n", 2},
+                                           BadSeed{"[transducer]\nfreq_error = -21\n", 2},
+                                           BadSeed{"[transducer]\nphase_error = 1,,2\n", 2},
+                                           BadSeed{"[transducer]\nphase_error = 46\n", 2},
+                                           BadSeed{"[transducer]\nstand = maybe\n", 2},
+                                           BadSeed{"[transducer]\nreference = 2\n", 2},
+                                           BadSeed{"[stand]\nf = 0\n", 2}));
 
 }  // namespace
 }  // namespace morvell::sim

@@ -33,9 +33,13 @@ const Kind kKinds[] = {
 
 }  // namespace
 
-std::unique_ptr<Device> makeDevice(std::string_view kind) {
-  for (const auto& k : kKinds)
-    if (k.name == kind) return k.make();
+std::unique_ptr<Device> makeDevice(std::string_view kind, std::shared_ptr<const Stand> stand) {
+  for (const auto& k : kKinds) {
+    if (k.name != kind) continue;
+    auto device = k.make();
+    if (auto* t = dynamic_cast<transducer::Transducer*>(device.get())) t->setStand(std::move(stand));
+    return device;
+  }
   return nullptr;
 }
 

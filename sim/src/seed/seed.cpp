@@ -85,7 +85,7 @@ SetupPlan loadSeed(std::string_view text) {
       readInstrument(s, plan);
       continue;
     }
-    auto device = makeDevice(s.kind);
+    auto device = makeDevice(s.kind, plan.stand);
     if (!device) throw SeedError(s.line, "unknown section or device kind '" + s.kind + "'");
     int line = 1;
     std::vector<FaultPlan> faults;

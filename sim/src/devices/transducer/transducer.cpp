@@ -54,6 +54,10 @@ DataSnapshot Transducer::snapshot(std::chrono::system_clock::time_point host, Me
   s.integrated = measurements_.integratedPhases();
   s.energies = measurements_.advance(t);
   s.frequencyWord = tr.frequencyWord(measurements_.frequency(t));
+  if (const auto stand = standReadings()) {
+    s.instant = s.integrated = stand->phases;
+    s.frequencyWord = tr.frequencyWord(stand->frequency);
+  }
   s.analogWords = {tr.analogWord(measurements_.point().analog[0]), tr.analogWord(measurements_.point().analog[1])};
   s.status = status_;
   s.fixed = fixed_;
@@ -71,7 +75,8 @@ std::optional<Bytes> Transducer::readData(const Request& r, const DeviceContext&
 }
 
 std::optional<Bytes> Transducer::readPreciseData(const Request& r, const DeviceContext&) {
-  return preciseData(r.u8(0), measurements_.phases(Measurements::Clock::now()));
+  const auto stand = standReadings();
+  return preciseData(r.u8(0), stand ? stand->phases : measurements_.phases(Measurements::Clock::now()));
 }
 
 void Transducer::fixData(uint32_t time, const DeviceContext& ctx) {

@@ -2,19 +2,24 @@
 // The three-phase measuring transducer (model codes 0x4710 and 0x0517):
 // identity, address, line speed, data read with every mask bit, fixation,
 // clock, setpoints, configuration and season, archives and tariff zones,
-// with the pre-commands each write needs.
+// the coefficient block and the test stand it reads through it, with the
+// pre-commands each write needs.
 #include <memory>
 #include <span>
 
 #include "devices/settings/setting_records.h"
 #include "devices/transducer/archives.h"
+#include "devices/transducer/coefficient_truth.h"
+#include "devices/transducer/coefficients.h"
 #include "devices/transducer/data_blocks.h"
 #include "devices/transducer/device_clock.h"
 #include "devices/transducer/fault_curve.h"
 #include "devices/transducer/profile_config.h"
 #include "devices/transducer/measurements.h"
+#include "devices/transducer/stand_readings.h"
 #include "devices/transducer/transducer_model.h"
 #include "line/device.h"
+#include "stand/stand.h"
 
 namespace morvell::sim::transducer {
 
@@ -63,6 +68,12 @@ class Transducer : public Device {
   std::optional<DeviceClock::Clock::time_point> outputHeldUntil(size_t i) const { return holdUntil_.at(i); }
   // Byte 1 of the last accepted command 21.
   uint8_t speedFlag() const { return speedFlag_; }
+  // The stand the device reads with `stand = on` or `reference = on`.
+  void setStand(std::shared_ptr<const Stand> stand) { stand_ = std::move(stand); }
+  const CoefficientBlock& coefficients() const { return coefficients_; }
+  const CoefficientTruth& truth() const { return truth_; }
+  // What the device reads on the stand; nothing when it does not stand on it.
+  std::optional<StandReadings> standReadings() const;
 
   // The state command 7 reads, as of `host` time.
   DataSnapshot snapshot(std::chrono::system_clock::time_point host, Measurements::Clock::time_point t);
@@ -126,6 +137,9 @@ class Transducer : public Device {
   std::optional<Bytes> setProtocol(const Request& r, const DeviceContext& ctx);
   // The clock runs at the selected calibrator's rate error.
   void selectCalibratorRate() { clock_.setRatePpm(calibratorPpm_[calibrator_]); }
+  // Commands 10-13 and 14-17: the coefficient block read and written (coefficient_commands.cpp).
+  std::optional<Bytes> readCoefficients(const Request& r, const DeviceContext& ctx);
+  std::optional<Bytes> writeCoefficients(const Request& r, const DeviceContext& ctx);
   // Known writes this model takes without simulating their effect.
   std::optional<Bytes> takeWithoutEffect(const Request& r, const DeviceContext& ctx);
   std::optional<Bytes> archiveRequest(const Request& r, const DeviceContext& ctx);
@@ -169,6 +183,11 @@ class Transducer : public Device {
   uint8_t calibrator_ = 0;
   std::array<uint8_t, 2> calibrationRates_{};
   std::array<std::optional<DeviceClock::Clock::time_point>, 4> holdUntil_{};
+  CoefficientBlock coefficients_{};
+  CoefficientTruth truth_;
+  std::shared_ptr<const Stand> stand_;
+  bool onStand_ = false;    // reads the stand through the coefficients
+  bool reference_ = false;  // reads the stand exactly
 };
 
 }  // namespace morvell::sim::transducer

@@ -16,6 +16,8 @@ using need::Password1;
 using need::WriteEnable;
 
 constexpr uint8_t kIdentityWriteKind = 0xA0;
+constexpr const char* kCoefficientsKey = "coefficients";
+constexpr uint8_t kFrequencyWriteWithoutUnlock = 0x03;  // the variant that writes command 17 behind the write enable alone
 constexpr uint8_t kTimePasswordFrom = 30;  // variant 0x17 versions that set the clock behind the time password
 
 bool hidden(const Request& r, const FirmwareConstants& fw) { return r.u16(0) == fw.hiddenPrefix; }
@@ -47,10 +49,14 @@ std::span<const CommandRow<Transducer>> Transducer::commands() {
   {{5, "set telecontrol outputs", nullptr, 0, 0, true, secretBytes(5, 6), {}}, &T::setTelecontrol},
   {{7, "read data", nullptr, kAnswerVaries, 0, false, 0, {}}, &T::readData},
   {{8, "identify", nullptr, 10, 0, false, 0, {}}, &T::identify},
-  {{14, "production write", nullptr, 0, WriteEnable | FactoryUnlock, true, 0, {}}, &T::takeWithoutEffect},
-  {{15, "production write", nullptr, 0, WriteEnable | FactoryUnlock, true, 0, {}}, &T::takeWithoutEffect},
-  {{16, "production write", nullptr, 0, WriteEnable | FactoryUnlock, true, 0, {}}, &T::takeWithoutEffect},
-  {{17, "production write", nullptr, 0, WriteEnable, true, 0, {}}, &T::takeWithoutEffect},
+  {{10, "read coefficients of phase A", nullptr, 10, 0, false, 0, {}}, &T::readCoefficients},
+  {{11, "read coefficients of phase B", nullptr, 10, 0, false, 0, {}}, &T::readCoefficients},
+  {{12, "read coefficients of phase C", nullptr, 10, 0, false, 0, {}}, &T::readCoefficients},
+  {{13, "read frequency coefficients", nullptr, 5, 0, false, 0, {}}, &T::readCoefficients},
+  {{14, "write coefficients of phase A", nullptr, 0, WriteEnable | FactoryUnlock, true, 0, kCoefficientsKey}, &T::writeCoefficients},
+  {{15, "write coefficients of phase B", nullptr, 0, WriteEnable | FactoryUnlock, true, 0, kCoefficientsKey}, &T::writeCoefficients},
+  {{16, "write coefficients of phase C", nullptr, 0, WriteEnable | FactoryUnlock, true, 0, kCoefficientsKey}, &T::writeCoefficients},
+  {{17, "write frequency coefficients", nullptr, 0, WriteEnable | FactoryUnlock, true, 0, kCoefficientsKey}, &T::writeCoefficients},
   {{18, "write setpoints", nullptr, 0, WriteEnable | Password0, true, 0, "setpoints"}, &T::writeSetpointPart},
   {{19, "reset energy counters", nullptr, 0, 0, true, secretBytes(0, 3), {}}, &T::resetCounters},
   {{20, "reset pulse counters", nullptr, 0, 0, true, secretBytes(0, 3), {}}, &T::resetCounters},
@@ -116,6 +122,7 @@ uint8_t Transducer::needs(const CommandEntry& rule, const Request&, const Firmwa
   const Identity& id = identity_;
   const bool timePassword = id.model == kModel4710 && id.variant == 0x17 && id.version >= kTimePasswordFrom;
   if (rule.code == cmd::SetClock && !rule.form && timePassword) return rule.needs | Password1;
+  if (rule.code == cmd::WriteFrequencyGroup && id.variant == kFrequencyWriteWithoutUnlock) return WriteEnable;
   return rule.needs;
 }
 
@@ -137,6 +144,7 @@ std::span<uint8_t> Transducer::field(std::string_view name) {
   if (name == "curve_settings") return curves_.settings();
   if (name == "fix_timer") return {&fixTimer_, 1};
   if (name == "calibration_rates") return calibrationRates_;
+  if (name == kCoefficientsKey) return coefficients_;
   if (name == "tariff_zones")
     return {reinterpret_cast<uint8_t*>(archives_.tariffZones().data()), archives_.tariffZones().size() * 2};
   return {};

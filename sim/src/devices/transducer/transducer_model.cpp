@@ -66,6 +66,20 @@ uint16_t ModelTraits::frequencyWord(double hz) const {
   return static_cast<uint16_t>(std::clamp(std::lround(word), 0L, 0xFFFFL));
 }
 
+double ModelTraits::samplingRate() const {
+  if (is0517() || id_.variant == 0x06 || (id_.model == kModel4710 && id_.variant == 0x18)) return 1600;
+  if (id_.variant == 0x05) return 3200;
+  if (id_.variant == 0x04 && id_.version >= 30) return 1600;
+  return 0;
+}
+
+bool ModelTraits::periodFrequency() const {
+  switch (id_.variant) {
+    case 0x00: case 0x03: case 0x04: case 0x05: case 0x06: case 0x17: case 0x18: case 0x21: return true;
+    default: return false;
+  }
+}
+
 uint16_t ModelTraits::analogWord(double mA) const {
   double word = 0;
   if (id_.variant == 0x17)

@@ -56,6 +56,13 @@ class ModelTraits {
   std::vector<size_t> setpointParts() const;
   // The frequency word of the status block for a frequency in Hz.
   uint16_t frequencyWord(double hz) const;
+  // Samples per second of the firmware that tunes its phase delay (the
+  // profile constant of the identity); 0 for firmware without phase tuning.
+  double samplingRate() const;
+  bool phaseTuning() const { return samplingRate() != 0; }
+  // Firmware that counts the frequency as a period: its frequency
+  // coefficient divides the frequency measured instead of multiplying it.
+  bool periodFrequency() const;
   // The raw word of an analog input carrying `mA`.
   uint16_t analogWord(double mA) const;
   // Firmware that keeps 24-bit serial numbers (identity byte 7) and takes the

@@ -127,6 +127,15 @@ bool Transducer::configure(std::string_view key, std::string_view value, std::st
   if (key == "sensor_state") return setBlock(value, sensorState_, error, key);
   if (key == "stop_curve_mask") return setBlock(value, stopCurveMask_, error, key);
   if (key == "calibration_rates") return setBlock(value, calibrationRates_, error, key);
+  if (key == "coefficients") return setBlock(value, coefficients_, error, key);
+  if (key == "stand" || key == "reference") {
+    const auto v = parseSwitch(value);
+    if (!v) return error = std::string(key) + " takes on or off", false;
+    if (*v && !stand_) return error = "this device has no stand to read", false;
+    (key == "stand" ? onStand_ : reference_) = *v;
+    return true;
+  }
+  if (auto truth = configureTruth(truth_, key, value, error)) return *truth;
   if (key == "calibrator") return setInt(value, 7, calibrator_, error, key) && (selectCalibratorRate(), true);
   if (key == "calibrator_ppm") {
     std::array<double, 8> ppm{};

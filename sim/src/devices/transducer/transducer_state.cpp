@@ -72,6 +72,7 @@ std::vector<std::pair<std::string, std::string>> Transducer::seedEntries() const
       {"sensor_state", hex(sensorState_)},
       {"stop_curve_mask", hex(stopCurveMask_)},
       {"calibration_rates", hex(calibrationRates_)},
+      {"coefficients", hex(coefficients_)},
       {"protocol", std::to_string(protocol_)},
       {"curve_buffers", std::to_string(curves_.buffers())},
       {"curve_after_fault", std::to_string(curves_.afterFault())},
@@ -84,6 +85,16 @@ std::vector<std::pair<std::string, std::string>> Transducer::seedEntries() const
     out.emplace_back("calibrator_ppm", rates);
     out.emplace_back("calibrator", std::to_string(calibrator_));
   }
+  // The true words once a write (or the key) fixed any of them; until then the errors they follow.
+  if (truth_.anyFixed()) {
+    out.emplace_back("true_coefficients", hex(truth_.trueBlock(coefficients_, traits().periodFrequency())));
+  } else {
+    if (truth_.gainErrors() != std::array<double, 3>{}) out.emplace_back("gain_error", phaseListText(truth_.gainErrors()));
+    if (truth_.frequencyError() != 0) out.emplace_back("freq_error", number(truth_.frequencyError()));
+  }
+  if (truth_.phaseErrors() != std::array<double, 3>{}) out.emplace_back("phase_error", phaseListText(truth_.phaseErrors()));
+  if (onStand_) out.emplace_back("stand", "on");
+  if (reference_) out.emplace_back("reference", "on");
   std::string zones;
   auto& store = const_cast<ArchiveStore&>(archives_);
   for (int16_t z : store.tariffZones()) zones += (zones.empty() ? "" : ",") + std::to_string(z);
@@ -118,6 +129,11 @@ std::vector<std::string> Transducer::show() const {
   for (double ppm : calibratorPpm_) rates += (rates.empty() ? "" : ",") + number(ppm);
   out.push_back("calibrator: " + std::to_string(calibrator_) + " (ppm " + rates + "), calibration_rates: " +
                 hex(calibrationRates_) + ", protocol: " + std::to_string(protocol_));
+  out.push_back("coefficients: " + hex(coefficients_));
+  out.push_back("true coefficients: " + hex(truth_.trueBlock(coefficients_, traits().periodFrequency())) +
+                ", gain error " + phaseListText(truth_.gainErrors()) + " %, frequency error " +
+                number(truth_.frequencyError()) + " %, phase error " + phaseListText(truth_.phaseErrors()) +
+                " deg, reads " + (reference_ ? "the stand exactly" : onStand_ ? "the stand" : "its working point"));
   out.push_back("season: " + hex(season_) + ", power slices: " + hex(powerSlices_) +
                 ", stop-write curve mask: " + hex(stopCurveMask_));
   char status[96];
