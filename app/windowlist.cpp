@@ -7,6 +7,7 @@
 #include "journals/fmmagview.h"
 #include "main/mainwindows.h"
 #include "modules/modulewindows.h"
+#include "modules/rk3750/rk3750windows.h"
 #include "tools/toolwindows.h"
 
 namespace morvell {
@@ -19,6 +20,7 @@ void RegisterProgramWindows(TWindowRegistry& registry) {
   RegisterClockWindows(registry);
   RegisterJournalWindows(registry);
   RegisterModuleWindows(registry);
+  RegisterRk3750Window(registry);
 }
 
 }  // namespace morvell
