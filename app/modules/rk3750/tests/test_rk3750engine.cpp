@@ -5,6 +5,7 @@
 #include "core/fixedpause.h"
 #include "core/utf8text.h"
 #include "devicelinetest.h"
+#include "librarypauses.h"
 #include "modules/rk3750/rk3750engine.h"
 #include "rk3750seed.h"
 #include "rk3750texts.h"
@@ -34,6 +35,17 @@ class Rk3750Engine : public morvell::testing::DeviceLineTest {
       if (r.command >= 122 && r.command <= 124) out.emplace_back(r.command, r.params[0]);
     return out;
   }
+  // The last request of `command` to `address`; a write is logged once the
+  // module took it, so a read to it comes first.
+  morvell::sim::LoggedRequest Last(int address, int command) {
+    TAdcConfig c{};
+    EXPECT_EQ(rkGet3750Config(handle_, address, c.data()), 1);
+    morvell::sim::LoggedRequest last{};
+    for (const auto& r : Requests(address))
+      if (r.command == command) last = r;
+    EXPECT_EQ(last.command, command);
+    return last;
+  }
   uint8_t Status2(int address) {
     TAdcData d{};
     EXPECT_EQ(rkGet3750Data(handle_, address, d.data()), 1);
@@ -41,6 +53,7 @@ class Rk3750Engine : public morvell::testing::DeviceLineTest {
   }
 
   TRecordedPauses pauses_;
+  morvell::testing::TLibraryPauses libraryPauses_;  // the runner's own pauses, recorded
   TModuleSteps steps_;
 };
 
@@ -100,11 +113,9 @@ TEST_F(Rk3750Engine, CalibrationBySoftwareVersion) {
     sim().clearRequests();
     TRk3750Engine engine(handle_, c.address);
     engine.StartCalibration(TCalibration::ExternalZero, c.software, kPassword);
-    const auto requests = Requests(c.address);
-    ASSERT_FALSE(requests.empty());
-    EXPECT_EQ(requests.back().command, IO_RKCMD_3750_CALIBRATION_RUN);
-    EXPECT_EQ(requests.back().params[0], 1);
-    EXPECT_EQ(requests.back().refusedBy, 0);
+    const auto run = Last(c.address, IO_RKCMD_3750_CALIBRATION_RUN);
+    EXPECT_EQ(run.params[0], 1);
+    EXPECT_EQ(run.refusedBy, 0);
     EXPECT_EQ(Has(Commands(c.address), 6), c.passwordPresented);  // the password before it
     EXPECT_TRUE(Has(Commands(c.address), 1));                      // write enable
     EXPECT_EQ(Status2(c.address) & kExternalZeroBit, kExternalZeroBit);
@@ -114,20 +125,20 @@ TEST_F(Rk3750Engine, CalibrationBySoftwareVersion) {
   // A wrong password on software 7: the module refuses it.
   sim().clearRequests();
   TRk3750Engine(handle_, kNew).StartCalibration(TCalibration::Internal, 7, kPassword + 1);
-  EXPECT_EQ(Requests(kNew).back().refusedBy, 1);
+  EXPECT_EQ(Last(kNew, IO_RKCMD_3750_CALIBRATION_RUN).refusedBy, 1);
 }
 
 TEST_F(Rk3750Engine, RestartResetAndPassword) {
   TRk3750Engine engine(handle_, kNew);
   engine.Restart(steps_);
-  EXPECT_EQ(Commands(kNew).back(), IO_RKCMD_3750_RESTART);
+  Last(kNew, IO_RKCMD_3750_RESTART);
   EXPECT_EQ(pauses_.Pauses(), std::vector<int>{TRk3750Engine::kRestartPause});
   engine.ResetStatus();
-  EXPECT_EQ(Commands(kNew).back(), 121);
+  Last(kNew, 121);
   EXPECT_TRUE(engine.SetPassword(kPassword, 7).ok);
   sim().clearRequests();
   engine.StartCalibration(TCalibration::Internal, 7, 7);  // the new password is taken
-  EXPECT_EQ(Requests(kNew).back().refusedBy, 0);
+  EXPECT_EQ(Last(kNew, IO_RKCMD_3750_CALIBRATION_RUN).refusedBy, 0);
   EXPECT_EQ(Texts(TRk3750Engine(IO4710_NO_CHANNEL, kNew).SetPassword(7, 8)), QStringList{Utf8(texts::kPasswordNotSet)});
 }
 
@@ -146,8 +157,8 @@ TEST_F(Rk3750Engine, TableWrittenReadBackAndClosedByTheMaker) {
   ASSERT_EQ(progress.size(), 65u);
   EXPECT_EQ(progress.back(), std::make_pair(64, true));
   EXPECT_EQ(pauses_.Pauses(), std::vector<int>(66, TRk3750Engine::kTablePause));
-  EXPECT_EQ(TableRequests(kOld).back(), std::make_pair(124, 0xEE));  // the guard's low byte
   EXPECT_EQ(Status2(kOld) & 0x10, 0);                                 // the maker's table
+  EXPECT_EQ(TableRequests(kOld).back(), std::make_pair(124, 0xEE));  // the guard's low byte
 
   progress.clear();
   std::optional<TTableRead> read;
