@@ -64,6 +64,7 @@ TfmRK3750::TfmRK3750(QWidget* parent) : TModuleWindow(IO_RK3750, parent) {
   auto* column = new QVBoxLayout;
   column->addWidget(MakeDataGroup());
   column->addWidget(MakeModeGroup());
+  column->addStretch(1);
   middle->addLayout(column);
   auto* statusGroup = Group(QStringLiteral("GroupStatus"), nullptr, this);
   auto* sgrid = new QGridLayout(statusGroup);
@@ -348,14 +349,17 @@ void TfmRK3750::SetBusy(bool busy, bool table) {
   }
 }
 
-void TfmRK3750::Run(QPushButton* button, bool table, TModuleOperations::TJob job,
+bool TfmRK3750::Run(QPushButton* button, bool table, TModuleOperations::TJob job,
                     std::function<void(const TModuleOutcome&)> done) {
-  if (OperationWorker().Running()) return;
+  if (OperationWorker().Running()) return false;
   SetBusy(true, table);
   RunOperation(button, std::move(job), [this, table, done](const TModuleOutcome& outcome) {
     SetBusy(false, table);
     if (done) done(outcome);
   });
+  if (OperationWorker().Running()) return true;
+  SetBusy(false, table);  // not started
+  return false;
 }
 
 void TfmRK3750::ShowProgress(int block, bool ok) {
@@ -372,12 +376,13 @@ void TfmRK3750::ModeClicked(int mode) {
   const int32_t channel = Channel();
   const int address = Address();
   auto confirmed = std::make_shared<std::optional<int>>();
-  Run(nullptr, false, [=](const TModuleSteps& steps) {
+  const bool started = Run(nullptr, false, [=](const TModuleSteps& steps) {
     return TRk3750Engine(channel, address).ChangeMode(block, *confirmed, steps);
   }, [this, confirmed](const TModuleOutcome&) {
     if (*confirmed) confirmedMode_ = **confirmed;
     SetModeButtons(confirmedMode_);  // a failed change returns to the confirmed mode
   });
+  if (!started) SetModeButtons(confirmedMode_);  // another sequence runs: nothing was sent
 }
 
 void TfmRK3750::FilterSetClick() { ModeClicked(CheckedMode()); }

@@ -51,7 +51,9 @@ class TfmRK3750 : public TModuleWindow {
   int Software() const { return ModuleIdentity().softwareVersion; }
   // Disables (or enables again) what must wait while a sequence runs.
   void SetBusy(bool busy, bool table);
-  void Run(QPushButton* button, bool table, TModuleOperations::TJob job,
+  // A sequence on the operations worker with SetBusy around it; false when
+  // it did not start (another one runs).
+  bool Run(QPushButton* button, bool table, TModuleOperations::TJob job,
            std::function<void(const TModuleOutcome&)> done = {});
   void ShowProgress(int block, bool ok);
   void ShowEditor(bool visible);
