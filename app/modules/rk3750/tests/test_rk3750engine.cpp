@@ -78,7 +78,9 @@ TEST_F(Rk3750Engine, ModeChangeIsReadBackAndCompared) {
     EXPECT_EQ(outcome.ok, c.confirmed);
     EXPECT_EQ(Texts(outcome), c.messages);
     EXPECT_EQ(confirmed.has_value(), c.confirmed);
-    if (confirmed) EXPECT_EQ(*confirmed, 16);
+    if (confirmed) {
+      EXPECT_EQ(*confirmed, 16);
+    }
     EXPECT_EQ(pauses_.Pauses(), std::vector<int>{TRk3750Engine::kModePause});
     sim().clearFaults(kNew);
   }
@@ -219,6 +221,20 @@ TEST_F(Rk3750Engine, TableWriteStopsAtTheBlockThatDiffers) {
   EXPECT_EQ(Texts(TRk3750Engine(handle_, kNew).WriteTable(*codes, rk3750::InfoBlockOf({5, 5, "A"}), true, {}, steps_)),
             QStringList{Utf8(texts::kInfoMismatch)});
   EXPECT_EQ(TableRequests(kNew).back().first, 122);
+}
+
+// Closing the window asks its sequence to stop: a table write still runs to
+// its end (never half-way unreported), a table read ends at once.
+TEST_F(Rk3750Engine, StopLeavesAWriteToItsEndAndEndsARead) {
+  TModuleSteps stopped;
+  stopped.sleep = [](int) { return false; };
+  const auto codes = rk3750::CodesOf({});
+  EXPECT_TRUE(TRk3750Engine(handle_, kNew).WriteTable(*codes, rk3750::InfoBlockOf({0, 1, "A"}), true, {}, stopped).ok);
+  EXPECT_EQ(Status2(kNew) & 0x10, 0);  // closed: every block and the end went out
+  EXPECT_EQ(TableRequests(kNew).size(), 64u * 2 + 2 + 1);
+  std::optional<TTableRead> read;
+  EXPECT_FALSE(TRk3750Engine(handle_, kNew).ReadTable(read, {}, stopped).ok);
+  EXPECT_FALSE(read);
 }
 
 TEST_F(Rk3750Engine, TableReadStopsAtTheFirstFailure) {

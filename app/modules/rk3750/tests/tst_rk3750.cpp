@@ -62,7 +62,7 @@ void Grab(QWidget* w, const char* file) {
   w->grab().save(QStringLiteral(MORVELL_TEST_ARTEFACTS "/") + QLatin1String(file));
 }
 
-// The grid's value of entry i (as the window would write it).
+// Types `text` into the cell of entry i, and reads it back.
 void SetCell(QWidget* w, int entry, const QString& text) {
   auto* grid = Grid(w);
   const int row = entry / rk3750::kColumns, column = entry % rk3750::kColumns;

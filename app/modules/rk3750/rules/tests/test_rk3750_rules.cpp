@@ -29,7 +29,9 @@ TEST(Rk3750Table, ConversionsBothWays) {
     SCOPED_TRACE(c.cell);
     const auto code = CodeOfMicrovolts(CellNumber(c.cell));
     EXPECT_EQ(code, c.code);
-    if (code) EXPECT_EQ(MicrovoltsOfCode(*code), c.back);
+    if (code) {
+      EXPECT_EQ(MicrovoltsOfCode(*code), c.back);
+    }
   }
   EXPECT_EQ(MicrovoltsOfCode(410), 1001);
   EXPECT_EQ(MicrovoltsOfCode(-410), -1001);
@@ -90,8 +92,11 @@ TEST(Rk3750Table, InformationBlockAndChecks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const char* error = TableCheck({0, c.step, c.name});
-    if (c.error) EXPECT_STREQ(error, c.error);
-    else EXPECT_EQ(error, nullptr);
+    if (c.error) {
+      EXPECT_STREQ(error, c.error);
+    } else {
+      EXPECT_EQ(error, nullptr);
+    }
   }
 }
 
