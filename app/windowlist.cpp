@@ -7,6 +7,7 @@
 #include "journals/fmmagview.h"
 #include "main/mainwindows.h"
 #include "modules/modulewindows.h"
+#include "modules/rk3750/rk3750windows.h"
 #include "production/productionwindows.h"
 #include "tools/toolwindows.h"
 
@@ -20,6 +21,7 @@ void RegisterProgramWindows(TWindowRegistry& registry) {
   RegisterClockWindows(registry);
   RegisterJournalWindows(registry);
   RegisterModuleWindows(registry);
+  RegisterRk3750Window(registry);
   RegisterProductionWindows(registry);
 }
 

@@ -188,8 +188,9 @@ TEST_F(ModulesOnSimLine, SensorAndFrequencyModules) {
   ASSERT_EQ(rk3791Start(h), 1);
   ASSERT_EQ(rk3791GetData(h, measured), 1);
   EXPECT_EQ(measured[6], 1);
-  EXPECT_EQ(measured[0] | measured[1] << 8 | measured[2] << 16 | measured[3] << 24, 0x0004B0C3);
-  EXPECT_EQ(measured[4] | measured[5] << 8, 0x6A01);
+  // The count travels as high = count div 65535 and low = count mod 65535.
+  EXPECT_EQ(measured[0] | measured[1] << 8 | measured[2] << 16 | measured[3] << 24, 307400);
+  EXPECT_EQ(measured[4] | measured[5] << 8, 6857);
 }
 
 TEST_F(ModulesOnSimLine, ConverterSpeedsBehindTheWriteEnableCode) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "harness.h"
+#include "line/faults.h"
 
 namespace morvell::sim::test {
 namespace {
@@ -175,6 +176,52 @@ TEST(ModuleAnalogInput, TableBlocksAndTheGuardThatClosesIt) {
   h.exchange(c, 1, 120, params({1}));
   EXPECT_EQ(h.lastRequest().refusedBy, 0);
   EXPECT_EQ(dataOf(h, c, 1, 117)[2] & 0x40, 0x40);
+}
+
+// The altered writes of the table and the configuration, the state set
+// while it runs, and the listing of the table.
+TEST(ModuleAnalogInput, AlteredWritesSettableStateAndTheListing) {
+  Harness h("[rk3750]\n");
+  auto c = h.client();
+  std::string error;
+  const auto inject = [&](const char* text) {
+    const auto rule = parseFault(text, error);
+    ASSERT_TRUE(rule) << error;
+    ASSERT_TRUE(h.line().injectFault(1, *rule));
+  };
+  inject("alter-write field=table at=3 cmd=123 after=5");
+  for (uint8_t block = 0; block < 7; ++block) {
+    h.exchange(c, 1, kWriteEnable, params({kWriteEnableCode}));
+    h.exchange(c, 1, 123, params({block, 1, 2, 3, 4, 5, 6, 7, 8}));
+  }
+  h.exchange(c, 1, kWriteEnable, params({kWriteEnableCode}));
+  h.exchange(c, 1, 123, params({64, 0xF6, 10, 'K', 'T', 0, 0, 0, 0}));
+  EXPECT_EQ(dataOf(h, c, 1, 122, params({4})), (Bytes{1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(dataOf(h, c, 1, 122, params({5})), (Bytes{1, 2, 3, 5, 5, 6, 7, 8})) << "block 5 keeps another byte 3";
+  EXPECT_EQ(dataOf(h, c, 1, 122, params({6})), (Bytes{1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(dataOf(h, c, 1, 122, params({64})), (Bytes{0xF6, 10, 'K', 'T', 0, 0, 0, 0}));
+
+  inject("alter-write field=config");
+  h.exchange(c, 1, kWriteEnable, params({kWriteEnableCode}));
+  h.exchange(c, 1, 119, params({33, 4}));
+  EXPECT_EQ(dataOf(h, c, 1, 118), (Bytes{34, 4}));
+
+  ASSERT_TRUE(h.line().configureDevice(1, "value", "1234", error)) << error;
+  ASSERT_TRUE(h.line().configureDevice(1, "mode", "16", error)) << error;
+  ASSERT_TRUE(h.line().configureDevice(1, "exceeded", "on", error)) << error;
+  EXPECT_EQ(dataOf(h, c, 1, 117), (Bytes{16, 0x81, 0x00, 0xD2, 0x04, 0, 0}));
+  ASSERT_TRUE(h.line().configureDevice(1, "exceeded", "off", error)) << error;
+  EXPECT_EQ(dataOf(h, c, 1, 117)[1], 0x01);
+  EXPECT_FALSE(h.line().configureDevice(1, "exceeded", "maybe", error));
+
+  h.exchange(c, 1, kWriteEnable, params({kWriteEnableCode}));
+  h.exchange(c, 1, 124, params({kTableGuardLo, kTableGuardHi}));
+  std::string listing;
+  h.line().withDevice(1, [&](Device& d) {
+    for (const std::string& l : d.show()) listing += l + "\n";
+  });
+  EXPECT_NE(listing.find("table: name \"KT\" start -10 step 10, closed by the maker"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("table entries: 513 1027 1541 2055 513"), std::string::npos) << listing;
 }
 
 TEST(ModuleTemperature, AddressedAndPlainReadsAndTheTwoUsesOf138) {
