@@ -74,7 +74,8 @@ TEST_F(CoefficientDevice, VariantThreeTakesTheFrequencyGroupBehindTheWriteEnable
 TEST_F(CoefficientDevice, ThePauseComesBackWhenTheDeviceFallsSilent) {
   int32_t before = 35;
   xSetDLLConfig(IO_CFG_REQUEST_PAUSE, &before);
-  sim().injectFault(1, "silence always cmd=15");
+  // Writes go unanswered, so a silent device shows at its identity read.
+  sim().injectFault(1, "silence always");
   EXPECT_FALSE(WriteCoefficientBlock(handle_, 1, Counting()));
   int32_t after = -1;
   xSetDLLConfig(IO_CFG_GET_REQUEST_PAUSE, &after);
