@@ -7,6 +7,8 @@
 #include "journals/fmmagview.h"
 #include "main/mainwindows.h"
 #include "modules/modulewindows.h"
+#include "modules/rk3742/rk3742windows.h"
+#include "modules/rk3743/rk3743windows.h"
 #include "tools/toolwindows.h"
 
 namespace morvell {
@@ -19,6 +21,8 @@ void RegisterProgramWindows(TWindowRegistry& registry) {
   RegisterClockWindows(registry);
   RegisterJournalWindows(registry);
   RegisterModuleWindows(registry);
+  RegisterRk3742Windows(registry);
+  RegisterRk3743Windows(registry);
 }
 
 }  // namespace morvell
