@@ -10,6 +10,7 @@
 #include "main/questions.h"
 #include "modules/modulecontrols.h"
 #include "modules/modulelamp.h"
+#include "modules/moduletexts.h"
 #include "modules/rk3743/fmmconfigrk3743.h"
 #include "modules/rk3743/fmmrk3743time.h"
 #include "modules/rk3743/rk3743engine.h"
@@ -101,7 +102,9 @@ TfmRK3743::TfmRK3743(QWidget* parent) : TModuleWindow(IO_RK3743, parent) {
     status_[n]->setToolTip(Utf8(kStatusHints[bit]));
     sgrid->addWidget(status_[n], 0, bit);
   }
-  sgrid->addWidget(MakeResetButton(), 1, 0, 1, 8);
+  // This module's status reset is command 89 of its own.
+  statusReset_ = ModuleButton(QStringLiteral("ButtonReset"), moduletexts::kReset, status, moduletexts::kResetHint);
+  sgrid->addWidget(statusReset_, 1, 0, 1, 8);
   middle->addWidget(status);
   layout->addLayout(middle);
 
@@ -135,6 +138,13 @@ TfmRK3743::TfmRK3743(QWidget* parent) : TModuleWindow(IO_RK3743, parent) {
     const int32_t channel = Channel();
     const int address = Address();
     RunOperation(fix_, [channel, address](const TModuleSteps&) { return TRk3743Engine(channel, address).Fix(); });
+  });
+  connect(statusReset_, &QPushButton::clicked, this, [this] {
+    const int32_t channel = Channel();
+    const int address = Address();
+    RunOperation(statusReset_, [channel, address](const TModuleSteps&) {
+      return TRk3743Engine(channel, address).ResetStatus();
+    });
   });
   connect(fixedData_, &QPushButton::clicked, this, &TfmRK3743::FixedDataClick);
   connect(counterReset_, &QPushButton::clicked, this, &TfmRK3743::CounterResetClick);

@@ -54,6 +54,7 @@ class TfmRK3743 : public TModuleWindow {
   QPushButton* fix_ = nullptr;
   QPushButton* fixedData_ = nullptr;
   QPushButton* counterReset_ = nullptr;
+  QPushButton* statusReset_ = nullptr;
   QPushButton* time_ = nullptr;
   QPushButton* config_ = nullptr;
   QPushButton* journal_ = nullptr;

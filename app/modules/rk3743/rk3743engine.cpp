@@ -8,7 +8,7 @@
 namespace morvell {
 namespace {
 
-constexpr int kFix = 22, kReadTime = 56, kGetCounters = 96, kClearCounters = 97, kSetOutput = 129, kGetFixed = 132;
+constexpr int kFix = 22, kResetStatus = 89, kReadTime = 56, kGetCounters = 96, kClearCounters = 97, kSetOutput = 129, kGetFixed = 132;
 constexpr int kFixByte = 7;
 constexpr uint8_t kClearAll = 255;
 constexpr int kCurrentTime = 0;
@@ -98,6 +98,13 @@ TModuleOutcome TRk3743Engine::ClearCounters(uint32_t password) const {
   TModuleOutcome outcome;
   uint8_t parameters[9] = {kClearAll};
   if (ipcCmdRun(channel_, address_, kClearCounters, parameters, nullptr, 0, kClearFlags, password) != 1)
+    outcome.Fail().Error(TextNoAnswer(address_));
+  return outcome;
+}
+
+TModuleOutcome TRk3743Engine::ResetStatus() const {
+  TModuleOutcome outcome;
+  if (ipcCmdRun(channel_, address_, kResetStatus, nullptr, nullptr, 0, 0, 0) != 1)
     outcome.Fail().Error(TextNoAnswer(address_));
   return outcome;
 }

@@ -41,6 +41,8 @@ class TRk3743Engine {
   TModuleOutcome ReadFixed(modules::TRk3743Data& data) const;
   // Command 97 (byte 0 = 255) behind the write enable and password 1.
   TModuleOutcome ClearCounters(uint32_t password) const;
+  // Command 89: the status byte reset.
+  TModuleOutcome ResetStatus() const;
 
  private:
   int32_t channel_;

@@ -126,6 +126,15 @@ TEST_F(Rk3743Engines, FixationAndFixedData) {
   EXPECT_EQ(data.counters[0], 11u) << "a failed read leaves the data alone";
 }
 
+TEST_F(Rk3743Engines, StatusResetIsCommand89) {
+  ASSERT_TRUE(TRk3743Engine(handle_, kModule).ResetStatus().ok);
+  EXPECT_EQ(Commands(kModule), std::vector<int>{89});
+  uint8_t inputs[10] = {};
+  ASSERT_EQ(rk3742GetDIn(handle_, kModule, inputs), 1);
+  EXPECT_EQ(inputs[9], 0);
+  EXPECT_EQ(Texts(TRk3743Engine(IO4710_NO_CHANNEL, kModule).ResetStatus()), QStringList{TextNoAnswer(kModule)});
+}
+
 TEST_F(Rk3743Engines, CounterResetTakesPasswordOne) {
   for (uint32_t password : {kPassword1 + 1, kPassword1}) {
     EXPECT_TRUE(TRk3743Engine(handle_, kModule).ClearCounters(password).ok);
