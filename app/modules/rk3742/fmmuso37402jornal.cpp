@@ -42,6 +42,7 @@ TfmUso37402Jornal::TfmUso37402Jornal(QWidget* parent) : TRk3742Window(parent) {
   grid_->setHorizontalHeaderLabels(headings);
   grid_->verticalHeader()->hide();
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->horizontalHeader()->setDefaultSectionSize(54);
   grid_->horizontalHeader()->setSectionResizeMode(kTimeColumn, QHeaderView::Stretch);
   layout->addWidget(grid_);
 

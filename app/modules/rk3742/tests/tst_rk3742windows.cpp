@@ -20,6 +20,7 @@
 #include "sim_line.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -104,6 +105,8 @@ class Rk3742WindowsTest : public QObject {
     for (int c = 1; c <= 8; ++c) marks << grid->item(0, c)->text();
     QCOMPARE(marks.join(QString()), QStringLiteral("10000001"));
     QVERIFY(grid->item(2, 9)->text().contains(Utf8(rk3742texts::kTimeSeparator)));
+    QDir().mkpath(QStringLiteral(MORVELL_TEST_ARTEFACTS));
+    w->grab().save(QStringLiteral(MORVELL_TEST_ARTEFACTS "/module-rk3742-journal.png"));
 
     Click(w, "ButtonEmergency");
     WaitEnabled(w, "ButtonEmergency");
