@@ -2,7 +2,8 @@
 // simulated line, through their real widgets: the reading cycle and the
 // fixed data that stay after it stopped, the outputs with their hold times,
 // the journal and setpoint windows opened on the module, the counter reset
-// behind the password, and the mask window's read-back difference.
+// behind the password, the clock window's set and failed read, and the mask
+// window's read-back difference.
 #include "core/commandtable.h"
 #include "core/scriptedmessageservice.h"
 #include "core/settingkeys.h"
@@ -14,6 +15,8 @@
 #include "modules/modulelamp.h"
 #include "modules/rk3743/fmmconfigrk3743.h"
 #include "modules/rk3743/fmmrk3743.h"
+#include "modules/rk3743/fmmrk3743time.h"
+#include "../../../config/tests/fakepcclock.h"
 #include "modules/rk3743/rk3743engine.h"
 #include "modules/rk3743/rk3743texts.h"
 #include "modules/rules/statuslamps.h"
@@ -21,6 +24,7 @@
 #include "sim_line.h"
 
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -196,6 +200,31 @@ class Rk3743WindowsTest : public QObject {
     uint8_t counters[24] = {};
     QCOMPARE(ipcCmdRun(channel_, kModule, 96, nullptr, counters, 24, 0, 0), 1);
     QCOMPARE(int(counters[0]), 0);
+  }
+
+  void clockWindowWritesThenReportsAFailedRead() {
+    TfmRK3743Time window;
+    morvell::testing::TFakePcClock pc(QDateTime::currentDateTime());
+    window.SetPcClock(&pc);
+    QString written, powerOn;
+    WhenModalShown([&](QWidget* w) {
+      Click(w, "ButtonWrite");
+      WhenTrue([w] { return Enabled(w, "ButtonWrite") && Enabled(w, "ButtonRead"); }, [&, w] {
+        written = Text(w, "LabelSenTime");
+        powerOn = Text(w, "LabelPowerON");
+        sim_->injectFault(kModule, "silence once cmd=56");
+        Click(w, "ButtonRead");
+        WhenTrue([w] { return Enabled(w, "ButtonRead"); }, [w] { Click(w, "ButtonExit"); });
+      });
+    });
+    QVERIFY(window.ShowClock(channel_, kModule));
+    QVERIFY(!written.isEmpty());
+    QVERIFY(!powerOn.isEmpty());
+    std::vector<TShown> shown = service_.Shown();
+    QCOMPARE(shown.size(), size_t{1});
+    QCOMPARE(shown[0].kind, TShownKind::SystemBox);
+    QCOMPARE(shown[0].caption, Utf8(rk3743texts::kErrorCaption));
+    QCOMPARE(shown[0].text, Utf8(rk3743texts::kTimeNotRead));
   }
 
   void maskWindowReportsAKeptExtraBit() {
