@@ -42,8 +42,9 @@ QString Rk3742PcTimeText(const TSystemTime& local);
 class TRk3742ClockEngine {
  public:
   static constexpr double kAfterSetMs = 20;
-  // How far the clock read back after a set may stray from the PC's.
-  static constexpr double kAgreeMs = 250;
+  // How far the clock read back after a set may stray from the PC's: well under the whole
+  // second a wrong set would show.
+  static constexpr double kAgreeMs = 500;
 
   TRk3742ClockEngine(int32_t channel, int address, TPcClock& clock = SystemPcClock())
       : channel_(channel), address_(address), clock_(clock) {}

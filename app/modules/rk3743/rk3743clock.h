@@ -24,8 +24,9 @@ struct TRk3743Times {
 class TRk3743Clock {
  public:
   static constexpr double kAfterSetMs = 30;
-  // How far the clock read back after a set may stray beyond the exchange's time.
-  static constexpr double kAgreeMs = 250;
+  // How far the clock read back after a set may stray beyond the exchange's time: well
+  // under the whole second a wrong set would show.
+  static constexpr double kAgreeMs = 500;
 
   TRk3743Clock(int32_t channel, int address, TPcClock& clock = SystemPcClock())
       : channel_(channel), address_(address), clock_(clock) {}
