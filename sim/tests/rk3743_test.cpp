@@ -1,6 +1,6 @@
 // The simulated RK3743: inputs, counters, outputs with the guard word and
-// hold times, status, fixation and its snapshot, the packed-time clock and
-// the journal masks.
+// hold times, status, fixation and its snapshot, the packed-time clock, the
+// journal masks and the contact-noise block.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -125,6 +125,17 @@ TEST(Rk3743, JournalMasksAndTheWriteFilter) {
   h.exchange(c, 1, kWriteEnable, params({kWriteEnableCode}));
   h.exchange(c, 1, 131, params({0, 0x07}));
   EXPECT_EQ(dataOf(h, c, 134, params({0})), (Bytes{0x07, 0x01, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST(Rk3743, ContactNoiseBlockOfModuleProduction) {
+  Harness h(kSeed);
+  auto c = h.client();
+  EXPECT_EQ(dataOf(h, c, 100), (Bytes{20, 20, 20, 20, 20, 20, 20, 20, 0}));
+  h.exchange(c, 1, 99, params({7, 7, 7, 7, 7, 7}));
+  EXPECT_EQ(h.lastRequest().refusedBy, 1) << "needs the write enable";
+  h.exchange(c, 1, kWriteEnable, params({kWriteEnableCode}));
+  h.exchange(c, 1, 99, params({7, 7, 7, 7, 7, 7}));
+  EXPECT_EQ(dataOf(h, c, 100), (Bytes{7, 7, 7, 7, 7, 7, 0, 0, 0}));
 }
 
 TEST(Rk3742, JournalMaskWriteFilter) {
