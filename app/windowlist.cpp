@@ -7,6 +7,8 @@
 #include "journals/fmmagview.h"
 #include "main/mainwindows.h"
 #include "modules/modulewindows.h"
+#include "modules/rk3742/rk3742windows.h"
+#include "modules/rk3743/rk3743windows.h"
 #include "modules/rk3750/rk3750windows.h"
 #include "production/productionwindows.h"
 #include "tools/toolwindows.h"
@@ -21,6 +23,8 @@ void RegisterProgramWindows(TWindowRegistry& registry) {
   RegisterClockWindows(registry);
   RegisterJournalWindows(registry);
   RegisterModuleWindows(registry);
+  RegisterRk3742Windows(registry);
+  RegisterRk3743Windows(registry);
   RegisterRk3750Window(registry);
   RegisterProductionWindows(registry);
 }

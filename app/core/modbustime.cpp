@@ -33,4 +33,22 @@ TModbusTime PackModbusTime(const TSystemTime& t) {
   return packed;
 }
 
+int CalendarDayOfWeek(int year, int month, int day) {
+  // Days from 1970-01-01 (a Thursday) by the civil-date rule.
+  const int y = month <= 2 ? year - 1 : year;
+  const int era = (y >= 0 ? y : y - 399) / 400;
+  const int yoe = y - era * 400;
+  const int mp = (month + 9) % 12;
+  const int doy = (153 * mp + 2) / 5 + day - 1;
+  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  const long long days = static_cast<long long>(era) * 146097 + doe - 719468;
+  return static_cast<int>(((days % 7) + 7 + 4) % 7);
+}
+
+TModbusTime BuildModbusTime(const TSystemTime& time) {
+  TSystemTime t = time;
+  t.wDayOfWeek = static_cast<uint16_t>(CalendarDayOfWeek(t.wYear, t.wMonth, t.wDay));
+  return PackModbusTime(t);
+}
+
 }  // namespace morvell

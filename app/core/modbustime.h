@@ -24,4 +24,11 @@ TSystemTime UnpackModbusTime(const uint8_t* bytes7);
 // Packs a system time record (fields cut to their bits).
 TModbusTime PackModbusTime(const TSystemTime& time);
 
+// The day of the week of a calendar date, 0 = Sunday (proleptic Gregorian).
+int CalendarDayOfWeek(int year, int month, int day);
+
+// Builds a packed time to send: every bit outside the fields 0 and the day
+// of the week taken from the calendar, whatever `time` says.
+TModbusTime BuildModbusTime(const TSystemTime& time);
+
 }  // namespace morvell

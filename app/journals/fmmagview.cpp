@@ -177,8 +177,8 @@ bool TfmMagView::Prepare(int32_t channel, int address, const TSensorType& identi
   return true;
 }
 
-bool TfmMagView::OpenForDevice(int32_t channel, int address, const TSensorType& identity) {
-  if (!Prepare(channel, address, identity)) return false;
+bool TfmMagView::OpenForDevice(int32_t channel, int address, const TSensorType& identity, int code) {
+  if (!Prepare(channel, address, identity, code)) return false;
   if (QWidget* main = parentWidget()) move(main->x() + 7, main->y() + 186);
   journalList_->setFocus();
   exec();

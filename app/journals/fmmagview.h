@@ -33,9 +33,10 @@ class TfmMagView : public QDialog {
   explicit TfmMagView(QWidget* parent = nullptr);
   ~TfmMagView() override;
 
-  // Prepares the window for the device and shows it modally; false when the
-  // preparation failed (the older journal window is the caller's fallback).
-  bool OpenForDevice(int32_t channel, int address, const TSensorType& identity);
+  // Prepares the window for the device (the journal `code` chosen, else the
+  // first) and shows it modally; false when the preparation failed (the
+  // older journal window is the caller's fallback).
+  bool OpenForDevice(int32_t channel, int address, const TSensorType& identity, int code = 0);
   // Prepares the window with the journal `code` chosen (the first when the
   // device does not keep it) and shows it modally with that journal's
   // information panel, once the information has been read.

@@ -15,7 +15,8 @@ void RegisterJournalWindows(TWindowRegistry& registry) {
   registry.RegisterCommand(CommandName(TCommand::Journals), [&registry](const TOpenRequest& r) {
     auto* viewer = registry.Find<TfmMagView>(QStringLiteral("TfmMagView"));
     if (!viewer || r.channel == -1 || !r.identity) return false;
-    if (viewer->OpenForDevice(r.channel, r.address, *r.identity)) return true;
+    // extra["code"]: the journal to show first (a module window asks for its own).
+    if (viewer->OpenForDevice(r.channel, r.address, *r.identity, r.extra.value(QStringLiteral("code")).toInt())) return true;
     // The viewer could not be prepared: the older window for the same device.
     auto* older = registry.Find<TfmMagInfo>(QStringLiteral("TfmMagInfo"));
     return older && older->OpenForDevice(r.channel, r.address, *r.identity);

@@ -139,8 +139,8 @@ TfmRK3742::TfmRK3742(QWidget* parent) : TModuleWindow(IO_RK3742, parent) {
     });
   });
   connect(time_, &QPushButton::clicked, this, [this] { WithNewFirmware(time_, [this] { OpenRegistered("TfmmUso3742Time"); }); });
-  connect(journal_, &QPushButton::clicked, this, [this] { WithNewFirmware(journal_, [this] { OpenRegistered("TfmRK3742Journal"); }); });
-  connect(fixedData_, &QPushButton::clicked, this, [this] { WithNewFirmware(fixedData_, [this] { OpenRegistered("TfmRK3742FixedData"); }); });
+  connect(journal_, &QPushButton::clicked, this, [this] { WithNewFirmware(journal_, [this] { OpenRegistered("TfmUso37402Jornal"); }); });
+  connect(fixedData_, &QPushButton::clicked, this, [this] { WithNewFirmware(fixedData_, [this] { OpenRegistered("TfmFixedData"); }); });
   connect(config_, &QPushButton::clicked, this, [this] {
     if (auto* cfg = Windows().Find<TfmRK3742Cfg>(QStringLiteral("TfmRK3742Cfg"))) cfg->ShowConfig(Channel(), Address());
   });
@@ -229,11 +229,19 @@ void TfmRK3742::WithNewFirmware(QPushButton* button, std::function<void()> then)
 }
 
 void TfmRK3742::OpenRegistered(const char* className) {
-  // The module clock, journal and fixed data windows, where the program has them.
+  // The module clock, journal and fixed data windows, in front of this one.
   TOpenRequest request;
   request.channel = Channel();
   request.address = Address();
+  request.extra.insert(QStringLiteral("owner"), QVariant::fromValue<QWidget*>(this));
   Windows().Open(QLatin1String(className), request);
+}
+
+void TfmRK3742::done(int result) {
+  // The journal, clock and fixed data windows close with this one, their exchange ended first.
+  for (const char* name : {"TfmUso37402Jornal", "TfmmUso3742Time", "TfmFixedData"})
+    if (QWidget* window = Windows().Window(QLatin1String(name)); window && window->isVisible()) window->close();
+  TModuleWindow::done(result);
 }
 
 bool TfmRK3742::eventFilter(QObject* watched, QEvent* event) {

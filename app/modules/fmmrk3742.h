@@ -34,6 +34,7 @@ class TfmRK3742 : public TModuleWindow {
   void ReadingStopped(bool byButton) override;
   void WorkerEdges() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void done(int result) override;
 
  private:
   void ShowInputs(const TRK3742Data& data);

@@ -12,6 +12,9 @@ void ShowOutcome(const TModuleOutcome& outcome) {
       case TModuleMessageKind::Error: Messages().ShowError(m.text); break;
       case TModuleMessageKind::Information: Messages().ShowInfo(m.text); break;
       case TModuleMessageKind::Exception: Messages().ShowException(m.text); break;
+      case TModuleMessageKind::Box:
+        Messages().SystemBox(m.caption, m.text, TBoxButtons::Ok, TBoxIcon::None);
+        break;
     }
   }
 }

@@ -15,11 +15,13 @@ enum class TModuleMessageKind {
   Error,        // the message window, error
   Information,  // the message window, information
   Exception,    // the standard error box for a raised error
+  Box,          // the system's message box with its caption
 };
 
 struct TModuleMessage {
   TModuleMessageKind kind = TModuleMessageKind::Error;
   QString text;
+  QString caption;  // Box only
 };
 
 struct TModuleOutcome {
@@ -31,15 +33,19 @@ struct TModuleOutcome {
     return *this;
   }
   TModuleOutcome& Error(const QString& text) {
-    messages.push_back({TModuleMessageKind::Error, text});
+    messages.push_back({TModuleMessageKind::Error, text, {}});
     return *this;
   }
   TModuleOutcome& Info(const QString& text) {
-    messages.push_back({TModuleMessageKind::Information, text});
+    messages.push_back({TModuleMessageKind::Information, text, {}});
     return *this;
   }
   TModuleOutcome& Raise(const QString& text) {
-    messages.push_back({TModuleMessageKind::Exception, text});
+    messages.push_back({TModuleMessageKind::Exception, text, {}});
+    return *this;
+  }
+  TModuleOutcome& Box(const QString& caption, const QString& text) {
+    messages.push_back({TModuleMessageKind::Box, text, caption});
     return *this;
   }
 };

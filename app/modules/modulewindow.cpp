@@ -141,13 +141,16 @@ void TModuleWindow::StartReading() {
   const bool started = reading_.Start(
       [this, period, address](TWorkerContext& context) {
         WorkerEdges();
+        TModuleSteps steps;
+        steps.sleep = [&context](int ms) { return context.Sleep(ms); };
         while (!context.Stopped()) {
-          TPass pass = ReadPass();
+          TPass pass = ReadSteppedPass(steps);
+          if (context.Stopped()) break;
           context.Post([pass, address] {
             if (pass.show) pass.show();
             if (TMainWindowService* main = MainWindowService()) main->ShowReadStatus(address, pass.ok);
           });
-          if (!context.Sleep(period)) break;
+          if (!context.Sleep(pass.pauseMs >= 0 ? pass.pauseMs : period)) break;
         }
         WorkerEdges();
       },

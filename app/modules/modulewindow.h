@@ -53,6 +53,7 @@ class TModuleWindow : public QDialog {
   struct TPass {
     bool ok = false;
     std::function<void()> show;
+    int pauseMs = -1;  // the pause after the pass; -1: the reading period
   };
   // The pass of one read: ok when `answer` came, and `show` given a copy of it.
   template <typename TAnswer, typename TShow>
@@ -82,6 +83,12 @@ class TModuleWindow : public QDialog {
   // The reading pass, on the reading worker: only the channel, the address
   // and the panel's atomics may be touched.
   virtual TPass ReadPass() = 0;
+  // The pass for a panel that pauses between its reads (`steps` pauses and
+  // tells a stop); by default ReadPass().
+  virtual TPass ReadSteppedPass(const TModuleSteps& steps) {
+    (void)steps;
+    return ReadPass();
+  }
   // Main thread, after the cycle started / after it has ended and was cleared.
   virtual void ReadingStarted() {}
   virtual void ReadingStopped(bool byButton) { (void)byButton; }

@@ -8,6 +8,7 @@
 #include "frames.h"
 #include "io4710/channels.h"
 #include "io4710/commands.h"
+#include "io4710/run_now.h"
 #include "pipe_exchange.h"
 #include "platform/clock.h"
 #include "runner_timing.h"
@@ -144,6 +145,14 @@ IO4710_API int32_t ipcCmdRun(io_handle_t handle, int32_t address, int32_t comman
                              void* buffer, int32_t expected, int32_t preFlags, uint32_t preValue) {
   return cmdRun(handle, static_cast<uint16_t>(address), static_cast<uint8_t>(command), parameters, buffer, expected,
                 static_cast<uint8_t>(preFlags), preValue);
+}
+
+IO4710_API int32_t ipcCmdRunNow(io_handle_t handle, int32_t address, int32_t command, const uint8_t* parameters,
+                                void* buffer, int32_t expected, int32_t preFlags, uint32_t preValue) {
+  RunOptions immediate;
+  immediate.requestPauseMs = 0;
+  return cmdRun(handle, static_cast<uint16_t>(address), static_cast<uint8_t>(command), parameters, buffer, expected,
+                static_cast<uint8_t>(preFlags), preValue, &immediate);
 }
 
 IO4710_API int32_t cmdRunDevice(io_handle_t handle, const TDeviceCommand* record) {

@@ -6,6 +6,7 @@
 
 #include "fake_line.h"
 #include "io4710.h"
+#include "io4710/run_now.h"
 #include "commands.h"
 #include "runner_timing.h"
 
@@ -91,6 +92,22 @@ TEST_F(Runner, PerCallZeroPauseLeavesTheSettingAlone) {
   int32_t setting = -1;
   xSetDLLConfig(IO_CFG_GET_REQUEST_PAUSE, &setting);
   EXPECT_EQ(setting, 0);
+}
+
+TEST_F(Runner, RunNowHasNoPauseForThatCallOnly) {
+  int32_t ms = 100;
+  xSetDLLConfig(IO_CFG_REQUEST_PAUSE, &ms);
+  transport->feed(makeResponse(1, Bytes(10, 0)));
+  uint8_t out[10];
+  uint8_t params[9] = {1};
+  EXPECT_EQ(ipcCmdRunNow(handle, 1, 56, params, out, 10, 0, 0), 1);
+  EXPECT_EQ(log.summary(), "W56 S0 S0");  // before the answer and after it
+  log.clear();
+  EXPECT_EQ(ipcCmdRun(handle, 1, 22, nullptr, nullptr, 0, 0, 0), 1);
+  EXPECT_EQ(log.summary(), "W22 S100");
+  int32_t setting = -1;
+  xSetDLLConfig(IO_CFG_GET_REQUEST_PAUSE, &setting);
+  EXPECT_EQ(setting, 100);
 }
 
 TEST_F(Runner, NoAnswerExpectedReadsNothing) {

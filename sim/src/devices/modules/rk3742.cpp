@@ -64,7 +64,7 @@ const CommandEntry kCommands[] = {
     {GetFixedShort, "fixed data", nullptr, kAnswerVaries, 0, false, 0, {}},
     {JournalSizes, "journal sizes", nullptr, kAnswerVaries, 0, false, 0, {}},
     {JournalRecord, "journal record", nullptr, kAnswerVaries, 0, false, 0, {}},
-    {SetJournalMask, "write journal input mask", nullptr, 0, 0, true, 0, {}},
+    {SetJournalMask, "write journal input mask", nullptr, 0, 0, true, 0, "journal_mask"},
     {GetJournalMask, "read journal input mask", nullptr, kAnswerVaries, 0, false, 0, {}},
 };
 
@@ -134,10 +134,14 @@ class Rk3742 final : public Module {
     }
     if (!newFirmware()) return std::nullopt;
     switch (r.command) {
-      case SetClock:
-        clock_.setOffset(std::chrono::duration_cast<std::chrono::seconds>(clock_.offset()) +
-                         std::chrono::seconds(static_cast<int64_t>(r.u32(0)) - clock_.stamp2000(ctx.now)));
+      case SetClock: {
+        // The clock starts the second it was given as the request ends.
+        const auto shown = std::chrono::seconds(clock_.stamp2000(ctx.now)) +
+                           std::chrono::milliseconds(clock_.fraction(ctx.now) * 1000 / 256);
+        clock_.setExactOffset(clock_.offset() +
+                              std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(r.u32(0)) - shown));
         return std::nullopt;
+      }
       case GetFixedShort:
         return Bytes(fixed_.begin(), fixed_.begin() + kFixedShortSize);
       case JournalSizes:
@@ -198,6 +202,7 @@ class Rk3742 final : public Module {
 
   std::span<uint8_t> field(std::string_view name) override {
     if (name == "noise") return noise_;
+    if (name == "journal_mask") return {&journalMask_, 1};
     return {};
   }
 

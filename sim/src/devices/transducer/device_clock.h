@@ -30,6 +30,8 @@ class DeviceClock {
   // Sets the clock; false (and unchanged) when the bytes are no valid time.
   bool set(const uint8_t* bytes, Clock::time_point host);
   void setOffset(std::chrono::seconds offset) { offset_ = offset; }
+  // To the host's clock's resolution (a clock set that starts its second on arrival).
+  void setExactOffset(Clock::duration offset) { offset_ = offset; }
   // Parts per million the clock gains (negative: loses) against the host's.
   void setRatePpm(double ppm, Clock::time_point host = Clock::now());
   double ratePpm() const { return ppm_; }
