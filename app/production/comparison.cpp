@@ -1,30 +1,15 @@
 #include "production/comparison.h"
 
 #include "core/channelslots.h"
-#include "core/littleendian.h"
 #include "core/netservice.h"
 #include "core/settingkeys.h"
+#include "production/referencereading.h"
 
 namespace morvell {
 namespace {
 
-constexpr uint32_t kPhaseMask = 0x38;
 constexpr int32_t kNetworkPort = 255;
 constexpr uint32_t kNetworkSpeed = 19200;
-
-std::optional<TDeviceAverages> ReadPhases(int32_t channel, int address) {
-  uint8_t data[24] = {};
-  if (ipcGetData(channel, address, kPhaseMask, data, sizeof data) != 1) return std::nullopt;
-  TDeviceAverages d;
-  for (int p = 0; p < 3; ++p) {
-    const uint8_t* r = data + 8 * p;
-    d.v[static_cast<size_t>(4 * p)] = datGetTrueCurrent(LoadLe16(r));
-    d.v[static_cast<size_t>(4 * p + 1)] = datGetTrueVoltage(LoadLe16(r + 2));
-    d.v[static_cast<size_t>(4 * p + 2)] = datGetTruePowerActive(LoadLeS16(r + 4));
-    d.v[static_cast<size_t>(4 * p + 3)] = datGetTruePowerReactive(LoadLeS16(r + 6));
-  }
-  return d;
-}
 
 }  // namespace
 
@@ -35,9 +20,9 @@ std::pair<TFoundDevice, TFoundDevice> ChooseReference(const TFoundDevice& first,
 
 std::optional<TComparisonReading> ReadComparison(int32_t referenceChannel, int referenceAddress, int32_t testedChannel,
                                                  int testedAddress) {
-  const auto reference = ReadPhases(referenceChannel, referenceAddress);
+  const auto reference = ReadMaskPhases(referenceChannel, referenceAddress);
   if (!reference) return std::nullopt;
-  const auto tested = ReadPhases(testedChannel, testedAddress);
+  const auto tested = ReadMaskPhases(testedChannel, testedAddress);
   if (!tested) return std::nullopt;
   return TComparisonReading{*reference, *tested};
 }

@@ -16,7 +16,7 @@
 #include "core/placement.h"
 #include "core/reportwriter.h"
 #include "core/utf8text.h"
-#include "core/waitingcall.h"
+#include "production/identitywaiting.h"
 #include "production/accuracytexts.h"
 #include "production/adjustmentpasses.h"
 
@@ -89,12 +89,7 @@ void TfmmAvVal::ButtonGetDataClick() {
   if (worker_.Running()) return;
   const int32_t channel = channel_;
   const int address = address_;
-  using TIdentity = std::optional<TSensorType>;
-  const TIdentity identity = CallWaiting<TIdentity>([channel, address]() -> TIdentity {
-    TSensorType id{};
-    if (ipcGetType(channel, address, &id) != 1) return std::nullopt;
-    return id;
-  });
+  const auto identity = ReadIdentityWaiting(channel, address);
   if (!identity) {
     MsgNoAnswer(address);
     return;

@@ -14,7 +14,7 @@
 #include "core/messageservice.h"
 #include "core/placement.h"
 #include "core/utf8text.h"
-#include "core/waitingcall.h"
+#include "production/identitywaiting.h"
 #include "production/accuracytexts.h"
 #include "production/coefficients/coefficienttexts.h"
 #include "production/phaselog.h"
@@ -62,12 +62,7 @@ void TfmPhaseTestArchive::StartButtonClick() {
   if (worker_.Running()) return;
   const int32_t channel = channel_;
   const int address = address_;
-  using TIdentity = std::optional<TSensorType>;
-  const TIdentity identity = CallWaiting<TIdentity>([channel, address]() -> TIdentity {
-    TSensorType id{};
-    if (ipcGetType(channel, address, &id) != 1) return std::nullopt;
-    return id;
-  });
+  const auto identity = ReadIdentityWaiting(channel, address);
   if (!identity) {
     Messages().SystemBox(Utf8(accuracytexts::kErrorCaption), Utf8(accuracytexts::kNoAnswer), TBoxButtons::Ok, TBoxIcon::Error);
     return;

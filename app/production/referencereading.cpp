@@ -46,8 +46,13 @@ std::optional<TDeviceAverages> ReadDevicePhases(int32_t channel, int address, co
     }
     return d;
   }
+  return ReadMaskPhases(channel, address);
+}
+
+std::optional<TDeviceAverages> ReadMaskPhases(int32_t channel, int address) {
   uint8_t data[24] = {};
   if (ipcGetData(channel, address, kPhaseMask, data, sizeof data) != 1) return std::nullopt;
+  TDeviceAverages d;
   for (int p = 0; p < 3; ++p) {
     const uint8_t* r = data + 8 * p;
     d.v[static_cast<size_t>(4 * p)] = datGetTrueCurrent(LoadLe16(r));

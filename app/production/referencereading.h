@@ -39,6 +39,8 @@ class TReferenceReading {
   bool running_ = false;
 };
 
+// The data block of mask 0x38: current, voltage, active and reactive power per phase.
+std::optional<TDeviceAverages> ReadMaskPhases(int32_t channel, int address);
 // One reading of a transducer's phases as a pass takes it: command 47 for
 // phase-tuning devices, else the data block of mask 0x38.
 std::optional<TDeviceAverages> ReadDevicePhases(int32_t channel, int address, const TSensorType& identity);

@@ -397,37 +397,35 @@ void TfmRK3750::FilterReadClick() {
       });
 }
 
+std::optional<uint32_t> TfmRK3750::CalibrationPassword(int software) {
+  // Older programs take calibration commands without a password.
+  if (software < TRk3750Engine::kNewFirmware) return 0u;
+  return AskPassword();
+}
+
 void TfmRK3750::CalibrationStartClick() {
   const TCalibration kind = externalZero_->isChecked()   ? TCalibration::ExternalZero
                             : externalGain_->isChecked() ? TCalibration::ExternalGain
                                                          : TCalibration::Internal;
   const int software = Software();
-  uint32_t password = 0;
-  if (software >= TRk3750Engine::kNewFirmware) {
-    const auto asked = AskPassword();
-    if (!asked) return;
-    password = *asked;
-  }
+  const auto password = CalibrationPassword(software);
+  if (!password) return;
   const int32_t channel = Channel();
   const int address = Address();
   Run(calibrationStart_, false, [=](const TModuleSteps&) {
-    TRk3750Engine(channel, address).StartCalibration(kind, software, password);
+    TRk3750Engine(channel, address).StartCalibration(kind, software, *password);
     return TModuleOutcome{};
   });
 }
 
 void TfmRK3750::CalibrationStopClick() {
   const int software = Software();
-  uint32_t password = 0;
-  if (software >= TRk3750Engine::kNewFirmware) {
-    const auto asked = AskPassword();
-    if (!asked) return;
-    password = *asked;
-  }
+  const auto password = CalibrationPassword(software);
+  if (!password) return;
   const int32_t channel = Channel();
   const int address = Address();
   Run(calibrationStop_, false, [=](const TModuleSteps&) {
-    TRk3750Engine(channel, address).StopCalibration(software, password);
+    TRk3750Engine(channel, address).StopCalibration(software, *password);
     return TModuleOutcome{};
   });
 }

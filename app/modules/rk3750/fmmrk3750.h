@@ -5,6 +5,8 @@
 // the module's normalisation table.
 #pragma once
 
+#include <optional>
+
 #include "modules/modulewindow.h"
 #include "modules/rk3750/rk3750engine.h"
 #include "thermotable.h"
@@ -61,6 +63,8 @@ class TfmRK3750 : public TModuleWindow {
   void ModeClicked(int mode);
   void FilterSetClick();
   void FilterReadClick();
+  // The password calibration asks for from the newer programs; none when the question was cancelled.
+  std::optional<uint32_t> CalibrationPassword(int software);
   void CalibrationStartClick();
   void CalibrationStopClick();
   void ResetClick();

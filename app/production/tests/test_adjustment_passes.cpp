@@ -114,3 +114,70 @@ TEST_F(AdjustmentPasses, WithoutAReferenceRangeOneEndsWithTheFrequencyCodeAndIts
 
 }  // namespace
 }  // namespace morvell
+
+namespace morvell {
+namespace {
+
+// A phase-tuning transducer with hidden phase errors, and the reference
+// transducer of source 2 on the instrument's port.
+class PhaseTuningPasses : public DeviceLineTest {
+ protected:
+  void SetUp() override {
+    DeviceLineTest::SetUp();
+    previous_ = QDir::currentPath();
+    QDir::setCurrent(dir_.path());
+    settings::EnableKVForTest.Write(2);
+    settings::BuildTemplateDeviceAddress.Write(0);
+    settings::EnergyMonitorPort.Write(sim().comPort(2));
+  }
+  void TearDown() override {
+    QDir::setCurrent(previous_);
+    DeviceLineTest::TearDown();
+  }
+  std::string seed() const override {
+    return "[stand]\nU = 57.7\nI = 5\nangle = 60\nf = 50\n"
+           "[transducer]\naddress = 1\nvariant = 0x18\nversion = 5\ninput = 3\nstand = on\n"
+           "gain_error = 3,-2,1.5\nphase_error = 0.5,1,2\nmoving = off\n"
+           "[transducer]\nline = 2\naddress = 0\nspeed = 19200\nvariant = 0x17\nversion = 9\ninput = 3\nreference = on\nmoving = off\n";
+  }
+  TCoefficientBlock WriteVerified(const TCoefficientBlock& block) {
+    TRecordedPauses pauses;
+    EXPECT_EQ(WriteAndVerifyCoefficients(handle_, 1, block), std::nullopt);
+    return block;
+  }
+  QString previous_;
+  std::atomic<bool> stop_{false};
+};
+
+TEST_F(PhaseTuningPasses, PhaseRangeOneAndRangeTwoWithAReferenceTransducer) {
+  const TSensorType identity = Identity(1);
+  ASSERT_NE(identity.profileConstant, 0u) << "a phase-tuning transducer";
+  TCoefficientBlock block{};
+  MakeStartCoefficients(identity, block);
+  WriteVerified(block);
+  TAdjustmentPasses passes(handle_, 1, identity, StoredPassSettings(5, 20), stop_);
+  TPassOutcome out = passes.AdjustPhase(block);
+  ASSERT_EQ(out.code, kPassOk);
+  block = WriteVerified(out.block);
+  out = passes.AdjustRange1(block);
+  ASSERT_EQ(out.code, kPassOk);
+  block = WriteVerified(out.block);
+  std::string why;
+  ASSERT_TRUE(sim().simulator().stand().setAll("I=1", why)) << why;
+  out = passes.AdjustRange2(block, 5);
+  ASSERT_EQ(out.code, kPassOk);
+  WriteVerified(out.block);
+
+  ASSERT_TRUE(sim().simulator().stand().setAll("I=5", why)) << why;
+  const auto d = ReadDevicePhases(handle_, 1, identity);
+  ASSERT_TRUE(d);
+  for (int p = 0; p < 3; ++p) {
+    EXPECT_NEAR(d->Current(p), 5, 5 * 0.005) << "phase " << p;
+    EXPECT_NEAR(d->Voltage(p), 57.7, 57.7 * 0.005) << "phase " << p;
+    const double angle = std::atan2(d->Reactive(p), d->Active(p)) * 180 / std::numbers::pi;
+    EXPECT_NEAR(angle, 60, 0.1) << "phase " << p;
+  }
+}
+
+}  // namespace
+}  // namespace morvell
