@@ -1,6 +1,8 @@
 // The comparison and averaged-values windows offscreen against two
 // simulated transducers on channel A's line.
+#include <QDir>
 #include <QLabel>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -15,6 +17,7 @@
 #include "modalhelper.h"
 #include "production/fmmaverval.h"
 #include "production/fmmdart.h"
+#include "production/mphasetestarchive.h"
 #include "sim_line.h"
 
 using namespace morvell;
@@ -80,6 +83,61 @@ class AccuracyWindows : public QObject {
     QVERIFY(window.Open(ChannelOf(ChannelA), 5));
     QVERIFY(read);
     QCOMPARE(std::count(pauses.Pauses().begin(), pauses.Pauses().end(), 250), 64);
+  }
+
+  void comparisonAcrossTwoLines() {
+    CloseChannel(ChannelA);
+    sim_.emplace("[transducer]\naddress = 1\nload = 0.49\nmoving = off\n"
+                 "[transducer]\nline = 2\naddress = 5\nload = 0.5\nmoving = off\n");
+    QVERIFY(OpenChannel(ChannelA, sim_->comPort(1), 9600, IO_CANAL_DIRECT, IO_RTS_OFF));
+    TFoundDevice tested, reference;
+    tested.address = 1;
+    tested.portNumber = sim_->comPort(1);
+    reference.address = 5;
+    reference.portNumber = sim_->comPort(2);
+    for (TFoundDevice* d : {&tested, &reference}) {
+      d->speed = 9600;
+      d->canalMode = IO_CANAL_DIRECT;
+    }
+    TfmDART window;
+    QString shown;
+    morvell::testing::WhenModalShown([&](QWidget*) {
+      window.findChild<QPushButton*>("RunButton")->click();
+      auto* current = window.findChild<QLabel*>("ACurrent");
+      morvell::testing::WhenTrue([current] { return !current->text().isEmpty(); }, [&window, &shown, current] {
+        shown = current->text();
+        window.reject();
+      });
+    });
+    QVERIFY(window.OpenWith(reference, tested));
+    QCOMPARE(shown, QStringLiteral("98.0"));
+    // The second line's port was the window's own: it is free again.
+    const int32_t again = comOpenDevice(sim_->comPort(2), 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
+    QVERIFY(again != IO4710_NO_CHANNEL);
+    comCloseDevice(again);
+  }
+
+  void phaseLogWritesItsFileAndTheLongestGap() {
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir_.path());
+    TfmPhaseTestArchive window;
+    morvell::testing::WhenModalShown([&](QWidget*) {
+      QCOMPARE(window.findChild<QSpinBox*>("PauseCalcEdit")->value(), 200);
+      window.findChild<QSpinBox*>("PauseCalcEdit")->setValue(50);
+      window.findChild<QSpinBox*>("TimeWork")->setValue(1);
+      auto* start = window.findChild<QPushButton*>("StartButton");
+      start->click();
+      morvell::testing::WhenTrue([start] { return start->isEnabled(); }, [&window] { window.reject(); });
+    });
+    QVERIFY(window.Open(ChannelOf(ChannelA), 5));
+    QDir::setCurrent(previous);
+    QVERIFY(!window.findChild<QLabel*>("ImpulseTime")->text().isEmpty());
+    const QStringList logs = QDir(dir_.path()).entryList({QStringLiteral("PhaseLog*.txt")});
+    QCOMPARE(logs.size(), 1);
+    QFile log(dir_.filePath(logs.first()));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const int lines = log.readAll().count('\n');
+    QVERIFY2(lines >= 2 && lines <= 21, qPrintable(QString::number(lines)));  // the header and at most 20 readings
   }
 
  private:
