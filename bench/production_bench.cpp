@@ -22,6 +22,9 @@
 #include "io4710.h"
 #include "machine.h"
 #include "modalhelper.h"
+#include "core/settingkeys.h"
+#include "production/adjustmentpasses.h"
+#include "production/coefficients/startcoefficients.h"
 #include "production/fmmcalibratorrtc.h"
 #include "production/fmmdart.h"
 #include "production/mphasetestarchive.h"
@@ -112,6 +115,41 @@ int main(int argc, char** argv) {
     longestGap = window.findChild<QLabel*>("ImpulseTime")->text().toDouble() * 1000;
   });
 
+  // A range-1 pass of 20 readings at 200 ms on a 9600-baud line with wire time, the 3.3 beside it.
+  CloseChannel(ChannelA);
+  double passMs = 0, limitMs = 0;
+  {
+    morvell::sim::testing::SimLineOptions standOptions = options;
+    standOptions.comPort = 10;  // beside the first line's COM1
+    morvell::sim::testing::SimLine stand(
+        "[stand]\nU = 57.7\nI = 5\n[transducer]\naddress = 1\nvariant = 0x17\nversion = 9\ninput = 3\nstand = on\n"
+        "[energomonitor]\nline = 2\nflavour = 3.3\nspeed = 115200\n",
+        standOptions);
+    settings::EnableKVForTest.Write(1);
+    settings::EnergyMonitorPort.Write(stand.comPort(2));
+    settings::EnergyMonitorPortSpeed.Write(4);
+    settings::AllowKV33Reference.Write(1);
+    const int32_t line = comOpenDevice(stand.comPort(1), 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
+    TSensorType identity{};
+    if (line == IO4710_NO_CHANNEL || ipcGetType(line, 1, &identity) != 1) return 1;
+    TCoefficientBlock block{};
+    MakeStartCoefficients(identity, block);
+    int32_t pause = 0;
+    xSetDLLConfig(IO_CFG_GET_REQUEST_PAUSE, &pause);
+    std::atomic<bool> stop{false};
+    TAdjustmentPasses passes(line, 1, identity, StoredPassSettings(20, 200), stop);
+    QElapsedTimer timer;
+    timer.start();
+    passes.AdjustRange1(block);
+    passMs = static_cast<double>(timer.elapsed());
+    // Each reading: the frequency (10 data bytes) and the phases (24), each an 18-byte request,
+    // its answer and the runner's two request pauses, then the pass's pause.
+    const double wireMs = (18 + 18 + 18 + 34) * 10.0 * 1000 / 9600;
+    const int requestPause = pause > 0 ? pause : 35;  // the library's setting 0 stands for 35 ms
+    limitMs = 1.15 * 20 * (200 + 2 * 2 * requestPause + wireMs);
+    comCloseDevice(line);
+  }
+
   std::printf("Production windows: the main thread's longest stall (%s), offscreen, 115200 baud, wire time\n\n",
               morvell::bench::machineDescription().c_str());
   std::printf("| Step | Longest stall, ms | Goal |\n|---|---:|---|\n");
@@ -121,6 +159,7 @@ int main(int argc, char** argv) {
   const double readingWireMs = (18 + 2 + 16 * 7) * 10.0 * 1000 / 115200;
   std::printf("\nPhase log: longest gap %.1f ms; interval + one reading's wire time + 20 ms = %.1f ms\n", longestGap,
               50 + readingWireMs + 20);
-  CloseChannel(ChannelA);
+  std::printf("Range-1 pass, 20 readings at 200 ms, 9600 baud: %.0f ms; 1.15 x (pauses + wire time) = %.0f ms\n", passMs,
+              limitMs);
   return 0;
 }
