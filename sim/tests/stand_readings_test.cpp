@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <ostream>
 #include <string>
 
 #include "devices/transducer/stand_readings.h"
@@ -130,6 +131,9 @@ struct ReadThroughCase {
   std::string device;
 };
 
+// Cases show by their names in the test listing.
+void PrintTo(const ReadThroughCase& c, std::ostream* os) { *os << c.name; }
+
 class ReadThrough : public ::testing::TestWithParam<ReadThroughCase> {};
 
 // With true words equal to the block (or as a reference) the device reads the stand.
@@ -241,6 +245,8 @@ struct WordCase {
   size_t phase, word;    // the word set to 0
   double expectCurrent, expectVoltage, expectActive;  // of that phase
 };
+
+void PrintTo(const WordCase& c, std::ostream* os) { *os << c.name; }
 
 class ZeroWord : public ::testing::TestWithParam<WordCase> {};
 

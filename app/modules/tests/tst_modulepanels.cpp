@@ -10,6 +10,7 @@
 #include "core/settingkeys.h"
 #include "core/utf8text.h"
 #include "childcontrol.h"
+#include "controlclicks.h"
 #include "io4710.h"
 #include "modalhelper.h"
 #include "modules/fmmcombotest.h"
@@ -50,14 +51,11 @@ namespace {
 constexpr int kPort = 17;
 
 using morvell::testing::Child;
+using morvell::testing::Click;
+using morvell::testing::Enabled;
+using morvell::testing::Text;
 
 using morvell::testing::WhenTrue;
-
-void Click(QWidget* w, const char* name) { QTest::mouseClick(Child<QPushButton>(w, name), Qt::LeftButton); }
-
-bool Enabled(QWidget* w, const char* name) { return Child<QPushButton>(w, name)->isEnabled(); }
-
-QString Text(QWidget* w, const char* name) { return Child<QLabel>(w, name)->text(); }
 
 int Look(QWidget* w, const char* name) { return LookOf(Child<QLabel>(w, name)); }
 

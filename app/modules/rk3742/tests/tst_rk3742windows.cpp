@@ -6,6 +6,7 @@
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
 #include "childcontrol.h"
+#include "controlclicks.h"
 #include "io4710.h"
 #include "modalhelper.h"
 #include "modules/fmmrk3742.h"
@@ -34,6 +35,9 @@ using namespace morvell;
 using namespace morvell::rk3742test;
 using morvell::sim::testing::SimLine;
 using morvell::testing::Child;
+using morvell::testing::Click;
+using morvell::testing::Enabled;
+using morvell::testing::Text;
 using morvell::testing::WhenModalShown;
 using morvell::testing::WhenTrue;
 
@@ -41,9 +45,6 @@ namespace {
 
 constexpr int kPort = 17;
 
-void Click(QWidget* w, const char* name) { QTest::mouseClick(Child<QPushButton>(w, name), Qt::LeftButton); }
-bool Enabled(QWidget* w, const char* name) { return Child<QPushButton>(w, name)->isEnabled(); }
-QString Text(QWidget* w, const char* name) { return Child<QLabel>(w, name)->text(); }
 void WaitEnabled(QWidget* w, const char* name) { QTRY_VERIFY_WITH_TIMEOUT(Enabled(w, name), 20000); }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
 #include "childcontrol.h"
+#include "controlclicks.h"
 #include "io4710.h"
 #include "modalhelper.h"
 #include "modules/modulelamp.h"
@@ -40,6 +41,9 @@ using namespace morvell;
 using namespace morvell::rk3743test;
 using morvell::sim::testing::SimLine;
 using morvell::testing::Child;
+using morvell::testing::Click;
+using morvell::testing::Enabled;
+using morvell::testing::Text;
 using morvell::testing::WhenModalShown;
 using morvell::testing::WhenTrue;
 
@@ -47,9 +51,6 @@ namespace {
 
 constexpr int kPort = 17;
 
-void Click(QWidget* w, const char* name) { QTest::mouseClick(Child<QPushButton>(w, name), Qt::LeftButton); }
-bool Enabled(QWidget* w, const char* name) { return Child<QPushButton>(w, name)->isEnabled(); }
-QString Text(QWidget* w, const char* name) { return Child<QLabel>(w, name)->text(); }
 int Look(QWidget* w, const char* name) { return LookOf(Child<QLabel>(w, name)); }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // the table file (saved, loaded, too short, without the mark).
 #include "adcdisplay.h"
 #include "childcontrol.h"
+#include "controlclicks.h"
 #include "core/appstate.h"
 #include "core/fixedpause.h"
 #include "core/messages.h"
@@ -44,6 +45,9 @@ using namespace morvell;
 using namespace morvell::rk3750test;
 using morvell::sim::testing::SimLine;
 using morvell::testing::Child;
+using morvell::testing::Click;
+using morvell::testing::Enabled;
+using morvell::testing::Text;
 using morvell::testing::WhenTrue;
 namespace texts = morvell::rk3750::texts;
 
@@ -51,9 +55,6 @@ namespace {
 
 constexpr int kPort = 19;
 
-void Click(QWidget* w, const char* name) { QTest::mouseClick(Child<QPushButton>(w, name), Qt::LeftButton); }
-bool Enabled(QWidget* w, const char* name) { return Child<QWidget>(w, name)->isEnabled(); }
-QString Text(QWidget* w, const char* name) { return Child<QLabel>(w, name)->text(); }
 int Look(QWidget* w, const char* name) { return LookOf(Child<QLabel>(w, name)); }
 QTableWidget* Grid(QWidget* w) { return Child<QTableWidget>(w, "GridTable"); }
 
