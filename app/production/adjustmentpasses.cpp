@@ -51,8 +51,7 @@ bool TAdjustmentPasses::AverageDeviceData(TDeviceAverages& averages) {
       ++phaseReadings;
       if (progress_) progress_(k + 1, d->Current(0));
       for (int p = 0; p < 3; ++p) {
-        const bool kept = p == 0 || (p == 1 && phases == 3) || (p == 2 && phases != 1);
-        if (!kept) continue;
+        if (!HasPhase(p, phases)) continue;
         for (int q = 0; q < 4; ++q) sums.v[static_cast<size_t>(4 * p + q)] += d->v[static_cast<size_t>(4 * p + q)];
       }
     }
@@ -74,9 +73,8 @@ bool TAdjustmentPasses::StartTest() {
     uint8_t data[24] = {};
     bool ok = ipcGetData(channel_, address_, kStartTestMask, data, sizeof data) == 1;
     for (int p = 0; ok && p < 3; ++p) {
-      const bool tested = p == 0 || (p == 1 && phases == 3) || (p == 2 && phases != 1);
       const uint8_t* r = data + 8 * p;
-      if (tested && (datGetTrueCurrent(LoadLe16(r)) == 0 || datGetTrueVoltage(LoadLe16(r + 2)) == 0 ||
+      if (HasPhase(p, phases) && (datGetTrueCurrent(LoadLe16(r)) == 0 || datGetTrueVoltage(LoadLe16(r + 2)) == 0 ||
                      datGetTruePowerActive(LoadLeS16(r + 4)) == 0))
         ok = false;
     }

@@ -40,8 +40,7 @@ int TCheckCalcCRC::Run() {
   uint8_t answer[kChecksumAnswer] = {};
   if (ipcCmdRun(channel_, address_, kReadChecksums, parameters, answer, kChecksumAnswer, 0, 0) != 1)
     return code_ = kNoData;
-  const QString device = Hex8(LoadLe32(answer + 6));
-  return code_ = device.toUpper() == Hex8(*expected) ? kOk : kWrong;
+  return code_ = Hex8(LoadLe32(answer + 6)) == Hex8(*expected) ? kOk : kWrong;
 }
 
 QString TCheckCalcCRC::Text() const {

@@ -25,8 +25,6 @@ constexpr uint32_t kTransducerSpeed = 19200;
 constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr int kKindRetryMs = 200;
 
-int32_t LoadLeS24At(const uint8_t* p) { return LoadLeS24(p); }
-
 void Log(const QString& line) { AppendLogLine(line, Utf8(coefficienttexts::kAdjustLog)); }
 
 }  // namespace
@@ -41,8 +39,8 @@ std::optional<TDeviceAverages> ReadDevicePhases(int32_t channel, int address, co
       const uint8_t* r = answer + 12 * p;
       d.v[static_cast<size_t>(4 * p)] = datGetTrueCurrent05(LoadLe24(r));
       d.v[static_cast<size_t>(4 * p + 1)] = datGetTrueVoltage05(LoadLe24(r + 3));
-      d.v[static_cast<size_t>(4 * p + 2)] = datGetTruePowerActive05(LoadLeS24At(r + 6));
-      d.v[static_cast<size_t>(4 * p + 3)] = datGetTruePowerReactive05(LoadLeS24At(r + 9));
+      d.v[static_cast<size_t>(4 * p + 2)] = datGetTruePowerActive05(LoadLeS24(r + 6));
+      d.v[static_cast<size_t>(4 * p + 3)] = datGetTruePowerReactive05(LoadLeS24(r + 9));
     }
     return d;
   }

@@ -21,9 +21,6 @@ std::string Num(double v) {
   return text;
 }
 
-// The phases a device of `phases` phases has: A always, B with three, C unless one.
-bool HasPhase(int p, int phases) { return p == 0 || (p == 1 && phases == 3) || (p == 2 && phases != 1); }
-
 // A coefficient that fits its 16-bit word, or none.
 std::optional<uint16_t> Fits(double v) {
   if (!std::isfinite(v) || v < 0 || v > 65535) return std::nullopt;
@@ -51,6 +48,8 @@ bool Store(TPassOutcome& out, int group, int word, double v) {
 double NominalVoltage(const TSensorType& id) { return id.inputVoltage; }
 
 }  // namespace
+
+bool HasPhase(int p, int phases) { return p == 0 || (p == 1 && phases == 3) || (p == 2 && phases != 1); }
 
 double RoundUpHalf(double x) { return std::ceil(x + 0.5); }
 

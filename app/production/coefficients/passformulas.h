@@ -53,6 +53,8 @@ struct TPassOutcome {
   std::vector<std::string> messages;      // error messages to show
 };
 
+// The phases a device of `phases` phases has: A always, B with three, C unless one.
+bool HasPhase(int p, int phases);
 // ceil(x + 0.5).
 double RoundUpHalf(double x);
 // Model bytes whose frequency word is a period.
