@@ -1,6 +1,8 @@
 #include "commands.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "channel_table.h"
 #include "command_codes.h"
@@ -9,11 +11,13 @@
 #include "io4710/channels.h"
 #include "io4710/commands.h"
 #include "io4710/run_now.h"
+#include "line_settle.h"
 #include "pipe_exchange.h"
 #include "platform/clock.h"
 #include "runner_timing.h"
 #include "sequence_hold.h"
 #include "settings.h"
+#include "trace.h"
 
 namespace io4710 {
 namespace {
@@ -78,6 +82,28 @@ bool sendRequest(const ChannelRef& c, uint16_t address, uint8_t command, const u
   return frameSendRequest(c, frame);
 }
 
+// Reads the answer of `address`. An answer from another device is a late one
+// meant for an earlier exchange: taking it would hand one device's data to
+// another, so it is dropped and the wait goes on for ours while the answer's
+// time-out lasts. A broadcast takes whoever answers.
+bool readOwnAnswer(const ChannelRef& c, uint16_t address, uint16_t* responder, uint8_t* buffer, size_t expected) {
+  auto& clock = platform::clock();
+  const int64_t deadline = clock.nowMs() + c.transport->readTimeoutMs(kRequestSize + expected);
+  std::vector<uint8_t> answer(expected);
+  for (;;) {
+    *responder = address;  // stays so unless a header with a good CRC came
+    std::fill(answer.begin(), answer.end(), 0);
+    const bool ok = frameReadAll(c, responder, answer.data(), expected);
+    if (address == cmd::BroadcastAddress || *responder == address) {
+      std::memcpy(buffer, answer.data(), expected);
+      return ok;
+    }
+    const uint8_t foreign[2] = {static_cast<uint8_t>(*responder & 0xFF), static_cast<uint8_t>(*responder >> 8)};
+    traceRecord("    ForeignAnswer: ", foreign, 2);
+    if (clock.nowMs() >= deadline) return false;
+  }
+}
+
 bool runOnLine(const ChannelRef& c, uint16_t address, uint8_t command, const uint8_t* params, uint8_t* buffer,
                size_t expected, uint8_t preFlags, uint32_t preValue, int32_t requestPause) {
   auto& clock = platform::clock();
@@ -90,14 +116,13 @@ bool runOnLine(const ChannelRef& c, uint16_t address, uint8_t command, const uin
     if (!sent) return false;
     clock.sleepMs(preCommandPauseMs());
   }
+  if (expected > 0) settleBefore(c, address);
   bool ok = sendRequest(c, address, command, params);
   if (ok && expected > 0) {
     clock.sleepMs(requestPause);
     uint16_t responder = 0;
-    ok = frameReadAll(c, &responder, buffer, expected);
-    // An answer from another device is a late one meant for an earlier
-    // exchange: taking it would hand one device's data to another.
-    if (ok && address != cmd::BroadcastAddress && responder != address) ok = false;
+    ok = readOwnAnswer(c, address, &responder, buffer, expected);
+    noteExchange(c, address, ok);
     if (command == cmd::ReadAddress && expected >= 2) {
       buffer[0] = static_cast<uint8_t>(responder & 0xFF);
       buffer[1] = static_cast<uint8_t>(responder >> 8);

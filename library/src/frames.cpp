@@ -102,7 +102,7 @@ bool frameReadResponse(const ChannelRef& c, uint16_t* addressOut, uint8_t* desti
   const size_t length = header[0];
   c.stats->set(StatLastLength, static_cast<uint32_t>(length));
   if (length < 14) lengthError(c);
-  if (addressOut) *addressOut = le::u16(header + 2);
+  if (addressOut && headerGood) *addressOut = le::u16(header + 2);
   if (headerGood) traceRecord("        ", header, kPacketSize);
 
   const size_t first = std::min(expected, kHeaderData);

@@ -28,7 +28,8 @@ bool frameSendRequest(const ChannelRef& c, uint8_t* frame);
 // Hunts the start bytes 05 64 of a response.
 bool frameFindStart(const ChannelRef& c);
 
-// Reads one response into `destination` (at most `expected` bytes). Adds the
+// Reads one response into `destination` (at most `expected` bytes); the
+// responder goes to `addressOut` only from a header whose CRC is good. Adds the
 // bytes delivered to `counted`; clears `crcGood` on a CRC error.
 bool frameReadResponse(const ChannelRef& c, uint16_t* addressOut, uint8_t* destination, size_t expected,
                        size_t& counted, bool& crcGood);

@@ -51,6 +51,49 @@ size_t FakeTransport::read(uint8_t* buffer, size_t length) {
   return n;
 }
 
+size_t TimedLine::write(const uint8_t* data, size_t length) {
+  const int64_t now = clock_.now;
+  Bytes frame(data, data + length);
+  written.emplace_back(now, frame);
+  if (onRequest) onRequest(frame, now);
+  return length;
+}
+
+void TimedLine::arrive(int64_t at, const Bytes& bytes) {
+  std::lock_guard lock(mutex_);
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const std::pair<int64_t, uint8_t> b{at + static_cast<int64_t>(i), bytes[i]};
+    auto pos = std::upper_bound(input_.begin(), input_.end(), b,
+                                [](const auto& x, const auto& y) { return x.first < y.first; });
+    input_.insert(pos, b);
+  }
+}
+
+size_t TimedLine::readWithin(uint8_t* buffer, size_t length, int32_t timeoutMs) {
+  std::lock_guard lock(mutex_);
+  const int64_t deadline = clock_.now + timeoutMs;
+  size_t n = 0;
+  while (n < length) {
+    if (!input_.empty() && input_.front().first <= clock_.now) {
+      buffer[n++] = input_.front().second;
+      input_.pop_front();
+      continue;
+    }
+    const int64_t next = input_.empty() ? deadline + 1 : input_.front().first;
+    if (next > deadline) {
+      clock_.now = deadline;
+      break;
+    }
+    clock_.now = next;
+  }
+  return n;
+}
+
+void TimedLine::purge() {
+  std::lock_guard lock(mutex_);
+  while (!input_.empty() && input_.front().first <= clock_.now) input_.pop_front();
+}
+
 Bytes makeResponse(uint16_t address, const Bytes& data, int length, char corrupt) {
   Bytes out = {0x05, 0x64};
   uint8_t header[16] = {};

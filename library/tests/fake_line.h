@@ -102,6 +102,30 @@ class ManualClock final : public platform::Clock {
   EventLog& log_;
 };
 
+// A line whose bytes arrive at times of a manual clock: reads wait on that
+// clock as a port waits on the wire (up to their time-out), so late answers
+// can be placed exactly. `onRequest` runs for each frame written, at the
+// time it is written, and may schedule the device's answer.
+class TimedLine final : public platform::Transport {
+ public:
+  explicit TimedLine(ManualClock& clock) : clock_(clock) {}
+  size_t write(const uint8_t* data, size_t length) override;
+  size_t read(uint8_t* buffer, size_t length) override { return readWithin(buffer, length, readTimeoutMs(length)); }
+  size_t readWithin(uint8_t* buffer, size_t length, int32_t timeoutMs) override;
+  void purge() override;
+  bool setSpeed(uint32_t) override { return true; }
+
+  // Bytes arriving from `at` on, one per millisecond.
+  void arrive(int64_t at, const Bytes& bytes);
+  std::function<void(const Bytes& frame, int64_t now)> onRequest;
+  std::vector<std::pair<int64_t, Bytes>> written;  // when, what
+
+ private:
+  ManualClock& clock_;
+  std::mutex mutex_;
+  std::deque<std::pair<int64_t, uint8_t>> input_;  // sorted by time
+};
+
 // Builds a device's response with `data`; `length` overrides the length byte;
 // `corrupt` flips a CRC byte: 'h' header, 'd' first data packet, 'e' end packet.
 Bytes makeResponse(uint16_t address, const Bytes& data, int length = -1, char corrupt = 0);

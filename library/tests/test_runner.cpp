@@ -136,14 +136,15 @@ TEST_F(Runner, ReadAddressTakesTheResponder) {
 }
 
 TEST_F(Runner, AnswerFromAnotherDeviceIsRefused) {
-  // A late answer of device 0x12 arriving while device 0x34 is asked.
-  transport->feed(makeResponse(0x0012, Bytes(10, 0x55)));
-  uint8_t out[10] = {};
-  EXPECT_EQ(ipcCmdRun(handle, 0x34, 8, nullptr, out, 10, 0, 0), 0);
   // To the broadcast address any device may answer.
   transport->feed(makeResponse(0x0012, Bytes(10, 0x55)));
+  uint8_t out[10] = {};
   EXPECT_EQ(ipcCmdRun(handle, 0xFF, 8, nullptr, out, 10, 0, 0), 1);
   EXPECT_EQ(out[0], 0x55);
+  // A late answer of device 0x12 arriving while device 0x34 is asked.
+  transport->feed(makeResponse(0x0012, Bytes(10, 0x66)));
+  EXPECT_EQ(ipcCmdRun(handle, 0x34, 8, nullptr, out, 10, 0, 0), 0);
+  EXPECT_NE(out[0], 0x66) << "nothing of the foreign answer reaches the caller";
 }
 
 TEST_F(Runner, DeviceRecordRunsTheSameCommand) {

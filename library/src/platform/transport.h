@@ -62,10 +62,20 @@ class Transport {
     return static_cast<int32_t>(kPerByteMs * length) + readConstantMs_.load(std::memory_order_relaxed);
   }
   int32_t writeTimeoutMs() const { return writeConstantMs_.load(std::memory_order_relaxed); }
+  int32_t readConstantMs() const { return readConstantMs_.load(std::memory_order_relaxed); }
+
+  // The line's step. After an exchange with a device failed, that device's
+  // answer may still be on its way: the line is unsettled for that address
+  // until the next exchange with it has waited the answer out.
+  static constexpr int32_t kSettled = -1;
+  void markUnsettled(uint16_t address) { unsettled_.store(address, std::memory_order_relaxed); }
+  int32_t takeUnsettled() { return unsettled_.exchange(kSettled, std::memory_order_relaxed); }
+  int32_t unsettledAddress() const { return unsettled_.load(std::memory_order_relaxed); }
 
  protected:
   std::atomic<int32_t> readConstantMs_{200};
   std::atomic<int32_t> writeConstantMs_{200};
+  std::atomic<int32_t> unsettled_{kSettled};
 };
 
 }  // namespace io4710::platform
