@@ -56,6 +56,9 @@ class FakeTransport final : public platform::Transport {
   explicit FakeTransport(EventLog& log) : log_(log) {}
   size_t write(const uint8_t* data, size_t length) override;
   size_t read(uint8_t* buffer, size_t length) override;
+  // The scripted input answers requests still to be written: while the
+  // runner waits for a quiet line before a request, nothing arrives.
+  size_t readWithin(uint8_t*, size_t, int32_t) override { return 0; }
   void purge() override { log_.add({LineEvent::Purge, {}, 0}); }
   bool setSpeed(uint32_t s) override { speed_ = s; return true; }
   uint32_t speed() const override { return speed_; }
