@@ -65,6 +65,10 @@ std::string ExchangeFailure() {
       return "answered wrongly: the answer was refused (bad CRC or another device's answer)";
     case 1: return "did not answer: " + text;
     case 2: return "answered short: " + text;
+    case 8: return "did not answer: the server asked it and it did not answer";
+    case 9:
+      return "could not be asked: the server closed the connection (it refuses computers not on its "
+             "allow-list and clients beyond its limit) or cannot be reached";
     default: return "failed: " + text;
   }
 }

@@ -31,7 +31,9 @@ int ReadTransducer(Session& session, io_handle_t handle, int address, const std:
 
 // What went wrong with the last exchange, from the library's last error
 // (cleared before it): "did not answer: <text>", "answered short: <text>",
-// "answered wrongly: ..." when the runner refused the answer without a code.
+// "answered wrongly: ..." when the runner refused the answer without a code;
+// through a server, a device that did not answer it and a server that closed
+// the connection (refused this computer) each have their own text.
 std::string ExchangeFailure();
 
 // A usage error of a command: the message and its synopsis on stderr.

@@ -499,7 +499,21 @@ TEST_F(CliOnSimulator, NetworkLineThroughTheLineService) {
   EXPECT_EQ(read.status, 0) << read.err;
   ASSERT_EQ(Records("json", read.out).size(), 1u);
   EXPECT_EQ(Records("json", read.out)[0].at("I_A"), "2.000");
+  // A device the server cannot reach and a server that refuses this computer
+  // say different things.
+  const CliRun silent = Run({"--line", pipe, "info", "9"});
+  EXPECT_EQ(silent.status, 1);
+  EXPECT_NE(silent.err.find("the server asked it and it did not answer"), std::string::npos) << silent.err;
   server.stop();
+  net::ServerConfig strict = config;
+  strict.allowedPeers = "192.0.2.1";
+  net::NetServer refusing(strict, [](uint16_t, uint8_t, const uint8_t*, uint8_t*, int32_t, uint8_t) { return 1; });
+  ASSERT_TRUE(refusing.start());
+  WriteSettings("[General]\nNetPort=" + std::to_string(refusing.port()) + "\n");
+  const CliRun refused = Run({"--line", pipe, "info", "1"});
+  EXPECT_NE(refused.status, 0);
+  EXPECT_NE(refused.err.find("the server closed the connection"), std::string::npos) << refused.err;
+  refusing.stop();
   comCloseDevice(line);
 }
 

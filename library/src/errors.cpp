@@ -20,6 +20,8 @@ const char* const kTexts[] = {
     "Передача данных окончилась неудачно",
     "Параметр для функции неверен",
     "Порт принтера недоступен",
+    "Устройство не ответило серверу",
+    "Сервер закрыл соединение или недоступен",
 };
 
 }  // namespace
@@ -35,7 +37,7 @@ IO4710_API int32_t errGetLastError(void) { return lastError(); }
 IO4710_API int32_t errClear(void) { return lastErrorCode.exchange(0, std::memory_order_relaxed); }
 
 IO4710_API const char* errGetTextError(int32_t code) {
-  return code >= 0 && code <= ErrNoPrinterPort ? kTexts[code] : "";
+  return code >= 0 && code <= ErrServerClosed ? kTexts[code] : "";
 }
 
 IO4710_API const char* errGetTextErrorOEM(int32_t code) {

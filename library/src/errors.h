@@ -13,6 +13,11 @@ enum ErrorCode : int32_t {
   ErrSendFailed = 5,     // never set
   ErrBadParameter = 6,
   ErrNoPrinterPort = 7,  // the printer port's status cannot be read
+  // Network channels: the server ran the command and the device behind it
+  // did not answer; the server closed the connection or could not be reached
+  // (a server refuses a computer it does not serve by closing at once).
+  ErrRemoteNoAnswer = 8,
+  ErrServerClosed = 9,
 };
 
 void setLastError(int32_t code);

@@ -1,5 +1,6 @@
 #include "pipe_exchange.h"
 
+#include "errors.h"
 #include "pipe_block.h"
 
 namespace io4710 {
@@ -24,7 +25,10 @@ bool exchange(platform::Transport& t, const PipeBlock& request, const uint8_t* p
   const PipeBlock reply = unpackPipeBlock(block);
   if (!echoes(reply, request)) return false;
   if (reply.result == 0) {
-    inStep = true;  // a failed remote command sends nothing after its block
+    // A failed remote command sends nothing after its block; the stream is
+    // still dropped, as after any reply that was not a success: a server
+    // that misbehaves once is not trusted with the next command's answer.
+    setLastError(ErrRemoteNoAnswer);
     return false;
   }
   if (reply.dataCount == 0 && expected == 0) return inStep = true;
@@ -47,6 +51,7 @@ bool pipeExchange(const ChannelRef& c, uint16_t address, uint8_t command, const 
   request.preFlags = preFlags;
   bool inStep = false;
   const bool ok = exchange(*c.transport, request, params, buffer, expected, inStep);
+  if (!ok && c.transport->peerGone()) setLastError(ErrServerClosed);
   if (!inStep) c.transport->dropConnection();
   return ok;
 }

@@ -164,7 +164,7 @@ TEST_F(NetworkChannel, RepliesThatDoNotFitAreRefused) {
   EXPECT_EQ(ipcCmdRun(handle, 1, 8, nullptr, out, 10, 0, 0), 0);  // the remote command failed
   EXPECT_EQ(ipcCmdRun(handle, 1, 8, nullptr, out, 10, 0, 0), 1);
   EXPECT_EQ(out[0], 2);
-  EXPECT_EQ(server.connections(), 2);  // a plain failure kept the connection
+  EXPECT_EQ(server.connections(), 3);  // a failure reply drops the stream too
 }
 
 // A reply must answer the request it follows: one that arrives after the
@@ -251,4 +251,44 @@ TEST_F(NetworkChannel, ServerThatHangsUpFailsTheExchangeOnly) {
   open(server.port());
   uint8_t out[10];
   for (int i = 0; i < 3; ++i) EXPECT_EQ(ipcCmdRun(handle, 1, 8, nullptr, out, 10, 0, 0), 0);  // no SIGPIPE
+}
+
+// After a failure reply a misbehaving server sends a stray block: the next
+// command must get its own answer, on a fresh connection.
+TEST_F(NetworkChannel, StrayBlockAfterAFailureReplyNeverAnswersTheNextCommand) {
+  std::atomic<int> round{0};
+  FakeServer server([&](int fd, const PipeBlock& b, const uint8_t*) {
+    PipeBlock reply = b;
+    if (round++ == 0) {
+      reply.result = 0;
+      FakeServer::send(fd, reply);
+      PipeBlock stray = b;
+      stray.result = 1;
+      FakeServer::send(fd, stray, Bytes(b.dataCount, 0x11));
+      return;
+    }
+    reply.result = 1;
+    FakeServer::send(fd, reply, Bytes(b.dataCount, 0x22));
+  });
+  open(server.port());
+  uint8_t out[10] = {};
+  errClear();
+  EXPECT_EQ(ipcCmdRun(handle, 1, 8, nullptr, out, 10, 0, 0), 0);
+  EXPECT_EQ(errGetLastError(), 8) << "the device behind the server did not answer";
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the stray block has come
+  ASSERT_EQ(ipcCmdRun(handle, 1, 8, nullptr, out, 10, 0, 0), 1);
+  EXPECT_EQ(out[0], 0x22);
+  EXPECT_EQ(server.connections(), 2);
+}
+
+// A server that closes the connection at once (as one does for a computer
+// it does not serve) is told apart from a device that did not answer.
+TEST_F(NetworkChannel, ServerThatClosesIsToldApartFromASilentDevice) {
+  FakeServer server([](int fd, const PipeBlock&, const uint8_t*) { ::shutdown(fd, SHUT_RDWR); });
+  open(server.port());
+  uint8_t out[10];
+  errClear();
+  EXPECT_EQ(ipcCmdRun(handle, 1, 8, nullptr, out, 10, 0, 0), 0);
+  EXPECT_EQ(errGetLastError(), 9);
+  EXPECT_STRNE(errGetTextError(9), "");
 }

@@ -119,24 +119,27 @@ size_t TcpChannel::write(const uint8_t* data, size_t length) {
   if (fd < 0) {
     int32_t osError = 0;
     const int fresh = connectTo(host_, port_, osError);
-    if (fresh < 0) return 0;
+    if (fresh < 0) {
+      gone_ = true;
+      return 0;
+    }
     std::lock_guard lock(mutex_);
     if (fd_ >= 0) ::close(fd_);
     fd = fd_ = fresh;
   }
-  return writeFor(fd, data, length, writeTimeoutMs(), true).count;
+  const FdResult r = writeFor(fd, data, length, writeTimeoutMs(), true);
+  gone_ = r.hangup;
+  return r.count;
 }
 
-size_t TcpChannel::read(uint8_t* buffer, size_t length) {
-  const int fd = descriptor();
-  if (fd < 0) return 0;
-  return readFor(fd, buffer, length, readTimeoutMs(length), true).count;
-}
+size_t TcpChannel::read(uint8_t* buffer, size_t length) { return readWithin(buffer, length, readTimeoutMs(length)); }
 
 size_t TcpChannel::readWithin(uint8_t* buffer, size_t length, int32_t timeoutMs) {
   const int fd = descriptor();
   if (fd < 0) return 0;
-  return readFor(fd, buffer, length, timeoutMs, true).count;
+  const FdResult r = readFor(fd, buffer, length, timeoutMs, true);
+  if (r.hangup) gone_ = true;
+  return r.count;
 }
 
 }  // namespace io4710::platform

@@ -33,6 +33,7 @@ class TcpChannel final : public Transport {
   int32_t remoteReplyTimeoutMs() const override { return replyTimeoutMs_.load(std::memory_order_relaxed); }
   void setRemoteReplyTimeoutMs(int32_t ms) { replyTimeoutMs_.store(ms, std::memory_order_relaxed); }
   void dropConnection() override;
+  bool peerGone() const override { return gone_.load(std::memory_order_relaxed); }
 
  private:
   TcpChannel(int fd, std::string host, uint16_t port) : fd_(fd), host_(std::move(host)), port_(port) {}
@@ -43,6 +44,7 @@ class TcpChannel final : public Transport {
   const std::string host_;
   const uint16_t port_;
   std::atomic<int32_t> replyTimeoutMs_{kRemoteReplyTimeoutMs};
+  std::atomic<bool> gone_{false};  // set by a hang-up or a failed reconnect, cleared by a write that went
 };
 
 }  // namespace io4710::platform

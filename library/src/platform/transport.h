@@ -42,6 +42,9 @@ class Transport {
   static constexpr int32_t kRemoteReplyTimeoutMs = 60000;
   virtual int32_t remoteReplyTimeoutMs() const { return kRemoteReplyTimeoutMs; }
   virtual void dropConnection() {}
+  // Connections only: the peer closed the connection (or could not be
+  // reached) during the last exchange, rather than leaving a reply out.
+  virtual bool peerGone() const { return false; }
 
   // Line settings; a transport without them refuses (returns false).
   virtual bool setSpeed(uint32_t) { return false; }
