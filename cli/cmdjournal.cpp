@@ -32,6 +32,9 @@ struct JournalRun {
   bool enough = false;         // --count records printed
   bool writeFailed = false;
   std::optional<TJournalProblem> problem;
+  uint32_t written = 0;  // records printed
+  uint32_t damaged = 0;  // of them, records that failed their checksum
+  uint32_t total = 0;    // records the journal holds, as its progress says
 };
 
 uint8_t OnRecord(void* user, const uint8_t* record, TMagazineInfoEx* info) {
@@ -46,6 +49,8 @@ uint8_t OnRecord(void* user, const uint8_t* record, TMagazineInfoEx* info) {
   for (const auto& cells : out.rows)
     if (!run.session.Write(JournalGridRow(*run.layout, cells))) run.writeFailed = true;
   if (out.problem) run.problem = out.problem;
+  if (!out.lines.empty() || !out.rows.empty()) ++run.written;
+  run.damaged += static_cast<uint32_t>(out.damaged);
   if (run.writeFailed || step == TJournalStep::kStop) return 0;
   if (run.last != 0 && r.index + 1 >= run.last) {
     run.enough = true;
@@ -56,6 +61,7 @@ uint8_t OnRecord(void* user, const uint8_t* record, TMagazineInfoEx* info) {
 
 void OnProgress(void* user, uint32_t done, uint32_t total) {
   auto& run = *static_cast<JournalRun*>(user);
+  run.total = total;
   if (run.session.StopRequested()) run.cancel = 1;  // the library looks before the next chunk
   run.session.Progress().Start(static_cast<long>(total));
   run.session.Progress().Show(static_cast<long>(done), run.what);
@@ -138,21 +144,29 @@ int RunJournal(Session& session, const Arguments& args) {
   const int32_t done = ipcMReadControlled(handle, address, static_cast<int32_t>(code), &control, &info);
   session.Progress().Clear();
   if (run.writeFailed) return kExitDevice;
+  const std::string journal = AddressText(address) + ", journal " + HexText(static_cast<uint32_t>(code), 2);
+  // Damaged records are printed as the program shows them, and the run fails.
+  auto damagedExit = [&](int status) {
+    if (run.damaged == 0) return status;
+    session.Message(journal + ": " + std::to_string(run.damaged) + " of " + std::to_string(run.written) +
+                    " records printed failed their checksum");
+    return status == kExitDone ? kExitDevice : status;
+  };
   if (run.problem) {
-    session.Message(AddressText(address) + ", journal " + HexText(static_cast<uint32_t>(code), 2) + ": " +
-                    run.problem->text);
-    return kExitDevice;
+    session.Message(journal + ": " + run.problem->text);
+    return damagedExit(kExitDevice);
   }
-  if (run.enough) return kExitDone;
-  if (run.cancel != 0 || (done != 1 && session.StopRequested())) return kExitInterrupted;
+  if (run.enough) return damagedExit(kExitDone);
+  if (run.cancel != 0 || (done != 1 && session.StopRequested())) return damagedExit(kExitInterrupted);
   if (done != 1) {
-    session.Message(AddressText(address) + ", journal " + HexText(static_cast<uint32_t>(code), 2) + ": " +
-                    (info.readStatus == IO_READ_NOTHING ? "its information could not be read or is invalid"
-                                                        : "a chunk failed") +
-                    (LibraryErrorText().empty() ? "" : " (" + LibraryErrorText() + ")"));
-    return kExitDevice;
+    const std::string how = info.readStatus == IO_READ_NOTHING
+                                ? "its information could not be read or is invalid"
+                                : "a chunk failed after " + std::to_string(run.written) + " of " +
+                                      std::to_string(run.total) + " records were written";
+    session.Message(journal + ": " + how + (LibraryErrorText().empty() ? "" : " (" + LibraryErrorText() + ")"));
+    return damagedExit(kExitDevice);
   }
-  return session.StopRequested() ? kExitInterrupted : kExitDone;
+  return damagedExit(session.StopRequested() ? kExitInterrupted : kExitDone);
 }
 
 }  // namespace morvell::cli

@@ -613,5 +613,32 @@ TEST_F(CliOnSimulator, JournalProgressOnATerminal) {
   EXPECT_EQ(Records("csv", run.out).size(), 20u);
 }
 
+
+// Journals whose records carry a checksum, on a device of the variant that
+// keeps them so.
+class CliOnChecksummedJournals : public CliOnSimulator {
+ protected:
+  std::string seed() const override {
+    return "[transducer]\naddress = 1\nvariant = 0x21\nversion = 3\nmoving = off\n";
+  }
+};
+
+TEST_F(CliOnChecksummedJournals, DamagedOrCutShortJournalsFailAndSayHowMuch) {
+  // A damaged record: printed as the program shows it, and the run fails.
+  sim().injectFault(1, "corrupt-record 5 archive=4 always");
+  const CliRun damaged = Run({"--format", "csv", "journal", "1", "4"});
+  EXPECT_EQ(damaged.status, 1) << damaged.err;
+  EXPECT_NE(damaged.err.find("1 of 20 records printed failed their checksum"), std::string::npos) << damaged.err;
+  EXPECT_NE(damaged.out.find("Ошибка CRC"), std::string::npos);
+  sim().clearFaults(1);
+  // A read cut short by a silent chunk says how far it got.
+  sim().injectFault(1, "silence always cmd=31 after=1");
+  const CliRun cut = Run({"--format", "csv", "journal", "1", "4"});
+  sim().clearFaults(1);
+  EXPECT_EQ(cut.status, 1);
+  EXPECT_NE(cut.err.find("a chunk failed after "), std::string::npos) << cut.err;
+  EXPECT_NE(cut.err.find(" of 20 records were written"), std::string::npos) << cut.err;
+}
+
 }  // namespace
 }  // namespace morvell::cli::testing

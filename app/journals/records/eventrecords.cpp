@@ -67,7 +67,7 @@ TJournalStep ModuleEvent(const TJournalRecord& r, const TJournalContext&, TJourn
   if (!HasSize(r, kModuleSize, out)) return TJournalStep::kStop;
   const uint8_t* d = r.data;
   const std::string name =
-      ChecksumOk(d, kModuleSize - 1) ? EventName(d[0], TEventList::kAWithout131) : journaltexts::kChecksumError;
+      RecordChecksumOk(d, kModuleSize - 1, out) ? EventName(d[0], TEventList::kAWithout131) : journaltexts::kChecksumError;
   out.lines.push_back(RecordNumberText(r.index) + name + "; " + plain::ShortDateTime(morvell::UnpackModbusTime(d + 1)) +
                       "   ; " + FormatC("%u", LoadLe16(d + 10)) + ";" + BitString(d[8], 0, 4, d[9], 0, 8));
   return TJournalStep::kGoOn;
@@ -77,7 +77,7 @@ TJournalStep TimestampEvent(const TJournalRecord& r, const TJournalContext& c, T
   if (!HasSize(r, kTimestampSize, out)) return TJournalStep::kStop;
   const uint8_t* d = r.data;
   const std::string name =
-      ChecksumOk(d, kTimestampSize - 1) ? EventName(d[0], TEventList::kA) : journaltexts::kChecksumError;
+      RecordChecksumOk(d, kTimestampSize - 1, out) ? EventName(d[0], TEventList::kA) : journaltexts::kChecksumError;
   out.lines.push_back(RecordNumberText(r.index) + name + "; " + TimestampText(LoadLe32(d + 1), c.summerTimeCorrection) +
                       FormatC(":%d", d[5] * 1000 / 256) + "   ; " + FormatC("%u", LoadLe16(d + 8)) + ";" +
                       FrequencyText(LoadLe16(d + 10), c) + ";" + BitString(d[6], 0, 4, d[7], 0, 8));

@@ -56,6 +56,7 @@ struct TJournalOutput {
   std::vector<std::string> lines;              // list lines, each beginning with the record number text
   std::vector<std::vector<std::string>> rows;  // profile journal: grid rows, cell 0 the record number
   std::optional<TJournalProblem> problem;
+  int damaged = 0;  // records shown with a checksum error
 };
 
 // What the formatters need to know of the device and the reading.

@@ -28,6 +28,12 @@ bool ChecksumOk(const uint8_t* data, size_t length) {
   return data[length] == static_cast<uint8_t>(0xFF ^ sum);
 }
 
+bool RecordChecksumOk(const uint8_t* data, size_t length, TJournalOutput& out) {
+  if (ChecksumOk(data, length)) return true;
+  ++out.damaged;
+  return false;
+}
+
 namespace {
 std::string Bits(uint8_t value, int first, int count) {
   std::string bits;

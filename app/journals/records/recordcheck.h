@@ -23,6 +23,8 @@ TJournalStep Box(TJournalOutput& output, const char* text);
 
 // The checksum byte at data[length]: 0xFF XOR the 8-bit sum of data[0..length).
 bool ChecksumOk(const uint8_t* data, size_t length);
+// ChecksumOk, counting a record that fails in `out.damaged`.
+bool RecordChecksumOk(const uint8_t* data, size_t length, TJournalOutput& out);
 
 // "TУ:%s TC:%s" with `telecontrolBits` bits of `telecontrol` from bit
 // `telecontrolFirst` and likewise for `telesignal`, lowest bit first.

@@ -18,13 +18,13 @@ TJournalStep PowerOnOff(const TJournalRecord& r, const TJournalContext& c, TJour
   if (c.variant == kVariantModule3743) {
     constexpr size_t kSize = 15;
     if (!HasSize(r, kSize, out)) return TJournalStep::kStop;
-    const bool good = ChecksumOk(d, kSize - 1);
+    const bool good = RecordChecksumOk(d, kSize - 1, out);
     off = good ? plain::ShortDateTime(morvell::UnpackModbusTime(d)) : journaltexts::kChecksumErrorPower;
     on = good ? plain::ShortDateTime(morvell::UnpackModbusTime(d + 7)) : journaltexts::kChecksumErrorPower;
   } else if (IsTimestampVariant(c.variant)) {
     constexpr size_t kSize = 9;
     if (!HasSize(r, kSize, out)) return TJournalStep::kStop;
-    const bool good = ChecksumOk(d, kSize - 1);
+    const bool good = RecordChecksumOk(d, kSize - 1, out);
     off = good ? TimestampText(morvell::LoadLe32(d), c.summerTimeCorrection) : journaltexts::kChecksumErrorPower;
     on = good ? TimestampText(morvell::LoadLe32(d + 4), c.summerTimeCorrection) : journaltexts::kChecksumErrorPower;
   } else {

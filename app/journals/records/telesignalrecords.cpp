@@ -14,7 +14,7 @@ TJournalStep Telesignals(const TJournalRecord& r, const TJournalContext&, TJourn
   constexpr size_t kSize = 11;
   if (!HasData(r, out) || !HasSize(r, kSize, out)) return TJournalStep::kStop;
   const uint8_t* d = r.data;
-  const std::string time = ChecksumOk(d, kSize - 1) ? plain::ShortDateTime(morvell::UnpackModbusTime(d))
+  const std::string time = RecordChecksumOk(d, kSize - 1, out) ? plain::ShortDateTime(morvell::UnpackModbusTime(d))
                                                     : std::string(journaltexts::kChecksumError);
   out.lines.push_back(RecordNumberText(r.index) + time + "   ; " + plain::FormatC("%u", d[7]) + " ; " +
                       plain::FormatC("%u", morvell::LoadLe16(d + 8)) + "; ");
