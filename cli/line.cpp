@@ -12,7 +12,6 @@ namespace morvell::cli {
 
 namespace {
 
-constexpr int kComCount = 30;  // the library's COM numbers
 constexpr int32_t kNetworkPort = 255;  // the port number network channels are opened with
 
 bool StartsWithCom(const std::string& text) {

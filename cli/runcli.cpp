@@ -116,11 +116,20 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
   Format format = Format::Text;
   if (!ParseFormat(option("--format", "text"), format)) return UsageError(err, "--format: text, csv or json");
-  line.settings = ReadProgramSettings(env.settingsPath);
+  // Settings and port maps that cannot be used stop the run before any
+  // device is asked: a COM number quietly mapped elsewhere, or a server port
+  // quietly taken as the default, would talk to the wrong line.
+  std::vector<std::string> problems;
+  line.settings = ReadProgramSettings(env.settingsPath, &problems);
   if (const std::string file = option("--port-map", ""); !file.empty()) {
     if (!ReadFile(file, line.portMap)) return UsageError(err, "--port-map: cannot read " + file);
+    for (const std::string& p : PortMapProblems(line.portMap, file, 0, kComCount)) problems.push_back(p);
   } else {
     line.portMap = line.settings.comPortMap;
+  }
+  if (!problems.empty()) {
+    for (const std::string& p : problems) err << "morvell-cli: " << p << '\n';
+    return kExitUsage;
   }
   line.trace = option("--trace", "");
 

@@ -642,3 +642,36 @@ TEST_F(CliOnChecksummedJournals, DamagedOrCutShortJournalsFailAndSayHowMuch) {
 
 }  // namespace
 }  // namespace morvell::cli::testing
+
+namespace morvell::cli::testing {
+namespace {
+
+TEST_F(CliOnSimulator, UnusableSettingsStopTheRunWithTheirFileAndLine) {
+  struct Case {
+    const char* settings;
+    const char* told;
+  } cases[] = {
+      {"[General]\nNetPort=abc\n", "Morvell.conf:2: NetPort=abc is not a number from 1 to 65535"},
+      {"[General]\n\nNetPort=99999\n", "Morvell.conf:3: NetPort=99999"},
+      {"[General]\nComPortMap=1=/dev/null;2=/dev/zero\n", "Morvell.conf:2: ComPortMap: an unquoted ';'"},
+      {"[General]\nComPortMap=\"1=/dev/null;COM2=/dev/zero\"\n", "Morvell.conf:2: \"COM2=/dev/zero\" is not n=path"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings);
+    WriteSettings(c.settings);
+    const CliRun run = Run({"info", "1"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(c.told), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+  WriteSettings("[General]\n");
+  const auto mapFile = config_ / "ports.map";
+  std::ofstream(mapFile) << "# the bench\n1=" << sim().path() << "\n31=/dev/null\n";
+  const CliRun run = Run({"--port-map", mapFile.string(), "info", "1"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("ports.map:3: \"31=/dev/null\" is not n=path with n from 1 to 30"), std::string::npos)
+      << run.err;
+}
+
+}  // namespace
+}  // namespace morvell::cli::testing
