@@ -17,6 +17,8 @@ class TChannelHost {
   virtual void SetChannelText(const QString& text, bool failure) = 0;
   virtual bool ClientMode() const = 0;
   virtual bool ServerMode() const = 0;
+  // The network service did not start at start-up: the "Сервер" item goes off.
+  virtual void ServerModeFailed() {}
 };
 
 void SetChannelHost(TChannelHost* host);

@@ -47,7 +47,7 @@ bool validHostName(const QString& name) {
 
 }  // namespace
 
-bool StartNetServer(bool quiet) {
+bool StartNetServer(bool quiet, QString* failure) {
   if (!quiet && sysCheckNT() == 0) return Messages().ShowError(QString::fromUtf8(texts::kServerNotNt));
   if (server() && server()->running()) return true;
   net::ServerConfig config;
@@ -55,12 +55,15 @@ bool StartNetServer(bool quiet) {
   config.port = static_cast<uint16_t>(settings::NetPort.Read());
   config.allowedPeers = settings::NetAllowedPeers.Read().toStdString();
   config.maxClients = std::max(1, static_cast<int>(settings::NetMaxClients.Read()));
+  config.idleTimeoutMs = std::clamp<int64_t>(settings::NetIdleTimeout.Read(), 1, 24 * 3600) * 1000;
   auto fresh = std::make_unique<net::NetServer>(
       config, [](uint16_t address, uint8_t command, const uint8_t* params, uint8_t* data, int32_t expected,
                  uint8_t preFlags) {
         return ipcCmdRun(ChannelOf(ChannelA), address, command, params, data, expected, preFlags, 0);
       });
-  if (!fresh->start()) {
+  std::string why;
+  if (!fresh->start(&why)) {
+    if (failure) *failure = QString::fromStdString(why);
     if (!quiet) Messages().ShowError(QString::fromUtf8(texts::kServerStartFailed));
     return false;
   }

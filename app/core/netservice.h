@@ -10,8 +10,9 @@
 namespace morvell {
 
 // Starts serving channel A; true once the listener is bound. `quiet` skips
-// the messages (the caller refreshes the status bar itself).
-bool StartNetServer(bool quiet);
+// the messages (the caller refreshes the status bar itself); `failure`
+// receives why a start failed.
+bool StartNetServer(bool quiet, QString* failure = nullptr);
 bool StopNetServer();
 bool IsNetServerRunning();
 // Stops without messages and waits for the connections (program end).

@@ -16,6 +16,8 @@ inline constexpr TIntKey NetClientPort{"NetClientPort", 47101};
 inline constexpr TTextKey NetBindAddress{"NetBindAddress", "127.0.0.1"};
 inline constexpr TTextKey NetAllowedPeers{"NetAllowedPeers", "127.0.0.1;::1"};
 inline constexpr TIntKey NetMaxClients{"NetMaxClients", 8};
+// Seconds a client may stay connected without sending a request.
+inline constexpr TIntKey NetIdleTimeout{"NetIdleTimeout", 300};
 // Servers offered for client mode: "name,comment" entries separated by ';'.
 inline constexpr TTextKey NetServers{"NetServers", ""};
 

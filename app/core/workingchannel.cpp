@@ -3,6 +3,8 @@
 #include "core/channelhost.h"
 #include "core/channelslots.h"
 #include "core/channelstate.h"
+#include "core/channeltexts.h"
+#include "core/messageservice.h"
 #include "core/netservice.h"
 #include "core/settingkeys.h"
 #include "io4710.h"
@@ -33,7 +35,15 @@ bool ReopenWorkingChannel() {
                          settings::CanalType.Read(), settings::ModeRTS.Read());
   }
   const int32_t channel = ChannelOf(ChannelA);
-  if (serve && opened && comGetCanalMode(channel) != IO_CANAL_NETWORK && !IsNetServerRunning()) StartNetServer(true);
+  if (serve && opened && comGetCanalMode(channel) != IO_CANAL_NETWORK && !IsNetServerRunning()) {
+    QString why;
+    if (!StartNetServer(true, &why)) {
+      // Nobody asked for this start in person: say that the line is not shared.
+      Messages().ShowError(QString::fromUtf8(texts::kServerStartFailed) +
+                           (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
+      if (host) host->ServerModeFailed();
+    }
+  }
   ShowChannelState(channel, false);
   return opened;
 }

@@ -244,6 +244,7 @@ void TfmMain::SetChannelText(const QString& text, bool failure) { SetPanel(1, te
 
 bool TfmMain::ClientMode() const { return portMenu_->ClientMode(); }
 bool TfmMain::ServerMode() const { return portMenu_->ServerMode(); }
+void TfmMain::ServerModeFailed() { portMenu_->SetServerMode(false); }
 
 QLabel* TfmMain::StatusPanel(int index) const { return index >= 0 && index < 4 ? panels_[index] : nullptr; }
 

@@ -85,6 +85,7 @@ class TfmMain : public QWidget, public TChannelHost, public TMainWindowService {
   void SetChannelText(const QString& text, bool failure) override;
   bool ClientMode() const override;
   bool ServerMode() const override;
+  void ServerModeFailed() override;
 
  protected:
   bool event(QEvent* e) override;

@@ -116,6 +116,10 @@ void TPortMenu::SyncCanalMarks() {
 
 bool TPortMenu::ClientMode() const { return clientItem_->isChecked(); }
 bool TPortMenu::ServerMode() const { return serverItem_->isChecked(); }
+void TPortMenu::SetServerMode(bool on) {
+  serverItem_->setChecked(on);
+  EnablePortItems();
+}
 
 void TPortMenu::LoadChecks() {
   clientItem_->setChecked(settings::NetClient.Read() != 0);

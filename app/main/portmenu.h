@@ -24,6 +24,9 @@ class TPortMenu : public QObject {
   // "Клиент" and "Сервер" as checked.
   bool ClientMode() const;
   bool ServerMode() const;
+  // Shows the network service as off (it did not start); the setting stays,
+  // so the next start tries again.
+  void SetServerMode(bool on);
   // The checks from the settings.
   void LoadChecks();
   // Enables the items by the client mode.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "connection.h"
@@ -17,15 +18,22 @@ namespace {
 
 constexpr int kSliceMs = 250;  // how often a waiting thread looks at the stop flag
 
-// Reads exactly `n` bytes; false when the peer went away or we are closing.
-bool readExact(int fd, uint8_t* p, size_t n, const std::atomic<bool>& closing) {
+// Reads exactly `n` bytes; false when the peer went away, sent nothing for
+// `idleMs` (0: no limit) or we are closing.
+bool readExact(int fd, uint8_t* p, size_t n, const std::atomic<bool>& closing, int64_t idleMs) {
+  auto lastByte = std::chrono::steady_clock::now();
   while (n > 0) {
     pollfd pfd{fd, POLLIN, 0};
     const int r = ::poll(&pfd, 1, kSliceMs);
     if (closing) return false;
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) return false;
-    if (r == 0) continue;
+    if (r == 0) {
+      if (idleMs > 0 && std::chrono::steady_clock::now() - lastByte >= std::chrono::milliseconds(idleMs))
+        return false;
+      continue;
+    }
+    lastByte = std::chrono::steady_clock::now();
     const ssize_t got = ::recv(fd, p, n, 0);
     if (got <= 0) return false;
     p += got;
@@ -151,7 +159,8 @@ void NetServer::listen() {
 
 void NetServer::serve(Client& client) {
   const int fd = client.fd;
-  ServeConnection([&](uint8_t* p, size_t n) { return readExact(fd, p, n, closing_); },
+  const int64_t idleMs = config_.idleTimeoutMs;
+  ServeConnection([&](uint8_t* p, size_t n) { return readExact(fd, p, n, closing_, idleMs); },
                   [fd](const uint8_t* p, size_t n) { return writeAll(fd, p, n); }, run_, config_.maxDataBytes);
   ::shutdown(fd, SHUT_RDWR);
 }

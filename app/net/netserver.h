@@ -22,6 +22,9 @@ struct ServerConfig {
   std::string allowedPeers = "127.0.0.1;::1";
   int maxClients = 8;
   uint32_t maxDataBytes = 0x10000;  // the most a request may ask for
+  // A client that sends nothing for this long is disconnected, so idle
+  // connections cannot hold every slot; 0 never.
+  int64_t idleTimeoutMs = 300000;
 };
 
 // Runs one request on the served line; fills `data` with `expected` bytes on

@@ -36,6 +36,7 @@ class RecordingHost : public TChannelHost {
   }
   bool ClientMode() const override { return client; }
   bool ServerMode() const override { return server; }
+  void ServerModeFailed() override { server = false; }
   int stops = 0;
   QString text;
   bool failure = false;
@@ -139,6 +140,21 @@ TEST_F(Channels, WorkingChannelFromTheSettings) {
   EXPECT_EQ(ipcCmdRun(a, 2, 8, nullptr, id, 10, 0, 0), 1);
   EXPECT_TRUE(RequireWorkingChannel());
   EXPECT_TRUE(messages_.MessageTexts().isEmpty());
+}
+
+// A line service asked for by the settings that cannot start at start-up
+// (its port taken) says so, and its menu item goes off.
+TEST_F(Channels, ServiceThatDoesNotStartIsToldAndUnchecked) {
+  const auto [taken, port] = morvell::testing::LoopbackSocket(1);
+  settings::NetPort.Write(port);
+  host_.server = true;
+  ASSERT_TRUE(ReopenWorkingChannel());
+  EXPECT_FALSE(IsNetServerRunning());
+  EXPECT_FALSE(host_.server);
+  ASSERT_EQ(messages_.MessageTexts().size(), 1);
+  EXPECT_TRUE(messages_.MessageTexts()[0].startsWith(QString::fromUtf8("Сервер запустить не удалось: ")))
+      << messages_.MessageTexts()[0].toStdString();
+  ::close(taken);
 }
 
 TEST_F(Channels, FailuresNameThePortAndTheReason) {

@@ -35,10 +35,12 @@ class NetService : public ::testing::Test {
     sim_.reset();
     io4710::resetSettings();
   }
-  void startServer(const std::string& peers = "127.0.0.1;::1") {
+  void startServer(const std::string& peers = "127.0.0.1;::1", int maxClients = 8, int64_t idleMs = 300000) {
     ServerConfig config;
     config.port = 0;
     config.allowedPeers = peers;
+    config.maxClients = maxClients;
+    config.idleTimeoutMs = idleMs;
     const io_handle_t line = line_;
     server_ = std::make_unique<NetServer>(
         config, [line](uint16_t address, uint8_t command, const uint8_t* params, uint8_t* data, int32_t expected,
@@ -140,6 +142,23 @@ TEST_F(NetService, StopKeepsConnectedClientsAndRefusesNewOnes) {
   EXPECT_FALSE(server_->running());
   EXPECT_EQ(ipcCmdRun(h, 3, 8, nullptr, id, 10, 0, 0), 1);
   EXPECT_EQ(client("\\\\localhost\\pipe\\Morvell"), -1);
+}
+
+// Connections that send nothing cannot keep the slots: each is closed after
+// the idle time-out, and a client that wants the line gets it.
+TEST_F(NetService, IdleConnectionsAreClosedAndFreeTheirSlots) {
+  startServer("127.0.0.1;::1", 2, 400);
+  const int idle[2] = {rawConnect(), rawConnect()};
+  for (int fd : idle) {
+    timeval wait{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    uint8_t byte;
+    EXPECT_EQ(::recv(fd, &byte, 1, 0), 0) << "closed by the server";
+    ::close(fd);
+  }
+  const io_handle_t h = client();
+  uint8_t id[10];
+  EXPECT_EQ(ipcCmdRun(h, 3, 8, nullptr, id, 10, 0, 0), 1);
 }
 
 TEST(NetServerStart, BindFailureIsReported) {
