@@ -1,9 +1,11 @@
 #include "trace.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <mutex>
 
@@ -54,10 +56,19 @@ void traceRecord(const std::string& prefix, const uint8_t* data, size_t length, 
   std::lock_guard lock(fileMutex);
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0 && st.st_size > kTraceLimit) ::unlink(path.c_str());
-  std::FILE* f = std::fopen(path.c_str(), "ab");
-  if (!f) return;  // the record is dropped
-  std::fwrite(line.data(), 1, line.size(), f);
-  std::fclose(f);
+  // The packet log shows what devices answered: only its owner reads it.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd < 0) return;  // the record is dropped
+  const char* p = line.data();
+  size_t left = line.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  ::close(fd);
 }
 
 }  // namespace io4710

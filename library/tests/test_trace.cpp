@@ -58,6 +58,9 @@ TEST_F(Trace, FramesAndFailures) {
   EXPECT_EQ(header.substr(0, 20), "        1d 00 21 00 ");
   EXPECT_EQ(packet.substr(0, 17), "           0a 0b ");
   EXPECT_EQ(end.substr(0, 30), "    ErrorCRCEndPocket  0 : 18 ");
+  // Only its owner may read what the devices answered.
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST_F(Trace, SecretsAreNeverWritten) {
