@@ -105,7 +105,13 @@ INSTANTIATE_TEST_SUITE_P(Texts, SeedErrors,
                                            BadSeed{"[transducer]\nphase_error = 46\n", 2},
                                            BadSeed{"[transducer]\nstand = maybe\n", 2},
                                            BadSeed{"[transducer]\nreference = 2\n", 2},
-                                           BadSeed{"[stand]\nf = 0\n", 2}));
+                                           BadSeed{"[stand]\nf = 0\n", 2},
+                                           BadSeed{"[transducer]\nload = nan\n", 2},
+                                           BadSeed{"[transducer]\n\npower_factor = inf\n", 3},
+                                           BadSeed{"[transducer]\narchive4_shape = 0,300\n", 2},
+                                           BadSeed{"[transducer]\narchive4_shape = 16,0\n", 2},
+                                           BadSeed{"[transducer]\narchive4_shape = 1,2\narchive4_records = 01 02 03\n", 3},
+                                           BadSeed{"[rk3743]\narchive4_shape = 0,10\n", 2}));
 
 }  // namespace
 }  // namespace morvell::sim

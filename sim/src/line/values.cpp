@@ -1,6 +1,7 @@
 #include "line/values.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -31,7 +32,8 @@ std::optional<double> parseReal(std::string_view s) {
   const std::string text(s);
   char* end = nullptr;
   const double v = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size()) return std::nullopt;
+  // nan and inf pass every range check: no key takes them.
+  if (end != text.c_str() + text.size() || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 

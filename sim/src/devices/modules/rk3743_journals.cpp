@@ -178,7 +178,7 @@ std::optional<bool> Rk3743Journals::configure(std::string_view key, std::string_
     const size_t comma = value.find(',');
     auto size = transducer::boundedNumber(value.substr(0, comma), 0xFF);
     auto capacity = comma == std::string_view::npos ? std::nullopt : transducer::boundedNumber(value.substr(comma + 1), 0x7FFF);
-    if (!size || !capacity) return error = name + " takes a record size and a capacity, e.g. 13,300", false;
+    if (!size || *size == 0 || !capacity || *capacity == 0) return error = name + " takes a record size and a capacity, e.g. 13,300", false;
     archives_.insert_or_assign(static_cast<uint8_t>(kind),
                                Archive(static_cast<uint8_t>(*size), *capacity, DeviceClock::encode(now)));
     return true;

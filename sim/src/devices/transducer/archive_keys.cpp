@@ -29,6 +29,8 @@ std::optional<bool> configureArchiveField(Archive& a, std::string_view field, st
     auto b = hexBytes(value);
     if (!b || a.recordSize() == 0 || b->size() % a.recordSize())
       return error = name + " takes hex bytes, whole records of " + std::to_string(a.recordSize()), false;
+    if (b->size() / a.recordSize() > a.capacity())
+      return error = name + " takes at most " + std::to_string(a.capacity()) + " records (the capacity)", false;
     a.empty();
     for (size_t at = 0; at < b->size(); at += a.recordSize()) a.append(b->data() + at);
     return true;

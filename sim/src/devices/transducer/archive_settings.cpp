@@ -42,7 +42,7 @@ std::optional<bool> Transducer::configureArchive(std::string_view key, std::stri
     const size_t comma = value.find(',');
     auto size = boundedNumber(value.substr(0, comma), 0xFF);
     auto capacity = comma == std::string_view::npos ? std::nullopt : parseUnsigned(value.substr(comma + 1));
-    if (!size || !capacity || *capacity > kMaxArchiveSlots)
+    if (!size || *size == 0 || !capacity || *capacity == 0 || *capacity > kMaxArchiveSlots)
       return error = name + " takes a record size and a capacity up to 65536, e.g. 16,300", false;
     archives_.reshape(static_cast<uint8_t>(kind), static_cast<uint8_t>(*size), static_cast<uint32_t>(*capacity), now);
     return true;
