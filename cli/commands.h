@@ -24,6 +24,8 @@ struct CommandRow {
 };
 
 const std::vector<CommandRow>& Commands();
+// The options every command takes, before or after its name.
+const std::vector<Option>& GlobalOptions();
 
 // The runners.
 int RunScan(Session& session, const Arguments& args);

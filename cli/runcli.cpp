@@ -9,10 +9,15 @@
 
 namespace morvell::cli {
 
+const std::vector<Option>& GlobalOptions() {
+  static const std::vector<Option> options = {{"--line"},   {"--port-map"}, {"--speed"},       {"--timeout"},
+                                              {"--format"}, {"--trace"},    {"--help", false}, {"-h", false}};
+  return options;
+}
+
 namespace {
 
-const std::vector<Option> kGlobalOptions = {{"--line"},    {"--port-map"}, {"--speed"}, {"--timeout"},
-                                                {"--format"},  {"--trace"},    {"--help", false}, {"-h", false}};
+const std::vector<Option>& kGlobalOptions = GlobalOptions();
 
 constexpr int64_t kMaxSpeed = 4000000;
 constexpr int64_t kMaxTimeoutMs = 600000;

@@ -11,7 +11,7 @@
 namespace morvell::net {
 namespace {
 
-constexpr uint32_t kAnswerBytes = 4;
+constexpr uint32_t kAnswerBytes = kRegistrationAnswerBytes;
 
 void putName(std::string& record, size_t at, const std::string& name) {
   const size_t n = std::min(name.size(), kClientNameMax);
@@ -53,21 +53,28 @@ int32_t openRegisteredChannel(const std::string& server, const std::string& clie
   io4710::packPipeBlock(request, block);
   const std::string record = registrationRecord(userName(), computerName(), clientName);
   uint8_t answer[kAnswerBytes] = {};
+  uint8_t reply[io4710::kPipeBlockSize] = {};
   bool ok = _comSendData(h, block, sizeof block) == 1 &&
             _comSendData(h, reinterpret_cast<const uint8_t*>(record.data()), static_cast<int32_t>(record.size())) == 1 &&
-            _comReadData(h, block, sizeof block) == 1;
-  if (ok) {
-    const io4710::PipeBlock reply = io4710::unpackPipeBlock(block);
-    // The reply echoes the request's mark and code, and the answer is one
-    // 32-bit value: anything else is not a registration.
-    ok = reply.mark == kRegistrationMark && reply.command == request.command && reply.result != 0 &&
-         reply.dataCount == kAnswerBytes && _comReadData(h, answer, sizeof answer) == 1;
-  }
-  uint32_t accepted = 0;
-  std::memcpy(&accepted, answer, sizeof accepted);
-  if (ok && accepted != 0) return h;
+            _comReadData(h, reply, sizeof reply) == 1;
+  // The answer is read only after a block that announces it.
+  ok = ok && registrationAnnounces(reply) && _comReadData(h, answer, sizeof answer) == 1;
+  if (ok && registrationAccepted(reply, answer)) return h;
   comCloseDevice(h);
   return IO4710_NO_CHANNEL;
+}
+
+bool registrationAnnounces(const uint8_t* block) {
+  const io4710::PipeBlock reply = io4710::unpackPipeBlock(block);
+  // The reply echoes the request's mark and code, and the answer is one
+  // 32-bit value: anything else is not a registration.
+  return reply.mark == kRegistrationMark && reply.command == 1 && reply.result != 0 && reply.dataCount == kAnswerBytes;
+}
+
+bool registrationAccepted(const uint8_t* block, const uint8_t* answer) {
+  uint32_t accepted = 0;
+  std::memcpy(&accepted, answer, sizeof accepted);
+  return registrationAnnounces(block) && accepted != 0;
 }
 
 }  // namespace morvell::net
