@@ -8,9 +8,23 @@
 #include "tools/fmmusedcomports.h"
 #include "tools/fmping.h"
 #include "tools/fmmtestcanal.h"
+#include "tools/fmmconverter.h"
+#include "core/mainwindowservice.h"
 #include "core/commandtable.h"
 
 namespace morvell {
+namespace {
+
+// The live reading cycle is paused while `show` runs and resumed afterwards.
+template <class F>
+void WithReadingPaused(F&& show) {
+  TMainWindowService* main = MainWindowService();
+  const bool wasRunning = main && main->StopReading(false);
+  show();
+  if (main) main->ResumeReading(wasRunning);
+}
+
+}  // namespace
 
 void RegisterToolWindows(TWindowRegistry& registry) {
   registry.RegisterWindow(QStringLiteral("TfmmDllConfig"),
@@ -46,6 +60,20 @@ void RegisterToolWindows(TWindowRegistry& registry) {
   registry.RegisterCommand(CommandName(TCommand::Ping), [&registry](const TOpenRequest&) {
     auto* window = registry.Find<TfmmPing>(QStringLiteral("TfmmPing"));
     return window && window->ShowPortLoopTest();
+  });
+  registry.RegisterWindow(QStringLiteral("TConverter"), [](QWidget* main) { return new TConverter(main); });
+  // The converter changes the working channel's port speed: the reading cycle waits meanwhile.
+  registry.RegisterCommand(CommandName(TCommand::RK3744), [&registry](const TOpenRequest& r) {
+    auto* window = registry.Find<TConverter>(QStringLiteral("TConverter"));
+    if (!window || r.channel == -1) return false;
+    WithReadingPaused([&] { window->OpenForService(r.channel); });
+    return true;
+  });
+  registry.RegisterCommand(QStringLiteral("ConverterProduction"), [&registry](const TOpenRequest& r) {
+    auto* window = registry.Find<TConverter>(QStringLiteral("TConverter"));
+    if (!window || r.channel == -1) return false;
+    WithReadingPaused([&] { window->OpenForProduction(r.channel); });
+    return true;
   });
   registry.RegisterWindow(QStringLiteral("TfmTestCanal"), [](QWidget* main) { return new TfmTestCanal(main); });
   registry.RegisterCommand(CommandName(TCommand::ChannelTest), [&registry](const TOpenRequest&) {
