@@ -9,6 +9,7 @@
 #include "tools/fmping.h"
 #include "tools/fmmtestcanal.h"
 #include "tools/fmmconverter.h"
+#include "tools/fmmgethexcrc.h"
 #include "core/mainwindowservice.h"
 #include "core/commandtable.h"
 
@@ -74,6 +75,12 @@ void RegisterToolWindows(TWindowRegistry& registry) {
     if (!window || r.channel == -1) return false;
     WithReadingPaused([&] { window->OpenForProduction(r.channel); });
     return true;
+  });
+  registry.RegisterWindow(QStringLiteral("TfmGetHexCRC"), [](QWidget* main) { return new TfmGetHexCRC(main); });
+  // True when the typed checksum is the device's (the window's result flag 1).
+  registry.RegisterCommand(QStringLiteral("HexChecksumCompare"), [&registry](const TOpenRequest& r) {
+    auto* window = registry.Find<TfmGetHexCRC>(QStringLiteral("TfmGetHexCRC"));
+    return window && r.channel != -1 && r.address >= 0 && window->Open(r.channel, r.address) == 1;
   });
   registry.RegisterWindow(QStringLiteral("TfmTestCanal"), [](QWidget* main) { return new TfmTestCanal(main); });
   registry.RegisterCommand(CommandName(TCommand::ChannelTest), [&registry](const TOpenRequest&) {
