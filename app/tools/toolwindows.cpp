@@ -10,6 +10,7 @@
 #include "tools/fmmtestcanal.h"
 #include "tools/fmmconverter.h"
 #include "tools/fmmgethexcrc.h"
+#include "tools/fmmtools.h"
 #include "core/mainwindowservice.h"
 #include "core/commandtable.h"
 
@@ -81,6 +82,12 @@ void RegisterToolWindows(TWindowRegistry& registry) {
   registry.RegisterCommand(QStringLiteral("HexChecksumCompare"), [&registry](const TOpenRequest& r) {
     auto* window = registry.Find<TfmGetHexCRC>(QStringLiteral("TfmGetHexCRC"));
     return window && r.channel != -1 && r.address >= 0 && window->Open(r.channel, r.address) == 1;
+  });
+  registry.RegisterWindow(QStringLiteral("TTools"), [](QWidget* main) { return new TTools(main); });
+  // The main window's hidden item "К-Реконфигурация".
+  registry.RegisterCommand(QStringLiteral("Reconfiguration"), [&registry](const TOpenRequest& r) {
+    auto* tools = registry.Find<TTools>(QStringLiteral("TTools"));
+    return tools && r.channel != -1 && tools->ReconfigureClick(r.channel);
   });
   registry.RegisterWindow(QStringLiteral("TfmTestCanal"), [](QWidget* main) { return new TfmTestCanal(main); });
   registry.RegisterCommand(CommandName(TCommand::ChannelTest), [&registry](const TOpenRequest&) {
