@@ -11,6 +11,7 @@
 #include "tools/fmmconverter.h"
 #include "tools/fmmgethexcrc.h"
 #include "tools/fmmtools.h"
+#include "tools/fmmtest.h"
 #include "core/mainwindowservice.h"
 #include "core/commandtable.h"
 
@@ -88,6 +89,14 @@ void RegisterToolWindows(TWindowRegistry& registry) {
   registry.RegisterCommand(QStringLiteral("Reconfiguration"), [&registry](const TOpenRequest& r) {
     auto* tools = registry.Find<TTools>(QStringLiteral("TTools"));
     return tools && r.channel != -1 && tools->ReconfigureClick(r.channel);
+  });
+  registry.RegisterWindow(QStringLiteral("TfmTest"), [](QWidget* main) { return new TfmTest(main); });
+  // The bench loops probe the line without its lock: the reading cycle waits meanwhile.
+  registry.RegisterCommand(CommandName(TCommand::TestOperations), [&registry](const TOpenRequest& r) {
+    auto* window = registry.Find<TfmTest>(QStringLiteral("TfmTest"));
+    if (!window || r.channel == -1) return false;
+    WithReadingPaused([&] { window->Open(r.channel); });
+    return true;
   });
   registry.RegisterWindow(QStringLiteral("TfmTestCanal"), [](QWidget* main) { return new TfmTestCanal(main); });
   registry.RegisterCommand(CommandName(TCommand::ChannelTest), [&registry](const TOpenRequest&) {
