@@ -7,7 +7,6 @@
 
 #include <QDate>
 #include <QString>
-
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -63,7 +62,8 @@ class TConverterDevice {
  public:
   using TActivity = std::function<void(const QString&)>;
 
-  explicit TConverterDevice(int32_t channel, TActivity activity = {}) : channel_(channel), activity_(std::move(activity)) {}
+  explicit TConverterDevice(int32_t channel, TActivity activity = {})
+      : channel_(channel), activity_(std::move(activity)) {}
 
   bool ReadSpeeds(uint8_t& rs232, uint8_t& rs485) const;
   bool ReadIdentity(TConverterRecord& identity) const;

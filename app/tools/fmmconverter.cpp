@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
 #include <memory>
 
 #include "core/channelslots.h"
@@ -162,9 +161,8 @@ void TConverter::Run(const char* activity, TJob job, std::function<void(const TC
   const int32_t channel = channel_;
   const bool started = worker_.Start(
       [job, outcome, channel](TWorkerContext& context) {
-        const TConverterDevice device(channel, [&context](const QString& text) {
-          context.Post([text] { Messages().ShowActivity(text); });
-        });
+        const TConverterDevice device(
+            channel, [&context](const QString& text) { context.Post([text] { Messages().ShowActivity(text); }); });
         *outcome = job(device);
       },
       [this, outcome, after] {
@@ -202,7 +200,8 @@ void TConverter::SetButtonClick() {
 
 void TConverter::BuildButtonClick() {
   prepared_.reset();
-  Run(utilitytexts::kSearching, [](const TConverterDevice& d) { return d.Get(); },
+  Run(
+      utilitytexts::kSearching, [](const TConverterDevice& d) { return d.Get(); },
       [this](const TConverterOutcome& read) { Prepared(read); });
 }
 
@@ -223,7 +222,9 @@ void TConverter::Prepared(const TConverterOutcome& read) {
 }
 
 void TConverter::ShowState(const TConverterState& state) {
-  const auto select = [](QComboBox* list, uint8_t code) { list->setCurrentIndex(list->findData(static_cast<uint>(code))); };
+  const auto select = [](QComboBox* list, uint8_t code) {
+    list->setCurrentIndex(list->findData(static_cast<uint>(code)));
+  };
   select(speed232_, state.rs232);
   select(speed485_, state.rs485);
   const TConverterRecord& id = state.identity;
@@ -236,7 +237,8 @@ void TConverter::FollowPort(uint32_t speed) {
   // The working channel's stored speed and its status text follow the port.
   if (speed == 0 || channel_ == -1 || channel_ != ChannelOf(ChannelA)) return;
   if (comGetCanalMode(channel_) == IO_CANAL_NETWORK) return;
-  if (static_cast<uint32_t>(settings::ComPortSpeedA.Read()) != speed) settings::ComPortSpeedA.Write(static_cast<int32_t>(speed));
+  if (static_cast<uint32_t>(settings::ComPortSpeedA.Read()) != speed)
+    settings::ComPortSpeedA.Write(static_cast<int32_t>(speed));
   ShowChannelState(channel_, false);
 }
 

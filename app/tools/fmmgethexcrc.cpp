@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-
 #include <memory>
 
 #include "core/messageservice.h"
@@ -56,7 +55,8 @@ void TfmGetHexCRC::StartCheckCRCClick() {
         check_->setEnabled(true);
         result_ = outcome->result;
         if (!outcome->message.isEmpty())
-          Messages().SystemBox(Utf8(utilitytexts::kBoxCaption), outcome->message, TBoxButtons::Ok, TBoxIcon::Information);
+          Messages().SystemBox(Utf8(utilitytexts::kBoxCaption), outcome->message, TBoxButtons::Ok,
+                               TBoxIcon::Information);
         done(result_ == 1 ? QDialog::Accepted : QDialog::Rejected);
       });
   if (!started) check_->setEnabled(true);

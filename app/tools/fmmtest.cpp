@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
 #include <memory>
 
 #include "core/messages.h"
@@ -144,7 +143,8 @@ void TfmTest::RunCanalTestClick() {
     RunChannelTest(channel, context, [this, &context](const TLoopCounts& counts) {
       context.Post([this, counts] {
         if (counts.address >= 0)
-          canalPass_->setText(QString::number(counts.passes) + Utf8(utilitytexts::kAddressMark) + HexText(counts.address, 2));
+          canalPass_->setText(QString::number(counts.passes) + Utf8(utilitytexts::kAddressMark) +
+                              HexText(counts.address, 2));
         Show(canalErrors_, counts.failures);
       });
     });

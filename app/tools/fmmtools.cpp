@@ -4,7 +4,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QVBoxLayout>
-
 #include <memory>
 
 #include "core/channelslots.h"

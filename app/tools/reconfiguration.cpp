@@ -4,12 +4,12 @@
 #include <cmath>
 #include <vector>
 
-#include "production/coefficients/coefficienttexts.h"
 #include "core/fixedpause.h"
 #include "core/messages.h"
 #include "core/utf8text.h"
 #include "io4710.h"
 #include "production/coefficientdevice.h"
+#include "production/coefficients/coefficienttexts.h"
 #include "tools/utilitytexts.h"
 
 namespace morvell {

@@ -1,19 +1,19 @@
 #include "tools/toolwindows.h"
 
+#include "core/commandtable.h"
 #include "core/dllconfig.h"
+#include "core/mainwindowservice.h"
 #include "core/windowregistry.h"
 #include "main/questions.h"
-#include "tools/fmmservernt.h"
-#include "tools/fmmportstat.h"
-#include "tools/fmmusedcomports.h"
-#include "tools/fmping.h"
-#include "tools/fmmtestcanal.h"
 #include "tools/fmmconverter.h"
 #include "tools/fmmgethexcrc.h"
-#include "tools/fmmtools.h"
+#include "tools/fmmportstat.h"
+#include "tools/fmmservernt.h"
 #include "tools/fmmtest.h"
-#include "core/mainwindowservice.h"
-#include "core/commandtable.h"
+#include "tools/fmmtestcanal.h"
+#include "tools/fmmtools.h"
+#include "tools/fmmusedcomports.h"
+#include "tools/fmping.h"
 
 namespace morvell {
 namespace {

@@ -3,13 +3,13 @@
 // the identity, and what each failure says.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/fixedpause.h"
 #include "core/messages.h"
 #include "devicelinetest.h"
 #include "tools/converterdevice.h"
 #include "tools/utilitytexts.h"
-
-#include <algorithm>
 
 namespace morvell {
 namespace {
@@ -60,12 +60,11 @@ TEST_F(NoConverter, NotFoundAndThePortBackAtItsSpeed) {
 }
 
 TEST_F(Converter, SpeedsWrittenAndReadBackThePortFollowing) {
-  const struct {
-    uint32_t rs232, rs485;
-  } cases[] = {{19200, 4800}, {4800, 19200}, {4800, 1200}};
+  const struct { uint32_t rs232, rs485; } cases[] = {{19200, 4800}, {4800, 19200}, {4800, 1200}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rs232);
-    const TConverterOutcome set = TConverterDevice(handle_).Set(ConverterCode(c.rs232), ConverterCode(c.rs485), std::nullopt);
+    const TConverterOutcome set =
+        TConverterDevice(handle_).Set(ConverterCode(c.rs232), ConverterCode(c.rs485), std::nullopt);
     ASSERT_TRUE(set.ok) << set.message.toStdString();
     EXPECT_TRUE(set.message.isEmpty());
     EXPECT_EQ(set.portSpeed, c.rs232);
@@ -127,8 +126,9 @@ TEST_F(Converter, ProductionWritesTheIdentityMadeToday) {
   sim().withModule(0, [&](auto& m) {
     for (const std::string& line : m.show()) listing += line + "\n";
   });
-  EXPECT_NE(listing.find("serial 4242 made " + QDate::currentDate().toString("yyyy-MM-dd").toStdString() + " (written)"),
-            std::string::npos)
+  EXPECT_NE(
+      listing.find("serial 4242 made " + QDate::currentDate().toString("yyyy-MM-dd").toStdString() + " (written)"),
+      std::string::npos)
       << listing;
 }
 

@@ -6,8 +6,8 @@
 #include "core/fixedpause.h"
 #include "core/messages.h"
 #include "devicelinetest.h"
-#include "production/coefficients/coefficienttexts.h"
 #include "production/coefficientdevice.h"
+#include "production/coefficients/coefficienttexts.h"
 #include "tools/reconfiguration.h"
 #include "tools/utilitytexts.h"
 
@@ -44,12 +44,12 @@ TEST_F(Reconfiguration, ByListAndPhases) {
     // Expected voltage, power 1 and power 2 words of groups A and B (C as A).
     int voltageA, powerA, power2A, voltageB, powerB;
   } cases[] = {
-      {1, utilitytexts::kDone, 0, 9332, 11202, 18668, 9332, 11202},                  // both lists, three phases
-      {1, utilitytexts::kAlreadyDone, 2842, 9332, 11202, 18668, 9332, 11202},        // a second run
-      {2, utilitytexts::kDone, 0, 2500, 11202, 18668, 2500, 3001},                   // power only, two phases
-      {3, utilitytexts::kNotListed, 68378, 2500, 3001, 5001, 2500, 3001},            // 2842 + 65536
-      {4, utilitytexts::kWriteFailed, 0, 2500, 3001, 20000, 2500, 3001},             // word 4 would pass 65535
-      {9, nullptr, kUnchanged, 0, 0, 0, 0, 0},                                       // nobody there
+      {1, utilitytexts::kDone, 0, 9332, 11202, 18668, 9332, 11202},            // both lists, three phases
+      {1, utilitytexts::kAlreadyDone, 2842, 9332, 11202, 18668, 9332, 11202},  // a second run
+      {2, utilitytexts::kDone, 0, 2500, 11202, 18668, 2500, 3001},             // power only, two phases
+      {3, utilitytexts::kNotListed, 68378, 2500, 3001, 5001, 2500, 3001},      // 2842 + 65536
+      {4, utilitytexts::kWriteFailed, 0, 2500, 3001, 20000, 2500, 3001},       // word 4 would pass 65535
+      {9, nullptr, kUnchanged, 0, 0, 0, 0, 0},                                 // nobody there
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.address);

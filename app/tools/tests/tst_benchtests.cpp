@@ -46,7 +46,8 @@ class BenchTests : public QObject {
     Click(window_.get(), "RunCanalTest");
     QCOMPARE(window_->Running(), TfmTest::TLoop::Channel);
     QVERIFY(!Enabled(window_.get(), "TestX"));
-    QTRY_VERIFY(Text(window_.get(), "CanalPassLabel").startsWith(QStringLiteral("3") + Utf(utilitytexts::kAddressMark)));
+    QTRY_VERIFY(
+        Text(window_.get(), "CanalPassLabel").startsWith(QStringLiteral("3") + Utf(utilitytexts::kAddressMark)));
     QVERIFY(Text(window_.get(), "CanalPassLabel").endsWith(Utf(utilitytexts::kAddressMark) + QStringLiteral("05")));
     sim.injectFault(5, "silence times=2");
     QTRY_COMPARE(Text(window_.get(), "CanalErrorLabel"), QStringLiteral("2"));

@@ -64,7 +64,8 @@ class UtilityWindows : public QObject {
         continue;
       }
       QCOMPARE(messages_.Count(TShownKind::SystemBox), 1);
-      const auto box = std::find_if(shown.begin(), shown.end(), [](const TShown& s) { return s.kind == TShownKind::SystemBox; });
+      const auto box =
+          std::find_if(shown.begin(), shown.end(), [](const TShown& s) { return s.kind == TShownKind::SystemBox; });
       QCOMPARE(box->caption, QString::fromUtf8(utilitytexts::kBoxCaption));
       QCOMPARE(box->text, QString::fromUtf8(c.message));
     }
@@ -72,7 +73,8 @@ class UtilityWindows : public QObject {
 
   void reconfigurationFromTools() {
     SimLine sim(
-        "[transducer]\naddress = 2\nserial = 2838\ncoefficients = E8 03 C4 09 B9 0B A0 0F 89 13 E8 03 C4 09 B9 0B A0 0F "
+        "[transducer]\naddress = 2\nserial = 2838\ncoefficients = E8 03 C4 09 B9 0B A0 0F 89 13 E8 03 C4 09 B9 0B A0 "
+        "0F "
         "89 13 E8 03 C4 09 B9 0B A0 0F 89 13 00 40 10 27 08\n");
     QVERIFY(OpenChannel(ChannelA, sim.comPort(), 9600, IO_CANAL_DIRECT, IO_RTS_OFF));
     TRecordedPauses pauses;
