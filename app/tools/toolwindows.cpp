@@ -1,5 +1,6 @@
 #include "tools/toolwindows.h"
 
+#include "core/channelslots.h"
 #include "core/commandtable.h"
 #include "core/dllconfig.h"
 #include "core/mainwindowservice.h"
@@ -25,6 +26,12 @@ void WithReadingPaused(F&& show) {
   const bool wasRunning = main && main->StopReading(false);
   show();
   if (main) main->ResumeReading(wasRunning);
+}
+
+// The request's channel, else the working channel (its absence told).
+int32_t ChannelFor(const TOpenRequest& r) {
+  if (r.channel != -1) return r.channel;
+  return RequireWorkingChannel() ? ChannelOf(ChannelA) : -1;
 }
 
 }  // namespace
@@ -68,14 +75,16 @@ void RegisterToolWindows(TWindowRegistry& registry) {
   // The converter changes the working channel's port speed: the reading cycle waits meanwhile.
   registry.RegisterCommand(CommandName(TCommand::RK3744), [&registry](const TOpenRequest& r) {
     auto* window = registry.Find<TConverter>(QStringLiteral("TConverter"));
-    if (!window || r.channel == -1) return false;
-    WithReadingPaused([&] { window->OpenForService(r.channel); });
+    const int32_t channel = ChannelFor(r);
+    if (!window || channel == -1) return false;
+    WithReadingPaused([&] { window->OpenForService(channel); });
     return true;
   });
   registry.RegisterCommand(QStringLiteral("ConverterProduction"), [&registry](const TOpenRequest& r) {
     auto* window = registry.Find<TConverter>(QStringLiteral("TConverter"));
-    if (!window || r.channel == -1) return false;
-    WithReadingPaused([&] { window->OpenForProduction(r.channel); });
+    const int32_t channel = ChannelFor(r);
+    if (!window || channel == -1) return false;
+    WithReadingPaused([&] { window->OpenForProduction(channel); });
     return true;
   });
   registry.RegisterWindow(QStringLiteral("TfmGetHexCRC"), [](QWidget* main) { return new TfmGetHexCRC(main); });
@@ -94,8 +103,9 @@ void RegisterToolWindows(TWindowRegistry& registry) {
   // The bench loops probe the line without its lock: the reading cycle waits meanwhile.
   registry.RegisterCommand(CommandName(TCommand::TestOperations), [&registry](const TOpenRequest& r) {
     auto* window = registry.Find<TfmTest>(QStringLiteral("TfmTest"));
-    if (!window || r.channel == -1) return false;
-    WithReadingPaused([&] { window->Open(r.channel); });
+    const int32_t channel = ChannelFor(r);
+    if (!window || channel == -1) return false;
+    WithReadingPaused([&] { window->Open(channel); });
     return true;
   });
   registry.RegisterWindow(QStringLiteral("TfmTestCanal"), [](QWidget* main) { return new TfmTestCanal(main); });
