@@ -184,6 +184,21 @@ void TfmmSetSerialNumber::ExitButtonClick() {
 
 void RegisterSerialNumberWindow(TWindowRegistry& registry) {
   registry.RegisterWindow(QStringLiteral("TfmmSetSerialNumber"), [](QWidget* main) { return new TfmmSetSerialNumber(main); });
+  // The interface converter's question, converter mode: extra "values" is a
+  // QObject whose properties "serial", "hardware" and "software" go in and
+  // come back; false when the window was left with "Выход".
+  registry.RegisterCommand(QStringLiteral("ConverterSerialNumber"), [&registry](const TOpenRequest& r) {
+    auto* window = registry.Find<TfmmSetSerialNumber>(QStringLiteral("TfmmSetSerialNumber"));
+    QObject* values = r.extra.value(QStringLiteral("values")).value<QObject*>();
+    if (!window || !values) return false;
+    TConverterIdentity identity{values->property("serial").toUInt(), values->property("hardware").toInt(),
+                                values->property("software").toInt()};
+    if (!window->OpenForConverter(identity)) return false;
+    values->setProperty("serial", identity.serial);
+    values->setProperty("hardware", identity.hardwareVersion);
+    values->setProperty("software", identity.softwareVersion);
+    return true;
+  });
 }
 
 void TfmmSetSerialNumber::done(int result) {

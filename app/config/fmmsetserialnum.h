@@ -65,7 +65,8 @@ class TfmmSetSerialNumber : public QDialog {
   QPushButton* setButton_ = nullptr;
 };
 
-// Registers "TfmmSetSerialNumber".
+// Registers "TfmmSetSerialNumber" and the command "ConverterSerialNumber"
+// (converter mode, for the interface converter window).
 void RegisterSerialNumberWindow(TWindowRegistry& registry);
 
 }  // namespace morvell

@@ -199,7 +199,12 @@ void TfmMain::AddHiddenItems() {
   };
   hidden("MOp4710", maintexts::kVerifyItem, "ItemVerify");
   hidden("ButtonPort", maintexts::kModemItem, "ItemModem");
-  hidden("MOp4710", maintexts::kReconfigItem, "ItemReconfig");
+  QAction* reconfig = hidden("MOp4710", maintexts::kReconfigItem, "ItemReconfig");
+  connect(reconfig, &QAction::triggered, this, [] {
+    TOpenRequest request;
+    request.channel = ChannelOf(ChannelA);
+    Windows().Open(QStringLiteral("Reconfiguration"), request);
+  });
   hidden("ButtonCanal", maintexts::kTwoChannelsItem, "ItemTwoChannels");
   oneSensorItem_ = hidden("MSetMV", maintexts::kOneSensorItem, "ItemOneSensor");
   oneSensorItem_->setCheckable(true);

@@ -124,6 +124,37 @@ TEST(ModuleConverter, WritesNeedTheUnlockDirectlyBefore) {
   EXPECT_EQ(dataOf(h, c, 0, 226), (Bytes{1, 4}));
 }
 
+// alter-write on the converter: the speeds it reports and the identity it
+// keeps; `show` lists the serial number and date of a production write.
+TEST(ModuleConverter, AlteredWritesAndTheListing) {
+  Harness h("[rk3744]\nmade = 2024-05-17\nserial = 77\n");
+  auto c = h.client();
+  const auto listing = [&] {
+    std::string text;
+    h.line().withDevice(0, [&](Device& d) {
+      for (const std::string& l : d.show()) text += l + "\n";
+    });
+    return text;
+  };
+  EXPECT_NE(listing().find("serial 77 made 2024-05-17 (as made)"), std::string::npos) << listing();
+  const auto inject = [&](const char* text) {
+    std::string error;
+    const auto rule = parseFault(text, error);
+    ASSERT_TRUE(rule) << error;
+    ASSERT_TRUE(h.line().injectFault(0, *rule));
+  };
+  inject("alter-write field=speeds at=1 bytes=05");
+  h.exchange(c, 0, 224, params({kConverterUnlock}));
+  h.exchange(c, 0, 225, params({2, 3}));
+  EXPECT_EQ(dataOf(h, c, 0, 226), (Bytes{2, 5}));
+  inject("alter-write field=identity at=4");
+  h.exchange(c, 0, 224, params({kConverterUnlock}));
+  h.exchange(c, 0, 227, params({0x44, 0x37, 2, 7, 0x39, 0x30, 26, 12, 13}));
+  EXPECT_EQ(dataOf(h, c, 0, 228), (Bytes{0x44, 0x37, 2, 7, 0x3A, 0x30, 26, 12, 13}));
+  EXPECT_NE(listing().find("speeds: RS-232 9600 baud, RS-485 1200 baud"), std::string::npos) << listing();
+  EXPECT_NE(listing().find("version 2.7 serial 12346 made 2026-12-13 (written)"), std::string::npos) << listing();
+}
+
 // The converter's unlock is the write-enable code, one the seed changes with
 // it, unless the seed gives the converter a code of its own.
 TEST(ModuleConverter, UnlockCodeIsTheWriteEnableCodeUnlessTheSeedSetsOne) {

@@ -3,6 +3,7 @@
 // number, and converter mode.
 #include "config/fmmsetserialnum.h"
 #include "core/scriptedmessageservice.h"
+#include "core/windowregistry.h"
 #include "childcontrol.h"
 #include "io4710.h"
 #include "modalhelper.h"
@@ -102,6 +103,32 @@ class SerialNumberTest : public QObject {
     QVERIFY(window.OpenForConverter(converter));
     QCOMPARE(converter.serial, 1234u);
     QCOMPARE(converter.softwareVersion, 6);
+  }
+
+  // The converter window asks through the command; the values travel in a QObject's properties.
+  void converterModeThroughItsCommand() {
+    TMessageServiceScope scope(service_);
+    TWindowRegistry registry;
+    RegisterSerialNumberWindow(registry);
+    registry.CreateAll();
+    QObject values;
+    values.setProperty("serial", 77u);
+    values.setProperty("hardware", 1u);
+    values.setProperty("software", 3u);
+    TOpenRequest request;
+    request.extra.insert(QStringLiteral("values"), QVariant::fromValue<QObject*>(&values));
+    morvell::testing::WhenModalShown([&](QWidget* w) {
+      QCOMPARE(Child<QDoubleSpinBox>(w, "SetSerialNumber")->value(), 77.0);
+      Child<QDoubleSpinBox>(w, "SetSerialNumber")->setValue(70000);
+      QTest::mouseClick(Child<QPushButton>(w, "SetButton"), Qt::LeftButton);
+    });
+    QVERIFY(registry.Open(QStringLiteral("ConverterSerialNumber"), request));
+    QCOMPARE(values.property("serial").toUInt(), 70000u);
+    QCOMPARE(values.property("software").toInt(), 3);
+    morvell::testing::WhenModalShown([&](QWidget* w) {
+      QTest::mouseClick(Child<QPushButton>(w, "ExitButton"), Qt::LeftButton);
+    });
+    QVERIFY(!registry.Open(QStringLiteral("ConverterSerialNumber"), request));
   }
 };
 
