@@ -1,8 +1,10 @@
 // The command line: global options, the command, its options, then the run.
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "commands.h"
+#include "framelistener.h"
 #include "exitcodes.h"
 #include "programsettings.h"
 #include "row.h"
@@ -11,7 +13,8 @@ namespace morvell::cli {
 
 const std::vector<Option>& GlobalOptions() {
   static const std::vector<Option> options = {{"--line"},   {"--port-map"}, {"--speed"},       {"--timeout"},
-                                              {"--format"}, {"--trace"},    {"--help", false}, {"-h", false}};
+                                              {"--format"}, {"--trace"},    {"--help", false}, {"-h", false},
+                                              {"--frames", false}};
   return options;
 }
 
@@ -42,6 +45,7 @@ std::string Usage() {
       "  --timeout   the read timeout constant in ms (the program's \"Тайм-аут приема\")\n"
       "  --format    text (default), csv or json (one object per line)\n"
       "  --trace     write the library's trace to FILE\n"
+      "  --frames    every request and answer on standard error as it passes (JSON Lines with --format json)\n"
       "Addresses and masks are decimal or 0x hex. 'morvell-cli COMMAND --help' shows a command.\n"
       "Exit status: 0 done, 1 a device failed, 2 usage, 3 the line does not open, 130 Ctrl-C.\n";
   return text;
@@ -139,6 +143,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   line.trace = option("--trace", "");
 
   ConfigureLibrary(line);
+  std::optional<FrameListener> frames;
+  if (local.Has("--frames") || global.Has("--frames")) frames.emplace(err, format == Format::Json);
   Session session(out, err, env.stopRequested, env.errIsTerminal, format, std::move(line));
   return command->run(session, local);
 }

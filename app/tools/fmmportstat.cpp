@@ -9,6 +9,8 @@
 #include "core/settingkeys.h"
 #include "core/worker.h"
 #include "io4710.h"
+#include "tools/fmmframes.h"
+#include "tools/frametexts.h"
 #include "tools/porttoolstexts.h"
 
 namespace morvell {
@@ -74,6 +76,17 @@ TfmPortStat::TfmPortStat(QWidget* parent) : QDialog(parent), monitor_(new TWorke
   reset_->setObjectName(QStringLiteral("SetContactNoise"));
   grid->addWidget(reset_, perColumn, 3);
   connect(reset_, &QPushButton::clicked, this, &TfmPortStat::SetContactNoiseClick);
+  // Our addition: the frames behind the counters, in a window of their own
+  // that stays usable while this one is modal.
+  auto* frames = new QPushButton(QString::fromUtf8(frametexts::kOpen), this);
+  frames->setObjectName(QStringLiteral("FramesButton"));
+  grid->addWidget(frames, perColumn, 0);
+  connect(frames, &QPushButton::clicked, this, [this] {
+    auto* view = findChild<TfmFrames*>();
+    if (!view) view = new TfmFrames(this);
+    view->show();
+    view->raise();
+  });
   connect(this, &TfmPortStat::SnapshotReady, this, &TfmPortStat::ShowSnapshot, Qt::QueuedConnection);
 }
 

@@ -675,3 +675,31 @@ TEST_F(CliOnSimulator, UnusableSettingsStopTheRunWithTheirFileAndLine) {
 
 }  // namespace
 }  // namespace morvell::cli::testing
+
+namespace morvell::cli::testing {
+namespace {
+
+// --frames: the request and its answer as JSON Lines on standard error, the
+// command's own row untouched on standard output; a silent address's time-out.
+TEST_F(CliOnSimulator, FramesShowEachRequestAndAnswer) {
+  const CliRun run = Run({"--frames", "--format", "json", "info", "1"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Records("json", run.out).size(), 1u);
+  const auto frames = Records("json", run.err);
+  ASSERT_GE(frames.size(), 2u) << run.err;
+  EXPECT_EQ(frames[0].at("dir"), "out");
+  EXPECT_EQ(frames[0].at("address"), "1");
+  EXPECT_EQ(frames[0].at("command"), "8");
+  EXPECT_EQ(frames[0].at("length"), "18");
+  EXPECT_EQ(frames[1].at("dir"), "in");
+  EXPECT_EQ(frames[1].at("verdict"), "good");
+  EXPECT_EQ(frames[1].at("sequence"), frames[0].at("sequence"));
+  EXPECT_EQ(frames[1].at("bytes").substr(0, 5), "05 64");
+  const CliRun silent = Run({"--frames", "info", "9"});
+  EXPECT_EQ(silent.status, 1);
+  EXPECT_NE(silent.err.find("<-"), std::string::npos);
+  EXPECT_NE(silent.err.find("timeout"), std::string::npos) << silent.err;
+}
+
+}  // namespace
+}  // namespace morvell::cli::testing

@@ -20,5 +20,6 @@
 #include "io4710/modules.h"
 #include "io4710/raw_port.h"
 #include "io4710/printer_port.h"
+#include "io4710/frame_trace.h"
 
 #endif

@@ -147,7 +147,7 @@ ChannelRef findChannel(int32_t handle) {
   std::lock_guard lock(t.mutex);
   ChannelEntry* e = t.find(handle);
   if (!e) return {};
-  return ChannelRef{e->transport, e->lock, e->stats, e->canalMode};
+  return ChannelRef{e->transport, e->lock, e->stats, e->canalMode, e->handle};
 }
 
 int32_t openChannel(const OpenRequest& r) {

@@ -23,6 +23,7 @@ struct ChannelRef {
   std::shared_ptr<platform::AutoResetEvent> lock;
   Statistics* stats = nullptr;  // the slot's counters: they live as long as the process
   int32_t canalMode = 0;
+  int32_t handle = -1;
   explicit operator bool() const { return transport != nullptr; }
 };
 

@@ -7,6 +7,7 @@
 #include "channel_table.h"
 #include "command_codes.h"
 #include "errors.h"
+#include "frame_trace.h"
 #include "frames.h"
 #include "io4710/channels.h"
 #include "io4710/commands.h"
@@ -93,11 +94,14 @@ bool readOwnAnswer(const ChannelRef& c, uint16_t address, uint16_t* responder, u
   for (;;) {
     *responder = address;  // stays so unless a header with a good CRC came
     std::fill(answer.begin(), answer.end(), 0);
+    answerBegin();
     const bool ok = frameReadAll(c, responder, answer.data(), expected);
     if (address == cmd::BroadcastAddress || *responder == address) {
+      answerEmit(c);
       std::memcpy(buffer, answer.data(), expected);
       return ok;
     }
+    answerEmit(c, IO_FRAME_ADDRESS);
     const uint8_t foreign[2] = {static_cast<uint8_t>(*responder & 0xFF), static_cast<uint8_t>(*responder >> 8)};
     traceRecord("    ForeignAnswer: ", foreign, 2);
     if (clock.nowMs() >= deadline) return false;

@@ -6,6 +6,7 @@
 #include "crc.h"
 #include "decode_le.h"
 #include "errors.h"
+#include "frame_trace.h"
 #include "line_io.h"
 #include "platform/clock.h"
 #include "trace.h"
@@ -19,12 +20,17 @@ constexpr uint8_t kStart2 = 0x64;
 // Reads one packet; on a short read traces what came and fails.
 bool readPacket(const ChannelRef& c, uint8_t* packet, size_t size) {
   std::memset(packet, 0, size);
-  if (readData(c, packet, size)) return true;
+  size_t got = 0;
+  const bool whole = readData(c, packet, size, &got);
+  answerBytes(packet, got);
+  if (whole) return true;
+  answerVerdict(IO_FRAME_LENGTH);
   traceRecord(tracePrefix("    Read Error  %d : "), packet, size);
   return false;
 }
 
 void lengthError(const ChannelRef& c) {
+  answerVerdict(IO_FRAME_LENGTH);
   c.stats->add(StatLengthErrors);
   traceRecord(tracePrefix("    SizeNotFit  %d : "), nullptr, 0);
 }
@@ -46,7 +52,9 @@ bool frameSendRequest(const ChannelRef& c, uint8_t* frame) {
   frame[0] = kStart1;
   frame[1] = kStart2;
   putCrc(frame + 2, 14, frame + 16);
-  if (!sendData(c, frame, kRequestSize)) {
+  const bool sent = sendData(c, frame, kRequestSize);
+  traceRequestFrame(c, frame, kRequestSize, sent);
+  if (!sent) {
     static const uint8_t kFailed[2] = {0xF0, 0xF0};
     traceRecord("    ErrorCOMSend: ", kFailed, 2);
     return false;
@@ -71,10 +79,12 @@ bool frameFindStart(const ChannelRef& c) {
     }
     uint8_t b = 0;
     if (!readData(c, &b, 1)) {
+      answerVerdict(IO_FRAME_TIMEOUT);
       const uint8_t quiet[2] = {0x00, static_cast<uint8_t>(count & 0xFF)};
       traceRecord(tracePrefix("    ErrorPoketHeadNotRead  %d : "), quiet, 2);
       break;
     }
+    answerBytes(&b, 1);
     if (count == 0) deadline = clock.nowMs() + kHuntTimeLimitMs;
     if (count < 3) c.stats->set(static_cast<Stat>(StatHunt1 + count), b);
     ++count;
@@ -82,6 +92,7 @@ bool frameFindStart(const ChannelRef& c) {
     seen[1] = b;
     if (count >= 2 && seen[0] == kStart1 && seen[1] == kStart2) return true;
   }
+  answerVerdict(IO_FRAME_TIMEOUT);
   c.stats->add(StatStartNotFound);
   setLastError(ErrNoHeader);
   return false;
@@ -96,12 +107,14 @@ bool frameReadResponse(const ChannelRef& c, uint16_t* addressOut, uint8_t* desti
   const bool headerGood = crcMatches(header, 14);
   if (!headerGood) {
     crcGood = false;
+    answerVerdict(IO_FRAME_CRC);
     c.stats->add(StatHeaderCrcErrors);
     traceRecord(tracePrefix("    ErrorCRCHeadPocket  %d : "), header, kPacketSize);
   }
   const size_t length = header[0];
   c.stats->set(StatLastLength, static_cast<uint32_t>(length));
   if (length < 14) lengthError(c);
+  if (headerGood) answerResponder(le::u16(header + 2));
   if (addressOut && headerGood) *addressOut = le::u16(header + 2);
   if (headerGood) traceRecord("        ", header, kPacketSize);
 
@@ -131,6 +144,7 @@ bool frameReadResponse(const ChannelRef& c, uint16_t* addressOut, uint8_t* desti
     c.stats->add(full ? StatDataPackets : StatEndPackets);
     if (!crcMatches(packet, data)) {
       crcGood = false;
+      answerVerdict(IO_FRAME_CRC);
       c.stats->add(full ? StatDataCrcErrors : StatEndCrcErrors);
       traceRecord(tracePrefix(full ? "    ErrorCRCDataPocket  %d : " : "    ErrorCRCEndPocket  %d : "), packet,
                   data + 2);

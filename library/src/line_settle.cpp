@@ -1,6 +1,9 @@
 #include "line_settle.h"
 
+#include <vector>
+
 #include "command_codes.h"
+#include "frame_trace.h"
 #include "platform/clock.h"
 #include "trace.h"
 
@@ -19,10 +22,12 @@ size_t settleBefore(const ChannelRef& c, uint16_t address) {
   size_t discarded = 0;
   uint8_t run[32];
   size_t inRun = 0;
+  std::vector<uint8_t> all;
   for (;;) {
     uint8_t b = 0;
     if (line.readWithin(&b, 1, quietMs) != 1) break;
     ++discarded;
+    if (frameListenerOn()) all.push_back(b);
     run[inRun++] = b;
     if (inRun == sizeof run) {
       traceRecord("    LateDiscarded: ", run, inRun);
@@ -31,6 +36,7 @@ size_t settleBefore(const ChannelRef& c, uint16_t address) {
     if (clock.nowMs() >= limit) break;
   }
   if (inRun > 0) traceRecord("    LateDiscarded: ", run, inRun);
+  traceDiscarded(c, address, all.data(), all.size());
   return discarded;
 }
 
