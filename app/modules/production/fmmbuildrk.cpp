@@ -326,7 +326,7 @@ void TfmBuildRK::FindClick() {
         if (!search->address) return;
         const int address = *search->address;
         context.Post([address] {
-          if (TMainWindowService* main = MainWindowService()) main->ShowSearchStatus(address, true);
+          Panel(TStatusPanel::Reading, Utf8(texts::kFoundPrefix) + HexText(address, 2) + Utf8(texts::kFoundSuffix));
         });
         *outcome = engine.CheckType(type, *found, steps);
       },
