@@ -171,6 +171,8 @@ int TfmBuildRK::ItemType() const {
 }
 
 void TfmBuildRK::ItemChanged(int index) {
+  // The check armed the window for the type it checked: another item checks again.
+  if (armed_ && !worker_.Running()) SetArmed(false);
   typeName_->setText(DeviceTypeName(ItemType()));
   clockGroup_->setVisible(index == buildrk::kClockItem);
 }

@@ -144,6 +144,26 @@ class BuildRkWindowTest : public QObject {
     QCOMPARE(Commands(), (std::vector<int>{3, 8}));  // the broadcast read and the identity
   }
 
+  void anotherItemDisarms() {
+    StartLine("[rk3746]\n");
+    TfmBuildRK window;
+    bool armed = false, disarmed = false;
+    service_.Answer(QStringLiteral("5"));
+    morvell::testing::WhenModalShown([&](QWidget* w) {
+      Child<QComboBox>(w, "ListType")->setCurrentIndex(4);
+      Click(w, "ButtonBuild");
+      WhenTrue([&] { return !window.Worker().Running() && window.Armed(); }, [&, w] {
+        armed = true;
+        Child<QComboBox>(w, "ListType")->setCurrentIndex(0);  // RK3741: its sequence must not run on this module
+        disarmed = !window.Armed() && ButtonText(w, "ButtonBuild") == Utf8(texts::kBuild);
+        static_cast<QDialog*>(w)->reject();
+      });
+    });
+    QVERIFY(window.Open());
+    QVERIFY(armed);
+    QVERIFY(disarmed);
+  }
+
   void silentBroadcastLeavesTheWindowUnarmed() {
     StartLine("[rk3741]\nfault = silence always\n");
     TfmBuildRK window;
