@@ -35,6 +35,7 @@ constexpr TCommandOpening kOpenings[] = {
     {TCommand::SpeedTest, B::ForgetReading, {}, R::Keeps, false},
     {TCommand::Ping, B::ForgetReading, {}, R::Keeps, false},
     {TCommand::Build4710, B::Nothing, {}, R::Paused, false},
+    {TCommand::BuildRK, B::Nothing, {}, R::Paused, false},
     {TCommand::SecondSyncBroadcast, B::Broadcast, {}, R::Keeps, false},
     {TCommand::ButtonMonitor, B::NeedsChannel, {}, R::Keeps, false},
 };

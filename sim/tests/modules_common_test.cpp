@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "devices/modules/module.h"
 #include "harness.h"
@@ -20,7 +21,8 @@ struct KindCase {
 TEST(ModuleIdentity, EveryKindAnswers32BytesWithItsType) {
   const KindCase kinds[] = {
       {"rk3741", 0x3741, 1}, {"rk3742", 0x3742, 1},   {"rk3743", 0x3743, 1}, {"rk3744", 0x3744, 0},
-      {"rk3747", 0x3747, 1}, {"rk3750", 0x3750, 1},   {"rk3751", 0x3751, 1}, {"rk3758", 0x3758, 1},
+      {"rk3746", 0x3746, 1}, {"rk3747", 0x3747, 1},   {"rk3750", 0x3750, 1}, {"rk3751", 0x3751, 1},
+      {"rk3758", 0x3758, 1},
       {"rk3760", 0x3760, 1}, {"rk3791", 0x3791, 128}, {"rk3794", 0x3794, 1},
   };
   for (const KindCase& k : kinds) {
@@ -49,6 +51,33 @@ TEST(ModuleAddress, ReadWithTwoAndSetWithThree) {
   a = parseAnswer(h.exchange(c, 0x35, 2));
   ASSERT_TRUE(a.valid);
   EXPECT_EQ(a.data, (Bytes{0x35, 0}));
+}
+
+TEST(ModuleAddress, TheTransducerFormsAreToldApartByTheBlock) {
+  Harness h("[rk3746]\naddress = 0x21\n");
+  auto c = h.client();
+  ParsedAnswer a = parseAnswer(h.exchange(c, 0xFF, 3));  // empty block: read, 10 bytes
+  ASSERT_TRUE(a.valid);
+  ASSERT_EQ(a.data.size(), 10u);
+  EXPECT_EQ(a.data[0], 0x21);
+  h.exchange(c, 0x21, 2, params({0x21, 0, 0x35, 0}));  // without the write enable: refused
+  EXPECT_EQ(parseAnswer(h.exchange(c, 0x21, 2)).data, (Bytes{0x21, 0}));
+  h.exchange(c, 0x21, 1, params({0xA5}));
+  h.exchange(c, 0x21, 2, params({0x21, 0, 0x35, 0}));
+  a = parseAnswer(h.exchange(c, 0x35, 2));  // empty block: read, 2 bytes
+  ASSERT_TRUE(a.valid);
+  EXPECT_EQ(a.data, (Bytes{0x35, 0}));
+}
+
+TEST(ModuleIdentity, ShowListsTheClockCorrectionWords) {
+  Harness h("[rk3742]\n");
+  auto c = h.client();
+  h.exchange(c, 1, 1, params({0xA5}));
+  h.exchange(c, 1, 5, params({0x64, 0x80, 0x00, 0x80, 0xA0, 0x76, 0x72, 0x6F, 0x4D}));
+  std::vector<std::string> lines;
+  h.line().with<modules::Module>(1, [&](modules::Module& m) { lines = m.show(); });
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "clock correction: active 32868 passive 32768");
 }
 
 TEST(ModuleIdentity, ProductionTypeWriteNeedsItsMarkAndTheUnlockWord) {

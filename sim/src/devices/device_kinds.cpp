@@ -22,6 +22,7 @@ const Kind kKinds[] = {
     {"rk3742", modules::makeRk3742},
     {"rk3743", modules::makeRk3743},
     {"rk3744", modules::makeRk3744},
+    {"rk3746", modules::makeRk3746},
     {"rk3747", modules::makeRk3747},
     {"rk3750", modules::makeRk3750},
     {"rk3751", modules::makeRk3751},

@@ -16,16 +16,23 @@ constexpr uint8_t kProductionMark = 0xA0;
 // with command 6 kind 0, kind 2 the one presented with kind 1.
 bool passwordForm(const Request& r, const FirmwareConstants&) { return r.u8(0) == 1 || r.u8(0) == 2; }
 
-bool checksumForm(const Request& r, const FirmwareConstants&) {
+bool emptyBlock(const Request& r, const FirmwareConstants&) {
   return r.u16(0) == 0 && r.u16(2) == 0 && r.u32(4) == 0 && r.u8(8) == 0;
 }
+
+bool addressBlock(const Request& r, const FirmwareConstants& fw) { return !emptyBlock(r, fw); }
 
 // Codes every module type answers the same way.
 const CommandEntry kCommon[] = {
     {cmd::Status, "status", nullptr, 2, 0, false, 0, {}},
+    // The modules also take the transducer's address commands; the block
+    // tells the forms apart. Code 2: empty reads (2 bytes), current and new
+    // address behind a write enable set (the transducer's set).
+    {cmd::ReadAddress, "set address (transducer form)", addressBlock, 0, need::WriteEnable, true, 0, {}},
     {cmd::ReadAddress, "read address", nullptr, 2, 0, false, 0, {}},
-    // An empty set-address block asks for the program checksums instead.
-    {cmd::SetAddress, "program checksums", checksumForm, 10, 0, false, 0, {}},
+    // Code 3: empty reads the address and the program checksums (the
+    // transducer's read, 10 bytes), current and new address set.
+    {cmd::SetAddress, "read address and program checksums", emptyBlock, 10, 0, false, 0, {}},
     {cmd::SetAddress, "set address", nullptr, 0, 0, true, 0, {}},
     {cmd::WriteType, "set password", passwordForm, 0, need::WriteEnable, true, secretBytes(1, 8), {}},
     {cmd::WriteType, "type write", nullptr, 0, need::WriteEnable, true, secretBytes(5, 8), {}},
@@ -95,6 +102,11 @@ bool Module::isWrite(const CommandEntry& rule, const Request& r) const {
   return rule.write || (!isCommon(rule) && extraWrite(r));
 }
 
+// Both set forms: the current address (or the broadcast one) and the new one.
+void Module::changeAddress(uint16_t current, uint16_t next) {
+  if ((current == address() || current == kBroadcastAddress) && next != kBroadcastAddress) setAddress(next);
+}
+
 // Production type write: 0xA0, hardware version, serial number (24 bits),
 // then the factory unlock word; anything else leaves the identity alone.
 void Module::writeType(const Request& r, const FirmwareConstants& fw) {
@@ -109,6 +121,10 @@ std::optional<Bytes> Module::handle(const CommandEntry& rule, const Request& r, 
     case cmd::Status:
       return Bytes{status_, 0};
     case cmd::ReadAddress: {
+      if (rule.form) {
+        changeAddress(r.u16(0), r.u16(2));
+        return std::nullopt;
+      }
       Bytes b;
       putU16(b, address());
       return b;
@@ -122,7 +138,7 @@ std::optional<Bytes> Module::handle(const CommandEntry& rule, const Request& r, 
         putU32(b, metrologyCrc_);
         return b;
       }
-      if ((current == address() || current == kBroadcastAddress) && next != kBroadcastAddress) setAddress(next);
+      changeAddress(current, next);
       return std::nullopt;
     }
     case cmd::WriteType:
@@ -163,7 +179,10 @@ std::vector<std::pair<std::string, std::string>> Module::seedEntries() const {
 std::vector<std::string> Module::show() const {
   char status[32];
   std::snprintf(status, sizeof status, "status: %02X", status_);
-  return {describe(), "identity: " + hexText(identity()), status};
+  char correction[64];
+  std::snprintf(correction, sizeof correction, "clock correction: active %u passive %u", correction_.first,
+                correction_.second);
+  return {describe(), "identity: " + hexText(identity()), status, correction};
 }
 
 std::string Module::details() const {

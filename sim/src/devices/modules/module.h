@@ -2,7 +2,9 @@
 // What every I/O module of the RK37xx family shares: its identity (32 bytes
 // to the identify command, the first 10 as every device gives them), the
 // status byte, the address commands (read 2, set 3: the other way round from
-// the transducer), the production type write (4) and clock correction (5),
+// the transducer; the transducer's forms as well, told apart by the block:
+// 2 with current and new address behind a write enable sets, 3 with an
+// empty block reads), the production type write (4) and clock correction (5),
 // and the status reset (89). Each module type derives from it in a file of
 // its own and answers the rest of the codes its own way.
 #include <cstdint>
@@ -87,6 +89,7 @@ class Module : public Device {
   std::optional<Bytes> handle(const CommandEntry& rule, const Request& r, const DeviceContext& ctx) final;
   std::string details() const final;
   void writeType(const Request& r, const FirmwareConstants& fw);
+  void changeAddress(uint16_t current, uint16_t next);
 
   uint16_t type_;
   uint8_t hardware_ = 1;

@@ -10,6 +10,7 @@ std::unique_ptr<Device> makeRk3741();  // discrete outputs
 std::unique_ptr<Device> makeRk3742();  // discrete inputs and counters
 std::unique_ptr<Device> makeRk3743();  // discrete inputs and outputs
 std::unique_ptr<Device> makeRk3744();  // RS-232/RS-485 interface converter, address 0
+std::unique_ptr<Device> makeRk3746();  // identity, address and status only
 std::unique_ptr<Device> makeRk3747();  // analog output
 std::unique_ptr<Device> makeRk3750();  // analog input with its table
 std::unique_ptr<Device> makeRk3751();  // two-line display
