@@ -161,7 +161,7 @@ class Parser {
     closeLine();
     if (config_.lines.empty() && errors_.empty()) error("no line to serve (a [line NAME] section with its device)", 0);
     for (const LineConfig& l : config_.lines)
-      if (!io4710::linePort(l.name, config_.port))
+      if (io4710::linePortOffset(l.name) && !io4710::linePort(l.name, config_.port))
         error("line \"" + l.name + "\" would be served beyond port 65535", portLine_ ? portLine_ : l.lineNumber);
   }
 

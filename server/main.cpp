@@ -49,7 +49,10 @@ int main(int argc, char** argv) {
   }
 
   ConfigOutcome first = ReadConfigFile(path);
-  for (const std::string& e : first.errors) Log(LogLevel::Fault, e);
+  for (const std::string& e : first.errors) {
+    if (check) std::fprintf(stderr, "%s\n", e.c_str());
+    else Log(LogLevel::Fault, e);
+  }
   if (!first.config) return check ? kExitUsage : kExitFault;
   if (check) {
     std::printf("%s: %zu line(s), fine\n", path.c_str(), first.config->lines.size());
@@ -66,7 +69,6 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
 
-  int status = 0;
   {
     LineService service;
     const int served = service.apply(*first.config);
@@ -95,5 +97,5 @@ int main(int argc, char** argv) {
     }
   }
   Log(LogLevel::Info, "stopped");
-  return status;
+  return 0;
 }

@@ -5,6 +5,7 @@
 #include <netdb.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,13 +20,22 @@ namespace {
 constexpr int kSliceMs = 250;  // how often a waiting thread looks at the stop flag
 
 // Reads exactly `n` bytes; false when the peer went away, sent nothing for
-// `idleMs` (0: no limit) or we are closing.
-bool readExact(int fd, uint8_t* p, size_t n, const std::atomic<bool>& closing, int64_t idleMs) {
+// `idleMs` (0: no limit) or we are closing. Closing, what the peer had
+// already sent is still read (`left` counts it down: -1 until the close is
+// seen), so requests received before the stop are answered, and nothing sent
+// after it.
+bool readExact(int fd, uint8_t* p, size_t n, const std::atomic<bool>& closing, int64_t idleMs, int64_t& left) {
   auto lastByte = std::chrono::steady_clock::now();
   while (n > 0) {
     pollfd pfd{fd, POLLIN, 0};
     const int r = ::poll(&pfd, 1, kSliceMs);
-    if (closing) return false;
+    if (closing) {
+      if (left < 0) {
+        int queued = 0;
+        left = ::ioctl(fd, FIONREAD, &queued) == 0 ? queued : 0;
+      }
+      if (left < static_cast<int64_t>(n)) return false;
+    }
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) return false;
     if (r == 0) {
@@ -36,6 +46,7 @@ bool readExact(int fd, uint8_t* p, size_t n, const std::atomic<bool>& closing, i
     lastByte = std::chrono::steady_clock::now();
     const ssize_t got = ::recv(fd, p, n, 0);
     if (got <= 0) return false;
+    if (left >= 0) left -= got;
     p += got;
     n -= static_cast<size_t>(got);
   }
@@ -188,8 +199,6 @@ void NetServer::listen() {
     ++active_;
     c.thread = std::thread([this, &c] {
       serve(c);
-      --active_;
-      if (config_.observer) config_.observer(PeerEvent::Closed, peerText(c.peer));
       c.done = true;
     });
   }
@@ -202,8 +211,12 @@ void NetServer::serve(Client& client) {
     std::lock_guard lock(policyMutex_);
     idleMs = config_.idleTimeoutMs;
   }
-  ServeConnection([&](uint8_t* p, size_t n) { return readExact(fd, p, n, closing_, idleMs); },
+  int64_t left = -1;
+  ServeConnection([&](uint8_t* p, size_t n) { return readExact(fd, p, n, closing_, idleMs, left); },
                   [fd](const uint8_t* p, size_t n) { return writeAll(fd, p, n); }, run_, config_.maxDataBytes);
+  // The slot is free before the peer sees the close, so it can connect again at once.
+  --active_;
+  if (config_.observer) config_.observer(PeerEvent::Closed, peerText(client.peer));
   ::shutdown(fd, SHUT_RDWR);
 }
 
