@@ -50,6 +50,7 @@ int LineService::apply(const ServiceConfig& config) {
     for (const auto& [name, line] : lines_) held = held || line->config().device == it->first;
     it = held ? std::next(it) : pathComs_.erase(it);
   }
+  handMapToLibrary();  // a number given back must not lead to its old path any more
   current_ = config;
   started_ = true;
   for (const LineConfig& line : config.lines) {

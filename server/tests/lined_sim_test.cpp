@@ -71,10 +71,11 @@ class LinedOnSimulator : public sim::testing::SimLineTest {
     SimLineTest::TearDown();
   }
 
-  void WriteConfig(const std::string& service) {
+  void WriteConfig(const std::string& service, const std::string& secondLine = "") {
     std::ofstream(dir_ / "lined.conf") << "port = " << base_ << "\n"
                                        << service << "\n[line Morvell]\ndevice = " << sim().path(1)
-                                       << "\n[line Morvell2]\ndevice = " << sim().path(2) << "\n";
+                                       << "\n[line Morvell2]\ndevice = " << sim().path(2) << "\n"
+                                       << secondLine;
   }
   // Starts the service and waits until it serves both lines.
   void Start(const std::string& service) {
@@ -150,15 +151,21 @@ TEST_F(LinedOnSimulator, ReloadWithAChangedAllowListKeepsTheClientStillAllowed) 
   const int reader = ConnectFrom("127.0.0.1", base_);
   const int dropped = ConnectFrom("127.0.0.2", base_);
   ASSERT_EQ(Identity(dropped, 1), 1);
+  const int onChangedLine = ConnectFrom("127.0.0.1", base_ + 2);
+  ASSERT_EQ(Identity(onChangedLine, 2), 1);
   std::atomic<bool> stop{false};
   std::atomic<int> reads{0}, failures{0};
   std::thread reading([&] {
     while (!stop) (Identity(reader, 1) == 1 ? reads : failures)++;
   });
-  WriteConfig("allow = 127.0.0.1");
+  // The allow-list changes, and the second line's settings: that line alone reopens.
+  WriteConfig("allow = 127.0.0.1", "rts = on\n");
   lined_->signal(SIGHUP);
   ASSERT_TRUE(lined_->waitForLog("reloaded: serving 2 of 2 line(s)")) << lined_->log();
   EXPECT_TRUE(ClosedByServer(dropped));
+  EXPECT_TRUE(ClosedByServer(onChangedLine));
+  const int reopened = ConnectFrom("127.0.0.1", base_ + 2);
+  EXPECT_EQ(Identity(reopened, 2), 1);
   const int refused = ConnectFrom("127.0.0.2", base_);
   EXPECT_TRUE(ClosedByServer(refused));
   const int before = reads;
@@ -167,9 +174,10 @@ TEST_F(LinedOnSimulator, ReloadWithAChangedAllowListKeepsTheClientStillAllowed) 
   reading.join();
   EXPECT_EQ(failures, 0);
   EXPECT_EQ(Identity(reader, 1), 1);  // the same connection, never dropped
-  // Unchanged lines were not reopened.
-  EXPECT_EQ(lined_->log().find("closed"), std::string::npos) << lined_->log();
-  for (int fd : {reader, dropped, refused}) ::close(fd);
+  const std::string log = lined_->log();
+  EXPECT_EQ(log.find("Morvell: " + sim().path(1) + " closed"), std::string::npos) << log;
+  EXPECT_NE(log.find("Morvell2: " + sim().path(2) + " closed"), std::string::npos) << log;
+  for (int fd : {reader, dropped, refused, onChangedLine, reopened}) ::close(fd);
 }
 
 TEST_F(LinedOnSimulator, ReloadWithMistakesKeepsServing) {
