@@ -27,6 +27,19 @@ bool Number(const std::string& text, int64_t low, int64_t high, int64_t& out) {
   return out >= low && out <= high;
 }
 
+// A number written in decimal or with 0x in hex, within [0, high].
+bool Code(const std::string& text, uint32_t high, uint32_t& out) {
+  const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  const std::string digits = hex ? text.substr(2) : text;
+  if (digits.empty() || digits.size() > 10 ||
+      digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") != std::string::npos)
+    return false;
+  const unsigned long long value = std::stoull(digits, nullptr, hex ? 16 : 10);
+  if (value > high) return false;
+  out = static_cast<uint32_t>(value);
+  return true;
+}
+
 bool NumericAddress(const std::string& text) {
   in_addr a4{};
   in6_addr a6{};
@@ -118,6 +131,12 @@ class Parser {
     } else if (key == "idle-timeout") {
       if (!Number(value, 0, 86400, n)) return error("idle-timeout: 0 .. 86400 seconds expected (0: never)");
       config_.idleTimeoutMs = n * 1000;
+    } else if (key == "write-enable-code" || key == "factory-unlock-code") {
+      const bool writeEnable = key == "write-enable-code";
+      uint32_t code = 0;
+      if (!Code(value, writeEnable ? 0xFF : 0xFFFFFFFF, code))
+        return error(key + (writeEnable ? ": 0 .. 255 (or 0x00 .. 0xFF) expected" : ": a 32-bit number expected"));
+      (writeEnable ? config_.writeEnableCode : config_.factoryUnlockCode) = code;
     } else {
       error("unknown key \"" + key + "\"");
     }

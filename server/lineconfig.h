@@ -7,6 +7,8 @@
 //   allow = 127.0.0.1 ::1 10.1.0.0/16
 //   max-clients = 8
 //   idle-timeout = 300
+//   write-enable-code = 0xA5        (optional)
+//   factory-unlock-code = 0x12345678  (optional)
 //   [line Morvell]
 //   device = COM1
 //   speed = 9600
@@ -41,6 +43,9 @@ struct ServiceConfig {
   std::string allow = "127.0.0.1 ::1";
   int maxClients = 8;              // per line
   int64_t idleTimeoutMs = 300000;  // 0: never
+  // The codes the served lines send before a write or a factory write, for
+  // devices whose firmware has other codes than the library's; unset: the library's.
+  std::optional<uint32_t> writeEnableCode, factoryUnlockCode;
   std::vector<LineConfig> lines;
 };
 

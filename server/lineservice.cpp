@@ -22,11 +22,21 @@ LineService::LineService() {
   uint8_t enabled[kComCount];
   for (auto& flag : enabled) flag = 1;
   xSetDLLConfig(IO_CFG_PORT_ENABLE, enabled);
+  TFirmwareConst writeEnable{IO_FW_WRITE_ENABLE_CODE, 0}, unlock{IO_FW_FACTORY_UNLOCK, 0};
+  xSetDLLConfig(IO_CFG_GET_FIRMWARE, &writeEnable);
+  xSetDLLConfig(IO_CFG_GET_FIRMWARE, &unlock);
+  defaultWriteEnable_ = writeEnable.value;
+  defaultFactoryUnlock_ = unlock.value;
 }
 
 LineService::~LineService() { lines_.clear(); }
 
 int LineService::apply(const ServiceConfig& config) {
+  // Taken by every line at its next request; never logged.
+  TFirmwareConst writeEnable{IO_FW_WRITE_ENABLE_CODE, config.writeEnableCode.value_or(defaultWriteEnable_)};
+  TFirmwareConst unlock{IO_FW_FACTORY_UNLOCK, config.factoryUnlockCode.value_or(defaultFactoryUnlock_)};
+  xSetDLLConfig(IO_CFG_FIRMWARE, &writeEnable);
+  xSetDLLConfig(IO_CFG_FIRMWARE, &unlock);
   // Where the service listens is every line's: a change there restarts them all.
   const bool moved = started_ && (config.listen != current_.listen || config.port != current_.port);
   std::set<int> comsWanted;

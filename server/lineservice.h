@@ -29,6 +29,7 @@ class LineService {
   void handMapToLibrary();
 
   ServiceConfig current_;
+  uint32_t defaultWriteEnable_ = 0, defaultFactoryUnlock_ = 0;  // the library's own
   bool started_ = false;
   std::map<std::string, std::unique_ptr<ServedLine>> lines_;  // by pipe name
   std::map<std::string, int> pathComs_;                        // device path -> COM number

@@ -14,6 +14,7 @@ TEST(LineConfig, ReadsTheServiceAndItsLines) {
       "allow = 127.0.0.1; 10.1.0.0/16 ::1\n"
       "max-clients = 3\n"
       "idle-timeout = 0\n"
+      "write-enable-code = 0x5A\n"
       "\n"
       "[line Morvell]\n"
       "device = COM4\n"
@@ -29,6 +30,8 @@ TEST(LineConfig, ReadsTheServiceAndItsLines) {
   EXPECT_EQ(c.allow, "127.0.0.1; 10.1.0.0/16 ::1");
   EXPECT_EQ(c.maxClients, 3);
   EXPECT_EQ(c.idleTimeoutMs, 0);
+  EXPECT_EQ(c.writeEnableCode, 0x5Au);
+  EXPECT_FALSE(c.factoryUnlockCode);
   ASSERT_EQ(c.lines.size(), 2u);
   EXPECT_EQ(c.lines[0].name, "Morvell");
   EXPECT_EQ(c.lines[0].com, 4);
@@ -39,7 +42,7 @@ TEST(LineConfig, ReadsTheServiceAndItsLines) {
   EXPECT_EQ(c.lines[1].com, 0);
   EXPECT_EQ(c.lines[1].speed, 19200u);
   EXPECT_EQ(c.lines[1].rtsMode, 1);
-  EXPECT_EQ(c.lines[1].lineNumber, 10);
+  EXPECT_EQ(c.lines[1].lineNumber, 11);
 }
 
 TEST(LineConfig, MistakesAreRefusedWithTheirLines) {
@@ -58,6 +61,9 @@ TEST(LineConfig, MistakesAreRefusedWithTheirLines) {
       {"bad allow-list entry", "allow = 127.0.0.1 10.0.0.0/40" + line,
        {"f.conf:1: allow: \"10.0.0.0/40\" is neither an IPv4 or IPv6 address nor an IPv4 network (a.b.c.d/n)"}},
       {"no client allowed", "max-clients = 0" + line, {"f.conf:1: max-clients: 1 .. 1000 expected"}},
+      {"codes out of range", "write-enable-code = 0x100\nfactory-unlock-code = 0x1FFFFFFFF" + line,
+       {"f.conf:1: write-enable-code: 0 .. 255 (or 0x00 .. 0xFF) expected",
+        "f.conf:2: factory-unlock-code: a 32-bit number expected"}},
       {"key twice", "port = 1\nport = 2" + line, {"f.conf:2: \"port\" is given twice"}},
       {"empty value", "allow =" + line, {"f.conf:1: \"allow\" has no value"}},
       {"not a line's pipe name", "[line Morvell1]\ndevice = COM2\n" + line,

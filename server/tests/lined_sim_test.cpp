@@ -24,8 +24,10 @@ using cli::testing::CliRun;
 using cli::testing::CliRunOptions;
 using cli::testing::RunCliProgram;
 
-// Line 1: two transducers, the one at 5 slow to finish its answers; line 2: one more.
+// Line 1: two transducers, the one at 5 slow to finish its answers; line 2:
+// one more. Their firmware takes another write-enable code than the library's.
 constexpr const char* kSeed =
+    "[firmware]\nwrite_enable = 0x5A\n"
     "[transducer]\nline = 1\naddress = 1\nserial = 111\nmoving = off\n"
     "[transducer]\nline = 1\naddress = 5\nserial = 555\nmoving = off\nfault = stall always ms=300\n"
     "[transducer]\nline = 2\naddress = 2\nserial = 222\nmoving = off\n";
@@ -178,6 +180,37 @@ TEST_F(LinedOnSimulator, ReloadWithAChangedAllowListKeepsTheClientStillAllowed) 
   EXPECT_EQ(log.find("Morvell: " + sim().path(1) + " closed"), std::string::npos) << log;
   EXPECT_NE(log.find("Morvell2: " + sim().path(2) + " closed"), std::string::npos) << log;
   for (int fd : {reader, dropped, refused, onChangedLine, reopened}) ::close(fd);
+}
+
+// A write's pre-command carries the configured code: without it the device
+// ignores the write, with it the write is taken.
+TEST_F(LinedOnSimulator, WritesCarryTheConfiguredWriteEnableCode) {
+  Start("");
+  const auto setAddress = [&] {
+    const int fd = ConnectFrom("127.0.0.1", base_);
+    io4710::PipeBlock block;
+    block.command = 2;  // set address: 1 stays 1
+    block.address = 1;
+    block.preFlags = 0x01;
+    uint8_t request[io4710::kPipeBlockSize + io4710::kPipeParamCount] = {};
+    io4710::packPipeBlock(block, request);
+    request[io4710::kPipeBlockSize + 0] = 1;
+    request[io4710::kPipeBlockSize + 2] = 1;
+    sim().clearRequests(1);
+    EXPECT_EQ(::send(fd, request, sizeof request, 0), static_cast<ssize_t>(sizeof request));
+    uint8_t reply[io4710::kPipeBlockSize];
+    EXPECT_EQ(::recv(fd, reply, sizeof reply, MSG_WAITALL), static_cast<ssize_t>(sizeof reply));
+    ::close(fd);
+    for (const auto& r : sim().requests(1))
+      if (r.command == 2) return r.refusedBy;
+    return -1;
+  };
+  EXPECT_EQ(setAddress(), 1);
+  WriteConfig("write-enable-code = 0x5A");
+  lined_->signal(SIGHUP);
+  ASSERT_TRUE(lined_->waitForLog("reloaded")) << lined_->log();
+  EXPECT_EQ(setAddress(), 0);
+  EXPECT_EQ(lined_->log().find("5A"), std::string::npos);  // codes are not logged
 }
 
 TEST_F(LinedOnSimulator, ReloadWithMistakesKeepsServing) {
