@@ -58,8 +58,8 @@ bool ServedLine::start(int com, std::string& why) {
   const io_handle_t channel = channel_;
   server_ = std::make_unique<net::NetServer>(
       serverConfig_, [channel](uint16_t address, uint8_t command, const uint8_t* params, uint8_t* data,
-                               int32_t expected, uint8_t preFlags) {
-        return ipcCmdRun(channel, address, command, params, data, expected, preFlags, 0);
+                               int32_t expected, uint8_t preFlags, uint32_t preValue) {
+        return ipcCmdRun(channel, address, command, params, data, expected, preFlags, preValue);
       });
   std::string error;
   if (!server_->start(&error)) {

@@ -78,8 +78,8 @@ bool StartNetServer(bool quiet, QString* failure) {
   config.idleTimeoutMs = std::clamp<int64_t>(settings::NetIdleTimeout.Read(), 1, 24 * 3600) * 1000;
   auto fresh = std::make_unique<net::NetServer>(
       config, [](uint16_t address, uint8_t command, const uint8_t* params, uint8_t* data, int32_t expected,
-                 uint8_t preFlags) {
-        return ipcCmdRun(ChannelOf(ChannelA), address, command, params, data, expected, preFlags, 0);
+                 uint8_t preFlags, uint32_t preValue) {
+        return ipcCmdRun(ChannelOf(ChannelA), address, command, params, data, expected, preFlags, preValue);
       });
   std::string why;
   if (!fresh->start(&why)) {

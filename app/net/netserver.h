@@ -34,9 +34,10 @@ struct ServerConfig {
 };
 
 // Runs one request on the served line; fills `data` with `expected` bytes on
-// success. Returns 1 or 0.
+// success. `preValue` is the password the client's pre-commands present.
+// Returns 1 or 0.
 using RunRequest = std::function<int32_t(uint16_t address, uint8_t command, const uint8_t* params, uint8_t* data,
-                                         int32_t expected, uint8_t preFlags)>;
+                                         int32_t expected, uint8_t preFlags, uint32_t preValue)>;
 
 class NetServer {
  public:

@@ -28,7 +28,7 @@ using cli::testing::RunCliProgram;
 // one more. Their firmware takes another write-enable code than the library's.
 constexpr const char* kSeed =
     "[firmware]\nwrite_enable = 0x5A\n"
-    "[transducer]\nline = 1\naddress = 1\nserial = 111\nmoving = off\n"
+    "[transducer]\nline = 1\naddress = 1\nserial = 111\nmoving = off\npassword0 = 4660\n"
     "[transducer]\nline = 1\naddress = 5\nserial = 555\nmoving = off\nfault = stall always ms=300\n"
     "[transducer]\nline = 2\naddress = 2\nserial = 222\nmoving = off\n";
 
@@ -211,6 +211,32 @@ TEST_F(LinedOnSimulator, WritesCarryTheConfiguredWriteEnableCode) {
   ASSERT_TRUE(lined_->waitForLog("reloaded")) << lined_->log();
   EXPECT_EQ(setAddress(), 0);
   EXPECT_EQ(lined_->log().find("5A"), std::string::npos);  // codes are not logged
+}
+
+// The password a client's pre-commands present reaches the device.
+TEST_F(LinedOnSimulator, PasswordOfTheClientReachesTheDevice) {
+  Start("write-enable-code = 0x5A");
+  const auto writeSetpoints = [&](uint32_t password) {
+    const int fd = ConnectFrom("127.0.0.1", base_);
+    io4710::PipeBlock block;
+    block.command = 18;  // needs write enable and the password of kind 0
+    block.address = 1;
+    block.preFlags = 0x05;
+    block.preValue = password;
+    uint8_t request[io4710::kPipeBlockSize + io4710::kPipeParamCount] = {};
+    io4710::packPipeBlock(block, request);
+    sim().clearRequests(1);
+    EXPECT_EQ(::send(fd, request, sizeof request, 0), static_cast<ssize_t>(sizeof request));
+    uint8_t reply[io4710::kPipeBlockSize];
+    EXPECT_EQ(::recv(fd, reply, sizeof reply, MSG_WAITALL), static_cast<ssize_t>(sizeof reply));
+    ::close(fd);
+    for (const auto& r : sim().requests(1))
+      if (r.command == 18) return r.refusedBy;
+    return -1;
+  };
+  EXPECT_EQ(writeSetpoints(4660), 0);
+  EXPECT_EQ(writeSetpoints(4661), 1);
+  EXPECT_EQ(lined_->log().find("4660"), std::string::npos);
 }
 
 TEST_F(LinedOnSimulator, ReloadWithMistakesKeepsServing) {

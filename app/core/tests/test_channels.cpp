@@ -271,8 +271,8 @@ TEST_F(Channels, NamedLineOfAServerWithSeveral) {
   net::ServerConfig config;
   config.port = port;
   net::NetServer second(config, [line](uint16_t address, uint8_t command, const uint8_t* params, uint8_t* data,
-                                       int32_t expected, uint8_t pre) {
-    return ipcCmdRun(line, address, command, params, data, expected, pre, 0);
+                                       int32_t expected, uint8_t pre, uint32_t value) {
+    return ipcCmdRun(line, address, command, params, data, expected, pre, value);
   });
   ASSERT_TRUE(second.start());
   const int32_t h = OpenServerChannel(QStringLiteral("127.0.0.1\\Morvell2"), 255, 19200);
