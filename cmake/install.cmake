@@ -38,6 +38,21 @@ install(FILES ${PROJECT_SOURCE_DIR}/cli/morvell-cli.1 DESTINATION ${CMAKE_INSTAL
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/sim/seeds/ DESTINATION ${CMAKE_INSTALL_DATADIR}/morvell-sim/seeds
         COMPONENT programs FILES_MATCHING PATTERN "*.seed")
 
+# --- The line service: its program, unit, user and example configuration -----
+set_target_properties(morvell-lined PROPERTIES INSTALL_RPATH "${MORVELL_INSTALL_RPATH}")
+install(TARGETS morvell-lined RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
+set(MORVELL_LINED_BIN ${CMAKE_INSTALL_FULL_BINDIR}/morvell-lined)
+set(MORVELL_LINED_EXAMPLE ${CMAKE_INSTALL_FULL_DATADIR}/doc/morvell/lined.conf.example)
+set(MORVELL_LINED_DOC ${CMAKE_INSTALL_FULL_DATADIR}/doc/morvell/lined.md)
+configure_file(${MORVELL_PACKAGING_DIR}/morvell-lined.service.in ${PROJECT_BINARY_DIR}/packaging/morvell-lined.service @ONLY)
+# systemd's own places under the prefix (/usr/lib/... in the package).
+install(FILES ${PROJECT_BINARY_DIR}/packaging/morvell-lined.service DESTINATION lib/systemd/system COMPONENT programs)
+install(FILES ${MORVELL_PACKAGING_DIR}/morvell-lined.sysusers DESTINATION lib/sysusers.d RENAME morvell-lined.conf
+        COMPONENT programs)
+install(FILES ${MORVELL_PACKAGING_DIR}/lined.conf DESTINATION ${MORVELL_DOC_DIR} RENAME lined.conf.example
+        COMPONENT programs)
+install(FILES ${PROJECT_SOURCE_DIR}/server/README.md DESTINATION ${MORVELL_DOC_DIR} RENAME lined.md COMPONENT programs)
+
 # --- The manual ------------------------------------------------------------
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/manual/ DESTINATION ${MORVELL_DOC_DIR}/manual COMPONENT programs
         FILES_MATCHING PATTERN "*.md" PATTERN "*.png" PATTERN "*.svg")
@@ -63,7 +78,7 @@ set(CPACK_PACKAGE_CONTACT "Morvell maintainers <morvell@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Commissioning and servicing of measuring transducers and I/O modules")
 set(CPACK_PACKAGE_DESCRIPTION "Morvell reads, configures and tests measuring transducers and I/O modules on
 RS-232/RS-485 lines. The package holds the program, the command line morvell-cli,
-the simulated line morvell-sim, the device-link library io4710 with its headers,
+the line service morvell-lined (a systemd unit), the simulated line morvell-sim, the device-link library io4710 with its headers,
 and the user's manual.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -81,4 +96,6 @@ if(MORVELL_DPKG_SHLIBDEPS)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6widgets6 (>= 6.4), libqt6printsupport6 (>= 6.4), libqt6charts6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6core6 (>= 6.4), qt6-qpa-plugins, libstdc++6, libc6")
 endif()
+# After installing: the line service's user (systemd-sysusers) and the units read again.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${MORVELL_PACKAGING_DIR}/postinst)
 include(CPack)

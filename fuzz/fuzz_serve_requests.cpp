@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     written += n;
     return true;
   };
-  const auto run = [](uint16_t, uint8_t command, const uint8_t*, uint8_t* out, int32_t expected, uint8_t) {
+  const auto run = [](uint16_t, uint8_t command, const uint8_t*, uint8_t* out, int32_t expected, uint8_t, uint32_t) {
     if (expected > 0) std::memset(out, command, static_cast<size_t>(expected));
     return command & 1;
   };

@@ -12,6 +12,6 @@ jobs=${MORVELL_JOBS:-2}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DMORVELL_SANITIZE=OFF -DMORVELL_BUILD_TESTS=OFF -DMORVELL_BUILD_BENCH=OFF
 # Only what the package holds, the manual's PDF included.
-cmake --build "$build" -j "$jobs" --target io4710 morvell-cli morvell-sim morvell morvell-pdf
+cmake --build "$build" -j "$jobs" --target io4710 morvell-cli morvell-sim morvell-lined morvell morvell-pdf
 (cd "$build" && cpack -G DEB)
 ls -1 "$build"/*.deb

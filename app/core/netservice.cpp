@@ -18,6 +18,7 @@
 #include "core/worker.h"
 #include "io4710.h"
 #include "netserver.h"
+#include "pipe_names.h"
 #include "registration.h"
 
 namespace morvell {
@@ -45,6 +46,25 @@ bool validHostName(const QString& name) {
   return host.match(name).hasMatch();
 }
 
+// A server's name with the line it serves: "host" is the line "Morvell";
+// "host\Morvell2" (or "host\pipe\Morvell2") another line of a server with
+// several. False for a name that is neither.
+bool SplitServerName(const QString& server, QString& host, QString& pipe) {
+  const QStringList parts = server.split(QLatin1Char('\\'));
+  host = parts.value(0);
+  pipe = QString::fromLatin1(io4710::kLinePipeName.data(), static_cast<int>(io4710::kLinePipeName.size()));
+  if (parts.size() == 2 || (parts.size() == 3 && parts[1].compare(QLatin1String("pipe"), Qt::CaseInsensitive) == 0))
+    pipe = parts.last();
+  else if (parts.size() != 1)
+    return false;
+  return validHostName(host) && io4710::linePortOffset(pipe.toStdString()).has_value();
+}
+
+QString HostOf(const QString& server) {
+  QString host, pipe;
+  return SplitServerName(server, host, pipe) ? host : QString();
+}
+
 }  // namespace
 
 bool StartNetServer(bool quiet, QString* failure) {
@@ -58,8 +78,8 @@ bool StartNetServer(bool quiet, QString* failure) {
   config.idleTimeoutMs = std::clamp<int64_t>(settings::NetIdleTimeout.Read(), 1, 24 * 3600) * 1000;
   auto fresh = std::make_unique<net::NetServer>(
       config, [](uint16_t address, uint8_t command, const uint8_t* params, uint8_t* data, int32_t expected,
-                 uint8_t preFlags) {
-        return ipcCmdRun(ChannelOf(ChannelA), address, command, params, data, expected, preFlags, 0);
+                 uint8_t preFlags, uint32_t preValue) {
+        return ipcCmdRun(ChannelOf(ChannelA), address, command, params, data, expected, preFlags, preValue);
       });
   std::string why;
   if (!fresh->start(&why)) {
@@ -100,21 +120,32 @@ void ListNetworkServers(const std::function<void(const QString&, const QString&)
   for (const QString& entry : settings::NetServers.Read().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
     const QString name = entry.section(QLatin1Char(','), 0, 0).trimmed();
     const QString comment = entry.section(QLatin1Char(','), 1).trimmed();
-    if (validHostName(name)) callback(name, comment);
+    QString host, pipe;
+    if (SplitServerName(name, host, pipe)) callback(name, comment);
   }
 }
 
 int32_t OpenRegisteredChannel(const QString& serverName, const QString& clientName) {
-  if (!validHostName(serverName)) return IO4710_NO_CHANNEL;
-  return net::openRegisteredChannel(serverName.toStdString(), clientName.toStdString());
+  // The registration service is the computer's, whatever line was named.
+  const QString host = HostOf(serverName);
+  if (host.isEmpty()) return IO4710_NO_CHANNEL;
+  return net::openRegisteredChannel(host.toStdString(), clientName.toStdString());
 }
 
-QString ServerPipePath(const QString& server) { return QStringLiteral("\\\\%1\\pipe\\Morvell").arg(server); }
+QString ServerPipePath(const QString& server) {
+  QString host, pipe;
+  if (!SplitServerName(server, host, pipe)) return QStringLiteral("\\\\%1\\pipe\\Morvell").arg(server);
+  return QStringLiteral("\\\\%1\\pipe\\%2").arg(host, pipe);
+}
 
 int32_t OpenServerChannel(const QString& server, int32_t port, uint32_t speed) {
   const QByteArray path = ServerPipePath(server).toUtf8();
   const int32_t h = comOpenDevice(port, speed, IO_CANAL_NETWORK, IO_RTS_OFF, path.constData());
   if (h != IO4710_NO_CHANNEL) return h;
+  // The registration service reaches the computer's first line only: a line
+  // named otherwise is not taken for it.
+  QString host, pipe;
+  if (SplitServerName(server, host, pipe) && pipe.toStdString() != io4710::kLinePipeName) return IO4710_NO_CHANNEL;
   return OpenRegisteredChannel(server, QString::fromUtf8(texts::kClientName));
 }
 

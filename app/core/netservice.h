@@ -18,14 +18,16 @@ bool IsNetServerRunning();
 // Stops without messages and waits for the connections (program end).
 void ShutdownNetServer();
 
-// The servers to offer: name and comment of each, from the settings. Names
-// that are not host names are left out.
+// The servers to offer: name and comment of each, from the settings. A name
+// is a host name, or a host name and one of its lines ("stand-1\\Morvell2"
+// for a server with several); other names are left out.
 void ListNetworkServers(const std::function<void(const QString& name, const QString& comment)>& callback);
 
 // A network channel accepted by the server's registration service, or -1.
 int32_t OpenRegisteredChannel(const QString& serverName, const QString& clientName);
 
-// The path of a server's pipe ("\\server\pipe\Morvell").
+// The path of a server's pipe ("\\server\pipe\Morvell"; for
+// "server\Morvell2" "\\server\pipe\Morvell2").
 QString ServerPipePath(const QString& server);
 // A channel to a server's pipe, else through its registration service; -1
 // when neither opens. Blocks for the connection (seconds for a host that does

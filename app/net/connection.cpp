@@ -18,7 +18,7 @@ void ServeConnection(const ReadExact& read, const WriteAll& write, const RunRequ
     if (!read(params, sizeof params)) return;
     data.assign(block.dataCount, 0);
     block.result = run(block.address, static_cast<uint8_t>(block.command), params, data.data(),
-                       static_cast<int32_t>(block.dataCount), static_cast<uint8_t>(block.preFlags)) != 0;
+                       static_cast<int32_t>(block.dataCount), static_cast<uint8_t>(block.preFlags), block.preValue) != 0;
     io4710::packPipeBlock(block, raw);
     if (!write(raw, sizeof raw)) return;
     if (block.result && block.dataCount > 0 && !write(data.data(), data.size())) return;

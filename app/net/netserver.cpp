@@ -5,6 +5,7 @@
 #include <netdb.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,13 +20,22 @@ namespace {
 constexpr int kSliceMs = 250;  // how often a waiting thread looks at the stop flag
 
 // Reads exactly `n` bytes; false when the peer went away, sent nothing for
-// `idleMs` (0: no limit) or we are closing.
-bool readExact(int fd, uint8_t* p, size_t n, const std::atomic<bool>& closing, int64_t idleMs) {
+// `idleMs` (0: no limit) or we are closing. Closing, what the peer had
+// already sent is still read (`left` counts it down: -1 until the close is
+// seen), so requests received before the stop are answered, and nothing sent
+// after it.
+bool readExact(int fd, uint8_t* p, size_t n, const std::atomic<bool>& closing, int64_t idleMs, int64_t& left) {
   auto lastByte = std::chrono::steady_clock::now();
   while (n > 0) {
     pollfd pfd{fd, POLLIN, 0};
     const int r = ::poll(&pfd, 1, kSliceMs);
-    if (closing) return false;
+    if (closing) {
+      if (left < 0) {
+        int queued = 0;
+        left = ::ioctl(fd, FIONREAD, &queued) == 0 ? queued : 0;
+      }
+      if (left < static_cast<int64_t>(n)) return false;
+    }
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) return false;
     if (r == 0) {
@@ -36,10 +46,20 @@ bool readExact(int fd, uint8_t* p, size_t n, const std::atomic<bool>& closing, i
     lastByte = std::chrono::steady_clock::now();
     const ssize_t got = ::recv(fd, p, n, 0);
     if (got <= 0) return false;
+    if (left >= 0) left -= got;
     p += got;
     n -= static_cast<size_t>(got);
   }
   return true;
+}
+
+std::string peerText(const sockaddr_storage& peer) {
+  char text[INET6_ADDRSTRLEN] = "?";
+  if (peer.ss_family == AF_INET)
+    ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(peer).sin_addr, text, sizeof text);
+  else if (peer.ss_family == AF_INET6)
+    ::inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6&>(peer).sin6_addr, text, sizeof text);
+  return text;
 }
 
 bool writeAll(int fd, const uint8_t* p, size_t n) {
@@ -62,7 +82,8 @@ NetServer::~NetServer() {
   stop();
   closing_ = true;
   std::lock_guard lock(clientsMutex_);
-  for (Client& c : clients_) ::shutdown(c.fd, SHUT_RDWR);
+  // Only the reading side: a request being run still sends its answer.
+  for (Client& c : clients_) ::shutdown(c.fd, SHUT_RD);
   for (Client& c : clients_)
     if (c.thread.joinable()) c.thread.join();
   for (Client& c : clients_) ::close(c.fd);
@@ -115,6 +136,20 @@ void NetServer::stop() {
   listener_ = wake_[0] = wake_[1] = -1;
 }
 
+void NetServer::setPolicy(const std::string& allowedPeers, int maxClients, int64_t idleTimeoutMs) {
+  PeerFilter peers(allowedPeers);
+  {
+    std::lock_guard lock(policyMutex_);
+    config_.allowedPeers = allowedPeers;
+    config_.maxClients = maxClients;
+    config_.idleTimeoutMs = idleTimeoutMs;
+    peers_ = peers;
+  }
+  std::lock_guard lock(clientsMutex_);
+  for (Client& c : clients_)
+    if (!c.done && !peers.allows(c.peer)) ::shutdown(c.fd, SHUT_RD);
+}
+
 void NetServer::reapFinished() {
   std::lock_guard lock(clientsMutex_);
   for (auto it = clients_.begin(); it != clients_.end();) {
@@ -139,19 +174,31 @@ void NetServer::listen() {
     const int fd = ::accept4(listener_, reinterpret_cast<sockaddr*>(&peer), &len, SOCK_CLOEXEC);
     if (fd < 0) continue;
     reapFinished();
-    if (!peers_.allows(peer) || active_ >= config_.maxClients) {
+    bool allowed, full;
+    {
+      std::lock_guard lock(policyMutex_);
+      allowed = peers_.allows(peer);
+      full = active_ >= config_.maxClients;
+    }
+    if (!allowed || full) {
       ::close(fd);
+      if (config_.observer) config_.observer(allowed ? PeerEvent::RefusedFull : PeerEvent::RefusedPeer, peerText(peer));
       continue;
     }
     const int on = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    // A peer that stops taking its answers cannot hold a worker (and the
+    // service's stop) for ever.
+    const timeval sendLimit{10, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof sendLimit);
+    if (config_.observer) config_.observer(PeerEvent::Connected, peerText(peer));
     std::lock_guard lock(clientsMutex_);
     Client& c = clients_.emplace_back();
     c.fd = fd;
+    c.peer = peer;
     ++active_;
     c.thread = std::thread([this, &c] {
       serve(c);
-      --active_;
       c.done = true;
     });
   }
@@ -159,9 +206,17 @@ void NetServer::listen() {
 
 void NetServer::serve(Client& client) {
   const int fd = client.fd;
-  const int64_t idleMs = config_.idleTimeoutMs;
-  ServeConnection([&](uint8_t* p, size_t n) { return readExact(fd, p, n, closing_, idleMs); },
+  int64_t idleMs;
+  {
+    std::lock_guard lock(policyMutex_);
+    idleMs = config_.idleTimeoutMs;
+  }
+  int64_t left = -1;
+  ServeConnection([&](uint8_t* p, size_t n) { return readExact(fd, p, n, closing_, idleMs, left); },
                   [fd](const uint8_t* p, size_t n) { return writeAll(fd, p, n); }, run_, config_.maxDataBytes);
+  // The slot is free before the peer sees the close, so it can connect again at once.
+  --active_;
+  if (config_.observer) config_.observer(PeerEvent::Closed, peerText(client.peer));
   ::shutdown(fd, SHUT_RDWR);
 }
 

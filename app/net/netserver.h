@@ -16,6 +16,11 @@
 
 namespace morvell::net {
 
+// What happens to the service's peers, for a log: a client served, a peer
+// refused (off the allow-list, or every slot taken), a connection ended.
+enum class PeerEvent { Connected, RefusedPeer, RefusedFull, Closed };
+using PeerObserver = std::function<void(PeerEvent event, const std::string& peer)>;
+
 struct ServerConfig {
   std::string bindAddress = "127.0.0.1";
   uint16_t port = 47100;  // 0: any free port
@@ -25,17 +30,21 @@ struct ServerConfig {
   // A client that sends nothing for this long is disconnected, so idle
   // connections cannot hold every slot; 0 never.
   int64_t idleTimeoutMs = 300000;
+  PeerObserver observer = {};  // called from the service's threads; may be empty
 };
 
 // Runs one request on the served line; fills `data` with `expected` bytes on
-// success. Returns 1 or 0.
+// success. `preValue` is the password the client's pre-commands present.
+// Returns 1 or 0.
 using RunRequest = std::function<int32_t(uint16_t address, uint8_t command, const uint8_t* params, uint8_t* data,
-                                         int32_t expected, uint8_t preFlags)>;
+                                         int32_t expected, uint8_t preFlags, uint32_t preValue)>;
 
 class NetServer {
  public:
   NetServer(ServerConfig config, RunRequest run);
-  ~NetServer();  // stops, ends every connection and waits for its worker
+  // Stops, ends every connection and waits for its worker; a request being
+  // run finishes and its answer is sent before its connection closes.
+  ~NetServer();
   NetServer(const NetServer&) = delete;
   NetServer& operator=(const NetServer&) = delete;
 
@@ -45,6 +54,11 @@ class NetServer {
   // disconnect.
   void stop();
 
+  // Takes a new allow-list, client cap and idle time-out while running:
+  // connected clients the new list still allows go on undisturbed, the others
+  // are disconnected; the cap and the time-out apply to new connections.
+  void setPolicy(const std::string& allowedPeers, int maxClients, int64_t idleTimeoutMs);
+
   bool running() const { return running_; }
   uint16_t port() const { return port_; }
   int connections() const { return active_; }
@@ -52,6 +66,7 @@ class NetServer {
  private:
   struct Client {
     int fd = -1;
+    sockaddr_storage peer{};
     std::thread thread;
     std::atomic<bool> done{false};
   };
@@ -62,6 +77,7 @@ class NetServer {
 
   ServerConfig config_;
   RunRequest run_;
+  std::mutex policyMutex_;  // peers_ and the cap and time-out of config_
   PeerFilter peers_;
   int listener_ = -1;
   int wake_[2] = {-1, -1};  // stop() wakes the listener through this pipe

@@ -483,8 +483,8 @@ TEST_F(CliOnSimulator, NetworkLineThroughTheLineService) {
   net::ServerConfig config;
   config.port = 0;
   net::NetServer server(config, [line](uint16_t address, uint8_t command, const uint8_t* params, uint8_t* data,
-                                       int32_t expected, uint8_t pre) {
-    return ipcCmdRun(line, address, command, params, data, expected, pre, 0);
+                                       int32_t expected, uint8_t pre, uint32_t value) {
+    return ipcCmdRun(line, address, command, params, data, expected, pre, value);
   });
   ASSERT_TRUE(server.start());
   WriteSettings("[General]\nNetPort=" + std::to_string(server.port()) + "\n");
@@ -507,7 +507,7 @@ TEST_F(CliOnSimulator, NetworkLineThroughTheLineService) {
   server.stop();
   net::ServerConfig strict = config;
   strict.allowedPeers = "192.0.2.1";
-  net::NetServer refusing(strict, [](uint16_t, uint8_t, const uint8_t*, uint8_t*, int32_t, uint8_t) { return 1; });
+  net::NetServer refusing(strict, [](uint16_t, uint8_t, const uint8_t*, uint8_t*, int32_t, uint8_t, uint32_t) { return 1; });
   ASSERT_TRUE(refusing.start());
   WriteSettings("[General]\nNetPort=" + std::to_string(refusing.port()) + "\n");
   const CliRun refused = Run({"--line", pipe, "info", "1"});

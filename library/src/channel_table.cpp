@@ -11,6 +11,7 @@
 #include "platform/serial_port.h"
 #include "platform/tcp_channel.h"
 #include "errors.h"
+#include "pipe_names.h"
 #include "settings.h"
 
 namespace io4710 {
@@ -117,9 +118,11 @@ std::shared_ptr<platform::Transport> openTransport(const OpenRequest& r, int32_t
       return nullptr;
     }
     uint16_t port;
-    if (pipe == "Morvell") port = netPort();
-    else if (pipe == "NETCLIENT") port = netClientPort();
-    else {
+    if (pipe == "NETCLIENT") {
+      port = netClientPort();
+    } else if (const auto line = linePort(pipe, netPort())) {
+      port = *line;  // "Morvell", or another line of a server with several
+    } else {
       osError = 2;
       return nullptr;
     }

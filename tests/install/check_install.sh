@@ -27,6 +27,12 @@ done
 [ -f "$prefix/share/morvell-sim/seeds/demo.seed" ] || fail "seeds not installed"
 [ -f "$prefix/share/doc/morvell/manual/README.md" ] || fail "manual not installed"
 [ -f "$prefix/share/man/man1/morvell-cli.1" ] || fail "man page not installed"
+# The line service checks its example configuration; its unit names the installed program.
+"$prefix/bin/morvell-lined" --check --config "$prefix/share/doc/morvell/lined.conf.example" >/dev/null 2>&1 ||
+  fail "morvell-lined --check on the example configuration"
+grep -q "^ExecStart=.*/bin/morvell-lined " "$prefix/lib/systemd/system/morvell-lined.service" ||
+  fail "unit not installed"
+[ -f "$prefix/lib/sysusers.d/morvell-lined.conf" ] || fail "the service's user entry not installed"
 
 # The program starts offscreen and keeps running until it is stopped.
 if [ -x "$prefix/bin/morvell" ]; then

@@ -160,7 +160,9 @@ class LineStress : public ::testing::Test {
     const io_handle_t line = line_;
     server_ = std::make_unique<morvell::net::NetServer>(
         config, [line](uint16_t address, uint8_t command, const uint8_t* params, uint8_t* data, int32_t expected,
-                       uint8_t pre) { return ipcCmdRun(line, address, command, params, data, expected, pre, 0); });
+                       uint8_t pre, uint32_t value) {
+          return ipcCmdRun(line, address, command, params, data, expected, pre, value);
+        });
     std::string error;
     ASSERT_TRUE(server_->start(&error)) << error;
     int32_t port = server_->port();

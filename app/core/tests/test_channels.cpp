@@ -20,6 +20,7 @@
 #include "core/scriptedmessageservice.h"
 #include "core/workingchannel.h"
 #include "io4710.h"
+#include "netserver.h"
 #include "sim_line.h"
 #include "freetcpport.h"
 
@@ -248,6 +249,42 @@ TEST_F(Channels, ServerListComesFromTheSettings) {
   ListNetworkServers([&](const QString& name, const QString& comment) { seen << name + "|" + comment; });
   EXPECT_EQ(seen, (QStringList{QString::fromUtf8("stand-1|Участок 1"), "stand-2|"}));
   EXPECT_EQ(OpenRegisteredChannel(QStringLiteral("x\\pipe"), QStringLiteral("AAA")), -1);
+  // A server with several lines is offered once per line.
+  settings::NetServers.Write(QStringLiteral("box\\Morvell2,Ввод 2;box\\pipe\\Morvell3;box\\Bay;box\\Morvell1"));
+  seen.clear();
+  ListNetworkServers([&](const QString& name, const QString& comment) { seen << name + "|" + comment; });
+  EXPECT_EQ(seen, (QStringList{QString::fromUtf8("box\\Morvell2|Ввод 2"), "box\\pipe\\Morvell3|"}));
+  EXPECT_EQ(ServerPipePath(QStringLiteral("box")), "\\\\box\\pipe\\Morvell");
+  EXPECT_EQ(ServerPipePath(QStringLiteral("box\\Morvell2")), "\\\\box\\pipe\\Morvell2");
+  EXPECT_EQ(ServerPipePath(QStringLiteral("box\\pipe\\Morvell3")), "\\\\box\\pipe\\Morvell3");
+}
+
+// A line of a server with several is reached on the port its name gives
+// (NetPort + its number), and no registration stands in for a line not there.
+TEST_F(Channels, NamedLineOfAServerWithSeveral) {
+  const uint16_t port = morvell::testing::FreeTcpPort();
+  ASSERT_GT(port, 2);
+  settings::NetPort.Write(port - 2);
+  ApplyLibrarySettings();
+  const int32_t line = comOpenDevice(1, 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
+  ASSERT_NE(line, -1);
+  net::ServerConfig config;
+  config.port = port;
+  net::NetServer second(config, [line](uint16_t address, uint8_t command, const uint8_t* params, uint8_t* data,
+                                       int32_t expected, uint8_t pre, uint32_t value) {
+    return ipcCmdRun(line, address, command, params, data, expected, pre, value);
+  });
+  ASSERT_TRUE(second.start());
+  const int32_t h = OpenServerChannel(QStringLiteral("127.0.0.1\\Morvell2"), 255, 19200);
+  ASSERT_NE(h, -1);
+  uint8_t direct[10] = {}, remote[10] = {};
+  ASSERT_EQ(ipcCmdRun(line, 2, 8, nullptr, direct, 10, 0, 0), 1);
+  ASSERT_EQ(ipcCmdRun(h, 2, 8, nullptr, remote, 10, 0, 0), 1);
+  EXPECT_EQ(0, memcmp(direct, remote, 10));
+  comCloseDevice(h);
+  EXPECT_EQ(OpenServerChannel(QStringLiteral("127.0.0.1\\Morvell3"), 255, 19200), -1);
+  second.stop();
+  comCloseDevice(line);
 }
 
 TEST(ChannelTimeout, StoredConstantIsBounded) {

@@ -44,7 +44,9 @@ class NetService : public ::testing::Test {
     const io_handle_t line = line_;
     server_ = std::make_unique<NetServer>(
         config, [line](uint16_t address, uint8_t command, const uint8_t* params, uint8_t* data, int32_t expected,
-                       uint8_t pre) { return ipcCmdRun(line, address, command, params, data, expected, pre, 0); });
+                       uint8_t pre, uint32_t value) {
+          return ipcCmdRun(line, address, command, params, data, expected, pre, value);
+        });
     std::string error;
     ASSERT_TRUE(server_->start(&error)) << error;
     int32_t port = server_->port();
@@ -165,7 +167,7 @@ TEST(NetServerStart, BindFailureIsReported) {
   ServerConfig config;
   config.port = 0;
   config.bindAddress = "not-an-address";
-  NetServer server(config, [](uint16_t, uint8_t, const uint8_t*, uint8_t*, int32_t, uint8_t) { return 0; });
+  NetServer server(config, [](uint16_t, uint8_t, const uint8_t*, uint8_t*, int32_t, uint8_t, uint32_t) { return 0; });
   std::string error;
   EXPECT_FALSE(server.start(&error));
   EXPECT_FALSE(error.empty());
