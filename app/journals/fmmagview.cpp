@@ -26,6 +26,7 @@
 #include "journalcolumns.h"
 #include "journalcsv.h"
 #include "journalinfo.h"
+#include "journalprogress.h"
 #include "journaltablemodel.h"
 #include "journaltexts.h"
 #include "journalviewtexts.h"
@@ -126,8 +127,11 @@ TfmMagView::TfmMagView(QWidget* parent) : QDialog(parent), model_(new TJournalTa
   infoBox_ = new QGroupBox;
   infoBox_->setObjectName(QStringLiteral("InfoMBox"));
   auto* form = new QFormLayout(infoBox_);
-  for (const char* name : {"RecordCount", "RecordMax", "RecordSize", "MSize", "MCode", "MClear", "LabelTime"})
-    form->addRow(QLatin1String(name), Label(infoBox_, name));
+  const std::pair<const char*, const char*> rows[] = {
+      {"RecordCount", kCaptionRecordCount}, {"RecordMax", kCaptionRecordMax}, {"RecordSize", kCaptionRecordSize},
+      {"MSize", kCaptionSize},              {"MCode", kCaptionCode},           {"MClear", kCaptionClear},
+      {"LabelTime", kCaptionTime}};
+  for (const auto& [name, caption] : rows) form->addRow(Utf8(caption), Label(infoBox_, name));
   auto* framesCaption = Label(infoBox_, "FramesTimeLabel");
   auto* periodCaption = Label(infoBox_, "TimePeriodLabel");
   form->addRow(framesCaption, Label(infoBox_, "FramesTime"));
@@ -279,6 +283,9 @@ void TfmMagView::ReadJournal() {
   pendingRead_ = pendingTotal_ = 0;
   progress_->setRange(0, 1);
   progress_->setValue(0);
+  progress_->setFormat(QString());
+  progress_->setTextVisible(true);
+  readClock_.start();
   SetBusy(true);
   worker_.SetActivity(Utf8(kTextReading).replace(QStringLiteral("%s"), JournalName(code_)));
   const int code = code_;
@@ -325,6 +332,7 @@ void TfmMagView::FlushPending() {
   if (pendingTotal_) {
     progress_->setRange(0, static_cast<int>(pendingTotal_));
     progress_->setValue(static_cast<int>(pendingRead_));
+    progress_->setFormat(ReadProgressText(pendingRead_, pendingTotal_, readClock_.elapsed() / 1000.0));
   }
 }
 
@@ -354,8 +362,24 @@ void TfmMagView::ReadEnded(const TJournalReadResult& result) {
     clearAllowed_ = JournalClearAllowed(result.info);
   }
   UpdateClear();
-  progress_->setValue(progress_->maximum());
+  ShowReadEnd(result);
   emit ReadFinished();
+}
+
+void TfmMagView::ShowReadEnd(const TJournalReadResult& result) {
+  // What was read of how many: a stopped or failed read never shows a full bar.
+  uint32_t total = pendingTotal_;
+  if (total == 0 && info_) {
+    // The records the journal holds: all it can once it has wrapped (bit 15).
+    const uint32_t count = info_->raw[0] | info_->raw[1] << 8, maxWord = info_->raw[2] | info_->raw[3] << 8;
+    total = (maxWord & 0x8000) ? (maxWord & 0x7FFF) : count;
+  }
+  total = std::max(total, result.records);
+  const TReadEnd end = result.ok ? TReadEnd::Whole : result.stopped ? TReadEnd::Stopped : TReadEnd::Failed;
+  if (end == TReadEnd::Whole) total = result.records;
+  progress_->setRange(0, static_cast<int>(std::max<uint32_t>(total, 1)));
+  progress_->setValue(end == TReadEnd::Whole ? progress_->maximum() : static_cast<int>(result.records));
+  progress_->setFormat(ReadEndText(result.records, total, end));
 }
 
 void TfmMagView::OutputReport(int mode) {
@@ -365,7 +389,8 @@ void TfmMagView::OutputReport(int mode) {
   report.AddLine(JournalName(code_) + Utf8(kTextReportAddress) + HexText(reader_.Address(), 4));
   report.AddLine(QStringLiteral(" "));
   if (code_ == kJournalProfiles) {
-    for (int row = 0; row < model_->rowCount(); ++row) {
+    // In the order the rows were read, however the grid is sorted.
+    for (int row : model_->RowsInReadOrder()) {
       QString line;
       for (const std::string& cell : model_->RowCells(row)) line += Utf8(cell) + QLatin1Char(';');
       report.AddLine(line);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 #include <optional>
 #include <string>
@@ -79,6 +80,7 @@ class TfmMagView : public QDialog {
   void UpdateClear();
   void SetBusy(bool busy);
   void ReadEnded(const TJournalReadResult& result);
+  void ShowReadEnd(const TJournalReadResult& result);
   // The rows and progress of the batches that came since the last flush,
   // handed to the grid at most every kFlushMs: the window repaints a few
   // times a second however fast the chunks come.
@@ -96,6 +98,7 @@ class TfmMagView : public QDialog {
   std::vector<std::vector<std::string>> pendingRows_;
   uint32_t pendingRead_ = 0, pendingTotal_ = 0;
   QTimer* flushTimer_ = nullptr;
+  QElapsedTimer readClock_;  // since the read began, for its rate
 
   QComboBox* journalList_ = nullptr;
   QTableView* listView_ = nullptr;

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "journals/clearalljornal.h"
 #include "journals/journalcsv.h"
 #include "journals/journalinfo.h"
+#include "journals/journalprogress.h"
 #include "journals/journalreader.h"
 #include "devicelinetest.h"
 #include "sim_line.h"
@@ -339,4 +341,26 @@ TEST_F(Variant05, EventsAndSwitchesAreReadAndADamagedRecordShowsItsChecksumError
   ASSERT_TRUE(reader_.Read(kJournalPowerOnOff, kNeverStop, Collect(switches)).ok);
   ASSERT_EQ(switches.lines.size(), 3u);
   for (const auto& line : switches.lines) EXPECT_EQ(line.find("Ошибка CRC"), std::string::npos) << line;
+}
+
+// The viewer's progress text while reading and at the end.
+TEST(JournalProgress, SaysWhatWasReadOfHowMany) {
+  struct Case {
+    uint32_t read, total;
+    double seconds;
+    std::optional<TReadEnd> end;
+    const char* text;
+  };
+  const Case cases[] = {
+      {450, 512, 1.0, std::nullopt, "450 из 512"},
+      {100, 65535, 10.0, std::nullopt, "100 из 65535 · 10 зап./с · осталось 1:49:04"},
+      {30, 90, 12.0, std::nullopt, "30 из 90 · 2.5 зап./с · осталось 0:24"},
+      {512, 512, 30.0, TReadEnd::Whole, "512 из 512"},
+      {450, 512, 30.0, TReadEnd::Stopped, "450 из 512 · чтение остановлено"},
+      {249, 1000, 30.0, TReadEnd::Failed, "249 из 1000 · чтение прервано ошибкой"},
+  };
+  for (const Case& c : cases) {
+    const QString text = c.end ? ReadEndText(c.read, c.total, *c.end) : ReadProgressText(c.read, c.total, c.seconds);
+    EXPECT_EQ(text.toStdString(), c.text);
+  }
 }

@@ -217,8 +217,39 @@ class MagViewTest : public QObject {
     QVERIFY(finished.wait(20000));
     QVERIFY(window.Model().rowCount() < 512);
     QCOMPARE(service_.Count(TShownKind::SystemBox), 0);  // a stop is no failure
+    // The bar says what was read, never a full table.
+    auto* progress = window.findChild<QProgressBar*>("ProgressBar");
+    QCOMPARE(progress->text(), QStringLiteral("%1 из 512 · чтение остановлено").arg(window.Model().rowCount()));
+    QVERIFY(progress->value() < progress->maximum());
     window.close();
     QVERIFY(!window.isVisible());
+  }
+
+  // A device that falls silent in the middle of a journal: the box, and the
+  // bar says how much of the table is there.
+  void aReadCutShortSaysHowMuchWasRead() {
+    TMessageServiceScope scope(service_);
+    service_.Clear();
+    TJournalLine line(std::string(kSeed) + "archive4_fill = 100\n");
+    QVERIFY(line.Answered());
+    auto& [sim, channel, identity] = line;
+    TfmMagView window;
+    QVERIFY(window.Prepare(channel, 5, identity));
+    window.show();
+    QTRY_VERIFY(!window.Reading());
+    sim.injectFault(5, "silence always cmd=31 after=3");
+    QSignalSpy finished(&window, &TfmMagView::ReadFinished);
+    QTest::mouseClick(Button(window, "GetButton"), Qt::LeftButton);
+    QVERIFY(finished.wait(30000));
+    const int rows = window.Model().rowCount();
+    QVERIFY(rows > 0 && rows < 100);
+    auto* progress = window.findChild<QProgressBar*>("ProgressBar");
+    QCOMPARE(progress->text(), QStringLiteral("%1 из 100 · чтение прервано ошибкой").arg(rows));
+    QCOMPARE(progress->value(), rows);
+    QCOMPARE(progress->maximum(), 100);
+    QCOMPARE(service_.Count(TShownKind::SystemBox), 1);
+    window.close();
+    service_.Clear();
   }
 
   // A record the formatter refuses: its own box, then the stage the read
