@@ -17,6 +17,7 @@
 #include "core/inputcheck.h"
 #include "core/messages.h"
 #include "core/messageservice.h"
+#include "core/numberfields.h"
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
 #include "profilefields.h"
@@ -53,7 +54,7 @@ uint32_t MaskOf(const QListWidget* list) {
 QSpinBox* Number(const char* name, const char* hint) {
   auto* field = new QSpinBox;
   field->setObjectName(QLatin1String(name));
-  field->setRange(0, kMaxValue);
+  KeepInRange(field, 0, static_cast<int>(kMaxValue));
   field->setToolTip(Utf8(hint));
   return field;
 }
