@@ -423,7 +423,9 @@ bool TfmMagView::SaveCsv() {
     for (int c : shown) row.push_back(cells[static_cast<size_t>(c)]);
     rows.push_back(std::move(row));
   }
-  const std::string csv = JournalCsv(headers, rows);
+  TJournalCsvOptions options;
+  options.byteOrderMark = settings::JournalCsvBom.Read() != 0;
+  const std::string csv = JournalCsv(headers, rows, options);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(csv.data(), static_cast<qint64>(csv.size())) !=
                                               static_cast<qint64>(csv.size()) ||

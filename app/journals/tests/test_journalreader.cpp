@@ -228,11 +228,26 @@ TEST(JournalInfo, PanelTexts) {
 // ---- CSV ------------------------------------------------------------------------
 
 TEST(JournalCsv, QuotesOnlyWhatNeedsItAndSplitsListLines) {
-  EXPECT_EQ(JournalCsv({"№", "Событие"}, {{"1", "a,b"}, {"2", "say \"hi\""}, {"3", "50.00"}}),
+  EXPECT_EQ(JournalCsv({"№", "Событие"}, {{"1", "a,b"}, {"2", "say \"hi\""}, {"3", "50.00"}}, {false, true}),
             "№,Событие\r\n1,\"a,b\"\r\n2,\"say \"\"hi\"\"\"\r\n3,50.00\r\n");
   EXPECT_EQ(JournalLineCells("    7; Сработал ТС; 01/02/2026 10:00:00   ; 5;"),
             (std::vector<std::string>{"7", "Сработал ТС", "01/02/2026 10:00:00", "5"}));
   EXPECT_EQ(JournalLineCells("  1; ; x"), (std::vector<std::string>{"1", "", "x"}));
+}
+
+// The file begins with the UTF-8 mark (unless asked not to), and every time
+// column is followed by its times in ISO 8601.
+TEST(JournalCsv, MarkedUtf8WithIsoTimesBesideTheShownOnes) {
+  const std::vector<std::vector<std::string>> rows = {
+      {"1", "28/11/2026 21:44:32:984,00", "5 Март 2008 : 14.5.3"}, {"2", "", "01 Января 2027 года, Пятница 00:00:00"}};
+  const std::string csv = JournalCsv({"№", "Дата", "Время"}, rows);
+  EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
+  EXPECT_EQ(csv.substr(3),
+            "№,Дата,\"Дата, ISO 8601\",Время,\"Время, ISO 8601\"\r\n"
+            "1,\"28/11/2026 21:44:32:984,00\",2026-11-28 21:44:32.984,5 Март 2008 : 14.5.3,2008-03-05 14:05:03.000\r\n"
+            "2,,,\"01 Января 2027 года, Пятница 00:00:00\",2027-01-01 00:00:00.000\r\n");
+  EXPECT_EQ(JournalCsv({"№"}, {{"1"}}, {false, true}), "№\r\n1\r\n");
+  EXPECT_EQ(JournalCsv({"Дата"}, {{"28/11/2026 21:44:32"}}, {false, false}), "Дата\r\n28/11/2026 21:44:32\r\n");
 }
 
 // ---- clearing all journals -----------------------------------------------------

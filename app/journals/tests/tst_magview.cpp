@@ -4,6 +4,7 @@
 // keeps the window open until Stop ends it.
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QDateTime>
 #include <QHeaderView>
 #include <QFile>
 #include <QGroupBox>
@@ -131,28 +132,34 @@ class MagViewTest : public QObject {
     QCOMPARE(window.findChild<QProgressBar*>("ProgressBar")->value(), 20);
     QVERIFY(service_.Shown().empty() || service_.Count(TShownKind::Error) == 0);
 
-    // CSV: the shown columns, one row per record, UTF-8.
+    // CSV: the shown columns, one row per record, UTF-8 with its mark, the
+    // times also in ISO 8601 beside the shown ones.
     const QString csv = dir_.filePath("events.csv");
     service_.Answer(csv);
     QTest::mouseClick(Button(window, "CsvButton"), Qt::LeftButton);
     QFile file(csv);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const QStringList rows = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList rows = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QCOMPARE(rows.size(), 21);
     const QStringList headers = CsvCells(rows[0]);
-    QCOMPARE(headers, (QStringList{"№", "Событие", "Дата фиксации", "Данные", "Hz", "TC и ТУ"}));
+    QCOMPARE(headers,
+             (QStringList{"№", "Событие", "Дата фиксации", "Дата фиксации, ISO 8601", "Данные", "Hz", "TC и ТУ"}));
     const QStringList first = CsvCells(rows[1]);
     QCOMPARE(first.size(), headers.size());
     QCOMPARE(first[0], QStringLiteral("1"));
     QCOMPARE(first[1], QStringLiteral("Сработала уставка 1"));
-    QCOMPARE(first[4].trimmed(), QStringLiteral("50.000"));  // the mains frequency the device recorded
+    QCOMPARE(first[5].trimmed(), QStringLiteral("50.000"));  // the mains frequency the device recorded
+    QVERIFY2(QDateTime::fromString(first[3], QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).isValid(), qPrintable(first[3]));
     for (int row = 1; row < rows.size(); ++row) {
-      const QStringList cells = CsvCells(rows[row]);
+      QStringList cells = CsvCells(rows[row]);
       QCOMPARE(cells.size(), headers.size());
+      cells.removeAt(3);
       for (int c = 0; c < cells.size(); ++c)  // the sixth section is hidden and left out
         QCOMPARE(cells[c], view->model()->index(row - 1, c).data().toString());
     }
-    QVERIFY2(first[4].contains(QLatin1Char('.')), qPrintable(first[4]));  // C locale frequency
+    QVERIFY2(first[5].contains(QLatin1Char('.')), qPrintable(first[5]));  // C locale frequency
 
     // The report saved (RTF) and printed (to PDF).
     const QString rtf = dir_.filePath("events.rtf");
