@@ -168,5 +168,15 @@ TEST_F(ConfigLine, CurveBuffersAreCheckedAsTypedBeforeAnythingIsSent) {
     EXPECT_EQ(engine.WriteBuffers(c.count, c.records, reset), c.message);
     EXPECT_EQ(reset, c.reset);
     EXPECT_EQ(Has(Commands(kVariant18), kBuffersWrite), c.sent);
+    if (c.sent) {  // written and read back: the device holds it
+      TCurveBuffers held;
+      ASSERT_TRUE(engine.ReadBuffers(held).isEmpty());
+      EXPECT_EQ(held.count, static_cast<int>(c.count));
+      EXPECT_EQ(held.recordsAfterFault, static_cast<int>(c.records));
+    }
   }
+  // A device that takes the write in silence: the read-back tells.
+  sim().injectFault(kVariant18, "ignore-writes always cmd=45");
+  bool reset = false;
+  EXPECT_EQ(engine.WriteBuffers(4, 100, reset), QStringLiteral("Чтение не адекватно записи"));
 }

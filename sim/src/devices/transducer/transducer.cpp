@@ -280,6 +280,18 @@ std::optional<Bytes> Transducer::readCurveSettings(const Request&, const DeviceC
   return curves_.settingsAnswer();
 }
 
+std::optional<Bytes> Transducer::writeCurveSettings(const Request& r, const DeviceContext&) {
+  // Byte 0 the buffer count, bytes 1..2 the records kept after the fault:
+  // what command 34 answers from then on. A count the store cannot be
+  // shared into is taken without effect.
+  if (r.u8(0) <= kCurveMaxBuffers) {
+    curves_.settings()[0] = r.u8(0);
+    curves_.settings()[1] = r.u8(1);
+    curves_.settings()[2] = r.u8(2);
+  }
+  return std::nullopt;
+}
+
 std::optional<Bytes> Transducer::readCurve(const Request& r, const DeviceContext&) {
   // Bytes 0..1 blocks left to read, byte 2 the first-block flag, byte 3 the buffer.
   const CurveScale scale = curveScale(identity_, traits().nominal(), measurements_.point().load);
