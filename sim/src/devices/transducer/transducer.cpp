@@ -26,7 +26,13 @@ Transducer::Transducer() : measurements_(ModelTraits(identity_).nominal(), Worki
   setpoints_.assign(traits().setpointSize(), 0);
   fitArchives();  // the journal layouts of the default identity
   archives_.setProfileRecords([this](uint32_t i, uint32_t count, DeviceClock::Clock::time_point end) {
-    return profiles_.record(i, count, end);
+    const Nominal nominal = traits().nominal();
+    ProfileLevels levels;
+    levels.voltage = nominal.voltage;
+    levels.current = nominal.current * measurements_.point().load;
+    levels.powerFactor = measurements_.point().powerFactor;
+    levels.frequencyWord = [this](double hz) { return traits().frequencyWord(hz); };
+    return profiles_.record(i, count, end, levels);
   });
   fitProfileJournal();
 }
