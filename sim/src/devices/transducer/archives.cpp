@@ -47,6 +47,32 @@ Bytes madeUp(uint8_t kind, uint8_t size, uint16_t i, uint16_t count, Clock::time
       r[14] = static_cast<uint8_t>(frequency);  // 50 Hz in the device's scale
       r[15] = static_cast<uint8_t>(frequency >> 8);
       return r;
+    case 2:  // exceptional day: day, month, year - 2000, day type; spread over 2027
+      if (size < 4) break;
+      r[0] = static_cast<uint8_t>(1 + (i * 3) % 28);
+      r[1] = static_cast<uint8_t>(1 + i % 12);
+      r[2] = 27;
+      r[3] = static_cast<uint8_t>(i % 3);
+      return r;
+    case 3: {  // season: last day and month, scheme; one season a month
+      if (size < 3) break;
+      static constexpr uint8_t kLastDay[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+      r[0] = kLastDay[i % 12];
+      r[1] = static_cast<uint8_t>(1 + i % 12);
+      r[2] = static_cast<uint8_t>(i % 16);
+      return r;
+    }
+    case 6:  // scheme: the first zones of its three days, each day two zones
+      if (size < 3) break;
+      r[0] = r[1] = r[2] = static_cast<uint8_t>(2 * (i % 24));
+      return r;
+    case 7:  // zone: night tariff 1 to 06:59 with a 500 W limit, day tariff 2 to 23:59
+      if (size < 6) break;
+      r[0] = i % 2 ? 23 : 6;
+      r[1] = 59;
+      r[2] = static_cast<uint8_t>(1 + i % 2);
+      if (i % 2 == 0) r[3] = 0x88, r[4] = 0x13;  // 5000 x 0.1 W
+      return r;
     case 5:   // flash access: operation, device time
     case 17:  // access: event, device time, data word at 10
       if (size < 9) break;
