@@ -20,6 +20,7 @@
 #include "core/inputcheck.h"
 #include "core/messages.h"
 #include "core/messageservice.h"
+#include "core/placement.h"
 #include "core/reportwriter.h"
 #include "core/settingkeys.h"
 #include "core/utf8text.h"
@@ -183,7 +184,7 @@ bool TfmMagView::Prepare(int32_t channel, int address, const TSensorType& identi
 
 bool TfmMagView::OpenForDevice(int32_t channel, int address, const TSensorType& identity, int code) {
   if (!Prepare(channel, address, identity, code)) return false;
-  if (QWidget* main = parentWidget()) move(main->x() + 7, main->y() + 186);
+  PlaceOverMain(this, TPlacement::Standard);
   journalList_->setFocus();
   exec();
   return true;
@@ -191,7 +192,7 @@ bool TfmMagView::OpenForDevice(int32_t channel, int address, const TSensorType& 
 
 bool TfmMagView::OpenInfoForDevice(int32_t channel, int address, const TSensorType& identity, int code) {
   if (!Prepare(channel, address, identity, code)) return false;
-  if (QWidget* main = parentWidget()) move(main->x() + 7, main->y() + 186);
+  PlaceOverMain(this, TPlacement::Standard);
   // The journal's information is being read on the worker; the panel follows it.
   infoWanted_ = true;
   if (!worker_.Running()) ShowWantedInfo();
@@ -234,10 +235,23 @@ void TfmMagView::PrepareColumns() {
   QTableView* view = View();
   listView_->setVisible(view == listView_ && !infoBox_->isVisible());
   gridView_->setVisible(view == gridView_ && !infoBox_->isVisible());
+  columnWidths_ = columns.widths;
   for (int c = 0; c < static_cast<int>(columns.widths.size()); ++c) {
     const int width = columns.widths[static_cast<size_t>(c)];
     view->setColumnHidden(c, width <= 0);
     if (width > 0) view->setColumnWidth(c, width);
+  }
+}
+
+void TfmMagView::WidenColumns() {
+  // At least the given width, wider where the rows on view or the header
+  // need it (the system font may be wider than the one the widths were made for).
+  QTableView* view = View();
+  for (int c = 0; c < static_cast<int>(columnWidths_.size()) && c < model_->columnCount(); ++c) {
+    const int given = columnWidths_[static_cast<size_t>(c)];
+    if (given <= 0) continue;
+    const int needed = std::max(static_cast<QAbstractItemView*>(view)->sizeHintForColumn(c), view->horizontalHeader()->sectionSizeHint(c));
+    view->setColumnWidth(c, std::max(given, needed));
   }
 }
 
@@ -299,6 +313,7 @@ void TfmMagView::ReadJournal() {
           QStringList headers;
           for (const auto& h : columns.headers) headers << Utf8(h);
           model_->SetHeaders(headers);
+          columnWidths_ = columns.widths;
           for (int c = 0; c < static_cast<int>(columns.widths.size()); ++c) {
             const int width = columns.widths[static_cast<size_t>(c)];
             View()->setColumnHidden(c, width <= 0);
@@ -327,8 +342,10 @@ void TfmMagView::ReadJournal() {
 
 void TfmMagView::FlushPending() {
   flushTimer_->stop();
+  const bool first = model_->rowCount() == 0 && !pendingRows_.empty();
   if (!pendingRows_.empty()) model_->AppendRows(pendingRows_);
   pendingRows_.clear();
+  if (first) WidenColumns();
   if (pendingTotal_) {
     progress_->setRange(0, static_cast<int>(pendingTotal_));
     progress_->setValue(static_cast<int>(pendingRead_));
@@ -342,6 +359,7 @@ void TfmMagView::StopReading() {
 
 void TfmMagView::ReadEnded(const TJournalReadResult& result) {
   FlushPending();
+  WidenColumns();
   SetBusy(false);
   if (result.slicesFailed) ErrorBox(Utf8(kTextSlicesConfigReadFailed));
   if (result.profilesFailed) {

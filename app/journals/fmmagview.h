@@ -74,6 +74,8 @@ class TfmMagView : public QDialog {
  private:
   void JournalChanged(int index);
   void PrepareColumns();
+  // Each shown column at least its given width, widened to what it shows.
+  void WidenColumns();
   void ReadInfo();
   void ShowWantedInfo();
   void FillInfo(const TMagazineInfoEx& info);
@@ -98,7 +100,8 @@ class TfmMagView : public QDialog {
   std::vector<std::vector<std::string>> pendingRows_;
   uint32_t pendingRead_ = 0, pendingTotal_ = 0;
   QTimer* flushTimer_ = nullptr;
-  QElapsedTimer readClock_;  // since the read began, for its rate
+  QElapsedTimer readClock_;
+  std::vector<int> columnWidths_;  // the given widths of the present columns (0: hidden)  // since the read began, for its rate
 
   QComboBox* journalList_ = nullptr;
   QTableView* listView_ = nullptr;

@@ -130,6 +130,13 @@ class MagViewTest : public QObject {
     QCOMPARE(view->model()->index(0, 0).data().toString(), QStringLiteral("1"));
     QCOMPARE(view->model()->index(0, 1).data().toString(), QStringLiteral("Сработала уставка 1"));
     QCOMPARE(window.findChild<QProgressBar*>("ProgressBar")->value(), 20);
+    // Every shown column is at least its given width and wide enough for its texts.
+    for (int c = 0; c < view->model()->columnCount(); ++c) {
+      if (view->isColumnHidden(c)) continue;
+      const QString cell = view->model()->index(0, c).data().toString();
+      QVERIFY2(view->columnWidth(c) >= view->fontMetrics().horizontalAdvance(cell), qPrintable(cell));
+    }
+    QVERIFY(view->columnWidth(2) >= 146);  // "Дата фиксации" of variant 0x18
     QVERIFY(service_.Shown().empty() || service_.Count(TShownKind::Error) == 0);
 
     // CSV: the shown columns, one row per record, UTF-8 with its mark, the
