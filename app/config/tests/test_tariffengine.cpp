@@ -13,6 +13,7 @@
 #include "devicelinetest.h"
 #include "sim_line.h"
 #include "tariffline.h"
+#include "tariffschedulecheck.h"
 #include "tariffscheduleparser.h"
 #include "tarifftree.h"
 
@@ -208,6 +209,30 @@ TEST_F(TariffLine, OneTariffAllYear) {
   EXPECT_EQ(TreeText(BuildTariffTree(s)).find("Тариф N01, Длительность: 00:00 - 24:00") != std::string::npos, true);
   ASSERT_EQ(s.seasons.size(), 1u);
   EXPECT_EQ(s.seasons[0].day, 31);
+}
+
+// The simulator's full-journals seed: two tariffs and a schedule that the
+// program accepts, so its energy journals and its tariff tree can be read.
+class FullJournalsSeed : public morvell::testing::DeviceLineTest {
+ protected:
+  std::string seed() const override {
+    QFile file(QStringLiteral(MORVELL_SIM_SEEDS "/full-journals.seed"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll().toStdString();
+  }
+};
+
+TEST_F(FullJournalsSeed, HoldsTwoTariffsAndAScheduleTheProgramAccepts) {
+  EXPECT_EQ(ipcGetTaxCount(handle_, 1), 2);
+  TTariffEngine engine;
+  engine.SetDevice(handle_, 1);
+  ASSERT_TRUE(engine.Read().ok());
+  const TTariffSchedule& s = engine.Schedule();
+  EXPECT_EQ(s.zones.size(), 48u);
+  EXPECT_EQ(s.schemes.size(), 16u);
+  EXPECT_EQ(s.seasons.size(), 12u);
+  EXPECT_EQ(s.days.size(), 32u);
+  EXPECT_EQ(CheckTariffSchedule(s), std::nullopt);
 }
 
 }  // namespace
