@@ -41,7 +41,7 @@ TEST_F(ProfileLine, WriteReadsBackAndComparesOrSaysWhatFailed) {
   } cases[] = {
       {"written", {0x140001, 1, 60, 0x8001, 10}, 4321, {}, true},
       {"wrong password: the device ignores the write", {0x3, 0, 5, 0, 0}, 1, "Нет совпадения прочитаного и записаного", true},
-      {"no unit chosen never reaches the device", {0x3, 0xFFFF, 5, 0, 0}, 4321, "Ошибка записи", false},
+      {"an interval type above 16 bits never reaches the device", {0x3, 0x10000, 5, 0, 0}, 4321, "Ошибка записи", false},
       {"records after stop above 16 bits", {0x3, 0, 5, 0, 70000}, 4321, "Ошибка записи", false},
   };
   for (const TCase& c : cases) {

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 #include "config/fmmcfgstopcurve.h"
 #include "config/fmmprofilesconfig.h"
 #include "core/scriptedmessageservice.h"
@@ -202,7 +204,10 @@ class ProfileWindowsTest : public QObject {
     QTest::mouseClick(Button(v17, "SetCurveBufferCount"), Qt::LeftButton);
     QVERIFY(done.wait(10000));
     QVERIFY(sim.waitForRequests(2));
-    QCOMPARE(int(sim.requests().back().command), 45);
+    // Written, then read back.
+    const auto requests = sim.requests();
+    QVERIFY(std::any_of(requests.begin(), requests.end(), [](const auto& r) { return r.command == 45; }));
+    QCOMPARE(int(requests.back().command), 34);
 
     // No device: the window is not shown and says so.
     TfmCfgStopCurve none;
