@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev libbenchmark-dev)
-[ "${MORVELL_WITH_APP:-1}" = 1 ] && packages+=(qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgl-dev xvfb xauth)
+[ "${MORVELL_WITH_APP:-1}" = 1 ] && packages+=(qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-translations-l10n libqt6opengl6-dev libgl-dev xvfb xauth)
 
 missing=()
 for p in "${packages[@]}"; do

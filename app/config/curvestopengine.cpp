@@ -95,10 +95,14 @@ QString TCurveStopEngine::WriteBuffers(double count, double recordsAfterFault, b
   }
   uint8_t parameters[9];
   BuildCurveBuffersWrite(static_cast<uint8_t>(n), static_cast<uint16_t>(r), parameters);
-  return ipcCmdRun(channel_, address_, kCommandCurveBuffersWrite, parameters, nullptr, 0, kCurveBuffersWritePreFlags,
-                   0) == 1
-             ? QString()
-             : Utf8(curvestoptexts::kBuffersNotWritten);
+  if (ipcCmdRun(channel_, address_, kCommandCurveBuffersWrite, parameters, nullptr, 0, kCurveBuffersWritePreFlags, 0) !=
+      1)
+    return Utf8(curvestoptexts::kBuffersNotWritten);
+  // Read back and compared, as every write.
+  TCurveBuffers held;
+  if (QString failed = ReadBuffers(held); !failed.isEmpty()) return failed;
+  if (held.count != n || held.recordsAfterFault != static_cast<uint16_t>(r)) return Utf8(curvestoptexts::kReadDiffers);
+  return {};
 }
 
 }  // namespace morvell

@@ -50,8 +50,9 @@ class TCurveStopEngine {
 
   // Command 34; empty when read.
   QString ReadBuffers(TCurveBuffers& buffers);
-  // Checks the values as typed, then command 45: empty when written; the
-  // capacity check's text (`resetRecords` set: the records field goes back to 1).
+  // Checks the values as typed, then command 45, read back with command 34
+  // and compared: empty when the device holds them; the capacity check's
+  // text (`resetRecords` set: the records field goes back to 1).
   QString WriteBuffers(double count, double recordsAfterFault, bool& resetRecords);
 
  private:

@@ -17,6 +17,7 @@
 #include "core/inputcheck.h"
 #include "core/messages.h"
 #include "core/messageservice.h"
+#include "core/numberfields.h"
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
 #include "profilefields.h"
@@ -27,6 +28,7 @@ namespace {
 namespace texts = profileconfigtexts;
 
 constexpr int kFieldCount = 21, kStopCount = 16, kMaxValue = 65535;
+constexpr uint32_t kKnownIntervalTypes = 2;  // 0 measurement periods, 1 seconds
 
 QListWidget* CheckList(const char* name, const QStringList& items) {
   auto* list = new QListWidget;
@@ -53,7 +55,7 @@ uint32_t MaskOf(const QListWidget* list) {
 QSpinBox* Number(const char* name, const char* hint) {
   auto* field = new QSpinBox;
   field->setObjectName(QLatin1String(name));
-  field->setRange(0, kMaxValue);
+  KeepInRange(field, 0, static_cast<int>(kMaxValue));
   field->setToolTip(Utf8(hint));
   return field;
 }
@@ -79,7 +81,8 @@ TfmProfillesConfigForm::TfmProfillesConfigForm(QWidget* parent) : QDialog(parent
   unit_ = new QComboBox;
   unit_->setObjectName(QStringLiteral("ProfilesIntervalTypeComboBox"));
   unit_->setToolTip(Utf8(texts::kUnitHint));
-  unit_->addItems({Utf8(texts::kIntervalPeriod), Utf8(texts::kIntervalSecond)});
+  unit_->addItem(Utf8(texts::kIntervalPeriod), 0u);  // item data: the interval type
+  unit_->addItem(Utf8(texts::kIntervalSecond), 1u);
   broadcast_ = new QCheckBox(Utf8(texts::kBroadcastLine1) + QLatin1Char('\n') + Utf8(texts::kBroadcastLine2));
   broadcast_->setObjectName(QStringLiteral("CircularStartStopCheckBox"));
 
@@ -131,9 +134,11 @@ void TfmProfillesConfigForm::Fill() {
   SetMask(stops_, v.stopSetpointMask);
   interval_->setValue(static_cast<int>(std::min<uint32_t>(v.recordInterval, kMaxValue)));
   afterStop_->setValue(static_cast<int>(std::min<uint32_t>(v.recordsAfterStop, kMaxValue)));
-  // The drop-down always holds a selection: an interval type it does not
-  // offer shows as the first.
-  unit_->setCurrentIndex(v.intervalType < static_cast<uint32_t>(unit_->count()) ? static_cast<int>(v.intervalType) : 0);
+  // An interval type the drop-down does not offer stays as it was read: an
+  // item of its own names it, and it is written back unchanged.
+  while (unit_->count() > kKnownIntervalTypes) unit_->removeItem(kKnownIntervalTypes);
+  if (v.intervalType >= kKnownIntervalTypes) unit_->addItem(Utf8(texts::kIntervalUnknown).arg(v.intervalType), v.intervalType);
+  unit_->setCurrentIndex(unit_->findData(v.intervalType));
   const QSignalBlocker block(broadcast_);
   broadcast_->setChecked(engine_.Broadcast());
 }
@@ -144,7 +149,7 @@ TProfileValues TfmProfillesConfigForm::Collected() const {
   v.stopSetpointMask = MaskOf(stops_);
   v.recordInterval = static_cast<uint32_t>(interval_->value());
   v.recordsAfterStop = static_cast<uint32_t>(afterStop_->value());
-  v.intervalType = static_cast<uint32_t>(std::max(unit_->currentIndex(), 0));
+  v.intervalType = unit_->currentIndex() < 0 ? 0u : unit_->currentData().toUInt();
   return v;
 }
 

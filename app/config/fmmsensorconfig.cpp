@@ -47,8 +47,6 @@ QDoubleSpinBox* Number(const char* name, QWidget* parent) {
   return field;
 }
 
-void KeepInByte(QDoubleSpinBox* field) { KeepInRange(field, 0.0, 255.0); }
-
 }  // namespace
 
 TfmSensorConfig::TfmSensorConfig(QWidget* parent) : QDialog(parent) {
@@ -103,6 +101,8 @@ TfmSensorConfig::TfmSensorConfig(QWidget* parent) : QDialog(parent) {
   auto* periodGrid = new QGridLayout(periods_);
   fixPeriod_ = Number("FixPeriod", periods_);
   powerPeriod_ = Number("PowerPeriod", periods_);
+  KeepInByte(fixPeriod_);
+  KeepInByte(powerPeriod_);
   periodGrid->addWidget(new QLabel(Utf8(sensorconfigtexts::kFixPeriod), periods_), 0, 0);
   periodGrid->addWidget(fixPeriod_, 0, 1);
   periodGrid->addWidget(new QLabel(Utf8(sensorconfigtexts::kPowerPeriod), periods_), 1, 0);

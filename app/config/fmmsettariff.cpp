@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -23,8 +22,6 @@
 
 namespace morvell {
 namespace {
-
-constexpr int kRefreshAfterWriteMs = 100;
 
 QPushButton* Button(const char* name, const char* caption, QWidget* parent) {
   auto* button = new QPushButton(Utf8(caption), parent);
@@ -70,6 +67,7 @@ TfmSetTariff::TfmSetTariff(QWidget* parent) : QDialog(parent) {
   connect(load_, &QPushButton::clicked, this, &TfmSetTariff::LoadClick);
   connect(save_, &QPushButton::clicked, this, &TfmSetTariff::SaveClick);
   resize(720, 480);
+  engine_.SetSteps(TDeviceSteps{{}, [](const QString& text) { Messages().ShowActivity(text); }});
   KeepPlaced(this, TPlacement::BelowButtons);
 }
 
@@ -171,14 +169,7 @@ void TfmSetTariff::OneTariffClick() {
   }
   Run(
       activity, [this, password] { return engine_.SetOneTariff(*password); },
-      [this](const TTariffOutcome& outcome) {
-        Messages().HideActivity();
-        if (!outcome.ok()) {
-          JournalWriteError(outcome.journalCode);
-          return;
-        }
-        RefreshClick();
-      });
+      [this](const TTariffOutcome& outcome) { ShowWritten(outcome); });
 }
 
 void TfmSetTariff::LoadClick() {
@@ -218,21 +209,25 @@ void TfmSetTariff::WriteSchedule(const QString& path) {
   }
   Run(
       activity, [this, schedule, password] { return engine_.Write(schedule, *password); },
-      [this](const TTariffOutcome& outcome) {
-        if (!outcome.ok()) {
-          Messages().HideActivity();
-          Messages().ShowError(outcome.message);
-          return;
-        }
-        QTimer::singleShot(kRefreshAfterWriteMs, this, [this] {
-          Messages().HideActivity();
-          RefreshClick();
-        });
-      });
+      [this](const TTariffOutcome& outcome) { ShowWritten(outcome); });
+}
+
+void TfmSetTariff::ShowWritten(const TTariffOutcome& outcome) {
+  // The engine has read the schedule back: the tree shows what the device
+  // holds, never what was meant to be written.
+  ShowTree(BuildTariffTree(engine_.Schedule()));
+  tree_->show();
+  Messages().HideActivity();
+  if (outcome.failed == TTariffStep::OneTariffFailed)
+    JournalWriteError(outcome.journalCode, outcome.message);
+  else if (!outcome.ok())
+    Messages().ShowError(outcome.message);
 }
 
 void TfmSetTariff::SaveClick() {
-  WriteTextFile(QDir::current().filePath(Utf8(settarifftexts::kTreeFile)), QString::fromStdString(TreeText(nodes_)));
+  const QString path = QDir::current().filePath(Utf8(settarifftexts::kTreeFile));
+  if (!WriteTextFile(path, QString::fromStdString(TreeText(nodes_))))
+    Messages().ShowError(Utf8(settarifftexts::kTreeFileFailed) + QDir::toNativeSeparators(path));
 }
 
 void RegisterTariffWindow(TWindowRegistry& registry) {

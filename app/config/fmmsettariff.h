@@ -50,6 +50,8 @@ class TfmSetTariff : public QDialog {
   void LoadClick();
   void SaveClick();
   void WriteSchedule(const QString& path);
+  // The tree as read back after a write, then the write's one message.
+  void ShowWritten(const TTariffOutcome& outcome);
 
   TTariffEngine engine_;
   TWorker worker_;

@@ -61,7 +61,7 @@ TTelecontrolDialog::TTelecontrolDialog(QWidget* parent, int positions, const int
     field->setObjectName(QStringLiteral("wrkTime%1").arg(i + 1));
     field->setToolTip(Utf8(settutexts::kHoldHint));
     field->setDecimals(3);
-    KeepInRange(field, 0.0, 255.0);
+    KeepInByte(field);
     field->setValue(initialHold[i]);
     if (wholeSeconds) {
       connect(field, &QDoubleSpinBox::valueChanged, field, [field](double v) {

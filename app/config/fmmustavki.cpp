@@ -6,6 +6,7 @@
 #include "config/setpointtexts.h"
 #include "core/messages.h"
 #include "core/messageservice.h"
+#include "core/numberfields.h"
 #include "core/placement.h"
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
@@ -112,8 +113,8 @@ TfmUstavki::TfmUstavki(QWidget* parent) : QDialog(parent) {
     grid->addWidget(new QLabel(Utf8(setpointtexts::kHoldTime), c.group), 8, 0, 1, 2);
     c.holdTime = new QDoubleSpinBox(c.group);
     c.holdTime->setObjectName(prefix + QStringLiteral("TimeOffEdit"));
-    c.holdTime->setRange(-1e6, 1e6);  // taken into 0..255 when read
     c.holdTime->setDecimals(0);
+    KeepInByte(c.holdTime);
     grid->addWidget(c.holdTime, 9, 0, 1, 2);
     outputsRow->addWidget(c.group);
   }

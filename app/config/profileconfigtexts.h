@@ -6,6 +6,8 @@ namespace morvell::profileconfigtexts {
 inline constexpr const char kCaption[] = "Конфигурация журнала профилей";
 inline constexpr const char kIntervalPeriod[] = "Период измерения";
 inline constexpr const char kIntervalSecond[] = "Секунда";
+// Our own text: an interval type the device or the settings hold that has no item.
+inline constexpr const char kIntervalUnknown[] = "Неизвестный тип (%1)";
 inline constexpr const char kFieldsGroup[] = "Параметры профиля";
 inline constexpr const char kStopGroup[] = "Уставки останова";
 inline constexpr const char kIntervalLabel[] = "Интервал записи";

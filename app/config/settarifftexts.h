@@ -24,4 +24,13 @@ inline constexpr char kSave[] = "Записать";
 inline constexpr char kCreate[] = "Создать";
 inline constexpr char kTreeFile[] = "TreeT.txt";
 
+// Our own texts: the stages of a write and what the device keeps after it.
+inline constexpr char kStageWriting[] = "Установка тарифов: запись в устройство...";
+inline constexpr char kStageReadingBack[] = "Установка тарифов: чтение записанного...";
+inline constexpr char kHeldRecords[] =
+    "Устройство хранит: зон %1, схем %2, сезонов %3, исключительных дней %4 (показаны в дереве)";
+inline constexpr char kHeldNothing[] = "Устройство не хранит тарифного расписания";
+inline constexpr char kHeldUnread[] = "Прочитать, что хранит устройство, не удалось";
+inline constexpr char kTreeFileFailed[] = "Не удалось записать файл ";
+
 }  // namespace morvell::settarifftexts

@@ -30,7 +30,7 @@ constexpr int kWordMax = 65535;
 QSpinBox* WordField(const char* name, QWidget* parent) {
   auto* field = new QSpinBox(parent);
   field->setObjectName(QLatin1String(name));
-  field->setRange(0, kWordMax);
+  KeepInRange(field, 0, kWordMax);
   return field;
 }
 
@@ -64,7 +64,7 @@ TSettingFrame::TSettingFrame(TSettingTCEngine& engine, QWidget* parent) : QWidge
   type_->setObjectName(QStringLiteral("SettingTypeComboBox"));
   value_ = new QDoubleSpinBox(left);
   value_->setObjectName(QStringLiteral("SettingValueCalcEdit"));
-  value_->setRange(0, kWordMax);
+  KeepInRange(value_, 0.0, double(kWordMax));
   value_->setDecimals(3);
   value_->setKeyboardTracking(false);
   fields->addWidget(new QLabel(Utf8(settingtctexts::kTypeLabel), left), 0, 0);
@@ -100,7 +100,7 @@ TSettingFrame::TSettingFrame(TSettingTCEngine& engine, QWidget* parent) : QWidge
   time_->setDisplayFormat(QStringLiteral("HH:mm:ss"));
   milliseconds_ = new QSpinBox(timeGroup_);
   milliseconds_->setObjectName(QStringLiteral("MilliCalcEdit"));
-  milliseconds_->setRange(0, 999);
+  KeepInRange(milliseconds_, 0, 999);
   timeLayout->addWidget(new QLabel(Utf8(settingtctexts::kDateLabel), timeGroup_), 0, 0);
   timeLayout->addWidget(date_, 0, 1);
   timeLayout->addWidget(new QLabel(Utf8(settingtctexts::kTimeLabel), timeGroup_), 1, 0);

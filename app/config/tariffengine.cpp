@@ -2,6 +2,7 @@
 
 #include "config/settarifftexts.h"
 #include "tariffschedulecheck.h"
+#include "core/messages.h"
 #include "core/utf8text.h"
 
 namespace morvell {
@@ -18,6 +19,18 @@ void FreeRecords(TTariffProgram& program) {
     xFreeBuffer(records);
     e.records = nullptr;
   }
+}
+
+// What the device holds after a write, as read back.
+QString HeldText(bool readBack, const TTariffSchedule& held) {
+  if (!readBack) return Utf8(settarifftexts::kHeldUnread);
+  if (held.zones.empty() && held.schemes.empty() && held.seasons.empty() && held.days.empty())
+    return Utf8(settarifftexts::kHeldNothing);
+  return Utf8(settarifftexts::kHeldRecords)
+      .arg(held.zones.size())
+      .arg(held.schemes.size())
+      .arg(held.seasons.size())
+      .arg(held.days.size());
 }
 
 constexpr int kMinimumTariffVersion = 10;  // variant 0x17 keeps tariffs from this version
@@ -77,15 +90,27 @@ TTariffOutcome TTariffEngine::Write(const TTariffSchedule& schedule, uint32_t pa
   if (TTariffOutcome checked = Check(schedule); !checked.ok()) return checked;
   TTariffRecords records = RecordsOf(schedule, layout_);
   const TTariffProgram program = ProgramOver(records, layout_);
-  if (ipcWriteTariff(channel_, address_, &program, password) != 1)
-    return Fail(TTariffStep::WriteFailed, Utf8(settarifftexts::kWriteFailed));
-  return {};
+  steps_.Show(Utf8(settarifftexts::kStageWriting));
+  const bool written = ipcWriteTariff(channel_, address_, &program, password) == 1;
+  return Verify(written, schedule, TTariffStep::WriteFailed, 0, Utf8(settarifftexts::kWriteFailed));
 }
 
 TTariffOutcome TTariffEngine::SetOneTariff(uint32_t password) {
   int32_t failedKind = 0;
-  if (ipcSetOneTariff(channel_, address_, &failedKind, password) != 1)
-    return Fail(TTariffStep::OneTariffFailed, {}, failedKind);
+  steps_.Show(Utf8(settarifftexts::kStageWriting));
+  const bool written = ipcSetOneTariff(channel_, address_, &failedKind, password) == 1;
+  return Verify(written, OneTariffSchedule(), TTariffStep::OneTariffFailed, failedKind, {});
+}
+
+TTariffOutcome TTariffEngine::Verify(bool written, const TTariffSchedule& meant, TTariffStep failed,
+                                     int journalCode, const QString& failure) {
+  steps_.Show(Utf8(settarifftexts::kStageReadingBack));
+  const bool readBack = Read().ok();
+  const QString held = HeldText(readBack, schedule_);
+  const auto joined = [&held](const QString& first) { return first.isEmpty() ? held : first + QLatin1Char('\n') + held; };
+  if (!written) return Fail(failed, joined(failure), journalCode);
+  if (!readBack || !SameRecords(meant, schedule_))
+    return Fail(TTariffStep::Differs, joined(TextWriteCheckFailed(Utf8(settarifftexts::kCaption))));
   return {};
 }
 

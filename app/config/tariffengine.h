@@ -5,6 +5,7 @@
 // Plain class run on the worker; it reports through its outcomes.
 #pragma once
 
+#include "config/devicesteps.h"
 #include "io4710.h"
 #include "tariffschedule.h"
 
@@ -21,13 +22,15 @@ enum class TTariffStep {
   NotSupported,   // the device has no tariff journals
   JournalUnread,  // a tariff journal could not be read (journalCode)
   Refused,        // the schedule failed its check (message)
-  WriteFailed,    // the library refused or a step failed
-  OneTariffFailed // the single tariff was not taken (journalCode, 0 for the count)
+  WriteFailed,    // the library refused or a step failed (message tells what the device keeps)
+  Differs,        // written, but the device reads back something else (message)
+  OneTariffFailed // the single tariff was not taken (journalCode, 0 for the count; message
+                  // tells what the device keeps)
 };
 
 struct TTariffOutcome {
   TTariffStep failed = TTariffStep::None;
-  QString message;      // the error to show; empty for the journal boxes
+  QString message;      // the error to show; for the journal boxes what follows the journal's name
   int journalCode = 0;  // the journal a read or write failed at
   bool ok() const { return failed == TTariffStep::None; }
 };
@@ -35,6 +38,8 @@ struct TTariffOutcome {
 class TTariffEngine {
  public:
   void SetDevice(io_handle_t channel, int address);
+  // The stage texts shown while writing and reading back.
+  void SetSteps(TDeviceSteps steps) { steps_ = std::move(steps); }
   int Address() const { return address_; }
 
   // The identity, the refusal of old variant 0x17 firmware, then the four
@@ -54,13 +59,22 @@ class TTariffEngine {
   TTariffOutcome Check(const TTariffSchedule& schedule) const;
 
   // Checks, then writes the whole schedule (the library clears the
-  // journals with `password` first, and the accumulation journals after).
+  // journals with `password` first, and the accumulation journals after),
+  // then reads the schedule back, whatever the write's end, and compares
+  // it with what was meant. Schedule() then holds what was read back; a
+  // failure or a difference says what the device now keeps.
   TTariffOutcome Write(const TTariffSchedule& schedule, uint32_t password);
 
-  // One tariff all year; succeeds only when the device then reports one tariff.
+  // One tariff all year, read back and compared as a write is; succeeds
+  // only when the device then reports one tariff and holds that schedule.
   TTariffOutcome SetOneTariff(uint32_t password);
 
  private:
+  // Reads back after a write that `written` or not, and the outcome.
+  TTariffOutcome Verify(bool written, const TTariffSchedule& meant, TTariffStep failed, int journalCode,
+                        const QString& failure);
+
+  TDeviceSteps steps_;
   io_handle_t channel_ = -1;
   int address_ = -1;
   TTariffSchedule schedule_;

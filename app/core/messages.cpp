@@ -14,9 +14,10 @@ QString Address2(int address) { return HexText(address, 2); }
 bool Error(const QString& text) { return Messages().ShowError(text); }
 bool Info(const QString& text) { return Messages().ShowInfo(text); }
 
-bool JournalBox(const QString& prefix, int journalCode) {
-  Messages().SystemBox(QStringLiteral("Ошибка"), prefix + JournalName(journalCode), TBoxButtons::Ok,
-                       TBoxIcon::Error);
+bool JournalBox(const QString& prefix, int journalCode, const QString& detail = {}) {
+  QString text = prefix + JournalName(journalCode);
+  if (!detail.isEmpty()) text += QLatin1Char('\n') + detail;
+  Messages().SystemBox(QStringLiteral("Ошибка"), text, TBoxButtons::Ok, TBoxIcon::Error);
   return true;
 }
 
@@ -118,7 +119,9 @@ bool MsgConfigurationReadFailed(int deviceCode, int address) {
 }
 
 bool JournalReadError(int journalCode) { return JournalBox(QStringLiteral("Ошибка чтения:"), journalCode); }
-bool JournalWriteError(int journalCode) { return JournalBox(QStringLiteral("Ошибка записи:"), journalCode); }
+bool JournalWriteError(int journalCode, const QString& detail) {
+  return JournalBox(QStringLiteral("Ошибка записи:"), journalCode, detail);
+}
 bool JournalClearError(int journalCode) { return JournalBox(QStringLiteral("Ошибка очистки:"), journalCode); }
 
 bool AskExitProgram() { return Messages().Confirm(QStringLiteral("Завершить работу?"), QStringLiteral("Выход из программы")); }

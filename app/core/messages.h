@@ -66,10 +66,11 @@ bool MsgWriteCheckFailed(const QString& text);
 bool MsgWrongModel(int address, int modelFound, int modelNeeded);
 bool MsgConfigurationReadFailed(int deviceCode, int address);
 
-// Journal errors in the system's box, the journal named by its code; true
-// once the box was shown.
+// Journal errors in the system's box, the journal named by its code (a
+// write's box may go on with `detail` on a line of its own); true once the
+// box was shown.
 bool JournalReadError(int journalCode);
-bool JournalWriteError(int journalCode);
+bool JournalWriteError(int journalCode, const QString& detail = {});
 bool JournalClearError(int journalCode);
 
 // Confirmation questions; true for yes.

@@ -3,7 +3,10 @@
 #include "core/appstate.h"
 #include "core/crashlog.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMetaObject>
+#include <QTranslator>
 
 #include <clocale>
 
@@ -16,6 +19,12 @@ TMorvellApplication::TMorvellApplication(int& argc, char** argv) : QApplication(
   // QApplication takes the user's locale for every category; numbers written
   // by printf-style code (here and in the library) must keep the '.'.
   std::setlocale(LC_NUMERIC, "C");
+  // Qt's own texts (file dialogs, the buttons of system boxes) in the user's
+  // language, from the translations the system installed with Qt.
+  auto* qtTexts = new QTranslator(this);
+  if (qtTexts->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    installTranslator(qtTexts);
 }
 
 bool TMorvellApplication::notify(QObject* receiver, QEvent* event) {

@@ -1,4 +1,7 @@
-// Behaviours of the windows' number fields (spin boxes).
+// Behaviours of the windows' number fields (spin boxes). The one rule for a
+// number field whose value travels in a byte or a word: it takes anything
+// typed and shows the nearer limit at once (KeepInRange, KeepInByte), so
+// the field never shows a value other than the one that will be written.
 #pragma once
 
 #include <QAbstractSpinBox>
@@ -44,5 +47,8 @@ void KeepInRange(TBox* field, TValue low, TValue high) {
     else if (v > high) field->setValue(high);
   });
 }
+
+// The same for a field whose value travels as one byte: 0..255.
+inline void KeepInByte(QDoubleSpinBox* field) { KeepInRange(field, 0.0, 255.0); }
 
 }  // namespace morvell

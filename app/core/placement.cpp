@@ -3,8 +3,11 @@
 #include "core/windowregistry.h"
 
 #include <QEvent>
+#include <QScreen>
 #include <QObject>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace morvell {
 
@@ -49,10 +52,19 @@ QPoint PlacementPoint(TPlacement placement, const QRect& mainFrame, int ownWidth
   return {left, top};
 }
 
+QPoint KeptInside(const QRect& frame, const QRect& available) {
+  if (available.isEmpty()) return frame.topLeft();
+  const int x = std::max(available.left(), std::min(frame.left(), available.right() + 1 - frame.width()));
+  const int y = std::max(available.top(), std::min(frame.top(), available.bottom() + 1 - frame.height()));
+  return {x, y};
+}
+
 void PlaceOverMain(QWidget* window, TPlacement placement) {
   QWidget* main = Windows().MainWindow();
   if (window == nullptr || main == nullptr || main == window) return;
-  const QPoint corner = PlacementPoint(placement, main->frameGeometry(), window->frameGeometry().width());
+  QPoint corner = PlacementPoint(placement, main->frameGeometry(), window->frameGeometry().width());
+  if (const QScreen* screen = main->screen())
+    corner = KeptInside(QRect(corner, window->frameGeometry().size()), screen->availableGeometry());
   if (window->pos() != corner) window->move(corner);
 }
 

@@ -20,8 +20,14 @@ enum class TPlacement {
 // frame is `mainFrame`.
 QPoint PlacementPoint(TPlacement placement, const QRect& mainFrame, int ownWidth);
 
+// The corner that keeps a window frame `frame` inside the screen's
+// `available` area, as near to its own corner as it can: moved left and up
+// just enough; a frame larger than the area starts at its top-left.
+QPoint KeptInside(const QRect& frame, const QRect& available);
+
 // Moves `window` by the rule relative to the registry's main window (nothing
-// happens while there is none, or for the main window itself).
+// happens while there is none, or for the main window itself), kept inside
+// the available area of the main window's screen.
 void PlaceOverMain(QWidget* window, TPlacement placement);
 
 // Makes `window` place itself by the rule whenever it is shown or activated.

@@ -70,6 +70,7 @@ struct TTextKey {
   X(OneSensor, "OneSensor", 0)  /* non-zero: the device address is asked once and reused */ \
   X(LastAddress, "LastAddress", 1)  /* address offered by the address question */ \
   X(AllowWinterSummerTimestampCorrection, "AllowWinterSummerTimestampCorection", 0)  /* non-zero: Timestamp2000 values get the summer-time hour */ \
+  X(JournalCsvBom, "JournalCsvBom", 1)  /* non-zero: journal CSV files begin with the UTF-8 byte-order mark */ \
   X(StopOnFindFirst, "StopOnFindFirst", 0)  /* non-zero: the search ends after the first channel with a device */ \
   X(FindDeviceMask, "FindDeviceMask", 1)  /* channels the search scans: 1 serial, 2 network, 3 both */ \
   X(DeviceFindType, "DeviceFindType", 0)  /* 1 when the last search used the exhaustive speed scan (never read) */ \

@@ -20,12 +20,14 @@
 #include "core/inputcheck.h"
 #include "core/messages.h"
 #include "core/messageservice.h"
+#include "core/placement.h"
 #include "core/reportwriter.h"
 #include "core/settingkeys.h"
 #include "core/utf8text.h"
 #include "journalcolumns.h"
 #include "journalcsv.h"
 #include "journalinfo.h"
+#include "journalprogress.h"
 #include "journaltablemodel.h"
 #include "journaltexts.h"
 #include "journalviewtexts.h"
@@ -126,8 +128,11 @@ TfmMagView::TfmMagView(QWidget* parent) : QDialog(parent), model_(new TJournalTa
   infoBox_ = new QGroupBox;
   infoBox_->setObjectName(QStringLiteral("InfoMBox"));
   auto* form = new QFormLayout(infoBox_);
-  for (const char* name : {"RecordCount", "RecordMax", "RecordSize", "MSize", "MCode", "MClear", "LabelTime"})
-    form->addRow(QLatin1String(name), Label(infoBox_, name));
+  const std::pair<const char*, const char*> rows[] = {
+      {"RecordCount", kCaptionRecordCount}, {"RecordMax", kCaptionRecordMax}, {"RecordSize", kCaptionRecordSize},
+      {"MSize", kCaptionSize},              {"MCode", kCaptionCode},           {"MClear", kCaptionClear},
+      {"LabelTime", kCaptionTime}};
+  for (const auto& [name, caption] : rows) form->addRow(Utf8(caption), Label(infoBox_, name));
   auto* framesCaption = Label(infoBox_, "FramesTimeLabel");
   auto* periodCaption = Label(infoBox_, "TimePeriodLabel");
   form->addRow(framesCaption, Label(infoBox_, "FramesTime"));
@@ -179,7 +184,7 @@ bool TfmMagView::Prepare(int32_t channel, int address, const TSensorType& identi
 
 bool TfmMagView::OpenForDevice(int32_t channel, int address, const TSensorType& identity, int code) {
   if (!Prepare(channel, address, identity, code)) return false;
-  if (QWidget* main = parentWidget()) move(main->x() + 7, main->y() + 186);
+  PlaceOverMain(this, TPlacement::Standard);
   journalList_->setFocus();
   exec();
   return true;
@@ -187,7 +192,7 @@ bool TfmMagView::OpenForDevice(int32_t channel, int address, const TSensorType& 
 
 bool TfmMagView::OpenInfoForDevice(int32_t channel, int address, const TSensorType& identity, int code) {
   if (!Prepare(channel, address, identity, code)) return false;
-  if (QWidget* main = parentWidget()) move(main->x() + 7, main->y() + 186);
+  PlaceOverMain(this, TPlacement::Standard);
   // The journal's information is being read on the worker; the panel follows it.
   infoWanted_ = true;
   if (!worker_.Running()) ShowWantedInfo();
@@ -230,10 +235,23 @@ void TfmMagView::PrepareColumns() {
   QTableView* view = View();
   listView_->setVisible(view == listView_ && !infoBox_->isVisible());
   gridView_->setVisible(view == gridView_ && !infoBox_->isVisible());
+  columnWidths_ = columns.widths;
   for (int c = 0; c < static_cast<int>(columns.widths.size()); ++c) {
     const int width = columns.widths[static_cast<size_t>(c)];
     view->setColumnHidden(c, width <= 0);
     if (width > 0) view->setColumnWidth(c, width);
+  }
+}
+
+void TfmMagView::WidenColumns() {
+  // At least the given width, wider where the rows on view or the header
+  // need it (the system font may be wider than the one the widths were made for).
+  QTableView* view = View();
+  for (int c = 0; c < static_cast<int>(columnWidths_.size()) && c < model_->columnCount(); ++c) {
+    const int given = columnWidths_[static_cast<size_t>(c)];
+    if (given <= 0) continue;
+    const int needed = std::max(static_cast<QAbstractItemView*>(view)->sizeHintForColumn(c), view->horizontalHeader()->sectionSizeHint(c));
+    view->setColumnWidth(c, std::max(given, needed));
   }
 }
 
@@ -279,6 +297,9 @@ void TfmMagView::ReadJournal() {
   pendingRead_ = pendingTotal_ = 0;
   progress_->setRange(0, 1);
   progress_->setValue(0);
+  progress_->setFormat(QString());
+  progress_->setTextVisible(true);
+  readClock_.start();
   SetBusy(true);
   worker_.SetActivity(Utf8(kTextReading).replace(QStringLiteral("%s"), JournalName(code_)));
   const int code = code_;
@@ -292,6 +313,7 @@ void TfmMagView::ReadJournal() {
           QStringList headers;
           for (const auto& h : columns.headers) headers << Utf8(h);
           model_->SetHeaders(headers);
+          columnWidths_ = columns.widths;
           for (int c = 0; c < static_cast<int>(columns.widths.size()); ++c) {
             const int width = columns.widths[static_cast<size_t>(c)];
             View()->setColumnHidden(c, width <= 0);
@@ -320,11 +342,14 @@ void TfmMagView::ReadJournal() {
 
 void TfmMagView::FlushPending() {
   flushTimer_->stop();
+  const bool first = model_->rowCount() == 0 && !pendingRows_.empty();
   if (!pendingRows_.empty()) model_->AppendRows(pendingRows_);
   pendingRows_.clear();
+  if (first) WidenColumns();
   if (pendingTotal_) {
     progress_->setRange(0, static_cast<int>(pendingTotal_));
     progress_->setValue(static_cast<int>(pendingRead_));
+    progress_->setFormat(ReadProgressText(pendingRead_, pendingTotal_, readClock_.elapsed() / 1000.0));
   }
 }
 
@@ -334,6 +359,7 @@ void TfmMagView::StopReading() {
 
 void TfmMagView::ReadEnded(const TJournalReadResult& result) {
   FlushPending();
+  WidenColumns();
   SetBusy(false);
   if (result.slicesFailed) ErrorBox(Utf8(kTextSlicesConfigReadFailed));
   if (result.profilesFailed) {
@@ -354,8 +380,24 @@ void TfmMagView::ReadEnded(const TJournalReadResult& result) {
     clearAllowed_ = JournalClearAllowed(result.info);
   }
   UpdateClear();
-  progress_->setValue(progress_->maximum());
+  ShowReadEnd(result);
   emit ReadFinished();
+}
+
+void TfmMagView::ShowReadEnd(const TJournalReadResult& result) {
+  // What was read of how many: a stopped or failed read never shows a full bar.
+  uint32_t total = pendingTotal_;
+  if (total == 0 && info_) {
+    // The records the journal holds: all it can once it has wrapped (bit 15).
+    const uint32_t count = info_->raw[0] | info_->raw[1] << 8, maxWord = info_->raw[2] | info_->raw[3] << 8;
+    total = (maxWord & 0x8000) ? (maxWord & 0x7FFF) : count;
+  }
+  total = std::max(total, result.records);
+  const TReadEnd end = result.ok ? TReadEnd::Whole : result.stopped ? TReadEnd::Stopped : TReadEnd::Failed;
+  if (end == TReadEnd::Whole) total = result.records;
+  progress_->setRange(0, static_cast<int>(std::max<uint32_t>(total, 1)));
+  progress_->setValue(end == TReadEnd::Whole ? progress_->maximum() : static_cast<int>(result.records));
+  progress_->setFormat(ReadEndText(result.records, total, end));
 }
 
 void TfmMagView::OutputReport(int mode) {
@@ -365,7 +407,8 @@ void TfmMagView::OutputReport(int mode) {
   report.AddLine(JournalName(code_) + Utf8(kTextReportAddress) + HexText(reader_.Address(), 4));
   report.AddLine(QStringLiteral(" "));
   if (code_ == kJournalProfiles) {
-    for (int row = 0; row < model_->rowCount(); ++row) {
+    // In the order the rows were read, however the grid is sorted.
+    for (int row : model_->RowsInReadOrder()) {
       QString line;
       for (const std::string& cell : model_->RowCells(row)) line += Utf8(cell) + QLatin1Char(';');
       report.AddLine(line);
@@ -398,7 +441,9 @@ bool TfmMagView::SaveCsv() {
     for (int c : shown) row.push_back(cells[static_cast<size_t>(c)]);
     rows.push_back(std::move(row));
   }
-  const std::string csv = JournalCsv(headers, rows);
+  TJournalCsvOptions options;
+  options.byteOrderMark = settings::JournalCsvBom.Read() != 0;
+  const std::string csv = JournalCsv(headers, rows, options);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(csv.data(), static_cast<qint64>(csv.size())) !=
                                               static_cast<qint64>(csv.size()) ||

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 #include <optional>
 #include <string>
@@ -73,12 +74,15 @@ class TfmMagView : public QDialog {
  private:
   void JournalChanged(int index);
   void PrepareColumns();
+  // Each shown column at least its given width, widened to what it shows.
+  void WidenColumns();
   void ReadInfo();
   void ShowWantedInfo();
   void FillInfo(const TMagazineInfoEx& info);
   void UpdateClear();
   void SetBusy(bool busy);
   void ReadEnded(const TJournalReadResult& result);
+  void ShowReadEnd(const TJournalReadResult& result);
   // The rows and progress of the batches that came since the last flush,
   // handed to the grid at most every kFlushMs: the window repaints a few
   // times a second however fast the chunks come.
@@ -96,6 +100,8 @@ class TfmMagView : public QDialog {
   std::vector<std::vector<std::string>> pendingRows_;
   uint32_t pendingRead_ = 0, pendingTotal_ = 0;
   QTimer* flushTimer_ = nullptr;
+  QElapsedTimer readClock_;
+  std::vector<int> columnWidths_;  // the given widths of the present columns (0: hidden)  // since the read began, for its rate
 
   QComboBox* journalList_ = nullptr;
   QTableView* listView_ = nullptr;

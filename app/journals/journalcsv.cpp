@@ -1,5 +1,7 @@
 #include "journalcsv.h"
 
+#include "journalsortkey.h"
+
 namespace morvell {
 namespace {
 
@@ -33,10 +35,37 @@ void AppendRow(std::string& out, const std::vector<std::string>& cells) {
 
 }  // namespace
 
-std::string JournalCsv(const std::vector<std::string>& headers, const std::vector<std::vector<std::string>>& rows) {
-  std::string out;
-  AppendRow(out, headers);
-  for (const auto& row : rows) AppendRow(out, row);
+std::string JournalCsv(const std::vector<std::string>& headers, const std::vector<std::vector<std::string>>& rows,
+                       const TJournalCsvOptions& options) {
+  // The time columns: every cell a time or empty, at least one a time.
+  std::vector<bool> timeColumn(headers.size(), false);
+  if (options.isoTimes) {
+    for (size_t c = 0; c < headers.size(); ++c) {
+      bool any = false, all = true;
+      for (const auto& row : rows) {
+        if (c >= row.size() || row[c].find_first_not_of(" \t") == std::string::npos) continue;
+        if (JournalIsoTime(row[c])) {
+          any = true;
+        } else {
+          all = false;
+          break;
+        }
+      }
+      timeColumn[c] = any && all;
+    }
+  }
+  const auto widened = [&timeColumn](const std::vector<std::string>& cells, bool header) {
+    std::vector<std::string> out;
+    for (size_t c = 0; c < cells.size(); ++c) {
+      out.push_back(cells[c]);
+      if (c < timeColumn.size() && timeColumn[c])
+        out.push_back(header ? cells[c] + ", ISO 8601" : JournalIsoTime(cells[c]).value_or(std::string()));
+    }
+    return out;
+  };
+  std::string out = options.byteOrderMark ? "\xEF\xBB\xBF" : "";
+  AppendRow(out, widened(headers, true));
+  for (const auto& row : rows) AppendRow(out, widened(row, false));
   return out;
 }
 

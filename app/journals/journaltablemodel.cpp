@@ -52,6 +52,12 @@ std::vector<std::string> TJournalTableModel::RowCells(int row) const {
   return cells;
 }
 
+std::vector<int> TJournalTableModel::RowsInReadOrder() const {
+  std::vector<int> rows(readOrder_.size());
+  for (size_t i = 0; i < readOrder_.size(); ++i) rows[static_cast<size_t>(readOrder_[i])] = static_cast<int>(i);
+  return rows;
+}
+
 int TJournalTableModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }

@@ -33,6 +33,8 @@ class TJournalTableModel : public QAbstractTableModel {
   void AppendRows(const std::vector<std::vector<std::string>>& rows);
   // Row `row`'s cells as UTF-8, as many as there are headers.
   std::vector<std::string> RowCells(int row) const;
+  // The rows in the order they were read, whatever the sort.
+  std::vector<int> RowsInReadOrder() const;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;

@@ -47,4 +47,21 @@ inline constexpr char kTextSaveCsv[] = "CSV";
 inline constexpr char kHintSaveCsv[] = "Сохранить журнал в CSV";
 inline constexpr char kTextStop[] = "Стоп";
 
+
+// Our own texts: the read's progress and how it ended.
+inline constexpr char kTextProgressOf[] = "%1 из %2";
+inline constexpr char kTextProgressRate[] = " · %1 зап./с";
+inline constexpr char kTextProgressLeft[] = " · осталось %1";
+inline constexpr char kTextProgressStopped[] = " · чтение остановлено";
+inline constexpr char kTextProgressFailed[] = " · чтение прервано ошибкой";
+
+// Our own captions of the information panel's rows.
+inline constexpr char kCaptionRecordCount[] = "Записей";
+inline constexpr char kCaptionRecordMax[] = "Наибольшее число записей";
+inline constexpr char kCaptionRecordSize[] = "Размер записи, байт";
+inline constexpr char kCaptionSize[] = "Размер журнала, байт";
+inline constexpr char kCaptionCode[] = "Код журнала";
+inline constexpr char kCaptionClear[] = "Очистка";
+inline constexpr char kCaptionTime[] = "Последняя регистрация";
+
 }  // namespace morvell

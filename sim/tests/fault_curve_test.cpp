@@ -76,6 +76,31 @@ TEST(FaultCurve, LastBlocksOfABufferCarryTheFaultAndItsMarker) {
   EXPECT_GT(currentAfter, currentBefore * 3 / 2);
 }
 
+// Command 45 writes what command 34 answers: the buffer count and the
+// records kept after the fault; a count above eight buffers changes nothing.
+TEST(FaultCurve, SettingsWrittenAreReadBack) {
+  constexpr uint8_t kWriteEnable = 1, kWriteCurveSettings = 45, kReadCurveSettings = 34;
+  Harness h("[transducer]\naddress = 1\nvariant = 0x18\n");
+  auto c = h.client();
+  const struct {
+    Bytes written;
+    Bytes read;
+  } cases[] = {
+      {{4, 0x10, 0x27}, {4, 0x10, 0x27}},  // four buffers, 10000 records after the fault
+      {{9, 0x01, 0x00}, {4, 0x10, 0x27}},  // refused
+      {{8, 0x20, 0x00}, {8, 0x20, 0x00}},
+  };
+  for (const auto& w : cases) {
+    h.exchange(c, 1, kWriteEnable, params({0xA5}));
+    h.exchange(c, 1, kWriteCurveSettings, params({w.written[0], w.written[1], w.written[2]}));
+    const auto settings = parseAnswer(h.exchange(c, 1, kReadCurveSettings));
+    ASSERT_TRUE(settings.valid);
+    EXPECT_EQ(Bytes(settings.data.begin(), settings.data.begin() + 3), w.read);
+  }
+  // The buffers are then as many as written.
+  EXPECT_TRUE(parseAnswer(h.exchange(c, 1, 35, curveRequest(273, 0, 7))).valid);
+}
+
 TEST(FaultCurve, StateBitsAndResume) {
   Harness h("[transducer]\naddress = 1\nsensor_state = 00 C0 02 05 00\n");
   auto c = h.client();

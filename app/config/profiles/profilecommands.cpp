@@ -37,7 +37,7 @@ TProfileValues ParseProfilesReadAnswer(const uint8_t a[kProfilesReadAnswerSize])
 }
 
 bool ProfileValuesFitDevice(const TProfileValues& v) {
-  return v.intervalType <= 1 && v.recordInterval <= 0xFFFF && v.stopSetpointMask <= 0xFFFF &&
+  return v.intervalType <= 0xFFFF && v.recordInterval <= 0xFFFF && v.stopSetpointMask <= 0xFFFF &&
          v.recordsAfterStop <= 0xFFFF;
 }
 

@@ -31,8 +31,9 @@ void BuildProfilesWritePart2(const TProfileValues& values, uint8_t parameters[kP
 // Command 49's answer; the 16-bit values zero-extended.
 TProfileValues ParseProfilesReadAnswer(const uint8_t answer[kProfilesReadAnswerSize]);
 
-// True when the values can travel to a device unchanged: an interval type of
-// 0 or 1, and record interval, stop mask and records after stop in 16 bits.
+// True when the values can travel to a device unchanged: interval type,
+// record interval, stop mask and records after stop in 16 bits (an interval
+// type other than 0 and 1 goes back as it was read).
 bool ProfileValuesFitDevice(const TProfileValues& values);
 
 }  // namespace morvell

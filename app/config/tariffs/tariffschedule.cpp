@@ -104,4 +104,29 @@ TTariffProgram ProgramOver(TTariffRecords& records, const TTariffLayout& layout)
   return p;
 }
 
+bool SameRecords(const TTariffSchedule& meant, const TTariffSchedule& held) {
+  const TTariffLayout layout;
+  TTariffRecords a = RecordsOf(meant, layout);
+  TTariffRecords b = RecordsOf(held, layout);
+  const auto sortDays = [](TTariffRecords& r) {
+    std::vector<uint8_t>& bytes = r.bytes[kExceptionalDays];
+    std::vector<std::array<uint8_t, 4>> days(bytes.size() / 4);
+    for (size_t i = 0; i < days.size(); ++i) std::copy_n(bytes.begin() + long(4 * i), 4, days[i].begin());
+    std::sort(days.begin(), days.end());
+    for (size_t i = 0; i < days.size(); ++i) std::copy_n(days[i].begin(), 4, bytes.begin() + long(4 * i));
+  };
+  sortDays(a);
+  sortDays(b);
+  return a.bytes == b.bytes && a.count == b.count;
+}
+
+TTariffSchedule OneTariffSchedule() {
+  TTariffSchedule s;
+  s.zones.push_back(TTariffZone{23, 59, 1, 0});
+  s.schemes.push_back(TTariffScheme{{0, 0, 0}});
+  s.seasons.push_back(TTariffSeason{31, 12, 0});
+  s.days.push_back(TExceptionalDay{0, 0, 0, 0});  // the library writes one empty day record
+  return s;
+}
+
 }  // namespace morvell

@@ -74,6 +74,16 @@ struct TTariffRecords {
 };
 TTariffRecords RecordsOf(const TTariffSchedule& schedule, const TTariffLayout& layout);
 
+// Whether the device holds what was meant: the records of every journal
+// byte for byte in written order, the exceptional days in any order (the
+// device answers them newest first).
+bool SameRecords(const TTariffSchedule& meant, const TTariffSchedule& held);
+
+// The schedule the single tariff leaves: one zone to 23:59 with tariff 1,
+// one scheme, one season to 31 December and the empty exceptional-day
+// record the library writes.
+TTariffSchedule OneTariffSchedule();
+
 // A program over `records` (which must outlive it) with the layout's power
 // period, for ipcWriteTariff.
 TTariffProgram ProgramOver(TTariffRecords& records, const TTariffLayout& layout);

@@ -41,7 +41,7 @@ TEST_F(ProfileLine, WriteReadsBackAndComparesOrSaysWhatFailed) {
   } cases[] = {
       {"written", {0x140001, 1, 60, 0x8001, 10}, 4321, {}, true},
       {"wrong password: the device ignores the write", {0x3, 0, 5, 0, 0}, 1, "Нет совпадения прочитаного и записаного", true},
-      {"no unit chosen never reaches the device", {0x3, 0xFFFF, 5, 0, 0}, 4321, "Ошибка записи", false},
+      {"an interval type above 16 bits never reaches the device", {0x3, 0x10000, 5, 0, 0}, 4321, "Ошибка записи", false},
       {"records after stop above 16 bits", {0x3, 0, 5, 0, 70000}, 4321, "Ошибка записи", false},
   };
   for (const TCase& c : cases) {
@@ -168,5 +168,15 @@ TEST_F(ConfigLine, CurveBuffersAreCheckedAsTypedBeforeAnythingIsSent) {
     EXPECT_EQ(engine.WriteBuffers(c.count, c.records, reset), c.message);
     EXPECT_EQ(reset, c.reset);
     EXPECT_EQ(Has(Commands(kVariant18), kBuffersWrite), c.sent);
+    if (c.sent) {  // written and read back: the device holds it
+      TCurveBuffers held;
+      ASSERT_TRUE(engine.ReadBuffers(held).isEmpty());
+      EXPECT_EQ(held.count, static_cast<int>(c.count));
+      EXPECT_EQ(held.recordsAfterFault, static_cast<int>(c.records));
+    }
   }
+  // A device that takes the write in silence: the read-back tells.
+  sim().injectFault(kVariant18, "ignore-writes always cmd=45");
+  bool reset = false;
+  EXPECT_EQ(engine.WriteBuffers(4, 100, reset), QStringLiteral("Чтение не адекватно записи"));
 }

@@ -13,6 +13,7 @@
 #include "devicelinetest.h"
 #include "sim_line.h"
 #include "tariffline.h"
+#include "tariffschedulecheck.h"
 #include "tariffscheduleparser.h"
 #include "tarifftree.h"
 
@@ -148,9 +149,54 @@ TEST_F(TariffLine, AWrongPasswordClearsNothingAndIsReported) {
   const Bytes zonesBefore = Slots(kTariffs18, 7);
   const TTariffOutcome outcome = engine.Write(Sample(), kTariffPassword + 1);
   EXPECT_EQ(outcome.failed, TTariffStep::WriteFailed);
-  EXPECT_EQ(outcome.message.toStdString(), "Ошибка записи тарифов");
+  EXPECT_EQ(outcome.message.toStdString(),
+            "Ошибка записи тарифов\nУстройство хранит: зон 2, схем 1, сезонов 1, исключительных дней 2 (показаны в дереве)");
   EXPECT_EQ(Slots(kTariffs18, 7), zonesBefore);
   EXPECT_EQ(WritesTo(kTariffs18), 0);
+}
+
+// After a write the engine holds what it read back, and a failure or a
+// difference says what the device now keeps.
+TEST_F(TariffLine, AWriteTheDeviceDoesNotKeepSaysWhatItHolds) {
+  struct Case {
+    const char* name;
+    int address;
+    const char* fault;
+    bool oneTariff;
+    TTariffStep step;
+    const char* message;
+    size_t zones, days;  // read back
+  };
+  const Case cases[] = {
+      {"record writes ignored", kTariffs18, "ignore-writes always cmd=42", false, TTariffStep::Differs,
+       "Тарифы: Запись и чтение не адекватны\nУстройство не хранит тарифного расписания", 0, 0},
+      {"silent half-way", kTariffs18b, "silence cmd=30 after=8 times=1", false, TTariffStep::WriteFailed,
+       "Ошибка записи тарифов\nУстройство хранит: зон 2, схем 1, сезонов 1, исключительных дней 0 (показаны в дереве)",
+       2, 0},
+      {"one tariff, record writes ignored", kTariffs18c, "ignore-writes always cmd=42", true, TTariffStep::Differs,
+       "Тарифы: Запись и чтение не адекватны\nУстройство не хранит тарифного расписания", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTariffEngine engine = Engine(c.address);
+    QStringList stages;
+    engine.SetSteps(TDeviceSteps{{}, [&stages](const QString& text) { stages << text; }});
+    sim().injectFault(c.address, c.fault);
+    TTariffOutcome outcome;
+    if (c.oneTariff) {
+      outcome = engine.SetOneTariff(kTariffPassword);
+    } else {
+      ASSERT_TRUE(engine.ReadLayout().ok());
+      outcome = engine.Write(Sample(), kTariffPassword);
+    }
+    EXPECT_EQ(outcome.failed, c.step);
+    EXPECT_EQ(outcome.message.toStdString(), c.message);
+    EXPECT_EQ(engine.Schedule().zones.size(), c.zones);
+    EXPECT_EQ(engine.Schedule().days.size(), c.days);
+    EXPECT_EQ(Slots(c.address, 7).size(), c.zones * 6);  // the engine shows the device's own records
+    EXPECT_EQ(stages, (QStringList{QString::fromUtf8("Установка тарифов: запись в устройство..."),
+                                   QString::fromUtf8("Установка тарифов: чтение записанного...")}));
+  }
 }
 
 TEST_F(TariffLine, OneTariffAllYear) {
@@ -163,6 +209,30 @@ TEST_F(TariffLine, OneTariffAllYear) {
   EXPECT_EQ(TreeText(BuildTariffTree(s)).find("Тариф N01, Длительность: 00:00 - 24:00") != std::string::npos, true);
   ASSERT_EQ(s.seasons.size(), 1u);
   EXPECT_EQ(s.seasons[0].day, 31);
+}
+
+// The simulator's full-journals seed: two tariffs and a schedule that the
+// program accepts, so its energy journals and its tariff tree can be read.
+class FullJournalsSeed : public morvell::testing::DeviceLineTest {
+ protected:
+  std::string seed() const override {
+    QFile file(QStringLiteral(MORVELL_SIM_SEEDS "/full-journals.seed"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll().toStdString();
+  }
+};
+
+TEST_F(FullJournalsSeed, HoldsTwoTariffsAndAScheduleTheProgramAccepts) {
+  EXPECT_EQ(ipcGetTaxCount(handle_, 1), 2);
+  TTariffEngine engine;
+  engine.SetDevice(handle_, 1);
+  ASSERT_TRUE(engine.Read().ok());
+  const TTariffSchedule& s = engine.Schedule();
+  EXPECT_EQ(s.zones.size(), 48u);
+  EXPECT_EQ(s.schemes.size(), 16u);
+  EXPECT_EQ(s.seasons.size(), 12u);
+  EXPECT_EQ(s.days.size(), 32u);
+  EXPECT_EQ(CheckTariffSchedule(s), std::nullopt);
 }
 
 }  // namespace

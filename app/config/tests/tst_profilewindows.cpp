@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 #include "config/fmmcfgstopcurve.h"
 #include "config/fmmprofilesconfig.h"
 #include "core/scriptedmessageservice.h"
@@ -83,8 +85,10 @@ class ProfileWindowsTest : public QObject {
     QCOMPARE(Checked(stops), 0x8001u);
     QCOMPARE(interval->value(), 30);
     QCOMPARE(window.findChild<QSpinBox*>("RecordsAfterStop")->value(), 12);
-    QCOMPARE(unit->currentIndex(), 0);  // always a selection
-    QCOMPARE(interval->maximum(), 65535);
+    // An interval type without an item stays as it is, named as unknown.
+    QCOMPARE(unit->currentText(), QStringLiteral("Неизвестный тип (7)"));
+    interval->setValue(70000);
+    QCOMPARE(interval->value(), 65535);
 
     // Edited and written with the password: the device holds it.
     fields->item(18)->setCheckState(Qt::Checked);
@@ -119,7 +123,21 @@ class ProfileWindowsTest : public QObject {
     QCOMPARE(Checked(fields), 0x3u);
     QCOMPARE(interval->value(), 15);
     QCOMPARE(unit->currentIndex(), 0);
+    QCOMPARE(unit->count(), 2);
     QCOMPARE(settings::ProfilesRecordInterval.Read(), 90);
+
+    // An unknown interval type read from the device is shown as such and
+    // written back unchanged.
+    QVERIFY(sim.line(1).configureDevice(2, "profile_config", "0x3,5,15,0x2,3", error));
+    QTest::mouseClick(Button(window, "ReadButton"), Qt::LeftButton);
+    QVERIFY(done.wait(10000));
+    QCOMPARE(unit->currentText(), QStringLiteral("Неизвестный тип (5)"));
+    service_.Answer(QStringLiteral("4321"));
+    QTest::mouseClick(Button(window, "SaveButton"), Qt::LeftButton);
+    QVERIFY(done.wait(10000));
+    QCOMPARE(service_.Count(TShownKind::Error), 0);
+    sim.withTransducer(2, [](Transducer& t) { QCOMPARE(int(t.profileConfig().intervalType), 5); });
+    QCOMPARE(settings::ProfilesIntervalType.Read(), 5);
 
     // Start and stop to the broadcast address once the box is ticked.
     window.findChild<QCheckBox*>("CircularStartStopCheckBox")->setChecked(true);
@@ -186,7 +204,10 @@ class ProfileWindowsTest : public QObject {
     QTest::mouseClick(Button(v17, "SetCurveBufferCount"), Qt::LeftButton);
     QVERIFY(done.wait(10000));
     QVERIFY(sim.waitForRequests(2));
-    QCOMPARE(int(sim.requests().back().command), 45);
+    // Written, then read back.
+    const auto requests = sim.requests();
+    QVERIFY(std::any_of(requests.begin(), requests.end(), [](const auto& r) { return r.command == 45; }));
+    QCOMPARE(int(requests.back().command), 34);
 
     // No device: the window is not shown and says so.
     TfmCfgStopCurve none;

@@ -145,6 +145,39 @@ class SetTariffTest : public QObject {
     QCOMPARE(passwordAsked, 1);
   }
 
+  // A device that takes the record writes in silence: one message says the
+  // device keeps nothing, and the tree shows that nothing; a tree file that
+  // cannot be written says so.
+  void aWriteTheDeviceDidNotKeepShowsWhatItHolds() {
+    TMessageServiceScope scope(service_);
+    SimLine sim(kTariffSeed, {.comPort = kPort});
+    sim.injectFault(kTariffs18, "ignore-writes always cmd=42");
+    QFile::remove(QDir(dir_.path()).filePath(QStringLiteral("TreeT.txt")));
+    QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("TreeT.txt")));  // a folder where the file should go
+    service_.Answer(QStringLiteral(MORVELL_TARIFF_SAMPLE));
+    service_.Answer(QString::number(kTariffPassword));
+    Open(sim, kTariffs18, [&](QWidget* w, std::function<void()> finish) {
+      QTest::mouseClick(Child<QPushButton>(w, "LoadButton"), Qt::LeftButton);
+      WhenTrue([this, w] { return Idle(w) && !service_.MessageTexts().isEmpty(); },
+               [w, finish] {
+                 QTest::mouseClick(Child<QPushButton>(w, "SaveButton"), Qt::LeftButton);
+                 finish();
+               },
+               60000);
+    });
+    QDir(dir_.path()).rmdir(QStringLiteral("TreeT.txt"));
+    QCOMPARE(service_.MessageTexts(),
+             (QStringList{Utf8("Тарифы: Запись и чтение не адекватны\nУстройство не хранит тарифного расписания"),
+                          Utf8("Не удалось записать файл ") +
+                              QDir::toNativeSeparators(QDir(dir_.path()).filePath(QStringLiteral("TreeT.txt")))}));
+    QCOMPARE(tree_, QString());
+    QStringList stages;
+    for (const TShown& s : service_.Shown())
+      if (s.kind == TShownKind::Activity && s.text.contains(Utf8("Установка тарифов: "))) stages << s.text;
+    QCOMPARE(stages, (QStringList{Utf8("Установка тарифов: запись в устройство..."),
+                                  Utf8("Установка тарифов: чтение записанного...")}));
+  }
+
   void aFaultyFileIsRefusedBeforeAnyWrite() {
     struct Case {
       const char* file;

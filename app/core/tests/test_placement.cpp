@@ -33,5 +33,21 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"negativeOrigin", TPlacement::Standard, QRect(-20, -30, 640, 480), 300, QPoint(-13, 156)}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A window placed by the rule stays inside the screen's available area.
+TEST(Placement, KeptInsideTheAvailableArea) {
+  const QRect screen(0, 0, 1600, 960);  // a 1600 x 1000 screen less its panel
+  struct {
+    QRect frame;
+    QPoint expected;
+  } cases[] = {
+      {QRect(107, 236, 1139, 600), QPoint(107, 236)},   // fits
+      {QRect(607, 536, 1139, 600), QPoint(461, 360)},   // runs off right and bottom
+      {QRect(-20, -30, 640, 480), QPoint(0, 0)},        // off left and top
+      {QRect(100, 100, 1800, 1200), QPoint(0, 0)},      // larger than the screen
+  };
+  for (const auto& c : cases) EXPECT_EQ(KeptInside(c.frame, screen), c.expected) << c.frame.x() << "," << c.frame.y();
+  EXPECT_EQ(KeptInside(QRect(1366, 768, 300, 200), QRect(0, 0, 1366, 728)), QPoint(1066, 528));
+}
+
 }  // namespace
 }  // namespace morvell

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -154,6 +155,28 @@ TJournalSortKey JournalSortKey(const std::string& cell) {
     key.text = s;
   }
   return key;
+}
+
+std::optional<std::string> JournalIsoTime(const std::string& cell) {
+  const TJournalSortKey key = JournalSortKey(cell);
+  if (key.kind != TKind::kTime) return std::nullopt;
+  // The key's calendar count back into its parts (see TimeKey).
+  auto rest = static_cast<long long>(key.number);
+  const int ms = static_cast<int>(rest % 1000);
+  rest /= 1000;
+  const int second = static_cast<int>(rest % 60);
+  rest /= 60;
+  const int minute = static_cast<int>(rest % 60);
+  rest /= 60;
+  const int hour = static_cast<int>(rest % 24);
+  rest /= 24;
+  const int day = static_cast<int>(rest % 32);
+  rest /= 32;
+  const int month = static_cast<int>(rest % 13);
+  const auto year = static_cast<int>(rest / 13);
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", year, month, day, hour, minute, second, ms);
+  return std::string(text);
 }
 
 }  // namespace morvell

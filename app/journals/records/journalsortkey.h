@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace morvell {
@@ -25,5 +26,9 @@ struct TJournalSortKey {
 };
 
 TJournalSortKey JournalSortKey(const std::string& cell);
+
+// A time cell (any of the forms above) in ISO 8601 as spreadsheets read it,
+// "2026-11-28 21:44:32.984"; nothing for a cell that is no time.
+std::optional<std::string> JournalIsoTime(const std::string& cell);
 
 }  // namespace morvell

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "journals/clearalljornal.h"
 #include "journals/journalcsv.h"
 #include "journals/journalinfo.h"
+#include "journals/journalprogress.h"
 #include "journals/journalreader.h"
 #include "devicelinetest.h"
 #include "sim_line.h"
@@ -226,11 +228,26 @@ TEST(JournalInfo, PanelTexts) {
 // ---- CSV ------------------------------------------------------------------------
 
 TEST(JournalCsv, QuotesOnlyWhatNeedsItAndSplitsListLines) {
-  EXPECT_EQ(JournalCsv({"№", "Событие"}, {{"1", "a,b"}, {"2", "say \"hi\""}, {"3", "50.00"}}),
+  EXPECT_EQ(JournalCsv({"№", "Событие"}, {{"1", "a,b"}, {"2", "say \"hi\""}, {"3", "50.00"}}, {false, true}),
             "№,Событие\r\n1,\"a,b\"\r\n2,\"say \"\"hi\"\"\"\r\n3,50.00\r\n");
   EXPECT_EQ(JournalLineCells("    7; Сработал ТС; 01/02/2026 10:00:00   ; 5;"),
             (std::vector<std::string>{"7", "Сработал ТС", "01/02/2026 10:00:00", "5"}));
   EXPECT_EQ(JournalLineCells("  1; ; x"), (std::vector<std::string>{"1", "", "x"}));
+}
+
+// The file begins with the UTF-8 mark (unless asked not to), and every time
+// column is followed by its times in ISO 8601.
+TEST(JournalCsv, MarkedUtf8WithIsoTimesBesideTheShownOnes) {
+  const std::vector<std::vector<std::string>> rows = {
+      {"1", "28/11/2026 21:44:32:984,00", "5 Март 2008 : 14.5.3"}, {"2", "", "01 Января 2027 года, Пятница 00:00:00"}};
+  const std::string csv = JournalCsv({"№", "Дата", "Время"}, rows);
+  EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
+  EXPECT_EQ(csv.substr(3),
+            "№,Дата,\"Дата, ISO 8601\",Время,\"Время, ISO 8601\"\r\n"
+            "1,\"28/11/2026 21:44:32:984,00\",2026-11-28 21:44:32.984,5 Март 2008 : 14.5.3,2008-03-05 14:05:03.000\r\n"
+            "2,,,\"01 Января 2027 года, Пятница 00:00:00\",2027-01-01 00:00:00.000\r\n");
+  EXPECT_EQ(JournalCsv({"№"}, {{"1"}}, {false, true}), "№\r\n1\r\n");
+  EXPECT_EQ(JournalCsv({"Дата"}, {{"28/11/2026 21:44:32"}}, {false, false}), "Дата\r\n28/11/2026 21:44:32\r\n");
 }
 
 // ---- clearing all journals -----------------------------------------------------
@@ -339,4 +356,26 @@ TEST_F(Variant05, EventsAndSwitchesAreReadAndADamagedRecordShowsItsChecksumError
   ASSERT_TRUE(reader_.Read(kJournalPowerOnOff, kNeverStop, Collect(switches)).ok);
   ASSERT_EQ(switches.lines.size(), 3u);
   for (const auto& line : switches.lines) EXPECT_EQ(line.find("Ошибка CRC"), std::string::npos) << line;
+}
+
+// The viewer's progress text while reading and at the end.
+TEST(JournalProgress, SaysWhatWasReadOfHowMany) {
+  struct Case {
+    uint32_t read, total;
+    double seconds;
+    std::optional<TReadEnd> end;
+    const char* text;
+  };
+  const Case cases[] = {
+      {450, 512, 1.0, std::nullopt, "450 из 512"},
+      {100, 65535, 10.0, std::nullopt, "100 из 65535 · 10 зап./с · осталось 1:49:04"},
+      {30, 90, 12.0, std::nullopt, "30 из 90 · 2.5 зап./с · осталось 0:24"},
+      {512, 512, 30.0, TReadEnd::Whole, "512 из 512"},
+      {450, 512, 30.0, TReadEnd::Stopped, "450 из 512 · чтение остановлено"},
+      {249, 1000, 30.0, TReadEnd::Failed, "249 из 1000 · чтение прервано ошибкой"},
+  };
+  for (const Case& c : cases) {
+    const QString text = c.end ? ReadEndText(c.read, c.total, *c.end) : ReadProgressText(c.read, c.total, c.seconds);
+    EXPECT_EQ(text.toStdString(), c.text);
+  }
 }

@@ -68,6 +68,10 @@ TEST(JournalTableModel, SortsByKeysAndComesBackToTheReadOrder) {
     m.sort(c.column, c.order);
     ASSERT_TRUE(WaitSorted(sorted));
     EXPECT_EQ(Column(m, 0), c.numbers);
+    // The report's rows: always the read order.
+    std::vector<std::string> read;
+    for (int row : m.RowsInReadOrder()) read.push_back(m.RowCells(row)[0]);
+    EXPECT_EQ(read, (std::vector<std::string>{"1", "2", "3", "10"}));
   }
   sorted.clear();
   m.sort(0, Qt::DescendingOrder);

@@ -4,6 +4,7 @@
 // keeps the window open until Stop ends it.
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QDateTime>
 #include <QHeaderView>
 #include <QFile>
 #include <QGroupBox>
@@ -129,30 +130,43 @@ class MagViewTest : public QObject {
     QCOMPARE(view->model()->index(0, 0).data().toString(), QStringLiteral("1"));
     QCOMPARE(view->model()->index(0, 1).data().toString(), QStringLiteral("Сработала уставка 1"));
     QCOMPARE(window.findChild<QProgressBar*>("ProgressBar")->value(), 20);
+    // Every shown column is at least its given width and wide enough for its texts.
+    for (int c = 0; c < view->model()->columnCount(); ++c) {
+      if (view->isColumnHidden(c)) continue;
+      const QString cell = view->model()->index(0, c).data().toString();
+      QVERIFY2(view->columnWidth(c) >= view->fontMetrics().horizontalAdvance(cell), qPrintable(cell));
+    }
+    QVERIFY(view->columnWidth(2) >= 146);  // "Дата фиксации" of variant 0x18
     QVERIFY(service_.Shown().empty() || service_.Count(TShownKind::Error) == 0);
 
-    // CSV: the shown columns, one row per record, UTF-8.
+    // CSV: the shown columns, one row per record, UTF-8 with its mark, the
+    // times also in ISO 8601 beside the shown ones.
     const QString csv = dir_.filePath("events.csv");
     service_.Answer(csv);
     QTest::mouseClick(Button(window, "CsvButton"), Qt::LeftButton);
     QFile file(csv);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const QStringList rows = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList rows = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QCOMPARE(rows.size(), 21);
     const QStringList headers = CsvCells(rows[0]);
-    QCOMPARE(headers, (QStringList{"№", "Событие", "Дата фиксации", "Данные", "Hz", "TC и ТУ"}));
+    QCOMPARE(headers,
+             (QStringList{"№", "Событие", "Дата фиксации", "Дата фиксации, ISO 8601", "Данные", "Hz", "TC и ТУ"}));
     const QStringList first = CsvCells(rows[1]);
     QCOMPARE(first.size(), headers.size());
     QCOMPARE(first[0], QStringLiteral("1"));
     QCOMPARE(first[1], QStringLiteral("Сработала уставка 1"));
-    QCOMPARE(first[4].trimmed(), QStringLiteral("50.000"));  // the mains frequency the device recorded
+    QCOMPARE(first[5].trimmed(), QStringLiteral("50.000"));  // the mains frequency the device recorded
+    QVERIFY2(QDateTime::fromString(first[3], QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).isValid(), qPrintable(first[3]));
     for (int row = 1; row < rows.size(); ++row) {
-      const QStringList cells = CsvCells(rows[row]);
+      QStringList cells = CsvCells(rows[row]);
       QCOMPARE(cells.size(), headers.size());
+      cells.removeAt(3);
       for (int c = 0; c < cells.size(); ++c)  // the sixth section is hidden and left out
         QCOMPARE(cells[c], view->model()->index(row - 1, c).data().toString());
     }
-    QVERIFY2(first[4].contains(QLatin1Char('.')), qPrintable(first[4]));  // C locale frequency
+    QVERIFY2(first[5].contains(QLatin1Char('.')), qPrintable(first[5]));  // C locale frequency
 
     // The report saved (RTF) and printed (to PDF).
     const QString rtf = dir_.filePath("events.rtf");
@@ -217,8 +231,39 @@ class MagViewTest : public QObject {
     QVERIFY(finished.wait(20000));
     QVERIFY(window.Model().rowCount() < 512);
     QCOMPARE(service_.Count(TShownKind::SystemBox), 0);  // a stop is no failure
+    // The bar says what was read, never a full table.
+    auto* progress = window.findChild<QProgressBar*>("ProgressBar");
+    QCOMPARE(progress->text(), QStringLiteral("%1 из 512 · чтение остановлено").arg(window.Model().rowCount()));
+    QVERIFY(progress->value() < progress->maximum());
     window.close();
     QVERIFY(!window.isVisible());
+  }
+
+  // A device that falls silent in the middle of a journal: the box, and the
+  // bar says how much of the table is there.
+  void aReadCutShortSaysHowMuchWasRead() {
+    TMessageServiceScope scope(service_);
+    service_.Clear();
+    TJournalLine line(std::string(kSeed) + "archive4_fill = 100\n");
+    QVERIFY(line.Answered());
+    auto& [sim, channel, identity] = line;
+    TfmMagView window;
+    QVERIFY(window.Prepare(channel, 5, identity));
+    window.show();
+    QTRY_VERIFY(!window.Reading());
+    sim.injectFault(5, "silence always cmd=31 after=3");
+    QSignalSpy finished(&window, &TfmMagView::ReadFinished);
+    QTest::mouseClick(Button(window, "GetButton"), Qt::LeftButton);
+    QVERIFY(finished.wait(30000));
+    const int rows = window.Model().rowCount();
+    QVERIFY(rows > 0 && rows < 100);
+    auto* progress = window.findChild<QProgressBar*>("ProgressBar");
+    QCOMPARE(progress->text(), QStringLiteral("%1 из 100 · чтение прервано ошибкой").arg(rows));
+    QCOMPARE(progress->value(), rows);
+    QCOMPARE(progress->maximum(), 100);
+    QCOMPARE(service_.Count(TShownKind::SystemBox), 1);
+    window.close();
+    service_.Clear();
   }
 
   // A record the formatter refuses: its own box, then the stage the read

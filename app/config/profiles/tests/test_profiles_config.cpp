@@ -174,10 +174,9 @@ TEST(ProfileCommands, ValuesThatWouldBeCutOnTheWayAreRefused) {
                             .recordsAfterStop = 0xFFFF};
   EXPECT_TRUE(morvell::ProfileValuesFitDevice(good));
   TProfileValues v = good;
-  v.intervalType = 0xFFFF;  // no unit chosen
-  EXPECT_FALSE(morvell::ProfileValuesFitDevice(v));
-  v = good;
-  v.intervalType = 2;
+  v.intervalType = 2;  // a type this program does not know travels back as it was read
+  EXPECT_TRUE(morvell::ProfileValuesFitDevice(v));
+  v.intervalType = 0x10000;  // would travel as 0
   EXPECT_FALSE(morvell::ProfileValuesFitDevice(v));
   v = good;
   v.recordsAfterStop = 0x10000;  // would travel as 0

@@ -47,6 +47,65 @@ Bytes madeUp(uint8_t kind, uint8_t size, uint16_t i, uint16_t count, Clock::time
       r[14] = static_cast<uint8_t>(frequency);  // 50 Hz in the device's scale
       r[15] = static_cast<uint8_t>(frequency >> 8);
       return r;
+    case 2:  // exceptional day: day, month, year - 2000, day type; spread over 2027
+      if (size < 4) break;
+      r[0] = static_cast<uint8_t>(1 + (i * 3) % 28);
+      r[1] = static_cast<uint8_t>(1 + i % 12);
+      r[2] = 27;
+      r[3] = static_cast<uint8_t>(i % 3);
+      return r;
+    case 3: {  // season: last day and month, scheme; one season a month
+      if (size < 3) break;
+      static constexpr uint8_t kLastDay[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+      r[0] = kLastDay[i % 12];
+      r[1] = static_cast<uint8_t>(1 + i % 12);
+      r[2] = static_cast<uint8_t>(i % 16);
+      return r;
+    }
+    case 6:  // scheme: the first zones of its three days, each day two zones
+      if (size < 3) break;
+      r[0] = r[1] = r[2] = static_cast<uint8_t>(2 * (i % 24));
+      return r;
+    case 7:  // zone: night tariff 1 to 06:59 with a 500 W limit, day tariff 2 to 23:59
+      if (size < 6) break;
+      r[0] = i % 2 ? 23 : 6;
+      r[1] = 59;
+      r[2] = static_cast<uint8_t>(1 + i % 2);
+      if (i % 2 == 0) r[3] = 0x88, r[4] = 0x13;  // 5000 x 0.1 W
+      return r;
+    case 1: {  // power slice (variant 0x18 layout): Timestamp2000, 24-bit values, status; a slice every 30 minutes
+      if (size != 8 && size != 11 && size != 17) break;
+      const DeviceTime at = DeviceClock::encode(end - std::chrono::minutes(30) * (count - 1 - i));
+      const auto day = std::chrono::sys_days(std::chrono::year(2000 + at[0]) / at[1] / at[2]) -
+                       std::chrono::sys_days(std::chrono::year(2000) / 1 / 1);
+      const auto stamp = static_cast<uint32_t>(day.count() * 86400 + at[3] * 3600 + at[4] * 60 + at[5]);
+      put32(r, 0, stamp);
+      for (size_t v = 0; 4 + 3 * v + 3 < size; ++v) {
+        const uint32_t value = (v == 0 ? 4000u : 600u) + (i * 53u) % 700u;  // energy of the slice, 0.1 Wh
+        for (size_t b = 0; b < 3; ++b) r[4 + 3 * v + b] = static_cast<uint8_t>(value >> (8 * b));
+      }
+      r[size - 1] = 0x02;  // on
+      return r;
+    }
+    case 13: {  // power limit exceeded for a quarter of an hour a day: start, end, zone, tariff, power (0.1 W)
+      if (size < 15) break;
+      const auto start = back(std::chrono::hours(24));
+      const DeviceTime from = DeviceClock::encode(start), to = DeviceClock::encode(start + std::chrono::minutes(15));
+      std::copy_n(from.begin(), 5, r.begin());
+      std::copy_n(to.begin(), 5, r.begin() + 5);
+      r[10] = static_cast<uint8_t>(i % 2);
+      r[11] = static_cast<uint8_t>(1 + i % 2);
+      const uint32_t power = 5200u + (i * 37u) % 400u;  // just above a 500 W limit
+      for (size_t b = 0; b < 3; ++b) r[12 + b] = static_cast<uint8_t>(power >> (8 * b));
+      return r;
+    }
+    case 15: {  // time corrected once a day by a second or two: before, after
+      if (size < 17) break;
+      const auto before = back(std::chrono::hours(24));
+      put(r, 0, DeviceClock::encode(before));
+      put(r, 9, DeviceClock::encode(before + std::chrono::milliseconds(1000 + 250 * (i % 4))));
+      return r;
+    }
     case 5:   // flash access: operation, device time
     case 17:  // access: event, device time, data word at 10
       if (size < 9) break;

@@ -46,7 +46,7 @@ int curveBufferBlocks(int buffers);
 class FaultCurves {
  public:
   // Command 34: byte 0 the buffer count, bytes 1..2 the records kept after
-  // the fault; the rest zero.
+  // the fault; the rest zero. Command 45 writes them (same layout).
   std::array<uint8_t, 3>& settings() { return settings_; }
   const std::array<uint8_t, 3>& settings() const { return settings_; }
   Bytes settingsAnswer() const;

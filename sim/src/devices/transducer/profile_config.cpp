@@ -1,5 +1,9 @@
 #include "devices/transducer/profile_config.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
 #include <ctime>
 
 #include "line/values.h"
@@ -68,21 +72,58 @@ Bytes ProfileConfig::answer() const {
   return b;
 }
 
-Bytes ProfileConfig::record(uint32_t i, uint32_t count, std::chrono::system_clock::time_point end) const {
+Bytes ProfileConfig::record(uint32_t i, uint32_t count, std::chrono::system_clock::time_point end,
+                            const ProfileLevels& levels) const {
   Bytes r(recordSize(), 0);
   size_t at = 0;
   if (intervalType == 1) {
     putPackedTime(r, 0, end - std::chrono::seconds(interval ? interval : 1) * (count - 1 - i));
     at = kTimeBytes;
   }
+  // Values that drift smoothly from record to record around the working
+  // point: the load over a slow wave, voltages within a per cent of
+  // nominal, the frequency within a few hundredths of 50 Hz.
+  const double x = static_cast<double>(i);
+  const double pi = std::numbers::pi;
+  std::array<double, 3> u{}, c{}, p{}, q{};
+  const double sinPhi = std::sqrt(std::max(0.0, 1 - levels.powerFactor * levels.powerFactor));
+  for (int k = 0; k < 3; ++k) {
+    u[k] = levels.voltage * (1 + 0.008 * std::sin(2 * pi * x / 60 + k));
+    c[k] = levels.current * (0.8 + 0.2 * std::sin(2 * pi * x / 144 + 0.3 * k));
+    p[k] = u[k] * c[k] * levels.powerFactor;
+    q[k] = u[k] * c[k] * sinPhi;
+  }
+  const double hz = 50.0 + 0.03 * std::sin(2 * pi * x / 50);
+  const auto word = [](double v) { return static_cast<uint32_t>(std::lround(std::max(0.0, std::min(v, 65535.0)))); };
+  const auto signedWord = [](double v) {
+    return static_cast<uint32_t>(static_cast<uint16_t>(std::lround(std::max(-32768.0, std::min(v, 32767.0)))));
+  };
   for (int bit = 0; bit < kFieldBits; ++bit) {
     if (!(mask >> bit & 1u)) continue;
     const size_t bytes = fieldBytes(bit);
-    // Currents, voltages and powers that wander with the record; signed
-    // powers go negative now and then.
-    uint32_t v = 1000u + 37u * static_cast<uint32_t>(bit) + (i * 7919u) % 500u;
-    if ((bit % 4 == 2 || bit % 4 == 3 || bit >= 18) && i % 5 == 4) v = static_cast<uint32_t>(-static_cast<int32_t>(v));
-    if (bit == 20) v = (i & 0x07) | (i & 0x3F) << 8;  // telecontrol, telesignal states
+    uint32_t v = 0;
+    if (bit < 12) {  // per phase: current (mA), voltage (0.1 V), active and reactive power (0.1 W, var)
+      const int k = bit / 4;
+      switch (bit % 4) {
+        case 0: v = word(c[k] * 1000); break;
+        case 1: v = word(u[k] * 10); break;
+        case 2: v = signedWord(p[k] * 10); break;
+        default: v = signedWord(q[k] * 10); break;
+      }
+    } else if (bit <= 14) {  // line voltages
+      v = word((u[bit - 12] + u[(bit - 11) % 3]) / 2 * std::sqrt(3.0) * 10);
+    } else if (bit == 15) {  // zero-sequence current: the phases' small unbalance
+      v = word(std::abs(c[0] - c[1]) * 1000 + 5);
+    } else if (bit == 16) {  // zero-sequence voltage
+      v = word(std::abs(u[0] - u[2]) * 10);
+    } else if (bit == 17) {
+      v = levels.frequencyWord(hz);
+    } else if (bit == 18 || bit == 19) {  // sums in 0.01 W (var)
+      const double sum = bit == 18 ? p[0] + p[1] + p[2] : q[0] + q[1] + q[2];
+      v = static_cast<uint32_t>(static_cast<int32_t>(std::lround(sum * 100)));
+    } else if (bit == 20) {  // telecontrol and telesignal states, changing now and then
+      v = ((i / 16) & 0x07) | ((i / 24) & 0x3F) << 8;
+    }
     putLe(r, at, v, bytes);
     at += bytes;
   }

@@ -9,6 +9,7 @@
 // 2 bytes, 18 and 19: 4 bytes; bits 21-31 have no field), then the
 // incompleteness byte.
 #include <chrono>
+#include <functional>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +19,18 @@
 #include "line/request.h"
 
 namespace morvell::sim::transducer {
+
+// What made-up profile records move around: the phase voltage and current
+// of the working point, its power factor, and the frequency word as the
+// firmware counts it (a function of hertz).
+struct ProfileLevels {
+  double voltage = 57.7;  // V
+  double current = 2.5;   // A
+  double powerFactor = 0.9;
+  std::function<uint16_t(double hz)> frequencyWord = [](double hz) {
+    return static_cast<uint16_t>(2457600.0 / hz + 0.5);
+  };
+};
 
 struct ProfileConfig {
   uint32_t mask = 1;
@@ -35,7 +48,8 @@ struct ProfileConfig {
   Bytes answer() const;
   // Record `i` of `count`, the last one at `end`: times an interval apart
   // (measurement periods taken as one second), values that change with i.
-  Bytes record(uint32_t i, uint32_t count, std::chrono::system_clock::time_point end) const;
+  Bytes record(uint32_t i, uint32_t count, std::chrono::system_clock::time_point end,
+               const ProfileLevels& levels = {}) const;
 
   // Seed text "mask,type,interval,stop mask,after stop".
   static std::optional<ProfileConfig> parse(std::string_view text);

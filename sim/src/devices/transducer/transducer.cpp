@@ -26,7 +26,13 @@ Transducer::Transducer() : measurements_(ModelTraits(identity_).nominal(), Worki
   setpoints_.assign(traits().setpointSize(), 0);
   fitArchives();  // the journal layouts of the default identity
   archives_.setProfileRecords([this](uint32_t i, uint32_t count, DeviceClock::Clock::time_point end) {
-    return profiles_.record(i, count, end);
+    const Nominal nominal = traits().nominal();
+    ProfileLevels levels;
+    levels.voltage = nominal.voltage;
+    levels.current = nominal.current * measurements_.point().load;
+    levels.powerFactor = measurements_.point().powerFactor;
+    levels.frequencyWord = [this](double hz) { return traits().frequencyWord(hz); };
+    return profiles_.record(i, count, end, levels);
   });
   fitProfileJournal();
 }
@@ -278,6 +284,18 @@ std::optional<Bytes> Transducer::readPowerSlices(const Request&, const DeviceCon
 
 std::optional<Bytes> Transducer::readCurveSettings(const Request&, const DeviceContext&) {
   return curves_.settingsAnswer();
+}
+
+std::optional<Bytes> Transducer::writeCurveSettings(const Request& r, const DeviceContext&) {
+  // Byte 0 the buffer count, bytes 1..2 the records kept after the fault:
+  // what command 34 answers from then on. A count the store cannot be
+  // shared into is taken without effect.
+  if (r.u8(0) <= kCurveMaxBuffers) {
+    curves_.settings()[0] = r.u8(0);
+    curves_.settings()[1] = r.u8(1);
+    curves_.settings()[2] = r.u8(2);
+  }
+  return std::nullopt;
 }
 
 std::optional<Bytes> Transducer::readCurve(const Request& r, const DeviceContext&) {

@@ -119,6 +119,7 @@ class Transducer : public Device {
   std::optional<Bytes> setPowerSlices(const Request& r, const DeviceContext& ctx);
   std::optional<Bytes> readPowerSlices(const Request& r, const DeviceContext& ctx);
   std::optional<Bytes> readCurveSettings(const Request& r, const DeviceContext& ctx);
+  std::optional<Bytes> writeCurveSettings(const Request& r, const DeviceContext& ctx);
   std::optional<Bytes> readCurve(const Request& r, const DeviceContext& ctx);
   std::optional<Bytes> restoreCurve(const Request& r, const DeviceContext& ctx);
   std::optional<Bytes> readSensorState(const Request& r, const DeviceContext& ctx);

@@ -89,7 +89,7 @@ std::span<const CommandRow<Transducer>> Transducer::commands() {
   {{42, "write archive record", nullptr, 0, WriteEnable, true, 0, {}}, &T::archiveRequest},
   {{43, "write configuration", nullptr, 0, WriteEnable, true, 0, "config"}, &T::writeConfig},
   {{44, "read configuration", nullptr, 9, 0, false, 0, {}}, &T::readConfig},
-  {{45, "write curve settings", nullptr, 0, WriteEnable, true, 0, {}}, &T::takeWithoutEffect},
+  {{45, "write curve settings", nullptr, 0, WriteEnable, true, 0, {}}, &T::writeCurveSettings},
   {{46, "write telecontrol", nullptr, 0, WriteEnable | Password0, true, 0, settings::kOutputsKey}, &T::writeTelecontrolRecord},
   {{kPreciseDataCommand, "read extended data", nullptr, kAnswerVaries, 0, false, 0, {}}, &T::readPreciseData},
   {{48, "write profile configuration", nullptr, 0, WriteEnable | Password1, true, 0, {}}, &T::profileRequest},
