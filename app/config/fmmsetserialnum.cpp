@@ -184,6 +184,11 @@ void TfmmSetSerialNumber::ExitButtonClick() {
 
 void RegisterSerialNumberWindow(TWindowRegistry& registry) {
   registry.RegisterWindow(QStringLiteral("TfmmSetSerialNumber"), [](QWidget* main) { return new TfmmSetSerialNumber(main); });
+  // The adjustment workplace's typing step: true when written and verified.
+  registry.RegisterCommand(QStringLiteral("SetSerialNumber"), [&registry](const TOpenRequest& r) {
+    auto* window = registry.Find<TfmmSetSerialNumber>(QStringLiteral("TfmmSetSerialNumber"));
+    return window && window->OpenForDevice(r.channel, r.address);
+  });
 }
 
 void TfmmSetSerialNumber::done(int result) {

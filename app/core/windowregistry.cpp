@@ -65,7 +65,8 @@ const QStringList& TWindowRegistry::CreationOrder() {
       QStringLiteral("TfmRK3743"),
       QStringLiteral("TfmRK3743Time"),
       QStringLiteral("TfmConfigRK3743"),
-      QStringLiteral("TfmDataLog")};
+      QStringLiteral("TfmDataLog"),
+      QStringLiteral("TfmSensorBuild")};
   return order;
 }
 
