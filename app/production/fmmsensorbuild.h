@@ -50,6 +50,8 @@ class TfmSensorBuild : public QDialog {
   int Look(const char* indicator) const;
   const TCoefficientBlock& NewBlock() const { return newBlock_; }
   bool Busy() const { return busy_; }
+  // The step buttons take a click again (800 ms after a step ended).
+  bool StepsEnabled() const { return controlsEnabled_; }
 
  signals:
   // A click's sequence (a step, the automatic preparation, a pass) has ended.
@@ -94,7 +96,7 @@ class TfmSensorBuild : public QDialog {
 
   void AutoSwitchClick();
   void AutoSteps(int from);
-  void AutoEnd();
+  void AutoEnd(bool ready);
   void BuildPassOKClick();
   void RunPendingStage();
   void ApplyStage(int stage, int event);

@@ -133,7 +133,9 @@ TBuildStepOutcome TSensorBuildSteps::RecordSetpoints(int address, const TSensorT
     expected[0] = static_cast<uint8_t>(n);
     if (settings::FromWire(device, wire) != expected) return Failed(kSetpointsDiffer);
   }
-  for (int n = 0; n < outputs; ++n) {
+  // Read back are the records the device keeps (its telecontrol count), at most those written.
+  const int kept = identity.telecontrolCount > 0 ? std::min<int>(outputs, identity.telecontrolCount) : outputs;
+  for (int n = 0; n < kept; ++n) {
     std::array<uint8_t, kRecordSize> back{};
     if (!read(n, kOutputKind, back.data())) return Failed(kTuRead);
     std::array<uint8_t, kRecordSize> expected{};

@@ -39,11 +39,11 @@ class SensorBuildSteps : public DeviceLineTest {
     DeviceLineTest::TearDown();
   }
   std::string seed() const override {
-    return "[firmware]\ndelivery_password_a = 0x11112222\ndelivery_password_b = 0x33334444\n"
+    return std::string("[firmware]\ndelivery_password_a = 0x11112222\ndelivery_password_b = 0x33334444\n"
            "[transducer]\naddress = 1\nvariant = 0x18\ninput = 3\ndelivery = on\n"
            "settings = 00 01 02 03 04 05 06 07 08\ntelecontrol_records = 00 11 22 33 44 55 66 77 88\n"
-           "[transducer]\naddress = 2\nvariant = 0x17\nversion = 9\ninput = 3\ndelivery = on\nserial = 4242\n"
-           "setpoints = 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11 12 13 14 15 16 17\n"
+           "[transducer]\naddress = 2\nvariant = 0x17\nversion = 9\ninput = 3\ndelivery = on\nserial = 4242\n") +
+           "setpoints = " + std::string(46 * 2, '7') + "\n"
            "[transducer]\naddress = 3\nmodel = 0x0517\nvariant = 0x21\ndelivery = on\n";
   }
   TSensorBuildSteps Steps() { return TSensorBuildSteps(handle_, {}); }
@@ -60,12 +60,14 @@ TEST_F(SensorBuildSteps, DeliveryPasswordByModelIsReplacedByZero) {
   for (const auto& r : rows) {
     const TSensorType identity = Identity(r.address);
     EXPECT_EQ(DeliveryPassword(identity), r.delivered) << r.address;
+    auto passwords = [&] {
+      std::pair<uint32_t, uint32_t> p;
+      sim().withTransducer(r.address, [&](auto& t) { p = {t.password(0), t.password(1)}; });
+      return p;
+    };
+    EXPECT_EQ(passwords(), std::make_pair(r.delivered, r.delivered)) << r.address;
     EXPECT_TRUE(Steps().Passwords(r.address, identity).ok) << r.address;
-    // The delivery password no longer opens the device; 0 does.
-    const auto again = Steps().Passwords(r.address, identity);
-    EXPECT_FALSE(again.ok) << r.address;
-    EXPECT_EQ(again.message, Utf8(buildtexts::kSetFailed));
-    EXPECT_EQ(ipcSetPasswordDrop(handle_, r.address, 0, 0), 1) << r.address;
+    EXPECT_EQ(passwords(), std::make_pair(0u, 0u)) << r.address;
   }
 }
 

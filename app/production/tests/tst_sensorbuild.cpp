@@ -133,6 +133,7 @@ class SensorBuildWindow : public QObject {
     messages_.Answer(QStringLiteral("5"));
     Click(window, "RunAddress");
     QVERIFY(idle.wait(kLongMs));
+    QTRY_VERIFY_WITH_TIMEOUT(window.StepsEnabled(), kLongMs);
     Click(window, "RunK");
     QVERIFY(idle.wait(kLongMs));
     QCOMPARE(window.Look("dK"), 5);
