@@ -87,8 +87,9 @@ class SensorBuildWindow : public QObject {
       QTest::mouseClick(typing->findChild<QPushButton*>(QStringLiteral("SetButton")), Qt::LeftButton);
     });
     QSignalSpy idle(&window, &TfmSensorBuild::Idle);
+    idle.clear();
     window.findChild<QCheckBox*>(QStringLiteral("AutoSwitch"))->click();
-    QVERIFY(idle.wait(kLongMs));
+    QTRY_VERIFY_WITH_TIMEOUT(!idle.isEmpty(), kLongMs);
     QCOMPARE(messages_.MessageTexts(), QStringList{});
     for (const char* indicator :
          {"dAddress", "dType", "dK", "dPassword", "dStatus", "dTZ", "dTime", "dMagazine", "dConfig"})
@@ -131,18 +132,21 @@ class SensorBuildWindow : public QObject {
     window.show();
     QSignalSpy idle(&window, &TfmSensorBuild::Idle);
     messages_.Answer(QStringLiteral("5"));
+    idle.clear();
     Click(window, "RunAddress");
-    QVERIFY(idle.wait(kLongMs));
+    QTRY_VERIFY_WITH_TIMEOUT(!idle.isEmpty(), kLongMs);
     QTRY_VERIFY_WITH_TIMEOUT(window.StepsEnabled(), kLongMs);
+    idle.clear();
     Click(window, "RunK");
-    QVERIFY(idle.wait(kLongMs));
+    QTRY_VERIFY_WITH_TIMEOUT(!idle.isEmpty(), kLongMs);
     QCOMPARE(window.Look("dK"), 5);
     sim_->withTransducer(kAddress, [](auto& t) {
       std::string error;
       t.configure("coefficients", std::string(70, '0'), error);
     });
+    idle.clear();
     Click(window, "BuildPassOK");
-    QVERIFY(idle.wait(kLongMs));
+    QTRY_VERIFY_WITH_TIMEOUT(!idle.isEmpty(), kLongMs);
     QCOMPARE(messages_.MessageTexts(), QStringList{Utf8(buildtexts::kZeroK)});
     QCOMPARE(window.Stage(), 0);
   }
@@ -154,8 +158,9 @@ class SensorBuildWindow : public QObject {
     sim_->injectFault(0xFF, "silence always");
     QSignalSpy idle(&window, &TfmSensorBuild::Idle);
     messages_.Answer(QStringLiteral("5"));
+    idle.clear();
     Click(window, "RunAddress");
-    QVERIFY(idle.wait(kLongMs));
+    QTRY_VERIFY_WITH_TIMEOUT(!idle.isEmpty(), kLongMs);
     QCOMPARE(messages_.MessageTexts(), QStringList{Utf8(buildtexts::kAddressNotSet)});
     QCOMPARE(window.Look("dAddress"), 6);
   }
@@ -167,20 +172,23 @@ class SensorBuildWindow : public QObject {
     window.show();
     QSignalSpy idle(&window, &TfmSensorBuild::Idle);
     messages_.Answer(QStringLiteral("5"));
+    idle.clear();
     Click(window, "RunAddress");
-    QVERIFY(idle.wait(kLongMs));
+    QTRY_VERIFY_WITH_TIMEOUT(!idle.isEmpty(), kLongMs);
 
     settings::BuildExchangePipe.Write(QStringLiteral("MorvellTestNoStand"));
+    idle.clear();
     Click(window, "BuildAllPassButton");
-    QVERIFY(idle.wait(kLongMs));
+    QTRY_VERIFY_WITH_TIMEOUT(!idle.isEmpty(), kLongMs);
     QCOMPARE(messages_.MessageTexts().value(0), Utf8(buildtexts::kServerNotFound));
 
     messages_.Clear();
     settings::BuildExchangePipe.Write(QStringLiteral("MorvellTestStand2"));
     sim::StandServer server(sim_->simulator().stand(), "MorvellTestStand2");
     server.setFault(sim::StandServerFault::ChangedDouble);
+    idle.clear();
     Click(window, "BuildAllPassButton");
-    QVERIFY(idle.wait(kLongMs));
+    QTRY_VERIFY_WITH_TIMEOUT(!idle.isEmpty(), kLongMs);
     QCOMPARE(messages_.MessageTexts().value(0), Utf8(buildtexts::kServerSilent));
     QCOMPARE(server.lastStopFlag(), 1);  // released all the same
     QVERIFY(window.findChild<QPushButton*>(QStringLiteral("BuildPassOK"))->isEnabled());
@@ -196,8 +204,10 @@ class SensorBuildWindow : public QObject {
     window.show();
     QSignalSpy idle(&window, &TfmSensorBuild::Idle);
     messages_.Answer(QStringLiteral("5"));
+    idle.clear();
     Click(window, "RunAddress");
-    QVERIFY(idle.wait(kLongMs));
+    QTRY_VERIFY_WITH_TIMEOUT(!idle.isEmpty(), kLongMs);
+    idle.clear();
     Click(window, "BuildAllPassButton");
     auto* tick = window.findChild<QLabel*>(QStringLiteral("TickCount"));
     QTRY_VERIFY_WITH_TIMEOUT(!tick->text().isEmpty(), kLongMs);
