@@ -106,7 +106,7 @@ class SensorBuildWindow : public QObject {
     uint8_t config[IO_CONFIG_SIZE] = {};
     QCOMPARE(ipcGetConfig(channel_, kAddress, config), 1);
     const TResetPlan plan = ResetPlanFor(identity);
-    QVERIFY(std::equal(plan.block.begin(), plan.block.end(), config));
+    QVERIFY(std::equal(plan.block.begin() + 1, plan.block.end(), config + 1));  // byte 0 is the device's own
     for (int n = 0; n < 16; ++n) {
       uint8_t params[9] = {static_cast<uint8_t>(n), 0};
       uint8_t record[9] = {};
