@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <optional>
 
 #include "config/fmmsetserialnum.h"
@@ -24,6 +25,8 @@
 #include "modalhelper.h"
 #include "production/build/buildtexts.h"
 #include "production/coefficientdevice.h"
+#include "production/coefficients/coefficienttexts.h"
+#include "production/referencereading.h"
 #include "production/coefficients/startcoefficients.h"
 #include "production/fmmsensorbuild.h"
 #include "production/sensorconfigreset.h"
@@ -123,6 +126,57 @@ class SensorBuildWindow : public QObject {
     MakeStartCoefficients(identity, start);
     QCOMPARE(block, start);
     QCOMPARE(window.NewBlock(), start);
+  }
+
+  // A virgin 0x18 with hidden gain and phase errors: the automatic
+  // preparation, the phase pass, then both ranges with the stand server;
+  // afterwards it reads the stand within 0.5 % and 0.1°.
+  void preparedAndAdjustedItReadsTheStand() {
+    TRecordedPauses pauses;
+    settings::BuildExchangePipe.Write(QStringLiteral("MorvellTestStand4"));
+    sim::StandServer server(sim_->simulator().stand(), "MorvellTestStand4");
+    TfmSensorBuild window;
+    window.Initialise(channel_);
+    window.show();
+    messages_.Answer(QStringLiteral("5"));
+    morvell::testing::WhenModalShown([](QWidget* typing) {
+      QTest::mouseClick(typing->findChild<QPushButton*>(QStringLiteral("SetButton")), Qt::LeftButton);
+    });
+    QSignalSpy idle(&window, &TfmSensorBuild::Idle);
+    window.findChild<QCheckBox*>(QStringLiteral("AutoSwitch"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!idle.isEmpty(), kLongMs);
+    QCOMPARE(window.Stage(), 4);
+    idle.clear();
+    Click(window, "BuildPassOK");  // the phase pass at the stand's 5 A
+    QTRY_VERIFY_WITH_TIMEOUT(!idle.isEmpty(), kLongMs);
+    QCOMPARE(messages_.MessageTexts(), QStringList{});
+    QCOMPARE(window.Stage(), 1);
+    idle.clear();
+    Click(window, "BuildAllPassButton");
+    QTRY_VERIFY_WITH_TIMEOUT(!idle.isEmpty(), kLongMs);
+    QCOMPARE(messages_.MessageTexts(), QStringList{});
+    QCOMPARE(window.Stage(), 0);
+    QCOMPARE(server.lastStopFlag(), 1);
+
+    TSensorType identity{};
+    QCOMPARE(ipcGetType(channel_, kAddress, &identity), 1);
+    for (double current : {5.0, 1.0}) {
+      std::string why;
+      QVERIFY(sim_->simulator().stand().setAll("I=" + std::to_string(current) + " angle=60", why));
+      const auto d = ReadDevicePhases(channel_, kAddress, identity);
+      QVERIFY(d);
+      for (int p = 0; p < 3; ++p) {
+        QVERIFY2(std::abs(d->Current(p) - current) <= current * 0.005, qPrintable(QString::number(d->Current(p))));
+        QVERIFY2(std::abs(d->Voltage(p) - 57.7) <= 57.7 * 0.005, qPrintable(QString::number(d->Voltage(p))));
+        const double angle = std::atan2(d->Reactive(p), d->Active(p)) * 180 / M_PI;
+        QVERIFY2(std::abs(angle - 60) <= 0.1, qPrintable(QString::number(angle)));
+      }
+    }
+    QFile log(Utf8(coefficienttexts::kAdjustLog));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    for (const char* line : {coefficienttexts::kPhaseValues, coefficienttexts::kRange1Values, coefficienttexts::kRange2Values})
+      QVERIFY2(text.contains(Utf8(line)), line);
   }
 
   void aZeroBlockStopsThePass() {
