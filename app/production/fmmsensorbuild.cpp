@@ -322,6 +322,10 @@ void TfmSensorBuild::Initialise(int32_t channel) {
   passPause_ = settings::BuildSleep.Read();
   progress_->setMaximum(std::max(1, passCount_));
   *stop_ = false;
+  busy_ = false;
+  autoRunning_ = false;
+  pendingRates_ = nullptr;  // a step left open by closing ends with the window
+  ShowRateEditors(false);
   stage_ = kStageRead;
   SetPrompt(kPromptReady);
   SetStepButtons(true);
