@@ -65,8 +65,7 @@ const QStringList& TWindowRegistry::CreationOrder() {
       QStringLiteral("TfmRK3743"),
       QStringLiteral("TfmRK3743Time"),
       QStringLiteral("TfmConfigRK3743"),
-      QStringLiteral("TfmDataLog"),
-      QStringLiteral("TfmSensorBuild")};
+      QStringLiteral("TfmDataLog")};
   return order;
 }
 

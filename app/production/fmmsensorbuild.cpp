@@ -1079,10 +1079,10 @@ void TfmSensorBuild::BuildAllPass() {
 }
 
 void RegisterSensorBuildWindow(TWindowRegistry& registry) {
-  registry.RegisterWindow(QStringLiteral("TfmSensorBuild"), [](QWidget* main) { return new TfmSensorBuild(main); });
+  // Created for the run and destroyed after it, not kept.
   registry.RegisterCommand(CommandName(TCommand::Build4710), [&registry](const TOpenRequest& r) {
-    auto* window = registry.Find<TfmSensorBuild>(QStringLiteral("TfmSensorBuild"));
-    return window && window->Open(r.channel);
+    TfmSensorBuild window(registry.MainWindow());
+    return window.Open(r.channel);
   });
 }
 

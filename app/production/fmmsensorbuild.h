@@ -151,7 +151,8 @@ class TfmSensorBuild : public QDialog {
   QSpinBox *divisor_, *passCountEdit_, *firstRate_, *secondRate_;
 };
 
-// Registers "TfmSensorBuild" and its command (the production menu's adjustment workplace).
+// Registers the command of the production menu's adjustment workplace; the
+// window is created for each run and destroyed after it.
 void RegisterSensorBuildWindow(TWindowRegistry& registry);
 
 }  // namespace morvell
