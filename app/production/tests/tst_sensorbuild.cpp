@@ -26,6 +26,7 @@
 #include "production/build/buildtexts.h"
 #include "production/coefficientdevice.h"
 #include "production/coefficients/coefficienttexts.h"
+#include "production/productiontexts.h"
 #include "production/referencereading.h"
 #include "production/coefficients/startcoefficients.h"
 #include "production/fmmsensorbuild.h"
@@ -177,6 +178,38 @@ class SensorBuildWindow : public QObject {
     const QString text = QString::fromUtf8(log.readAll());
     for (const char* line : {coefficienttexts::kPhaseValues, coefficienttexts::kRange1Values, coefficienttexts::kRange2Values})
       QVERIFY2(text.contains(Utf8(line)), line);
+  }
+
+  // A 0x17 of version 9 on the same stand: its clock calibration step runs
+  // the RK3791 measurement at once and leaves the nearest calibrator selected.
+  void aModel17GetsItsCalibratorFromTheFrequencyMeter() {
+    TRecordedPauses pauses;
+    std::string seed = StandSeed();
+    const std::string variant = "variant = 0x18\n";
+    seed.replace(seed.find(variant), variant.size(),
+                 "variant = 0x17\nversion = 9\ncalibrator_ppm = -40,-25,-9,3,18,33,47,60\n");
+    seed.erase(seed.find("phase_error"), seed.find('\n', seed.find("phase_error")) - seed.find("phase_error") + 1);
+    cleanup();
+    sim_.emplace(seed);
+    channel_ = comOpenDevice(sim_->comPort(), 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
+    QVERIFY(channel_ != IO4710_NO_CHANNEL);
+    TfmSensorBuild window;
+    window.Initialise(channel_);
+    window.show();
+    QSignalSpy idle(&window, &TfmSensorBuild::Idle);
+    messages_.Answer(QStringLiteral("5"));
+    idle.clear();
+    Click(window, "RunAddress");
+    QTRY_VERIFY_WITH_TIMEOUT(!idle.isEmpty(), kLongMs);
+    QTRY_VERIFY_WITH_TIMEOUT(window.StepsEnabled(), kLongMs);
+    idle.clear();
+    Click(window, "RunRTCCalibration");
+    QTRY_VERIFY_WITH_TIMEOUT(!idle.isEmpty(), kLongMs);
+    QCOMPARE(messages_.MessageTexts(),
+             (QStringList{Utf8(servicetexts::kSwitchToGenerator), Utf8(servicetexts::kSwitchToSensor)}));
+    double ppm = -1;
+    sim_->withTransducer(kAddress, [&](auto& t) { ppm = t.clock().ratePpm(); });
+    QCOMPARE(ppm, 3.0);
   }
 
   void aZeroBlockStopsThePass() {
