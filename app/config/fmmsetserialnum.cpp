@@ -199,6 +199,11 @@ void RegisterSerialNumberWindow(TWindowRegistry& registry) {
     values->setProperty("software", identity.softwareVersion);
     return true;
   });
+  // The adjustment workplace's typing step: true when written and verified.
+  registry.RegisterCommand(QStringLiteral("SetSerialNumber"), [&registry](const TOpenRequest& r) {
+    auto* window = registry.Find<TfmmSetSerialNumber>(QStringLiteral("TfmmSetSerialNumber"));
+    return window && window->OpenForDevice(r.channel, r.address);
+  });
 }
 
 void TfmmSetSerialNumber::done(int result) {

@@ -18,6 +18,7 @@ const std::vector<TFirmwareKey>& FirmwareKeys() {
       {"FwConverterUnlock", IO_FW_CONVERTER_UNLOCK},  {"FwProtocolGuard", IO_FW_PROTOCOL_GUARD},
       {"FwChecksum05", IO_FW_CHECKSUM_05},            {"FwChecksum06", IO_FW_CHECKSUM_06},
       {"FwChecksum3758", IO_FW_CHECKSUM_3758},        {"FwChecksum517", IO_FW_CHECKSUM_517},
+      {"FwDeliveryPasswordA", IO_FW_DELIVERY_PASSWORD_A}, {"FwDeliveryPasswordB", IO_FW_DELIVERY_PASSWORD_B},
   };
   return keys;
 }

@@ -117,7 +117,8 @@ struct TTextKey {
 #define MORVELL_TEXT_SETTINGS(X) \
   X(ServerName, "ServerName", "")  /* computer name of the server PC for client mode */ \
   X(MediumDataFileName, "MediumDataFileName", "MediumPhaseData.txt")  /* file of the averaged-data log */ \
-  X(MainWindowGeometry, "MainWindowGeometry", "")  /* the main window's place, size and state at its last closing (base64) */
+  X(MainWindowGeometry, "MainWindowGeometry", "")  /* the main window's place, size and state at its last closing (base64) */ \
+  X(BuildExchangePipe, "BuildExchangePipe", "MorvellBuldExchangePipe")  /* local socket of the stand server of the adjustment window */
 // clang-format on
 
 #define MORVELL_DECLARE_INT(id, key, def) inline constexpr TIntKey id{key, def};

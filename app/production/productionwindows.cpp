@@ -11,6 +11,7 @@
 #include "production/fmmdart.h"
 #include "production/fmmk.h"
 #include "production/mphasetestarchive.h"
+#include "production/fmmsensorbuild.h"
 #include "production/fmmsetprotocol.h"
 #include "production/productiontexts.h"
 
@@ -23,6 +24,7 @@ void RegisterProductionWindows(TWindowRegistry& registry) {
   registry.RegisterWindow(QStringLiteral("TfmmAvVal"), [](QWidget* main) { return new TfmmAvVal(main); });
   registry.RegisterWindow(QStringLiteral("TfmDART"), [](QWidget* main) { return new TfmDART(main); });
   registry.RegisterWindow(QStringLiteral("TfmPhaseTestArchive"), [](QWidget* main) { return new TfmPhaseTestArchive(main); });
+  RegisterSensorBuildWindow(registry);
   registry.RegisterCommand(CommandName(TCommand::AverageValues), [&registry](const TOpenRequest& r) {
     auto* window = registry.Find<TfmmAvVal>(QStringLiteral("TfmmAvVal"));
     return window && window->Open(r.channel, r.address);

@@ -24,6 +24,8 @@ constexpr std::array<uint32_t, IO_FW_COUNT> kFirmwareDefaults = {
     0x5A3C0622,  // model 06
     0x5A3C3758,  // RK3758
     0x5A3C0517,  // model 517
+    0x31415926,  // delivery password of 517, 05, 06 and 18
+    0x27182818,  // delivery password of the others
 };
 
 struct Settings {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "control/control_server.h"
+#include "stand/stand_server.h"
 #include "link_names.h"
 #include "line/values.h"
 #include "seed/seed.h"
@@ -22,7 +23,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: morvell-sim [--seed FILE] [--port-map FILE] [--link DIR] [--wire-time on|off] [--control SOCKET] [--verbose]\n"
+    "usage: morvell-sim [--seed FILE] [--port-map FILE] [--link DIR] [--wire-time on|off] [--control SOCKET] [--stand-server NAME] [--verbose]\n"
     "       morvell-sim --send SOCKET COMMAND...\n"
     "\n"
     "  --seed FILE        lines, devices and faults (default: one transducer at address 1 on line 1)\n"
@@ -30,6 +31,7 @@ constexpr const char* kUsage =
     "  --link DIR         make DIR/COM1, DIR/COM2... links to the lines (stable names across runs)\n"
     "  --wire-time on|off pace bytes at the line speed (default: as the seed says, else off)\n"
     "  --control SOCKET   accept run-time commands (faults, settings, log) on a unix socket\n"
+    "  --stand-server NAME serve the stand's current source on the local socket NAME (abstract, same user)\n"
     "  --verbose          print every request as it is served\n"
     "  --send SOCKET CMD  send one command to a running simulator and print the reply\n"
     "  --version          print the version\n";
@@ -37,7 +39,7 @@ constexpr const char* kUsage =
 constexpr const char* kDefaultSeed = "[transducer]\naddress = 1\n";
 
 struct Options {
-  std::string seed, portMapFile, control, linkDir;
+  std::string seed, portMapFile, control, linkDir, standServer;
   std::optional<bool> wireTime;
   bool verbose = false;
 };
@@ -76,6 +78,7 @@ int main(int argc, char** argv) {
     if (a == "--seed") o.seed = value();
     else if (a == "--port-map") o.portMapFile = value();
     else if (a == "--control") o.control = value();
+    else if (a == "--stand-server") o.standServer = value();
     else if (a == "--link") o.linkDir = value();
     else if (a == "--version") {
       std::cout << "morvell-sim " << MORVELL_SIM_VERSION << "\n";
@@ -141,6 +144,11 @@ int main(int argc, char** argv) {
       control = std::make_unique<morvell::sim::ControlServer>(sim, o.control);
       std::cout << "control: " << control->path() << "\n";
     }
+    std::unique_ptr<morvell::sim::StandServer> standServer;
+    if (!o.standServer.empty()) {
+      standServer = std::make_unique<morvell::sim::StandServer>(sim.stand(), o.standServer);
+      std::cout << "stand server: " << standServer->name() << "\n";
+    }
     std::cout.flush();
 
     std::vector<uint64_t> printed(256, 0);
@@ -159,6 +167,7 @@ int main(int argc, char** argv) {
       }
       std::cout.flush();
     }
+    standServer.reset();
     control.reset();
     sim.stop();
   } catch (const morvell::sim::SeedError& e) {

@@ -42,8 +42,8 @@ PortMaps& portMaps() {
 
 void setLibraryFirmware(const FirmwareConstants& fw) {
   // The constants the devices check; the expected checksums are the program's alone.
-  for (uint32_t id = 0; id < std::size(kFirmwareNames); ++id) {
-    TFirmwareConst c{id, *fw.get(kFirmwareNames[id])};
+  for (const auto& [id, name] : kFirmwareIds) {
+    TFirmwareConst c{id, *fw.get(name)};
     xSetDLLConfig(IO_CFG_FIRMWARE, &c);
   }
 }

@@ -26,6 +26,8 @@ bool FirmwareConstants::set(std::string_view name, uint32_t value) {
     return true;
   }
   if (name == "protocol_guard") return assign(protocolGuard, value);
+  if (name == "delivery_password_a") return assign(deliveryPasswordA, value);
+  if (name == "delivery_password_b") return assign(deliveryPasswordB, value);
   return false;
 }
 
@@ -38,6 +40,8 @@ std::optional<uint32_t> FirmwareConstants::get(std::string_view name) const {
   if (name == "hidden_clear") return hiddenClearCode;
   if (name == "converter_unlock") return converterUnlockCode();
   if (name == "protocol_guard") return protocolGuard;
+  if (name == "delivery_password_a") return deliveryPasswordA;
+  if (name == "delivery_password_b") return deliveryPasswordB;
   return std::nullopt;
 }
 

@@ -20,6 +20,10 @@ struct FirmwareConstants {
   // unless a seed sets its own.
   std::optional<uint8_t> converterUnlock;
   uint32_t protocolGuard = 0x1234;        // protocol selection (command 255, bytes 1..4)
+  // The passwords a transducer leaves the factory with (`delivery = on`):
+  // model 0517 and variants 0x05, 0x06, 0x18 take the first, the others the second.
+  uint32_t deliveryPasswordA = 0x31415926;
+  uint32_t deliveryPasswordB = 0x27182818;
 
   uint8_t converterUnlockCode() const { return converterUnlock.value_or(writeEnableCode); }
 
@@ -29,10 +33,22 @@ struct FirmwareConstants {
   std::optional<uint32_t> get(std::string_view name) const;
 };
 
-// The seed names of the constants, in the order of the library's firmware table ids.
+// The seed names of the constants.
 inline constexpr std::string_view kFirmwareNames[] = {
     "write_enable", "factory_unlock", "tu_guard", "table_end_guard",
     "hidden_prefix", "hidden_clear", "converter_unlock", "protocol_guard",
+    "delivery_password_a", "delivery_password_b",
+};
+
+// Each constant's id in the library's firmware table.
+struct FirmwareId {
+  uint32_t id;
+  std::string_view name;
+};
+inline constexpr FirmwareId kFirmwareIds[] = {
+    {0, "write_enable"},  {1, "factory_unlock"}, {2, "tu_guard"},        {3, "table_end_guard"},
+    {4, "hidden_prefix"}, {5, "hidden_clear"},   {6, "converter_unlock"}, {7, "protocol_guard"},
+    {12, "delivery_password_a"}, {13, "delivery_password_b"},
 };
 
 }  // namespace morvell::sim

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "devices/device_kinds.h"
+#include "devices/transducer/transducer.h"
 #include "instruments/energomonitor.h"
 #include "line/values.h"
 #include "seed/seed_file.h"
@@ -64,10 +65,26 @@ void readInstrument(const SeedSection& s, SetupPlan& plan) {
   target.peer = std::move(instrument);
 }
 
+// A transducer as it leaves the factory: both passwords the delivery
+// password of its model, and an all-zero coefficient block.
+void deliver(Device& device, const FirmwareConstants& fw, int line) {
+  auto* t = dynamic_cast<transducer::Transducer*>(&device);
+  if (!t) throw SeedError(line, "delivery is a transducer's key");
+  const auto& id = t->identity();
+  const bool first = id.model == transducer::kModel0517 ||
+                     (id.model == transducer::kModel4710 && (id.variant == 0x05 || id.variant == 0x06 || id.variant == 0x18));
+  const std::string password = std::to_string(first ? fw.deliveryPasswordA : fw.deliveryPasswordB);
+  std::string error;
+  if (!t->configure("password0", password, error) || !t->configure("password1", password, error) ||
+      !t->configure("coefficients", std::string(2 * 35, '0'), error))
+    throw SeedError(line, error);
+}
+
 }  // namespace
 
 SetupPlan loadSeed(std::string_view text) {
   SetupPlan plan;
+  std::vector<std::pair<Device*, int>> delivered;  // after every section: [firmware] may come later
   for (const auto& s : parseSeedSections(text)) {
     if (s.kind == "firmware") {
       readFirmware(s, plan.firmware);
@@ -97,6 +114,10 @@ SetupPlan loadSeed(std::string_view text) {
         auto f = parseFault(e.value, error);
         if (!f) throw SeedError(e.line, error);
         faults.push_back(*f);
+      } else if (e.key == "delivery") {
+        auto v = parseSwitch(e.value);
+        if (!v) throw SeedError(e.line, "delivery takes on or off");
+        if (*v) delivered.emplace_back(device.get(), e.line);
       } else if (!device->configure(e.key, e.value, error)) {
         throw SeedError(e.line, error);
       }
@@ -104,6 +125,7 @@ SetupPlan loadSeed(std::string_view text) {
     for (const auto& f : faults) device->faults().add(f);
     plan.lines[line].devices.push_back(std::move(device));
   }
+  for (const auto& [device, line] : delivered) deliver(*device, plan.firmware, line);
   for (const auto& [number, line] : plan.lines)
     if (line.peer && !line.devices.empty())
       throw SeedError(0, "line " + std::to_string(number) + " carries an instrument and devices: give the instrument a line of its own");
