@@ -1,8 +1,8 @@
 #include "production/sensorbuildpass.h"
 
 #include "core/utf8text.h"
-#include "production/build/buildstages.h"
-#include "production/build/buildtexts.h"
+#include "production/workplace/buildstages.h"
+#include "production/workplace/buildtexts.h"
 #include "production/coefficientdevice.h"
 
 namespace morvell {

@@ -15,7 +15,7 @@
 #include "core/requestpause.h"
 #include "core/utf8text.h"
 #include "journals/clearalljornal.h"
-#include "production/build/buildtexts.h"
+#include "production/workplace/buildtexts.h"
 #include "production/checksumcheck.h"
 #include "production/coefficientdevice.h"
 #include "production/coefficientfile.h"

@@ -23,7 +23,7 @@
 #include "core/windowregistry.h"
 #include "io4710.h"
 #include "modalhelper.h"
-#include "production/build/buildtexts.h"
+#include "production/workplace/buildtexts.h"
 #include "production/coefficientdevice.h"
 #include "production/coefficients/coefficienttexts.h"
 #include "production/productiontexts.h"
