@@ -584,81 +584,54 @@ void TfmSensorBuild::StepStartCoefficients(TDone done) {
       });
 }
 
-void TfmSensorBuild::StepPasswords(TDone done) {
+void TfmSensorBuild::RunLampStep(QLabel* lamp, TJob job, TDone done) {
+  Run(std::move(job), [this, lamp, done](bool ok) {
+    SetLook(lamp, ok ? kPassed : kFailed);
+    done(ok);
+  });
+}
+
+void TfmSensorBuild::RunIdentityStep(QLabel* lamp, TIdentityStep step, bool readIfUnknown, TDone done) {
   const int address = address_;
   auto identity = std::make_shared<std::optional<TSensorType>>();
-  if (identityRead_) *identity = identity_;
-  Run(
-      [address, identity](const TSensorBuildSteps& steps, TWorkerContext& context) {
+  if (identityRead_ || !readIfUnknown) *identity = identity_;
+  RunLampStep(
+      lamp,
+      [address, identity, step, readIfUnknown](const TSensorBuildSteps& steps, TWorkerContext& context) {
         if (!*identity) *identity = steps.ReadIdentity(address);
         if (!*identity) return TBuildStepOutcome{false, TextNoAnswer(address)};
-        auto outcome = steps.Passwords(address, **identity);
-        SlicedPause(context, 200);
+        auto outcome = (steps.*step)(address, **identity);
+        if (readIfUnknown) SlicedPause(context, 200);
         return outcome;
       },
-      [this, done](bool ok) {
-        SetLook(dPassword_, ok ? kPassed : kFailed);
-        done(ok);
-      });
+      std::move(done));
+}
+
+void TfmSensorBuild::StepPasswords(TDone done) {
+  RunIdentityStep(dPassword_, &TSensorBuildSteps::Passwords, true, std::move(done));
 }
 
 void TfmSensorBuild::StepSetpoints(TDone done) {
-  const int address = address_;
-  auto identity = std::make_shared<std::optional<TSensorType>>();
-  if (identityRead_) *identity = identity_;
-  Run(
-      [address, identity](const TSensorBuildSteps& steps, TWorkerContext& context) {
-        if (!*identity) *identity = steps.ReadIdentity(address);
-        if (!*identity) return TBuildStepOutcome{false, TextNoAnswer(address)};
-        auto outcome = steps.Setpoints(address, **identity);
-        SlicedPause(context, 200);
-        return outcome;
-      },
-      [this, done](bool ok) {
-        SetLook(dStatus_, ok ? kPassed : kFailed);
-        done(ok);
-      });
+  RunIdentityStep(dStatus_, &TSensorBuildSteps::Setpoints, true, std::move(done));
 }
 
 void TfmSensorBuild::StepTariff(TDone done) {
   const int address = address_;
-  Run([address](const TSensorBuildSteps& steps, TWorkerContext&) { return steps.OneTariff(address); },
-      [this, done](bool ok) {
-        SetLook(dTZ_, ok ? kPassed : kFailed);
-        done(ok);
-      });
+  RunLampStep(
+      dTZ_, [address](const TSensorBuildSteps& steps, TWorkerContext&) { return steps.OneTariff(address); },
+      std::move(done));
 }
 
 void TfmSensorBuild::StepClock(TDone done) {
-  const int address = address_;
-  const TSensorType identity = identity_;
-  Run([address, identity](const TSensorBuildSteps& steps, TWorkerContext&) { return steps.Clock(address, identity); },
-      [this, done](bool ok) {
-        SetLook(dTime_, ok ? kPassed : kFailed);
-        done(ok);
-      });
+  RunIdentityStep(dTime_, &TSensorBuildSteps::Clock, false, std::move(done));
 }
 
 void TfmSensorBuild::StepJournals(TDone done) {
-  const int address = address_;
-  const TSensorType identity = identity_;
-  Run([address, identity](const TSensorBuildSteps& steps,
-                          TWorkerContext&) { return steps.Journals(address, identity); },
-      [this, done](bool ok) {
-        SetLook(dMagazine_, ok ? kPassed : kFailed);
-        done(ok);
-      });
+  RunIdentityStep(dMagazine_, &TSensorBuildSteps::Journals, false, std::move(done));
 }
 
 void TfmSensorBuild::StepConfig(TDone done) {
-  const int address = address_;
-  const TSensorType identity = identity_;
-  Run([address, identity](const TSensorBuildSteps& steps,
-                          TWorkerContext&) { return steps.DefaultConfig(address, identity); },
-      [this, done](bool ok) {
-        SetLook(dConfig_, ok ? kPassed : kFailed);
-        done(ok);
-      });
+  RunIdentityStep(dConfig_, &TSensorBuildSteps::DefaultConfig, false, std::move(done));
 }
 
 void TfmSensorBuild::StepCalibration(TDone done) {

@@ -78,6 +78,13 @@ class TfmSensorBuild : public QDialog {
 
   // Runs a device job on the worker; its message shown, then `done`.
   void Run(TJob job, TDone done);
+  // Run, then the step's lamp passed or failed.
+  void RunLampStep(QLabel* lamp, TJob job, TDone done);
+  // A step on the device's identity: the one read already, or (with
+  // `readIfUnknown`) read on the worker first, the step then followed by a
+  // 200 ms pause.
+  using TIdentityStep = TBuildStepOutcome (TSensorBuildSteps::*)(int address, const TSensorType& identity) const;
+  void RunIdentityStep(QLabel* lamp, TIdentityStep step, bool readIfUnknown, TDone done);
   void CheckAddress(TDone done);
   void ReadIdentity(TDone done);
   void ShowIdentity();
