@@ -268,12 +268,7 @@ void Tfm3758::StartTemperature() {
   RunOperation(
       temperatureButton_,
       [engine, count, addressed](const TModuleSteps&) {
-        TModuleOutcome outcome = engine.ReadSensorCount(*count);
-        if (*count) {
-          const TModuleOutcome capacity = TRk3758Engine::CheckCapacity((*count)->count, addressed);
-          if (!capacity.ok) outcome = capacity;
-        }
-        return outcome;
+        return engine.ReadSensorCountFor(*count, addressed);
       },
       [this, count](const TModuleOutcome& outcome) {
         if (!*count) {
@@ -371,12 +366,7 @@ void Tfm3758::LoopClick() {
   RunOperation(
       ReadButton(),
       [engine, count](const TModuleSteps&) {
-        TModuleOutcome outcome = engine.ReadSensorCount(*count);
-        if (*count) {
-          const TModuleOutcome capacity = TRk3758Engine::CheckCapacity((*count)->count, true);
-          if (!capacity.ok) outcome = capacity;
-        }
-        return outcome;
+        return engine.ReadSensorCountFor(*count, true);
       },
       [this, count](const TModuleOutcome& outcome) {
         if (!*count) {

@@ -166,4 +166,13 @@ TModuleOutcome TRk3758Engine::SetPassword(uint32_t oldPassword, uint32_t newPass
   return outcome;
 }
 
+TModuleOutcome TRk3758Engine::ReadSensorCountFor(std::optional<TSensorCount>& count, bool addressed) const {
+  TModuleOutcome outcome = ReadSensorCount(count);
+  if (count) {
+    TModuleOutcome capacity = CheckCapacity(count->count, addressed);
+    if (!capacity.ok) outcome = std::move(capacity);
+  }
+  return outcome;
+}
+
 }  // namespace morvell

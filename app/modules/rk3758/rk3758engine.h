@@ -41,6 +41,9 @@ class TRk3758Engine {
   std::optional<bool> ReadTelecontrol() const;
   // The message of a count beyond one read's capacity, or nothing.
   static TModuleOutcome CheckCapacity(int count, bool addressed);
+  // The sensor count, then whether one read (addressed or plain) can carry
+  // that many: the capacity's refusal replaces a successful read's outcome.
+  TModuleOutcome ReadSensorCountFor(std::optional<TSensorCount>& count, bool addressed) const;
 
   // Before software 2 the library's initialisation (mode = production
   // flag), else command 134 (byte 0 = `full` ? 0 : 1, 0x05 with the
