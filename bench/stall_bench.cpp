@@ -2,10 +2,13 @@
 // an event-loop probe (a 2 ms timer) records the longest gap between two of
 // its calls, less the interval, in each step: reading 8 transducers at
 // 9600 baud, stopping, a search pass over the line's ports, reopening the
-// working channel, a clock synchronisation and the port monitor. Goal: no
-// stall above 50 ms. Runs offscreen.
+// working channel, a clock synchronisation, the port monitor, and reading 32
+// transducers at 115200 baud with the frame view open. Goal: no stall above
+// 50 ms. Runs offscreen.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/channelslots.h"
 #include "core/workingchannel.h"
 #include "devices/fmmfinddevice.h"
 #include "live/livedata.h"
@@ -32,9 +36,16 @@ namespace {
 
 constexpr double kGoalMs = 50.0;
 
+constexpr int kFrameViewDevices = 32;
+
+// `devices` transducers at 9600 baud on line 1, and 32 at 115200 on line 2
+// for the frame view's step.
 std::string Seed(int devices) {
   std::string s = "[line 1]\nspeed = 9600\n";
   for (int a = 1; a <= devices; ++a) s += "[transducer]\naddress = " + std::to_string(a) + "\nspeed = 9600\n";
+  s += "[line 2]\nspeed = 115200\n";
+  for (int a = 1; a <= kFrameViewDevices; ++a)
+    s += "[transducer]\nline = 2\naddress = " + std::to_string(a) + "\nspeed = 115200\n";
   return s;
 }
 
@@ -97,6 +108,23 @@ int main(int argc, char** argv) {
     }
   }, 200);
   step("stop after the monitor", [&] { main.DataButtonClick(); }, 1500);
+
+  // Every frame of a fast line through the frame view: line 2 on channel B.
+  if (auto* monitor = Windows().Find<TfmPortStat>(QStringLiteral("TfmPortStat"));
+      monitor && OpenChannel(ChannelB, rig.Sim().comPort(2), 115200, IO_CANAL_DIRECT, IO_RTS_OFF)) {
+    main.LiveData().Clear();
+    for (int a = 1; a <= kFrameViewDevices; ++a) main.LiveData().AddDevice(ChannelOf(ChannelB), a);
+    monitor->show();
+    monitor->findChild<QPushButton*>(QStringLiteral("FramesButton"))->click();
+    step("frame view open, reading 32 transducers at 115200 baud, 10 s", [&] { main.DataButtonClick(); }, 10000);
+    step("stop with the frame view open", [&] { main.DataButtonClick(); }, 1500);
+    if (auto* status = monitor->findChild<QLabel*>(QStringLiteral("FrameStatus")))
+      std::fprintf(stderr, "frame view: %s\n", qPrintable(status->text()));
+    monitor->close();
+    CloseChannel(ChannelB);
+  } else {
+    std::fprintf(stderr, "the frame view's line did not open\n");
+  }
 
   std::printf("Main thread's longest stall (%s), offscreen\n\n", morvell::bench::machineDescription().c_str());
   std::printf("| Step | Longest stall, ms | Goal |\n|---|---:|---|\n");
