@@ -43,14 +43,15 @@ class ViewListener {
   void attach() { xSetFrameCallback(&ViewListener::onFrame, this); }
   static void detach() { xSetFrameCallback(nullptr, nullptr); }
   size_t kept() const { return kept_; }
-
- private:
+  // What the exchanging thread pays for one frame.
   static void onFrame(void* user, const TFrameRecord* record) {
     auto& self = *static_cast<ViewListener*>(user);
     const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::system_clock::now().time_since_epoch());
     self.queue_.Push(morvell::frames::FrameRowFrom(*record, wall.count()));
   }
+
+ private:
   void drain() {
     while (!stop_) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -261,6 +262,29 @@ void framesTable() {
     });
   }
   std::printf("\n");
+  // The listener's own time per frame, alone: a 16-byte answer header and
+  // an 18-byte request, as the runner hands them over.
+  {
+    ViewListener alone;
+    ViewListener::detach();
+    uint8_t bytes[18] = {0x05, 0x64};
+    TFrameRecord record{};
+    record.bytes = bytes;
+    record.direction = IO_FRAME_OUT;
+    constexpr int kFrames = 200000;
+    const double cpu0 = cpuSeconds();
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kFrames; ++i) {
+      record.length = i % 2 ? 16 : 18;
+      record.sequence = static_cast<uint32_t>(i / 2);
+      ViewListener::onFrame(&alone, &record);
+    }
+    const double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / kFrames;
+    const double cpuNs = (cpuSeconds() - cpu0) * 1e9 / kFrames;
+    std::printf("The listener's own time per frame, alone: %.0f ns wall, %.0f ns CPU (the drainer included); "
+                "a live exchange at 115200 baud (two frames) takes about %.0f ms\n",
+                ns, cpuNs, (18 + answerBytes(datGetDataSize(0xC7))) * 10.0 * 1000 / 115200 + 2 * kPauseMs);
+  }
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "stallprobe.h"
 #include "main/servicecommands.h"
 #include "mainwindowrig.h"
+#include "tools/fmmframes.h"
 #include "tools/fmmportstat.h"
 #include "windowlist.h"
 
@@ -52,6 +53,7 @@ std::string Seed(int devices) {
 struct TRow {
   std::string step;
   double stallMs;
+  double stallCpuMs;  // the main thread's own CPU time within that stall
 };
 
 }  // namespace
@@ -78,7 +80,7 @@ int main(int argc, char** argv) {
     probe.Reset();
     action();
     ServeEvents(settleMs);
-    rows.push_back({name, probe.StallMs()});
+    rows.push_back({name, probe.StallMs(), probe.StallCpuMs()});
   };
 
   step("reading 8 transducers, 5 s", [&] { main.DataButtonClick(); }, 5000);
@@ -113,23 +115,33 @@ int main(int argc, char** argv) {
   if (auto* monitor = Windows().Find<TfmPortStat>(QStringLiteral("TfmPortStat"));
       monitor && OpenChannel(ChannelB, rig.Sim().comPort(2), 115200, IO_CANAL_DIRECT, IO_RTS_OFF)) {
     main.LiveData().Clear();
-    for (int a = 1; a <= kFrameViewDevices; ++a) main.LiveData().AddDevice(ChannelOf(ChannelB), a);
+    int added = 0;
+    for (int a = 1; a <= kFrameViewDevices; ++a)
+      added += main.LiveData().AddDevice(ChannelOf(ChannelB), a) == TAddResult::Added ? 1 : 0;
+    if (added != kFrameViewDevices)
+      std::fprintf(stderr, "frame view's line: only %d of %d transducers listed\n", added, kFrameViewDevices);
+    const int pause = settings::SleepRead.Read();
+    settings::SleepRead.Write(0);  // the cycle's fastest: no pause between devices
     monitor->show();
     monitor->findChild<QPushButton*>(QStringLiteral("FramesButton"))->click();
     step("frame view open, reading 32 transducers at 115200 baud, 10 s", [&] { main.DataButtonClick(); }, 10000);
     step("stop with the frame view open", [&] { main.DataButtonClick(); }, 1500);
     if (auto* status = monitor->findChild<QLabel*>(QStringLiteral("FrameStatus")))
       std::fprintf(stderr, "frame view: %s\n", qPrintable(status->text()));
+    if (auto* view = monitor->findChild<TfmFrames*>(); view && qEnvironmentVariableIsSet("STALL_BENCH_FRAMES"))
+      view->SaveTo(qEnvironmentVariable("STALL_BENCH_FRAMES"));
     monitor->close();
+    settings::SleepRead.Write(pause);
     CloseChannel(ChannelB);
   } else {
     std::fprintf(stderr, "the frame view's line did not open\n");
   }
 
   std::printf("Main thread's longest stall (%s), offscreen\n\n", morvell::bench::machineDescription().c_str());
-  std::printf("| Step | Longest stall, ms | Goal |\n|---|---:|---|\n");
+  std::printf("| Step | Longest stall, ms | its CPU, ms | Goal |\n|---|---:|---:|---|\n");
   for (const TRow& r : rows)
-    std::printf("| %s | %.1f | %s |\n", r.step.c_str(), r.stallMs, r.stallMs <= kGoalMs ? "≤ 50 ms" : "over 50 ms");
+    std::printf("| %s | %.1f | %.1f | %s |\n", r.step.c_str(), r.stallMs, r.stallCpuMs,
+                r.stallMs <= kGoalMs ? "≤ 50 ms" : "over 50 ms");
   rig.Stop();
   rig.Release();
   return 0;
