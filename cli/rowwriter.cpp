@@ -69,6 +69,7 @@ std::string AlignedLine(const std::vector<std::string>& texts, const std::vector
     if (i > 0) line += "  ";
     line += Padded(texts[i], i < widths.size() ? widths[i] : 0, i < right.size() && right[i], i + 1 == texts.size());
   }
+  line.erase(line.find_last_not_of(' ') + 1);  // empty texts at the end leave no blanks
   return line;
 }
 
@@ -130,8 +131,10 @@ class StreamedTextWriter : public RowWriter {
   bool Write(const Row& row) override {
     if (widths_.empty()) {
       for (const auto& [name, value] : row.columns) {
-        const bool text = value.kind == Value::Kind::Text;
-        const size_t least = text ? value.width : std::max(value.width, kStreamNumberWidth);
+        // Measured values get room for their range, counters and codes two more digits.
+        size_t least = value.width;
+        if (value.kind == Value::Kind::Number) least = std::max(least, kStreamNumberWidth);
+        if (value.kind == Value::Kind::Integer) least = std::max(least, DisplayWidth(Plain(value)) + kStreamIntegerSlack);
         widths_.push_back(std::max({DisplayWidth(name), DisplayWidth(Plain(value)), least}));
       }
       right_ = RightAligned(row);

@@ -29,13 +29,15 @@ enum class TextLayout {
   // widest value: all rows aligned (a run stopped by Ctrl-C writes the rows it has).
   Measured,
   // Each row written at once in fixed widths taken from the first row (its
-  // values, their least widths, numbers at least kStreamNumberWidth wide).
+  // values, their least widths, numbers with decimals at least
+  // kStreamNumberWidth wide, integers with room for two more digits).
   Streamed,
   // One "name  value" line per column, a blank line between rows.
   NameValue,
 };
 
 inline constexpr size_t kStreamNumberWidth = 10;
+inline constexpr size_t kStreamIntegerSlack = 2;
 
 // text: aligned columns under a header line, two blanks apart, numbers to
 //   the right, texts to the left, laid out as `layout` says;

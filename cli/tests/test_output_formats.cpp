@@ -222,6 +222,15 @@ TEST(ProgramTables, CatalogueNamesAndSearchSpeeds) {
   identity.version = 25;
   EXPECT_EQ(DefaultDataMask(identity, 0), 0x7EFFFu);
   EXPECT_EQ(DefaultDataMask(identity, 0x81), 0x81u);
+  // The line speeds: the devices' own list, nothing between.
+  EXPECT_TRUE(IsLineSpeed(9600));
+  EXPECT_TRUE(IsLineSpeed(512000));
+  EXPECT_FALSE(IsLineSpeed(960));
+  EXPECT_FALSE(IsLineSpeed(4000000));
+  // A port this user may not open: the program's text with its dialout mend.
+  const std::string denied = PortNoPermissionText("/dev/ttyUSB0");
+  EXPECT_NE(denied.find("/dev/ttyUSB0"), std::string::npos) << denied;
+  EXPECT_NE(denied.find("usermod -aG dialout"), std::string::npos) << denied;
 }
 
 TEST(ReadingRow, DeviceTimesAndTheLocalTime) {
