@@ -18,6 +18,7 @@ constexpr int kSumPowerDecimals = 2;   // summed powers, 0.01 at best
 constexpr int kFrequencyDecimals = 3;  // Hz
 constexpr int kAnalogDecimals = 2;     // mA
 constexpr int kCosDecimals = 3;
+constexpr size_t kDeviceTimeWidth = 19;  // 2026-12-13T09:05:01, empty while the device has none
 
 const char* const kPhases[] = {"A", "B", "C"};
 
@@ -75,7 +76,7 @@ Row ReadingRow(std::chrono::system_clock::time_point when, int address, uint32_t
                const DisplayRecord& r) {
   Row row;
   row.Add("time", Value::Text(IsoLocalTime(when)));
-  row.Add("address", Value::Integer(address));
+  row.Add("address", AddressValue(address));
   auto integer = [&](const char* name, int64_t v) { row.Add(name, Value::Integer(v)); };
   for (int i = 0; i < 3; ++i)
     if (mask & (IO_MASK_PHASE_A << i)) AddPhase(row, "", kPhases[i], r.phase[i]);
@@ -95,7 +96,7 @@ Row ReadingRow(std::chrono::system_clock::time_point when, int address, uint32_t
     integer("error", r.status.error);
   }
   if (mask & IO_MASK_FIXDATA) {
-    row.Add("fix_time", Value::Text(DeviceTimeText(r.fixed.time, -1)));
+    row.Add("fix_time", Value::Text(DeviceTimeText(r.fixed.time, -1), kDeviceTimeWidth));
     for (int i = 0; i < 3; ++i) AddPhase(row, "fix", kPhases[i], r.fixed.phase[i]);
     const char* names[] = {"fix_Ea_plus", "fix_Ea_minus", "fix_Er_plus", "fix_Er_minus"};
     for (int i = 0; i < 4; ++i) integer(names[i], r.fixed.energy[i]);
@@ -105,9 +106,9 @@ Row ReadingRow(std::chrono::system_clock::time_point when, int address, uint32_t
   if (mask & IO_MASK_TIMESTAMP) {
     // The longer form carries 1/256 s; which one a device sends is in its size.
     if (_datGetDataSize(IO_MASK_TIMESTAMP, &identity) >= 5)
-      row.Add("stamp", Value::Text(DeviceTimeText(LoadLe32(r.stamp5), r.stamp5[4])));
+      row.Add("stamp", Value::Text(DeviceTimeText(LoadLe32(r.stamp5), r.stamp5[4]), kDeviceTimeWidth + 4));
     else
-      row.Add("stamp", Value::Text(DeviceTimeText(LoadLe32(r.stamp4), -1)));
+      row.Add("stamp", Value::Text(DeviceTimeText(LoadLe32(r.stamp4), -1), kDeviceTimeWidth));
   }
   if (mask & 0x800) {
     integer("proc1", r.processors[0]);
