@@ -18,7 +18,7 @@
 #include "main/commandopening.h"
 #include "main/devicechoice.h"
 #include "main/maintexts.h"
-#include "main/questions.h"
+#include "core/questions.h"
 #include "io4710.h"
 
 #include <QAction>

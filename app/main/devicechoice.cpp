@@ -5,7 +5,7 @@
 #include "core/windowregistry.h"
 #include "devices/cataloguetexts.h"
 #include "devices/devicecatalogue.h"
-#include "main/questions.h"
+#include "core/questions.h"
 
 #include <QWidget>
 

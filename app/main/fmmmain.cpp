@@ -13,7 +13,7 @@
 #include "main/maintexts.h"
 #include "main/commandrunner.h"
 #include "main/portmenu.h"
-#include "main/questions.h"
+#include "core/questions.h"
 
 #include <QAction>
 #include <QToolButton>

@@ -16,7 +16,7 @@
 #include "devices/devicecatalogue.h"
 #include "devices/fmmfinddevice.h"
 #include "live/livedata.h"
-#include "main/questions.h"
+#include "core/questions.h"
 #include "main/servicetexts.h"
 
 #include <QAction>

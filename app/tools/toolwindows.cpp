@@ -5,7 +5,7 @@
 #include "core/dllconfig.h"
 #include "core/mainwindowservice.h"
 #include "core/windowregistry.h"
-#include "main/questions.h"
+#include "core/questions.h"
 #include "tools/fmmconverter.h"
 #include "tools/fmmgethexcrc.h"
 #include "tools/fmmportstat.h"

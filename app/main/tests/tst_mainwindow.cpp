@@ -19,8 +19,9 @@
 #include "main/getdata.h"
 #include "main/mainwindows.h"
 #include "main/maintexts.h"
+#include "core/questiontexts.h"
 #include "devices/cataloguetexts.h"
-#include "main/questions.h"
+#include "core/questions.h"
 #include "mainwindowrig.h"
 #include "modalhelper.h"
 
@@ -156,7 +157,7 @@ class MainWindowTest : public QObject {
     }
     const auto shown = service_.Shown();
     QCOMPARE(shown.front().kind, TShownKind::AskText);
-    QCOMPARE(shown.front().caption, Utf8(maintexts::kAddressCaption));
+    QCOMPARE(shown.front().caption, Utf8(questiontexts::kAddressCaption));
   }
 
   void oneSensorReusesTheFirstAddress() {
@@ -203,8 +204,8 @@ class MainWindowTest : public QObject {
       QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("ButtonExecute")), Qt::LeftButton);
     });
     TTextQuestion q;
-    q.caption = Utf8(maintexts::kAddressCaption);
-    q.label = Utf8(maintexts::kAddressLabel);
+    q.caption = Utf8(questiontexts::kAddressCaption);
+    q.label = Utf8(questiontexts::kAddressLabel);
     q.initialText = QStringLiteral("1");
     q.inputKind = 1;
     const auto answer = dialog->Ask(q);
