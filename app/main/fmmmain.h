@@ -77,8 +77,10 @@ class TfmMain : public QWidget, public TChannelHost, public TMainWindowService {
   void RepaintNow() override;
 
   QAction* CommandAction(TCommand command) const { return actions_.value(command); }
-  // Enables the items whose window is registered, and the port items by the client mode.
+  // Enables the items whose command is registered, and the port items by the client mode.
   void RefreshCommandStates();
+  // A command the main window runs itself (the opener of its registered row).
+  void RunOwnCommand(TCommand command);
 
   // TChannelHost.
   void StopLiveData() override;
@@ -102,9 +104,13 @@ class TfmMain : public QWidget, public TChannelHost, public TMainWindowService {
   void AddHiddenItems();
   void AddOldSeriesItems(QMenu* menu);
   QAction* AddItem(QMenu* menu, TCommand command);
+  QMenu* Submenu(QMenu* menu, const QString& caption, QHash<QString, QMenu*>& submenus);
+  void AddPlacedItems(QMenu* menu, const QString& menuCaption, QHash<QString, QMenu*>& submenus);
   void SetPanel(int index, const QString& text, const char* colour);
 
   void RunCommand(TCommand command);
+  void RunNamedCommand(const QString& name);
+  TCommandRunner& Runner();
   // The window's own items that follow the client mode.
   void EnableModeItems();
 

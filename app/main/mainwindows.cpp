@@ -5,6 +5,7 @@
 #include "core/widgetmessageservice.h"
 #include "core/windowregistry.h"
 #include "devices/fmmfinddevice.h"
+#include "main/commandrunner.h"
 #include "main/fmmmain.h"
 #include "devices/fmmsentype.h"
 #include "main/getdata.h"
@@ -34,6 +35,7 @@ void RegisterMainWindows(TWindowRegistry& registry) {
   RegisterFindDeviceWindow(registry);
   RegisterDeviceTypeWindow(registry);
   RegisterServiceCommands(registry);
+  RegisterOwnCommands(registry);
 }
 
 }  // namespace morvell

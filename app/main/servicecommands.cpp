@@ -433,12 +433,14 @@ void RegisterServiceCommands(TWindowRegistry& registry) {
     return commands ? commands : new TServiceCommands(*main);
   };
   const auto add = [&registry, commands](TCommand command, std::function<void(TServiceCommands&)> run) {
+    TCommandOpening itself;
+    itself.runsItself = true;
     registry.RegisterCommand(CommandName(command), [commands, run](const TOpenRequest&) {
       TServiceCommands* c = commands();
       if (!c) return false;
       run(*c);
       return true;
-    });
+    }, itself);
   };
   add(TCommand::TimeSyncTimer, [](TServiceCommands& c) {
     auto* item = c.parent()->findChild<QAction*>(QStringLiteral("ItemTimeSyncTimer"));
