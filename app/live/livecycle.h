@@ -45,7 +45,6 @@ class TLiveCycle : public QObject, public TLiveData {
   bool AddPendingCommand(int command) override { return reader_.AddPending(command); }
 
   TReadingThread& Reader() { return reader_; }
-  TMeasurementPages& MeasurementPages() { return *pages_; }
   // Results drawn since the cycle was made.
   int DrawnCount() const { return drawn_; }
 
