@@ -138,12 +138,7 @@ void TfmSetTU::SetDOutButtonClick() {
     if (!ok) MsgTransferFailed();
     setButton_->setEnabled(true);
     // With the live display up, show the indicators so the outputs can be watched.
-    if (TMainWindowService* main = MainWindowService()) {
-      QTabWidget* pages = main->Pages();
-      if (pages && pages->isVisible()) {
-        if (auto* page = pages->findChild<QWidget*>(QStringLiteral("TabSheetTU"))) pages->setCurrentWidget(page);
-      }
-    }
+    if (TMainWindowService* main = MainWindowService()) main->ShowPage(QStringLiteral("TabSheetTU"));
     accept();
   });
 }

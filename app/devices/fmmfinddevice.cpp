@@ -55,14 +55,7 @@ TMainWindowService* MainWindow() { return MainWindowService(); }
 void OpenDevice(int32_t channel, int address, const TDeviceType& identity, bool clearList, bool withRK3743) {
   const int code = identity.sensor.model;
   if (IsTransducer(code)) {
-    TMainWindowService* main = MainWindow();
-    if (!main) return;
-    if (clearList) main->LiveData().Clear();
-    const TSensorType sensor = identity.sensor;
-    if (main->LiveData().AddIdentified(channel, address, sensor)) {
-      main->ShowDeviceCount();
-      if (!main->LiveData().IsRunning()) main->ToggleReading();
-    }
+    if (TMainWindowService* main = MainWindow()) main->ReadFoundDevice(channel, address, identity.sensor, clearList);
     return;
   }
   const auto command = FoundDeviceCommand(code);

@@ -22,7 +22,8 @@ class TLiveCycle : public QObject, public TLiveData {
   Q_OBJECT
 
  public:
-  explicit TLiveCycle(TMainWindowService& main);
+  // `pages`: the main window's tab widget the measurement pages go into.
+  TLiveCycle(TMainWindowService& main, QTabWidget* pages);
   ~TLiveCycle() override;
 
   bool CanRead() const override { return true; }

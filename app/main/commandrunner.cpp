@@ -35,7 +35,7 @@ TGetSpeed& SpeedDialog() {
 
 }  // namespace
 
-TCommandRunner::TCommandRunner(TMainWindowService& main, const QHash<TCommand, QAction*>& items)
+TCommandRunner::TCommandRunner(TfmMain& main, const QHash<TCommand, QAction*>& items)
     : main_(main), items_(items) {}
 
 bool TCommandRunner::Checked(TCommand command) const {

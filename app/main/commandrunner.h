@@ -11,12 +11,12 @@ class QAction;
 
 namespace morvell {
 
-class TMainWindowService;
+class TfmMain;
 
 class TCommandRunner {
  public:
   // `items`: the window's menu items by command (their checks are read).
-  TCommandRunner(TMainWindowService& main, const QHash<TCommand, QAction*>& items);
+  TCommandRunner(TfmMain& main, const QHash<TCommand, QAction*>& items);
 
   // What a click on an item does: the command registered under `name` (or
   // an alias of it) after the steps of its row.
@@ -43,7 +43,7 @@ class TCommandRunner {
   void WriteTUClick();
   void PendingCommandClick(TCommand command);
 
-  TMainWindowService& main_;
+  TfmMain& main_;
   const QHash<TCommand, QAction*>& items_;
 };
 

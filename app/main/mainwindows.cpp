@@ -17,7 +17,7 @@ namespace morvell {
 void RegisterMainWindows(TWindowRegistry& registry) {
   registry.RegisterWindow(QStringLiteral("TfmMain"), [](QWidget*) {
     auto* main = new TfmMain;
-    main->SetLiveData(std::make_unique<TLiveCycle>(*main));
+    main->SetLiveData(std::make_unique<TLiveCycle>(*main, main->PageControl()));
     return main;
   });
   registry.RegisterWindow(QStringLiteral("TGetData"), [](QWidget* main) {
