@@ -4,6 +4,7 @@
 #include "config/fmmsynktime.h"
 #include "core/commandtable.h"
 #include "core/windowregistry.h"
+#include "devices/devicechoice.h"
 
 namespace morvell {
 
@@ -13,12 +14,15 @@ void RegisterClockWindows(TWindowRegistry& registry) {
   registry.RegisterCommand(CommandName(TCommand::ClockCorrection), [&registry](const TOpenRequest& r) {
     auto* window = registry.Find<TfmSensorTime>(QStringLiteral("TfmSensorTime"));
     return window && r.identity && window->OpenForDevice(r.channel, r.address, *r.identity);
-  });
-  for (const TCommand command : {TCommand::SecondSync, TCommand::SecondSyncBroadcast}) {
+  }, TCommandOpening{TBeforeOpen::Nothing, TReadingAround::PausedWhileAsking, false, AskDeviceStep(TCapability::ClockCorrection)});
+  const std::pair<TCommand, TCommandOpening> syncs[] = {
+      {TCommand::SecondSync, {TBeforeOpen::Nothing, TReadingAround::Keeps, false, AskDeviceStep(TCapability::SecondSync)}},
+      {TCommand::SecondSyncBroadcast, {TBeforeOpen::Broadcast}}};
+  for (const auto& [command, opening] : syncs) {
     registry.RegisterCommand(CommandName(command), [&registry](const TOpenRequest& r) {
       auto* window = registry.Find<TfmSynkTime>(QStringLiteral("TfmSynkTime"));
       return window && window->OpenForDevice(r.channel, r.address);
-    });
+    }, opening);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "core/messageservice.h"
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
+#include "devices/devicechoice.h"
 
 namespace morvell {
 namespace {
@@ -207,7 +208,7 @@ void RegisterCurveStopWindow(TWindowRegistry& registry) {
   registry.RegisterCommand(CommandName(TCommand::CurveConfig), [&registry](const TOpenRequest& r) {
     auto* window = registry.Find<TfmCfgStopCurve>(QStringLiteral("TfmCfgStopCurve"));
     return window && window->OpenForDevice(r.channel, r.address);
-  });
+  }, TCommandOpening{TBeforeOpen::Nothing, TReadingAround::Keeps, false, [](TOpenRequest& r) { return AskCurveDevice(r, true); }});
 }
 
 void TfmCfgStopCurve::done(int result) {

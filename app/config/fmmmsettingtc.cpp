@@ -7,7 +7,7 @@
 #include "core/placement.h"
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
-#include "main/questions.h"
+#include "core/questions.h"
 
 #include <QAction>
 #include <QStatusBar>

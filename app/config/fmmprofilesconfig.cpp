@@ -20,6 +20,7 @@
 #include "core/numberfields.h"
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
+#include "devices/devicechoice.h"
 #include "profilefields.h"
 
 namespace morvell {
@@ -217,7 +218,7 @@ void RegisterProfilesConfigWindow(TWindowRegistry& registry) {
     if (r.identity) identity = *r.identity;
     window->OpenForDevice(r.channel, r.address, identity);
     return true;
-  });
+  }, TCommandOpening{TBeforeOpen::Nothing, TReadingAround::Keeps, false, AskDeviceStep(TCapability::ProfilesConfig)});
 }
 
 void TfmProfillesConfigForm::done(int result) {

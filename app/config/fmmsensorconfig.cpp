@@ -8,6 +8,7 @@
 #include "core/placement.h"
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
+#include "devices/devicechoice.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -265,7 +266,7 @@ void RegisterSensorConfigWindow(TWindowRegistry& registry) {
   registry.RegisterCommand(CommandName(TCommand::SensorConfig), [&registry](const TOpenRequest& r) {
     auto* window = registry.Find<TfmSensorConfig>(QStringLiteral("TfmSensorConfig"));
     return window && window->OpenForDevice(r.channel, r.address, r.identity);
-  });
+  }, TCommandOpening{TBeforeOpen::Nothing, TReadingAround::Keeps, false, AskDeviceStep(TCapability::SensorConfig)});
 }
 
 void TfmSensorConfig::done(int result) {

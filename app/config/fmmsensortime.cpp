@@ -8,7 +8,7 @@
 #include "core/placement.h"
 #include "core/settingkeys.h"
 #include "core/utf8text.h"
-#include "main/questions.h"
+#include "core/questions.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -9,6 +9,7 @@
 #include "core/textfiles.h"
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
+#include "devices/devicechoice.h"
 #include "tariffscheduleparser.h"
 
 #include <QDir>
@@ -235,7 +236,7 @@ void RegisterTariffWindow(TWindowRegistry& registry) {
   registry.RegisterCommand(CommandName(TCommand::Tariffs), [&registry](const TOpenRequest& r) {
     auto* window = registry.Find<TfmSetTariff>(QStringLiteral("TfmSetTariff"));
     return window && window->OpenForDevice(r.channel, r.address);
-  });
+  }, TCommandOpening{TBeforeOpen::Nothing, TReadingAround::Keeps, true, AskDeviceStep(TCapability::Tariffs)});
 }
 
 }  // namespace morvell

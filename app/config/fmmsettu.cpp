@@ -8,6 +8,7 @@
 #include "core/placement.h"
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
+#include "devices/devicechoice.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -27,6 +28,17 @@ namespace {
 
 constexpr int kHold4[] = {2, 3, 4, 5};
 constexpr int kHold8[] = {2, 3, 2, 3, 4, 5, 4, 5};
+
+// The device asked for "ТУ": the 4710-18 and -05 take the newer window, the
+// others the older one with their telecontrol count.
+bool AskTelecontrolDevice(TOpenRequest& request) {
+  if (!AskIdentifiedDevice(request)) return false;
+  const TSensorType& identity = *request.identity;
+  const bool newer = Is4710Model18(&identity, 0) == 1 || Is4710Model05(&identity, 0) == 1;
+  request.extra.insert(QStringLiteral("newWindow"), newer);
+  if (!newer) request.extra.insert(QStringLiteral("telecontrol"), identity.telecontrolCount);
+  return true;
+}
 
 }  // namespace
 
@@ -126,12 +138,7 @@ void TfmSetTU::SetDOutButtonClick() {
     if (!ok) MsgTransferFailed();
     setButton_->setEnabled(true);
     // With the live display up, show the indicators so the outputs can be watched.
-    if (TMainWindowService* main = MainWindowService()) {
-      QTabWidget* pages = main->Pages();
-      if (pages && pages->isVisible()) {
-        if (auto* page = pages->findChild<QWidget*>(QStringLiteral("TabSheetTU"))) pages->setCurrentWidget(page);
-      }
-    }
+    if (TMainWindowService* main = MainWindowService()) main->ShowPage(QStringLiteral("TabSheetTU"));
     accept();
   });
 }
@@ -192,7 +199,7 @@ void RegisterTelecontrolWindows(TWindowRegistry& registry) {
     auto* window = registry.Find<TfmSetTU>(QStringLiteral("TfmSetTU"));
     const int count = r.extra.value(QStringLiteral("telecontrol"), r.identity->telecontrolCount).toInt();
     return window && window->OpenForDevice(r.channel, r.address, count);
-  });
+  }, TCommandOpening{TBeforeOpen::Nothing, TReadingAround::Keeps, false, AskTelecontrolDevice});
 }
 
 void TTelecontrolDialog::done(int result) {

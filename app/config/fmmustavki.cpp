@@ -10,7 +10,8 @@
 #include "core/placement.h"
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
-#include "main/questions.h"
+#include "devices/devicechoice.h"
+#include "core/questions.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -50,6 +51,16 @@ QDoubleSpinBox* Quantity(const char* name, QWidget* parent) {
   field->setRange(-1e9, 1e9);
   field->setDecimals(kSetpointShownDecimals);
   return field;
+}
+
+// The device asked for "Уставки": the newer models take the setpoint editor.
+bool AskSetpointDevice(TOpenRequest& request) {
+  if (!AskIdentifiedDevice(request)) return false;
+  const TSensorType& identity = *request.identity;
+  const bool newer = Is4710Model18(&identity, 0) == 1 || Is4710Model05(&identity, 0) == 1 ||
+                     Is4710Model06(&identity, 0) == 1 || Is517Model(&identity, 0) == 1;
+  request.extra.insert(QStringLiteral("newWindow"), newer);
+  return true;
 }
 
 }  // namespace
@@ -293,7 +304,7 @@ void RegisterSetpointWindows(TWindowRegistry& registry) {
     // Created for this opening only.
     TfmUstavki window(registry.MainWindow());
     return window.OpenForDevice(r.channel, r.address, *r.identity);
-  });
+  }, TCommandOpening{TBeforeOpen::Nothing, TReadingAround::Keeps, false, AskSetpointDevice});
 }
 
 void TfmUstavki::done(int result) {

@@ -1,6 +1,7 @@
 #include "config/sensorconfigengine.h"
 
 #include "config/sensorconfigtexts.h"
+#include "core/littleendian.h"
 #include "core/messages.h"
 #include "core/utf8text.h"
 
@@ -69,7 +70,7 @@ TConfigOutcome TSensorConfigEngine::Read(const TDeviceSteps& steps) {
 
 TSensorConfigValues TSensorConfigEngine::Values() const {
   TSensorConfigValues v;
-  v.setpointMask = static_cast<uint16_t>(config_[1] | (config_[2] << 8));
+  v.setpointMask = LoadLe16(&config_[1]);
   v.eventMask1 = static_cast<uint8_t>(config_[1] & 0x7F);
   v.eventMask2 = config_[2];
   v.fixPeriod = config_[3];
@@ -77,7 +78,7 @@ TSensorConfigValues TSensorConfigEngine::Values() const {
   v.telesignalMask = config_[6];
   v.contactNoise = config_[7];
   v.powerKindIndex = slices_[0] >= 1 && slices_[0] <= 3 ? slices_[0] - 1 : -1;
-  v.sliceInterval = slices_[1] | (slices_[2] << 8);
+  v.sliceInterval = LoadLe16(&slices_[1]);
   return v;
 }
 
@@ -88,8 +89,7 @@ void TSensorConfigEngine::Take(const TSensorConfigValues& v) {
       return;
     case TConfigGroup::Variant18:
     case TConfigGroup::Variant05Or517:
-      config_[1] = static_cast<uint8_t>(v.setpointMask & 0xFF);
-      config_[2] = static_cast<uint8_t>(v.setpointMask >> 8);
+      StoreLe16(&config_[1], v.setpointMask);
       config_[6] = v.telesignalMask;
       config_[7] = static_cast<uint8_t>(ByteField(v.contactNoise));
       break;

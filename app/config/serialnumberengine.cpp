@@ -1,6 +1,7 @@
 #include "config/serialnumberengine.h"
 
 #include "config/serialnumbertexts.h"
+#include "core/littleendian.h"
 #include "core/messages.h"
 #include "core/settingkeys.h"
 
@@ -53,15 +54,14 @@ TIdentityParameters IdentityWriteParameters(const TSerialNumberValues& values, b
   const TFields f = Truncated(values);
   TIdentityParameters p{};
   p[0] = kIdentityWrite;
-  p[1] = static_cast<uint8_t>(f.serial & 0xFF);
-  p[2] = static_cast<uint8_t>((f.serial >> 8) & 0xFF);
+  StoreLe16(&p[1], f.serial & 0xFFFF);
   p[3] = static_cast<uint8_t>(((f.inputType & 0x0F) << 4) | (f.supplyKind & 0x0F));
   p[4] = static_cast<uint8_t>(f.analogKind | (f.curve << 3));
   if (longForm) {
     p[4] = static_cast<uint8_t>(p[4] | (f.subModel << 4));
     p[5] = static_cast<uint8_t>((f.serial >> 16) & 0xFF);
   } else {
-    for (int i = 0; i < 4; ++i) p[5 + i] = static_cast<uint8_t>(shortGuard >> (8 * i));
+    StoreLe32(&p[5], shortGuard);
   }
   return p;
 }

@@ -1,21 +1,21 @@
-// The main window as other windows and engines see it: the status panels by
-// name, the activity text, the measurement pages, the reading cycle's stop
-// and resume, and the device list. Called on the main thread only. Until a
-// main window registers itself there is none, and callers do without.
+// The main window as other windows and engines see it, each thing by name:
+// the status panels, the activity text, a measurement page brought forward,
+// the reading cycle's stop and resume, a found device put into the reading
+// list. Its widgets and its reading cycle stay its own. Called on the main
+// thread only. Until a main window registers itself there is none, and
+// callers do without.
 #pragma once
 
 #include "core/commandid.h"
+#include "io4710/identity.h"
 
 #include <QString>
 
 #include <functional>
 
-class QTabWidget;
 class QWidget;
 
 namespace morvell {
-
-class TLiveData;
 
 // The four panels of the status bar.
 enum class TStatusPanel {
@@ -43,18 +43,23 @@ class TMainWindowService {
 
   // The measurement pages in place of the picture panel.
   virtual void ShowPages(bool pages) = 0;
-  virtual QTabWidget* Pages() const = 0;
+  // Brings the measurement page of that object name forward while the pages
+  // are shown; false when they are not or no page has the name.
+  virtual bool ShowPage(const QString& pageName) = 0;
   // The caption and hint of the "Данные" button.
   virtual void SetDataButton(const QString& caption, const QString& hint) = 0;
 
   // The reading cycle: stop (true when it ran), resume, the "Данные" button.
-  virtual TLiveData& LiveData() = 0;
   virtual bool StopReading(bool clearDisplay) = 0;
   virtual void ResumeReading(bool wasRunning) = 0;
   virtual void ToggleReading() = 0;
   // The user's wish to read ("Данные" pressed and not pressed again).
   virtual bool ReadingWanted() const = 0;
   virtual void ForgetReading() = 0;
+  // A device a search identified: put into the reading list (emptied first
+  // when `clearList`), the device count shown and reading started; false
+  // when the list did not take it.
+  virtual bool ReadFoundDevice(int32_t channel, int address, const TSensorType& identity, bool clearList) = 0;
 
   // A long sequence on the worker: the activity text shown and the
   // window's commands disabled until the matching EndWork. `stop`, when
@@ -63,10 +68,9 @@ class TMainWindowService {
   virtual void EndWork() = 0;
   virtual bool Working() const = 0;
 
-  // Runs a menu item's command as if it were clicked.
+  // Runs a menu item's command as if it were clicked, then draws the
+  // window at once (the next step may hold the line a while).
   virtual void TriggerCommand(TCommand command) = 0;
-  // Draws the window now (before a step that takes the line for a while).
-  virtual void RepaintNow() = 0;
 };
 
 void SetMainWindowService(TMainWindowService* service);

@@ -1,11 +1,13 @@
 #include "core/modbustime.h"
 
+#include "core/littleendian.h"
+
 #include <cstring>
 
 namespace morvell {
 
 TSystemTime UnpackModbusTime(const uint8_t* b) {
-  const unsigned msInMinute = static_cast<unsigned>(b[0]) | (static_cast<unsigned>(b[1]) << 8);
+  const unsigned msInMinute = LoadLe16(b);
   TSystemTime t{};
   t.wSecond = static_cast<uint16_t>(msInMinute / 1000);
   t.wMilliseconds = static_cast<uint16_t>(msInMinute % 1000);
@@ -23,8 +25,7 @@ TSystemTime UnpackModbusTime(const TModbusTime& packed) { return UnpackModbusTim
 TModbusTime PackModbusTime(const TSystemTime& t) {
   const unsigned msInMinute = (t.wSecond * 1000u + t.wMilliseconds) & 0xFFFFu;
   TModbusTime packed{};
-  packed.bytes[0] = static_cast<uint8_t>(msInMinute & 0xFF);
-  packed.bytes[1] = static_cast<uint8_t>(msInMinute >> 8);
+  StoreLe16(packed.bytes, msInMinute);
   packed.bytes[2] = static_cast<uint8_t>(t.wMinute & 0x3F);
   packed.bytes[3] = static_cast<uint8_t>(t.wHour & 0x1F);
   packed.bytes[4] = static_cast<uint8_t>((t.wDay & 0x1F) | ((t.wDayOfWeek & 0x07) << 5));

@@ -106,13 +106,27 @@ int TWindowRegistry::CreatedCount() const {
   return count;
 }
 
-void TWindowRegistry::RegisterCommand(const QString& command, Opener opener) {
-  if (opener) openers_.insert(command, std::move(opener));
+void TWindowRegistry::RegisterCommand(const QString& command, Opener opener, TCommandOpening opening) {
+  if (!opener) return;
+  for (const QString& alias : opening.aliases) aliases_.insert(alias, command);
+  if (!commands_.contains(command)) commandNames_.append(command);
+  commands_.insert(command, TCommandEntry{std::move(opener), std::move(opening)});
+}
+
+const TWindowRegistry::TCommandEntry* TWindowRegistry::Resolved(const QString& command) const {
+  auto entry = commands_.constFind(command);
+  if (entry == commands_.constEnd()) entry = commands_.constFind(aliases_.value(command));
+  return entry == commands_.constEnd() ? nullptr : &*entry;
+}
+
+const TCommandOpening* TWindowRegistry::Opening(const QString& command) const {
+  const TCommandEntry* entry = Resolved(command);
+  return entry ? &entry->opening : nullptr;
 }
 
 bool TWindowRegistry::Open(const QString& command, const TOpenRequest& request) const {
-  const auto opener = openers_.constFind(command);
-  return opener != openers_.constEnd() && (*opener)(request);
+  const TCommandEntry* entry = Resolved(command);
+  return entry && entry->opener(request);
 }
 
 TWindowRegistry& Windows() {

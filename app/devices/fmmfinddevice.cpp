@@ -55,14 +55,7 @@ TMainWindowService* MainWindow() { return MainWindowService(); }
 void OpenDevice(int32_t channel, int address, const TDeviceType& identity, bool clearList, bool withRK3743) {
   const int code = identity.sensor.model;
   if (IsTransducer(code)) {
-    TMainWindowService* main = MainWindow();
-    if (!main) return;
-    if (clearList) main->LiveData().Clear();
-    const TSensorType sensor = identity.sensor;
-    if (main->LiveData().AddIdentified(channel, address, sensor)) {
-      main->ShowDeviceCount();
-      if (!main->LiveData().IsRunning()) main->ToggleReading();
-    }
+    if (TMainWindowService* main = MainWindow()) main->ReadFoundDevice(channel, address, identity.sensor, clearList);
     return;
   }
   const auto command = FoundDeviceCommand(code);
@@ -504,7 +497,7 @@ void RegisterFindDeviceWindow(TWindowRegistry& registry) {
     if (!window || window->Searching() || window->isVisible()) return false;
     window->ShowSearchWindow(r.channel);
     return true;
-  });
+  }, TCommandOpening{TBeforeOpen::ForgetReading, TReadingAround::Keeps, true});
 }
 
 void OpenFoundDevice(int32_t channel, int address, uint32_t speed) {

@@ -1,5 +1,6 @@
 #include "journals/curvereader.h"
 
+#include "core/littleendian.h"
 #include "core/messages.h"
 #include "core/utf8text.h"
 #include "journals/curvetexts.h"
@@ -57,12 +58,11 @@ int ClampRecordCount(int records) { return std::clamp(records, kCurveMinRecords,
 int ClampBufferNumber(int buffer) { return std::clamp(buffer, 0, kCurveMaxBuffer); }
 
 bool TakeCurveMarker(uint8_t* sample) {
-  uint16_t voltageA = static_cast<uint16_t>(sample[0] | (sample[1] << 8));
+  uint16_t voltageA = LoadLe16(sample);
   const bool marker = ((voltageA & kMarkerBit) != 0) != ((voltageA & kSignBit) != 0);
   if (!marker) return false;
   voltageA = static_cast<uint16_t>((voltageA & ~kMarkerBit) | ((voltageA & kSignBit) ? kMarkerBit : 0));
-  sample[0] = static_cast<uint8_t>(voltageA & 0xFF);
-  sample[1] = static_cast<uint8_t>(voltageA >> 8);
+  StoreLe16(sample, voltageA);
   return true;
 }
 

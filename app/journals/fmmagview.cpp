@@ -18,6 +18,7 @@
 
 #include "core/displayformat.h"
 #include "core/inputcheck.h"
+#include "core/littleendian.h"
 #include "core/messages.h"
 #include "core/messageservice.h"
 #include "core/placement.h"
@@ -389,7 +390,7 @@ void TfmMagView::ShowReadEnd(const TJournalReadResult& result) {
   uint32_t total = pendingTotal_;
   if (total == 0 && info_) {
     // The records the journal holds: all it can once it has wrapped (bit 15).
-    const uint32_t count = info_->raw[0] | info_->raw[1] << 8, maxWord = info_->raw[2] | info_->raw[3] << 8;
+    const uint32_t count = LoadLe16(&info_->raw[0]), maxWord = LoadLe16(&info_->raw[2]);
     total = (maxWord & 0x8000) ? (maxWord & 0x7FFF) : count;
   }
   total = std::max(total, result.records);

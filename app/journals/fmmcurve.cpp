@@ -7,6 +7,7 @@
 #include "core/settingkeys.h"
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
+#include "devices/devicechoice.h"
 #include "journals/curvetexts.h"
 
 #include <QChart>
@@ -459,7 +460,7 @@ void RegisterCurveWindow(TWindowRegistry& registry) {
   registry.RegisterCommand(CommandName(TCommand::CurveView), [&registry](const TOpenRequest& r) {
     auto* window = registry.Find<TfmCurve>(QStringLiteral("TfmCurve"));
     return window && r.channel != -1 && window->OpenForDevice(r.channel, r.address, r.identity);
-  });
+  }, TCommandOpening{TBeforeOpen::Nothing, TReadingAround::Keeps, false, [](TOpenRequest& r) { return AskCurveDevice(r, false); }});
 }
 
 }  // namespace morvell

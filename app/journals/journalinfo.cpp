@@ -1,5 +1,6 @@
 #include "journalinfo.h"
 
+#include "core/littleendian.h"
 #include "journalrecord.h"
 #include "journalviewtexts.h"
 #include "plaintext.h"
@@ -8,8 +9,8 @@ namespace morvell {
 
 TJournalInfoTexts JournalInfoTexts(int code, const TMagazineInfoEx& info, uint32_t periodMinutes) {
   using plain::FormatC;
-  const unsigned count = info.raw[0] | info.raw[1] << 8;
-  const unsigned maxWord = info.raw[2] | info.raw[3] << 8;
+  const unsigned count = LoadLe16(&info.raw[0]);
+  const unsigned maxWord = LoadLe16(&info.raw[2]);
   const unsigned maxCount = maxWord & 0x7FFFu;
   TJournalInfoTexts t;
   t.recordCount = std::to_string(count);

@@ -1,5 +1,6 @@
 #include "journalreader.h"
 
+#include "core/littleendian.h"
 #include "journalcolumns.h"
 
 namespace morvell {
@@ -66,7 +67,7 @@ bool TJournalReader::ReadSlices() {
   uint8_t block[3] = {};
   if (ipcGetConfigFrames(channel_, address_, block) != 1) return false;
   context_.powerKind = block[0];
-  context_.slicePeriodSeconds = static_cast<uint32_t>(block[1] | block[2] << 8) * 60u;
+  context_.slicePeriodSeconds = LoadLe16(&block[1]) * 60u;
   return true;
 }
 

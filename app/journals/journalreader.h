@@ -51,7 +51,6 @@ class TJournalReader {
   // The power-slice block (journal 0x01): the power kind and the period;
   // false when it could not be read (the previous values stay).
   bool ReadSlices();
-  uint8_t PowerKind() const { return context_.powerKind; }
   uint32_t SlicePeriodMinutes() const { return context_.slicePeriodSeconds / 60; }
   const TProfilesConfig& Profiles() const { return profiles_; }
 

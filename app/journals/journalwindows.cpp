@@ -1,5 +1,6 @@
 #include "core/commandtable.h"
 #include "core/windowregistry.h"
+#include "devices/devicechoice.h"
 #include "fmmaginfo.h"
 #include "fmmcurve.h"
 #include "fmmdatalog.h"
@@ -20,7 +21,7 @@ void RegisterJournalWindows(TWindowRegistry& registry) {
     // The viewer could not be prepared: the older window for the same device.
     auto* older = registry.Find<TfmMagInfo>(QStringLiteral("TfmMagInfo"));
     return older && older->OpenForDevice(r.channel, r.address, *r.identity);
-  });
+  }, TCommandOpening{TBeforeOpen::Nothing, TReadingAround::PausedAfterAsking, false, AskDeviceStep(TCapability::Journals)});
   RegisterCurveWindow(registry);
   RegisterDataLogWindow(registry);
 }

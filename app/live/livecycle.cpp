@@ -13,8 +13,8 @@
 #include <exception>
 
 namespace morvell {
-TLiveCycle::TLiveCycle(TMainWindowService& main)
-    : main_(&main), pages_(std::make_unique<TMeasurementPages>(main.Pages())), tutc_(QString::fromUtf8(livetexts::kTutcFile)) {
+TLiveCycle::TLiveCycle(TMainWindowService& main, QTabWidget* pages)
+    : main_(&main), pages_(std::make_unique<TMeasurementPages>(pages)), tutc_(QString::fromUtf8(livetexts::kTutcFile)) {
   qRegisterMetaType<morvell::TReadResult>("morvell::TReadResult");
   connect(this, &TLiveCycle::ResultReady, this, &TLiveCycle::OnResult, Qt::QueuedConnection);
   connect(this, &TLiveCycle::StatusReady, this, &TLiveCycle::OnStatus, Qt::QueuedConnection);
@@ -68,7 +68,6 @@ bool TLiveCycle::Start() {
   if (reader_.Count() == 0) {
     // Nothing to read yet: ask for a device first.
     main_->TriggerCommand(TCommand::SetSensor);
-    main_->RepaintNow();
     if (reader_.Count() == 0) return false;
   }
   main_->ShowPages(true);

@@ -22,7 +22,8 @@ class TLiveCycle : public QObject, public TLiveData {
   Q_OBJECT
 
  public:
-  explicit TLiveCycle(TMainWindowService& main);
+  // `pages`: the main window's tab widget the measurement pages go into.
+  TLiveCycle(TMainWindowService& main, QTabWidget* pages);
   ~TLiveCycle() override;
 
   bool CanRead() const override { return true; }
@@ -45,7 +46,6 @@ class TLiveCycle : public QObject, public TLiveData {
   bool AddPendingCommand(int command) override { return reader_.AddPending(command); }
 
   TReadingThread& Reader() { return reader_; }
-  TMeasurementPages& MeasurementPages() { return *pages_; }
   // Results drawn since the cycle was made.
   int DrawnCount() const { return drawn_; }
 

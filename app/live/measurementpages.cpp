@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QSet>
 #include <QTabWidget>
 #include <QVariant>
 
@@ -363,7 +364,29 @@ void TMeasurementPages::Draw(const TReadResult& r) {
   Apply(MeasurementPageView(r, clock));
 }
 
+QStringList TMeasurementPages::UnknownNames(const TPageView& view) const {
+  QStringList unknown;
+  for (auto it = view.texts.begin(); it != view.texts.end(); ++it)
+    if (!labels_.contains(it.key())) unknown.append(it.key());
+  for (auto it = view.lamps.begin(); it != view.lamps.end(); ++it)
+    if (!lamps_.contains(it.key())) unknown.append(it.key());
+  for (auto it = view.lampVisible.begin(); it != view.lampVisible.end(); ++it)
+    if (!lamps_.contains(it.key())) unknown.append(it.key());
+  for (auto it = view.pageVisible.begin(); it != view.pageVisible.end(); ++it)
+    if (!Page(it.key().toLatin1().constData())) unknown.append(it.key());
+  unknown.sort();
+  unknown.removeDuplicates();
+  return unknown;
+}
+
 void TMeasurementPages::Apply(const TPageView& view) {
+  // A name no widget carries is a fault of the page rules: said once, not dropped unseen.
+  static QSet<QString> reported;
+  for (const QString& name : UnknownNames(view)) {
+    if (reported.contains(name)) continue;
+    reported.insert(name);
+    qWarning("measurement pages: no widget named %s", qPrintable(name));
+  }
   for (auto it = view.pageVisible.begin(); it != view.pageVisible.end(); ++it)
     SetPageVisible(it.key().toLatin1().constData(), it.value());
   for (auto it = view.texts.begin(); it != view.texts.end(); ++it) Set(it.key(), it.value());

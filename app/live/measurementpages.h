@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 class QLabel;
 class QTabWidget;
@@ -29,6 +30,9 @@ class TMeasurementPages {
   // The precise data's page is the one shown.
   bool PreciseShown() const;
   QLabel* Label(const QString& name) const { return labels_.value(name); }
+  // The names of a view that no page holds (a label, a lamp or a page of
+  // that name); empty when every key of the view names a widget.
+  QStringList UnknownNames(const TPageView& view) const;
   // The picture a lamp shows (kLamp...).
   static int LampOf(const QLabel* lamp);
 

@@ -1,5 +1,7 @@
 #include "live/readingthread.h"
 
+#include "core/littleendian.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -228,9 +230,7 @@ bool TReadingThread::ReadDevice(const TListedDevice& device, uint32_t mask, TRea
   const int pending = PendingFor(device);
   uint8_t parameters[9];
   _MakeParametrs(parameters, static_cast<uint8_t>(mask & 0xFF));
-  parameters[1] = static_cast<uint8_t>(mask >> 8);
-  parameters[2] = static_cast<uint8_t>(mask >> 16);
-  parameters[3] = static_cast<uint8_t>(mask >> 24);
+  StoreLe32(parameters, mask);
   parameters[8] = static_cast<uint8_t>(pending);
   if (ipcCmdRun(device.channel, device.address, kReadDataCommand, parameters, buffer.data(), size, 0, 0) != 1)
     return false;

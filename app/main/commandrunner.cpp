@@ -15,10 +15,9 @@
 #include "devices/devicecatalogue.h"
 #include "live/livedata.h"
 #include "live/livetexts.h"
-#include "main/commandopening.h"
-#include "main/devicechoice.h"
+#include "main/fmmmain.h"
 #include "main/maintexts.h"
-#include "main/questions.h"
+#include "core/questions.h"
 #include "io4710.h"
 
 #include <QAction>
@@ -36,7 +35,7 @@ TGetSpeed& SpeedDialog() {
 
 }  // namespace
 
-TCommandRunner::TCommandRunner(TMainWindowService& main, const QHash<TCommand, QAction*>& items)
+TCommandRunner::TCommandRunner(TfmMain& main, const QHash<TCommand, QAction*>& items)
     : main_(main), items_(items) {}
 
 bool TCommandRunner::Checked(TCommand command) const {
@@ -44,43 +43,19 @@ bool TCommandRunner::Checked(TCommand command) const {
   return item && item->isChecked();
 }
 
-void TCommandRunner::RunCommand(TCommand command) {
-  switch (command) {
-    case TCommand::SetSensor: return SetSensorClick();
-    case TCommand::DeleteSensor: return DeleteSensorClick();
-    case TCommand::DeleteAllSensors: return DeleteAllSensorsClick();
-    case TCommand::FixData: return FixDataClick();
-    case TCommand::CanalSpeed: return CanalSpeedClick();
-    case TCommand::SetProtocol: return SetProtocolClick();
-    case TCommand::SetAddress: return SetAddressClick();
-    case TCommand::ChangeAddress: return ChangeAddressClick();
-    case TCommand::GetAddress: return GetAddressClick();
-    case TCommand::SetpointPassword: return PasswordClick(true);
-    case TCommand::DropPassword: return PasswordClick(false);
-    case TCommand::ReadPeriod: return ReadPeriodClick();
-    case TCommand::DataMask: return DataMaskClick();
-    case TCommand::SummerTimeCorrection: return SummerTimeClick();
-    case TCommand::RtcConstant:
-    case TCommand::BuildPass:
-    case TCommand::BuildSleep: return SettingNumberClick(command);
-    case TCommand::WriteTU: return WriteTUClick();
-    case TCommand::ClearLatchTU:
-    case TCommand::ClearProcessorError: return PendingCommandClick(command);
-    case TCommand::ButtonTU: return TUButtonClick();
-    case TCommand::ButtonSetpoints: return SetpointsButtonClick();
-    case TCommand::CurveConfig:
-    case TCommand::CurveView: return CurveClick(command);
-    case TCommand::PhaseLog: return PhaseLogClick();
-    default:
-      RunWindowCommand(command);
-      return;
+void TCommandRunner::Run(const QString& name) {
+  const TCommandOpening* opening = Windows().Opening(name);
+  if (!opening) return;
+  if (opening->runsItself) {
+    TOpenRequest request;
+    request.channel = WorkingChannel();
+    Windows().Open(name, request);
+    return;
   }
+  OpenAfterSteps(name, *opening);
 }
 
-bool TCommandRunner::RunWindowCommand(TCommand c) {
-  const QString name = CommandName(c == TCommand::SpeedTest ? TCommand::ChannelTest : c);
-  if (!Windows().HasCommand(name)) return false;
-  const TCommandOpening& opening = CommandOpening(c);
+bool TCommandRunner::OpenAfterSteps(const QString& name, const TCommandOpening& opening) {
   TOpenRequest request;
   request.channel = WorkingChannel();
   bool wasRunning = false;
@@ -91,22 +66,12 @@ bool TCommandRunner::RunWindowCommand(TCommand c) {
   switch (opening.before) {
     case TBeforeOpen::AskAddress: {
       const auto address = AskDeviceAddress();
-      if (!address) return false;
-      request.address = *address;
-      main_.RepaintNow();
-      break;
-    }
-    case TBeforeOpen::AskDevice: {
-      const auto choice = AskDeviceFor(*opening.capability);
-      if (!choice) {
+      if (!address) {
         main_.ResumeReading(wasRunning);
         return false;
       }
-      request.channel = choice->channel;
-      request.address = choice->address;
-      request.identity = choice->identity;
-      if (opening.reading == TReadingAround::PausedAfterAsking) wasRunning = main_.StopReading(false);
-      if (c == TCommand::Journals) request.extra.insert(QStringLiteral("journal"), 4);
+      request.address = *address;
+      main_.RepaintNow();
       break;
     }
     case TBeforeOpen::ForgetReading:
@@ -124,13 +89,61 @@ bool TCommandRunner::RunWindowCommand(TCommand c) {
     case TBeforeOpen::Nothing:
       break;
   }
+  if (opening.ask && !opening.ask(request)) {
+    main_.ResumeReading(wasRunning);
+    return false;
+  }
+  if (opening.reading == TReadingAround::PausedAfterAsking) wasRunning = main_.StopReading(false);
+  for (auto it = opening.extra.constBegin(); it != opening.extra.constEnd(); ++it) request.extra.insert(it.key(), it.value());
   const bool opened = Windows().Open(name, request);
   main_.ResumeReading(wasRunning);
   return opened;
 }
 
-void TCommandRunner::OpenWithRequest(TCommand command, const TOpenRequest& request) {
-  Windows().Open(CommandName(command), request);
+void TCommandRunner::RunOwn(TCommand command) {
+  switch (command) {
+    case TCommand::SetSensor: return SetSensorClick();
+    case TCommand::DeleteSensor: return DeleteSensorClick();
+    case TCommand::DeleteAllSensors: return DeleteAllSensorsClick();
+    case TCommand::FixData: return FixDataClick();
+    case TCommand::CanalSpeed: return CanalSpeedClick();
+    case TCommand::SetAddress: return SetAddressClick();
+    case TCommand::ChangeAddress: return ChangeAddressClick();
+    case TCommand::GetAddress: return GetAddressClick();
+    case TCommand::SetpointPassword: return PasswordClick(true);
+    case TCommand::DropPassword: return PasswordClick(false);
+    case TCommand::ReadPeriod: return ReadPeriodClick();
+    case TCommand::DataMask: return DataMaskClick();
+    case TCommand::SummerTimeCorrection: return SummerTimeClick();
+    case TCommand::RtcConstant:
+    case TCommand::BuildPass:
+    case TCommand::BuildSleep: return SettingNumberClick(command);
+    case TCommand::WriteTU: return WriteTUClick();
+    case TCommand::ClearLatchTU:
+    case TCommand::ClearProcessorError: return PendingCommandClick(command);
+    default:
+      return;
+  }
+}
+
+void RegisterOwnCommands(TWindowRegistry& registry) {
+  const TCommand own[] = {TCommand::SetSensor,     TCommand::DeleteSensor,     TCommand::DeleteAllSensors,
+                          TCommand::FixData,       TCommand::CanalSpeed,       TCommand::SetAddress,
+                          TCommand::ChangeAddress, TCommand::GetAddress,       TCommand::SetpointPassword,
+                          TCommand::DropPassword,  TCommand::ReadPeriod,       TCommand::DataMask,
+                          TCommand::SummerTimeCorrection, TCommand::RtcConstant, TCommand::BuildPass,
+                          TCommand::BuildSleep,    TCommand::WriteTU,          TCommand::ClearLatchTU,
+                          TCommand::ClearProcessorError};
+  TCommandOpening itself;
+  itself.runsItself = true;
+  for (const TCommand command : own) {
+    registry.RegisterCommand(CommandName(command), [&registry, command](const TOpenRequest&) {
+      auto* main = registry.Find<TfmMain>(QStringLiteral("TfmMain"));
+      if (!main) return false;
+      main->RunOwnCommand(command);
+      return true;
+    }, itself);
+  }
 }
 
 void TCommandRunner::SetSensorClick() {
@@ -184,20 +197,6 @@ void TCommandRunner::CanalSpeedClick() {
     }
   }
   main_.ResumeReading(wasRunning);
-}
-
-void TCommandRunner::SetProtocolClick() {
-  if (!Windows().HasCommand(CommandName(TCommand::SetProtocol))) return;
-  const TBoxAnswer answer = Messages().SystemBox(Utf8(maintexts::kProtocolWarningCaption),
-                                                 Utf8(maintexts::kProtocolWarning), TBoxButtons::OkCancel,
-                                                 TBoxIcon::Warning);
-  if (answer != TBoxAnswer::Ok) return;
-  const auto address = AskDeviceAddress();
-  if (!address) return;
-  TOpenRequest request;
-  request.channel = WorkingChannel();
-  request.address = *address;
-  OpenWithRequest(TCommand::SetProtocol, request);
 }
 
 void TCommandRunner::SetAddressClick() {
@@ -322,80 +321,6 @@ void TCommandRunner::PendingCommandClick(TCommand command) {
   const int at = *address;
   if (!CheckPresent(channel, at)) return;
   CallWaiting<int32_t>([latch, channel, at] { return latch ? ipcClearRegTU(channel, at) : ipcClearError(channel, at); });
-}
-
-std::optional<TOpenRequest> TCommandRunner::IdentifiedRequest(TCommand command) {
-  if (!Windows().HasCommand(CommandName(command))) return std::nullopt;
-  const auto address = AskDeviceAddress();
-  if (!address) return std::nullopt;
-  main_.RepaintNow();
-  const auto identity = IdentifyWaiting(WorkingChannel(), *address);
-  if (!identity) {
-    MsgNoAnswer(*address);
-    return std::nullopt;
-  }
-  TOpenRequest request;
-  request.channel = WorkingChannel();
-  request.address = *address;
-  request.identity = *identity;
-  return request;
-}
-
-void TCommandRunner::TUButtonClick() {
-  auto request = IdentifiedRequest(TCommand::ButtonTU);
-  if (!request) return;
-  const TSensorType& identity = *request->identity;
-  const bool newer = Is4710Model18(&identity, 0) == 1 || Is4710Model05(&identity, 0) == 1;
-  request->extra.insert(QStringLiteral("newWindow"), newer);
-  if (!newer) request->extra.insert(QStringLiteral("telecontrol"), identity.telecontrolCount);
-  OpenWithRequest(TCommand::ButtonTU, *request);
-}
-
-void TCommandRunner::SetpointsButtonClick() {
-  auto request = IdentifiedRequest(TCommand::ButtonSetpoints);
-  if (!request) return;
-  const TSensorType& identity = *request->identity;
-  const bool newer = Is4710Model18(&identity, 0) == 1 || Is4710Model05(&identity, 0) == 1 ||
-                     Is4710Model06(&identity, 0) == 1 || Is517Model(&identity, 0) == 1;
-  request->extra.insert(QStringLiteral("newWindow"), newer);
-  OpenWithRequest(TCommand::ButtonSetpoints, *request);
-}
-
-void TCommandRunner::CurveClick(TCommand command) {
-  if (!Windows().HasCommand(CommandName(command))) return;
-  const auto address = AskDeviceAddress();
-  if (!address) return;
-  if (command == TCommand::CurveConfig) main_.RepaintNow();
-  const auto read = IdentifyWaiting(WorkingChannel(), *address);
-  if (!read) {
-    MsgNoAnswer(*address);
-    return;
-  }
-  const TSensorType identity = *read;
-  const bool accepted = (command == TCommand::CurveConfig && Is4710Model18(&identity, 0) == 1) || CheckVariant(identity);
-  if (!accepted || !CheckCurveSupport(identity)) return;
-  TOpenRequest request;
-  request.channel = WorkingChannel();
-  request.address = *address;
-  request.identity = identity;
-  OpenWithRequest(command, request);
-}
-
-void TCommandRunner::PhaseLogClick() {
-  if (!Windows().HasCommand(CommandName(TCommand::PhaseLog))) return;
-  const auto address = AskDeviceAddress();
-  if (!address) return;
-  const auto read = IdentifyWaiting(WorkingChannel(), *address);
-  if (!read) {
-    MsgNoAnswer(*address);
-    return;
-  }
-  const TSensorType identity = *read;
-  TOpenRequest request;
-  request.channel = WorkingChannel();
-  request.address = *address;
-  request.identity = identity;
-  OpenWithRequest(TCommand::PhaseLog, request);
 }
 
 }  // namespace morvell

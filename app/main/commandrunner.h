@@ -1,5 +1,5 @@
 // The commands of the main window's menus: those the window runs itself,
-// and the steps before a window of another part of the program opens.
+// and the steps of a registered command's row before its window opens.
 #pragma once
 
 #include "core/commandid.h"
@@ -7,32 +7,31 @@
 
 #include <QHash>
 
-#include <optional>
-
 class QAction;
 
 namespace morvell {
 
-class TMainWindowService;
+class TfmMain;
 
 class TCommandRunner {
  public:
   // `items`: the window's menu items by command (their checks are read).
-  TCommandRunner(TMainWindowService& main, const QHash<TCommand, QAction*>& items);
+  TCommandRunner(TfmMain& main, const QHash<TCommand, QAction*>& items);
 
-  // What a click on the command's item does.
-  void RunCommand(TCommand command);
+  // What a click on an item does: the command registered under `name` (or
+  // an alias of it) after the steps of its row.
+  void Run(const QString& name);
+  // The commands the main window runs itself (registered by RegisterOwnCommands).
+  void RunOwn(TCommand command);
 
  private:
   bool Checked(TCommand command) const;
-  bool RunWindowCommand(TCommand command);
-  void OpenWithRequest(TCommand command, const TOpenRequest& request);
+  bool OpenAfterSteps(const QString& name, const TCommandOpening& opening);
   void SetSensorClick();
   void DeleteSensorClick();
   void DeleteAllSensorsClick();
   void FixDataClick();
   void CanalSpeedClick();
-  void SetProtocolClick();
   void SetAddressClick();
   void ChangeAddressClick();
   void GetAddressClick();
@@ -43,16 +42,12 @@ class TCommandRunner {
   void SettingNumberClick(TCommand command);
   void WriteTUClick();
   void PendingCommandClick(TCommand command);
-  // Asks the address and reads the identity for a command's window; nothing
-  // when the command has no window, the question was cancelled or the device is silent.
-  std::optional<TOpenRequest> IdentifiedRequest(TCommand command);
-  void TUButtonClick();
-  void SetpointsButtonClick();
-  void CurveClick(TCommand command);
-  void PhaseLogClick();
 
-  TMainWindowService& main_;
+  TfmMain& main_;
   const QHash<TCommand, QAction*>& items_;
 };
+
+// Registers the commands the main window runs itself, each as a row that runs itself.
+void RegisterOwnCommands(TWindowRegistry& registry);
 
 }  // namespace morvell

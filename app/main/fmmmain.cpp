@@ -13,7 +13,7 @@
 #include "main/maintexts.h"
 #include "main/commandrunner.h"
 #include "main/portmenu.h"
-#include "main/questions.h"
+#include "core/questions.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -234,6 +234,22 @@ void TfmMain::ShowPages(bool pages) {
   startPanel_->setVisible(!pages);
 }
 
+bool TfmMain::ShowPage(const QString& pageName) {
+  if (!pageControl_->isVisible()) return false;
+  QWidget* page = pageControl_->findChild<QWidget*>(pageName);
+  if (!page || pageControl_->indexOf(page) < 0) return false;
+  pageControl_->setCurrentWidget(page);
+  return true;
+}
+
+bool TfmMain::ReadFoundDevice(int32_t channel, int address, const TSensorType& identity, bool clearList) {
+  if (clearList) liveData_->Clear();
+  if (!liveData_->AddIdentified(channel, address, identity)) return false;
+  ShowDeviceCount();
+  if (!liveData_->IsRunning()) DataButtonClick();
+  return true;
+}
+
 void TfmMain::StopLiveData() {
   StopReading(true);
   liveData_->Clear();
@@ -309,6 +325,7 @@ void TfmMain::EndWork() {
 
 void TfmMain::TriggerCommand(TCommand command) {
   if (QAction* action = actions_.value(command)) action->trigger();
+  RepaintNow();
 }
 
 }  // namespace morvell

@@ -60,9 +60,11 @@ class TfmMain : public QWidget, public TChannelHost, public TMainWindowService {
   // The measurement pages in place of the picture panel (the cycle shows
   // them while it runs).
   void ShowPages(bool pages) override;
-  QTabWidget* Pages() const override { return pageControl_; }
+  bool ShowPage(const QString& pageName) override;
+  // The tab widget the reading cycle puts its pages into.
+  QTabWidget* PageControl() const { return pageControl_; }
   void SetDataButton(const QString& caption, const QString& hint) override;
-  TLiveData& LiveData() override { return *liveData_; }
+  TLiveData& LiveData() { return *liveData_; }
   // Stops the cycle; true when it was running (the caller resumes with
   // ResumeReading afterwards).
   bool StopReading(bool clearDisplay) override;
@@ -70,15 +72,19 @@ class TfmMain : public QWidget, public TChannelHost, public TMainWindowService {
   void ToggleReading() override { DataButtonClick(); }
   bool ReadingWanted() const override { return readingWanted_; }
   void ForgetReading() override { readingWanted_ = false; }
+  bool ReadFoundDevice(int32_t channel, int address, const TSensorType& identity, bool clearList) override;
   void BeginWork(const QString& activity, std::function<void()> stop) override;
   void EndWork() override;
   bool Working() const override { return workDepth_ > 0; }
   void TriggerCommand(TCommand command) override;
-  void RepaintNow() override;
+  // Draws the window now (before a step that takes the line for a while).
+  void RepaintNow();
 
   QAction* CommandAction(TCommand command) const { return actions_.value(command); }
-  // Enables the items whose window is registered, and the port items by the client mode.
+  // Enables the items whose command is registered, and the port items by the client mode.
   void RefreshCommandStates();
+  // A command the main window runs itself (the opener of its registered row).
+  void RunOwnCommand(TCommand command);
 
   // TChannelHost.
   void StopLiveData() override;
@@ -102,9 +108,13 @@ class TfmMain : public QWidget, public TChannelHost, public TMainWindowService {
   void AddHiddenItems();
   void AddOldSeriesItems(QMenu* menu);
   QAction* AddItem(QMenu* menu, TCommand command);
+  QMenu* Submenu(QMenu* menu, const QString& caption, QHash<QString, QMenu*>& submenus);
+  void AddPlacedItems(QMenu* menu, const QString& menuCaption, QHash<QString, QMenu*>& submenus);
   void SetPanel(int index, const QString& text, const char* colour);
 
   void RunCommand(TCommand command);
+  void RunNamedCommand(const QString& name);
+  TCommandRunner& Runner();
   // The window's own items that follow the client mode.
   void EnableModeItems();
 

@@ -9,7 +9,7 @@
 #include "main/maintexts.h"
 #include "main/commandrunner.h"
 #include "main/portmenu.h"
-#include "main/questions.h"
+#include "core/questions.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -24,40 +24,6 @@ const char* const kBarButtonNames[] = {"ButtonCanal", "ButtonAddress", "ButtonPa
                                        "ButtonUSO",   "MSetMV",        "MInfoKV",        "MOp4710",
                                        "MOp471017",   "ButtonReset",   "ButtonData",     "ButtonTU",
                                        "ButtonSetpoints", "ButtonMonitor"};
-
-// Commands the main window runs itself; every other item opens the window
-// (or runs the service command) registered under its name.
-bool IsOwnCommand(TCommand c) {
-  switch (c) {
-    case TCommand::SetSensor:
-    case TCommand::DeleteSensor:
-    case TCommand::DeleteAllSensors:
-    case TCommand::FixData:
-    case TCommand::CanalSpeed:
-    case TCommand::SetAddress:
-    case TCommand::ChangeAddress:
-    case TCommand::GetAddress:
-    case TCommand::SetpointPassword:
-    case TCommand::DropPassword:
-    case TCommand::ReadPeriod:
-    case TCommand::DataMask:
-    case TCommand::SummerTimeCorrection:
-    case TCommand::RtcConstant:
-    case TCommand::BuildPass:
-    case TCommand::BuildSleep:
-    case TCommand::WriteTU:
-    case TCommand::ClearLatchTU:
-    case TCommand::ClearProcessorError:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// The registry command an item opens ("Тестирование скорости" is the channel test).
-QString OpenedCommand(TCommand c) {
-  return CommandName(c == TCommand::SpeedTest ? TCommand::ChannelTest : c);
-}
 
 }  // namespace
 
@@ -122,21 +88,43 @@ QMenu* TfmMain::BuildMenu(const QString& menuCaption, QToolButton* button) {
     QMenu* target = menu;
     if (*row.submenu) {
       const QString sub = Utf8(row.submenu);
-      if (!submenus.contains(sub)) {
-        QMenu* m = menu->addMenu(sub);
-        m->setObjectName(menu->objectName() + QStringLiteral("Build"));
-        m->setToolTipsVisible(true);
-        connect(m, &QMenu::aboutToShow, this, &TfmMain::RefreshCommandStates);
-        submenus.insert(sub, m);
-      }
-      target = submenus.value(sub);
+      target = Submenu(menu, sub, submenus);
     }
     if (row.command == TCommand::BuildOldSeries)
       AddOldSeriesItems(target);
     else
       AddItem(target, row.command);
   }
+  AddPlacedItems(menu, menuCaption, submenus);
   return menu;
+}
+
+void TfmMain::AddPlacedItems(QMenu* menu, const QString& menuCaption, QHash<QString, QMenu*>& submenus) {
+  // The commands whose rows name their own place, after the fixed items.
+  for (const QString& name : Windows().CommandNames()) {
+    const TCommandOpening* opening = Windows().Opening(name);
+    if (!opening || !opening->place || opening->place->menu != menuCaption) continue;
+    const TMenuPlace& place = *opening->place;
+    QMenu* target = menu;
+    if (!place.submenu.isEmpty()) {
+      target = Submenu(menu, place.submenu, submenus);
+    }
+    QAction* action = target->addAction(place.caption);
+    action->setObjectName(QStringLiteral("Item") + name);
+    action->setToolTip(place.hint.isEmpty() ? place.caption : place.hint);
+    action->setStatusTip(place.hint);
+    connect(action, &QAction::triggered, this, [this, name] { RunNamedCommand(name); });
+  }
+}
+
+QMenu* TfmMain::Submenu(QMenu* menu, const QString& caption, QHash<QString, QMenu*>& submenus) {
+  if (QMenu* existing = submenus.value(caption)) return existing;
+  QMenu* m = menu->addMenu(caption);
+  m->setObjectName(menu->objectName() + QStringLiteral("Build"));
+  m->setToolTipsVisible(true);
+  connect(m, &QMenu::aboutToShow, this, &TfmMain::RefreshCommandStates);
+  submenus.insert(caption, m);
+  return m;
 }
 
 QAction* TfmMain::AddItem(QMenu* menu, TCommand command) {
@@ -213,11 +201,7 @@ void TfmMain::AddHiddenItems() {
 }
 
 void TfmMain::RefreshCommandStates() {
-  for (auto it = actions_.begin(); it != actions_.end(); ++it) {
-    const TCommand c = it.key();
-    if (IsOwnCommand(c)) continue;
-    it.value()->setEnabled(Windows().HasCommand(OpenedCommand(c)));
-  }
+  for (auto it = actions_.begin(); it != actions_.end(); ++it) it.value()->setEnabled(Windows().HasCommand(CommandName(it.key())));
   for (QAction* a : oldSeriesItems_) a->setEnabled(Windows().HasCommand(CommandName(TCommand::BuildOldSeries)));
   if (auto* data = mainPanel_->findChild<QToolButton*>(QStringLiteral("ButtonData")))
     data->setEnabled(liveData_->CanRead());
@@ -233,9 +217,15 @@ void TfmMain::EnableModeItems() {
     a->setEnabled(Windows().HasCommand(CommandName(TCommand::NetClientConfig)));
 }
 
-void TfmMain::RunCommand(TCommand command) {
+void TfmMain::RunCommand(TCommand command) { RunNamedCommand(CommandName(command)); }
+
+void TfmMain::RunNamedCommand(const QString& name) { Runner().Run(name); }
+
+void TfmMain::RunOwnCommand(TCommand command) { Runner().RunOwn(command); }
+
+TCommandRunner& TfmMain::Runner() {
   if (!commands_) commands_ = std::make_unique<TCommandRunner>(*this, actions_);
-  commands_->RunCommand(command);
+  return *commands_;
 }
 
 }  // namespace morvell

@@ -5,6 +5,7 @@
 #include "core/widgetmessageservice.h"
 #include "core/windowregistry.h"
 #include "devices/fmmfinddevice.h"
+#include "main/commandrunner.h"
 #include "main/fmmmain.h"
 #include "devices/fmmsentype.h"
 #include "main/getdata.h"
@@ -16,7 +17,7 @@ namespace morvell {
 void RegisterMainWindows(TWindowRegistry& registry) {
   registry.RegisterWindow(QStringLiteral("TfmMain"), [](QWidget*) {
     auto* main = new TfmMain;
-    main->SetLiveData(std::make_unique<TLiveCycle>(*main));
+    main->SetLiveData(std::make_unique<TLiveCycle>(*main, main->PageControl()));
     return main;
   });
   registry.RegisterWindow(QStringLiteral("TGetData"), [](QWidget* main) {
@@ -34,6 +35,7 @@ void RegisterMainWindows(TWindowRegistry& registry) {
   RegisterFindDeviceWindow(registry);
   RegisterDeviceTypeWindow(registry);
   RegisterServiceCommands(registry);
+  RegisterOwnCommands(registry);
 }
 
 }  // namespace morvell

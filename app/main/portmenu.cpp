@@ -16,7 +16,7 @@
 #include "core/mainwindowservice.h"
 #include "core/utf8text.h"
 #include "main/maintexts.h"
-#include "main/questions.h"
+#include "core/questions.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -16,7 +16,8 @@
 #include "devices/devicecatalogue.h"
 #include "devices/fmmfinddevice.h"
 #include "live/livedata.h"
-#include "main/questions.h"
+#include "core/questions.h"
+#include "main/fmmmain.h"
 #include "main/servicetexts.h"
 
 #include <QAction>
@@ -63,7 +64,7 @@ double SyncSendMoment(uint32_t speed) {
   return 1000.0 - 18.0 * 10.0 * 1000.0 / static_cast<double>(speed);
 }
 
-TServiceCommands::TServiceCommands(TMainWindowService& main) : QObject(main.Window()), main_(&main), syncTimer_(new QTimer(this)), syncSend_(new QTimer(this)), worker_(new TWorker(this)) {
+TServiceCommands::TServiceCommands(TfmMain& main) : QObject(&main), main_(&main), syncTimer_(new QTimer(this)), syncSend_(new QTimer(this)), worker_(new TWorker(this)) {
   setObjectName(QStringLiteral("ServiceCommands"));
   syncTimer_->setInterval(kSyncPeriodMs);
   connect(syncTimer_, &QTimer::timeout, this, &TServiceCommands::TimeSyncTick);
@@ -427,18 +428,20 @@ void TServiceCommands::FinishSearch4710(int32_t channel, bool speedFound,
 
 void RegisterServiceCommands(TWindowRegistry& registry) {
   const auto commands = []() -> TServiceCommands* {
-    TMainWindowService* main = MainWindowService();
+    auto* main = Windows().Find<TfmMain>(QStringLiteral("TfmMain"));
     if (!main) return nullptr;
-    auto* commands = main->Window()->findChild<TServiceCommands*>(QStringLiteral("ServiceCommands"));
+    auto* commands = main->findChild<TServiceCommands*>(QStringLiteral("ServiceCommands"));
     return commands ? commands : new TServiceCommands(*main);
   };
   const auto add = [&registry, commands](TCommand command, std::function<void(TServiceCommands&)> run) {
+    TCommandOpening itself;
+    itself.runsItself = true;
     registry.RegisterCommand(CommandName(command), [commands, run](const TOpenRequest&) {
       TServiceCommands* c = commands();
       if (!c) return false;
       run(*c);
       return true;
-    });
+    }, itself);
   };
   add(TCommand::TimeSyncTimer, [](TServiceCommands& c) {
     auto* item = c.parent()->findChild<QAction*>(QStringLiteral("ItemTimeSyncTimer"));

@@ -19,7 +19,7 @@ class QTimer;
 
 namespace morvell {
 
-class TMainWindowService;
+class TfmMain;
 class TWindowRegistry;
 class TWorker;
 class TWorkerContext;
@@ -36,7 +36,7 @@ class TServiceCommands : public QObject {
   static constexpr int kSyncPeriodMs = 2400000;
   enum TCounterKind { EnergyCounters = 1, PulseCounters = 2 };
 
-  explicit TServiceCommands(TMainWindowService& main);
+  explicit TServiceCommands(TfmMain& main);
 
   // The synchronisation timer runs while `on`.
   void SetTimeSync(bool on);
@@ -81,7 +81,7 @@ class TServiceCommands : public QObject {
   void FinishSearch4710(int32_t channel, bool speedFound, const std::vector<std::pair<int, TSensorType>>& found,
                         bool wasRunning);
 
-  TMainWindowService* main_;
+  TfmMain* main_;
   QTimer* syncTimer_;
   QTimer* syncSend_;  // single shot at the sending moment
   TWorker* worker_;   // every device sequence of these commands

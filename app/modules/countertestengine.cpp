@@ -26,8 +26,8 @@ TModuleOutcome TCounterTestEngine::ReadState(TCounterTestState& state) const {
   const uint8_t parameters[9] = {};
   if (ipcCmdRun(channel_, address_, IO_RKCMD_3742_TEST_STATE, parameters, answer, kStateSize, 0, 0) != 1)
     outcome.Fail().Error(Utf8(moduletexts::kTestStateFailed));
-  state.bits = QString::fromStdString(modules::TestStateBits(static_cast<uint16_t>(answer[0] | (answer[1] << 8))));
-  state.left = static_cast<uint16_t>(answer[2] | (answer[3] << 8));
+  state.bits = QString::fromStdString(modules::TestStateBits(LoadLe16(answer)));
+  state.left = LoadLe16(answer + 2);
   return outcome;
 }
 

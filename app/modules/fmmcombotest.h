@@ -26,7 +26,6 @@ class TfmmComboTest : public QDialog {
   bool ShowTest(int32_t channel);
   bool Generating() const { return generator_.Running(); }
   int FramesSent() const { return frames_; }
-  TWorker& Generator() { return generator_; }
 
  protected:
   void done(int result) override;

@@ -195,7 +195,7 @@ void TfmRK3742::ShowInputs(const TRK3742Data& data) {
 void TfmRK3742::ShowNoise(const std::vector<uint8_t>& times) {
   if (!noiseGroup_->isVisible()) return;
   for (int i = 0; i < 8 && 2 * i + 1 < static_cast<int>(times.size()); ++i)
-    noise_[static_cast<size_t>(i)]->setText(QString::asprintf("%d", times[2 * i] | (times[2 * i + 1] << 8)));
+    noise_[static_cast<size_t>(i)]->setText(QString::asprintf("%d", LoadLe16(&times[2 * i])));
   if (times.size() == 17)
     for (int i = 0; i < 8; ++i)
       SetLook(stable_[static_cast<size_t>(i)], (times[16] >> i) & 1 ? modules::kLookOn : modules::kLookOff);

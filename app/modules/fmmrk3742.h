@@ -24,7 +24,6 @@ class TfmRK3742 : public TModuleWindow {
   explicit TfmRK3742(QWidget* parent = nullptr);
 
   bool NewFirmware() const { return newFirmware_; }
-  bool NoiseTimesRead() const { return aboveVersion14_; }
 
  protected:
   bool OpenReads() override;

@@ -1,5 +1,6 @@
 #include "modules/fmmrk3747.h"
 
+#include "core/littleendian.h"
 #include "core/messageservice.h"
 #include "core/utf8text.h"
 #include "modules/modulecontrols.h"
@@ -120,10 +121,10 @@ TModuleWindow::TPass TfmRK3747::ReadPass() {
 }
 
 void TfmRK3747::ShowData(const TDacAnswer& a) {
-  const auto level = static_cast<uint16_t>(a[0] | (a[1] << 8));
+  const auto level = LoadLe16(&a[0]);
   level_->setText(QString::number(level));
-  final_->setText(QString::number(a[2] | (a[3] << 8)));
-  adc_->setText(QString::number(a[4] | (a[5] << 8)));
+  final_->setText(QString::number(LoadLe16(&a[2])));
+  adc_->setText(QString::number(LoadLe16(&a[4])));
   modeName_->setText(QString::fromStdString(modules::DacModeName(a[6])));
   real_->setText(QString::fromStdString(modules::LevelText(level, CheckedMode())));
   ShowStatus(a[modules::kStatusByteIndex]);

@@ -20,8 +20,6 @@ class TfmRK3751 : public TModuleWindow {
  public:
   explicit TfmRK3751(QWidget* parent = nullptr);
 
-  bool Blinking() const { return blinking_; }
-  TWorker& ClockWorker() { return clock_; }
   const TSegmentPreview* Preview() const { return preview_; }
 
  protected:

@@ -28,8 +28,6 @@ constexpr int kLampDelay = 30;
 
 }  // namespace
 
-modules::TCurrentRange TfmRK3794::CurrentRange() { return currentRange; }
-
 TfmRK3794::TfmRK3794(QWidget* parent) : TModuleWindow(IO_RK3794, parent) {
   setObjectName(QStringLiteral("fmRK3794"));
   IdentityGroup()->hide();

@@ -22,9 +22,6 @@ class TfmRK3794 : public TModuleWindow {
 
   // `mode` 1 frequency, 2 current, 3 voltage sensor.
   bool ShowModule(int32_t channel, int address, int mode);
-  // The current sensor's range, chosen by a click on the data label; kept
-  // for the life of the program.
-  static modules::TCurrentRange CurrentRange();
 
  protected:
   int ExpectedType() const override;

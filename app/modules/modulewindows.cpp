@@ -27,7 +27,7 @@ void Command(TWindowRegistry& registry, TCommand command, const char* className)
   registry.RegisterCommand(CommandName(command), [&registry, name](const TOpenRequest& r) {
     auto* window = registry.Find<T>(name);
     return window && window->ShowModule(r.channel, r.address);
-  });
+  }, TCommandOpening{TBeforeOpen::AskAddress});
 }
 
 }  // namespace

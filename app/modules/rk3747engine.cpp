@@ -1,5 +1,6 @@
 #include "modules/rk3747engine.h"
 
+#include "core/littleendian.h"
 #include "core/messages.h"
 #include "core/utf8text.h"
 #include "modules/moduletexts.h"
@@ -13,12 +14,15 @@ constexpr int kBeforeWrite = 200, kBeforeReadBack = 100;
 }  // namespace
 
 TDacSettings DacSettingsOf(const TDacConfig& b) {
-  return {static_cast<uint16_t>(b[0] | (b[1] << 8)), static_cast<uint16_t>(b[2] | (b[3] << 8)), b[4]};
+  return {LoadLe16(&b[0]), LoadLe16(&b[2]), b[4]};
 }
 
 TDacConfig DacBlockOf(const TDacSettings& s) {
-  return {static_cast<uint8_t>(s.rise & 0xFF), static_cast<uint8_t>(s.rise >> 8), static_cast<uint8_t>(s.fall & 0xFF),
-          static_cast<uint8_t>(s.fall >> 8), static_cast<uint8_t>(s.mode)};
+  TDacConfig block{};
+  StoreLe16(&block[0], s.rise);
+  StoreLe16(&block[2], s.fall);
+  block[4] = static_cast<uint8_t>(s.mode);
+  return block;
 }
 
 std::optional<TDacConfig> TRk3747Engine::ReadConfig() const {

@@ -27,7 +27,6 @@ class TCheckCalcCRC {
   // The check; returns the code.
   int Run();
   int Code() const { return code_; }
-  bool IsUnsupported() const { return code_ == kUnsupported; }
   bool Passed() const { return code_ == kOk || code_ == kUnsupported; }
   QString Text() const;
 

@@ -26,8 +26,8 @@
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
 #include "devices/speedtests.h"
-#include "main/maintexts.h"
-#include "main/questions.h"
+#include "core/questiontexts.h"
+#include "core/questions.h"
 #include "production/workplace/buildstages.h"
 #include "production/workplace/buildtexts.h"
 #include "production/workplace/standclient.h"
@@ -74,7 +74,7 @@ bool SlicedPause(TWorkerContext& context, int ms) {
 std::optional<int> AskBuildAddress(const char* caption, int offered) {
   TTextQuestion q;
   q.caption = Utf8(caption);
-  q.label = Utf8(maintexts::kAddressLabel);
+  q.label = Utf8(questiontexts::kAddressLabel);
   q.initialText = QString::number(offered, 16).toUpper();
   q.inputKind = kInputHex;
   const auto text = Messages().AskText(q);
@@ -448,7 +448,7 @@ void TfmSensorBuild::Run(TJob job, TDone done) {
 
 void TfmSensorBuild::CheckAddress(TDone done) {
   if (!addressKnown_) {
-    const auto address = AskBuildAddress(maintexts::kAddressCaption, LastAddress());
+    const auto address = AskBuildAddress(questiontexts::kAddressCaption, LastAddress());
     if (address) {
       address_ = *address;
       addressKnown_ = true;
@@ -514,7 +514,7 @@ void TfmSensorBuild::ReadIdentity(TDone done) {
 // --- the steps --------------------------------------------------------------------
 
 void TfmSensorBuild::StepAddress(TDone done) {
-  const auto address = AskBuildAddress(maintexts::kNewAddressCaption, LastAddress());
+  const auto address = AskBuildAddress(questiontexts::kNewAddressCaption, LastAddress());
   if (!address) return done(false);
   const int next = *address;
   Run(
@@ -1056,7 +1056,7 @@ void RegisterSensorBuildWindow(TWindowRegistry& registry) {
   registry.RegisterCommand(CommandName(TCommand::Build4710), [&registry](const TOpenRequest& r) {
     TfmSensorBuild window(registry.MainWindow());
     return window.Open(r.channel);
-  });
+  }, TCommandOpening{TBeforeOpen::Nothing, TReadingAround::Paused});
 }
 
 }  // namespace morvell

@@ -4,6 +4,8 @@
 
 namespace morvell::servicetexts {
 
+inline constexpr const char kProtocolWarning[] = "Смена протокола сделает устройство недоступным для Morvell.exe(нужен Tarvinex.exe).Продолжать?";
+inline constexpr const char kProtocolWarningCaption[] = "Внимание";
 inline constexpr const char* kChecksumOk = "(OK)Совпадает";
 inline constexpr const char* kChecksumNoType = "Не могу получить тип устройства";
 inline constexpr const char* kChecksumUnsupported = "Устройства не поддерживает контрольную сумму вычеслительной части";

@@ -1,10 +1,12 @@
 #include "production/productionwindows.h"
 
 #include "core/commandtable.h"
+#include "core/questions.h"
 #include "core/messageservice.h"
 #include "core/utf8text.h"
 #include "core/waitingcall.h"
 #include "core/windowregistry.h"
+#include "devices/devicechoice.h"
 #include "production/checksumcheck.h"
 #include "production/fmmcalibratorrtc.h"
 #include "production/fmmaverval.h"
@@ -16,6 +18,21 @@
 #include "production/productiontexts.h"
 
 namespace morvell {
+namespace {
+
+// The protocol is changed only after the warning is answered OK, at an asked address.
+bool AskProtocolChange(TOpenRequest& request) {
+  const TBoxAnswer answer = Messages().SystemBox(Utf8(servicetexts::kProtocolWarningCaption),
+                                                 Utf8(servicetexts::kProtocolWarning), TBoxButtons::OkCancel,
+                                                 TBoxIcon::Warning);
+  if (answer != TBoxAnswer::Ok) return false;
+  const auto address = AskDeviceAddress();
+  if (!address) return false;
+  request.address = *address;
+  return true;
+}
+
+}  // namespace
 
 void RegisterProductionWindows(TWindowRegistry& registry) {
   registry.RegisterWindow(QStringLiteral("TfmSetProtocol"), [](QWidget* main) { return new TfmSetProtocol(main); });
@@ -28,7 +45,7 @@ void RegisterProductionWindows(TWindowRegistry& registry) {
   registry.RegisterCommand(CommandName(TCommand::AverageValues), [&registry](const TOpenRequest& r) {
     auto* window = registry.Find<TfmmAvVal>(QStringLiteral("TfmmAvVal"));
     return window && window->Open(r.channel, r.address);
-  });
+  }, TCommandOpening{TBeforeOpen::AskAddress});
   registry.RegisterCommand(CommandName(TCommand::CompareReference), [&registry](const TOpenRequest&) {
     auto* window = registry.Find<TfmDART>(QStringLiteral("TfmDART"));
     return window && window->Open();
@@ -36,20 +53,20 @@ void RegisterProductionWindows(TWindowRegistry& registry) {
   registry.RegisterCommand(CommandName(TCommand::PhaseLog), [&registry](const TOpenRequest& r) {
     auto* window = registry.Find<TfmPhaseTestArchive>(QStringLiteral("TfmPhaseTestArchive"));
     return window && window->Open(r.channel, r.address);
-  });
+  }, TCommandOpening{TBeforeOpen::Nothing, TReadingAround::Keeps, false, AskIdentifiedDevice});
   registry.RegisterCommand(CommandName(TCommand::Coefficients), [&registry](const TOpenRequest& r) {
     auto* window = registry.Find<TfmK>(QStringLiteral("TfmK"));
     return window && window->ShowFromDevice(r.channel, r.address);
-  });
+  }, TCommandOpening{TBeforeOpen::AskAddress});
 
   registry.RegisterCommand(CommandName(TCommand::SetProtocol), [&registry](const TOpenRequest& r) {
     auto* window = registry.Find<TfmSetProtocol>(QStringLiteral("TfmSetProtocol"));
     return window && window->Open(r.channel, r.address);
-  });
+  }, TCommandOpening{TBeforeOpen::Nothing, TReadingAround::Keeps, false, AskProtocolChange});
   registry.RegisterCommand(CommandName(TCommand::CalibrateRTC), [&registry](const TOpenRequest& r) {
     auto* window = registry.Find<TfmCalibratorRTC>(QStringLiteral("TfmCalibratorRTC"));
     return window && window->OpenInteractive(r.channel, r.address);
-  });
+  }, TCommandOpening{TBeforeOpen::AskAddress});
   // The firmware checksum check runs itself: its text in a system box.
   registry.RegisterCommand(CommandName(TCommand::HexChecksum), [](const TOpenRequest& r) {
     const int32_t channel = r.channel;
@@ -61,7 +78,7 @@ void RegisterProductionWindows(TWindowRegistry& registry) {
     });
     Messages().SystemBox(Utf8(servicetexts::kChecksumCaption), text, TBoxButtons::Ok, TBoxIcon::Information);
     return true;
-  });
+  }, TCommandOpening{TBeforeOpen::AskAddress});
 }
 
 }  // namespace morvell

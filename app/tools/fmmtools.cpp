@@ -9,7 +9,7 @@
 #include "core/channelslots.h"
 #include "core/messageservice.h"
 #include "core/utf8text.h"
-#include "main/questions.h"
+#include "core/questions.h"
 #include "tools/reconfiguration.h"
 #include "tools/utilitytexts.h"
 

@@ -5,7 +5,7 @@
 #include "core/dllconfig.h"
 #include "core/mainwindowservice.h"
 #include "core/windowregistry.h"
-#include "main/questions.h"
+#include "core/questions.h"
 #include "tools/fmmconverter.h"
 #include "tools/fmmgethexcrc.h"
 #include "tools/fmmportstat.h"
@@ -58,7 +58,7 @@ void RegisterToolWindows(TWindowRegistry& registry) {
     if (!window || r.channel == -1) return false;
     window->ShowPortMonitor(r.channel);
     return true;
-  });
+  }, TCommandOpening{TBeforeOpen::NeedsChannel});
   registry.RegisterWindow(QStringLiteral("TfmUsedComPort"), [](QWidget* main) { return new TfmUsedComPort(main); });
   registry.RegisterCommand(QStringLiteral("UsedComPorts"), [&registry](const TOpenRequest&) {
     auto* window = registry.Find<TfmUsedComPort>(QStringLiteral("TfmUsedComPort"));
@@ -70,7 +70,7 @@ void RegisterToolWindows(TWindowRegistry& registry) {
   registry.RegisterCommand(CommandName(TCommand::Ping), [&registry](const TOpenRequest&) {
     auto* window = registry.Find<TfmmPing>(QStringLiteral("TfmmPing"));
     return window && window->ShowPortLoopTest();
-  });
+  }, TCommandOpening{TBeforeOpen::ForgetReading});
   registry.RegisterWindow(QStringLiteral("TConverter"), [](QWidget* main) { return new TConverter(main); });
   // The converter changes the working channel's port speed: the reading cycle waits meanwhile.
   registry.RegisterCommand(CommandName(TCommand::RK3744), [&registry](const TOpenRequest& r) {
@@ -109,12 +109,15 @@ void RegisterToolWindows(TWindowRegistry& registry) {
     return true;
   });
   registry.RegisterWindow(QStringLiteral("TfmTestCanal"), [](QWidget* main) { return new TfmTestCanal(main); });
+  // The speed test item runs the same channel test.
+  TCommandOpening channelTest{TBeforeOpen::ForgetReading};
+  channelTest.aliases = QStringList{CommandName(TCommand::SpeedTest)};
   registry.RegisterCommand(CommandName(TCommand::ChannelTest), [&registry](const TOpenRequest&) {
     auto* window = registry.Find<TfmTestCanal>(QStringLiteral("TfmTestCanal"));
     if (!window) return false;
     window->ShowChannelTest();
     return true;
-  });
+  }, channelTest);
 }
 
 }  // namespace morvell

@@ -6,6 +6,7 @@
 
 #include "channel_table.h"
 #include "command_codes.h"
+#include "decode_le.h"
 #include "errors.h"
 #include "frame_trace.h"
 #include "frames.h"
@@ -53,10 +54,6 @@ constexpr PreCommand kPreCommands[] = {
     {cmd::PrePassword1, cmd::PresentPassword},
 };
 
-void put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
 void preCommandParams(uint8_t flag, uint32_t preValue, uint8_t* params) {
   std::memset(params, 0, kParamBytes);
   switch (flag) {
@@ -64,11 +61,11 @@ void preCommandParams(uint8_t flag, uint32_t preValue, uint8_t* params) {
       params[0] = static_cast<uint8_t>(firmwareConstant(IO_FW_WRITE_ENABLE_CODE));
       break;
     case cmd::PreFactoryUnlock:
-      put32(params, firmwareConstant(IO_FW_FACTORY_UNLOCK));
+      le::put32(params, firmwareConstant(IO_FW_FACTORY_UNLOCK));
       break;
     case cmd::PrePassword0:
     case cmd::PrePassword1:
-      put32(params, preValue);
+      le::put32(params, preValue);
       params[4] = flag == cmd::PrePassword1 ? 1 : 0;
       break;
   }
@@ -102,7 +99,8 @@ bool readOwnAnswer(const ChannelRef& c, uint16_t address, uint16_t* responder, u
       return ok;
     }
     answerEmit(c, IO_FRAME_ADDRESS);
-    const uint8_t foreign[2] = {static_cast<uint8_t>(*responder & 0xFF), static_cast<uint8_t>(*responder >> 8)};
+    uint8_t foreign[2];
+    le::put16(foreign, *responder);
     traceRecord("    ForeignAnswer: ", foreign, 2);
     if (clock.nowMs() >= deadline) return false;
   }
@@ -128,8 +126,7 @@ bool runOnLine(const ChannelRef& c, uint16_t address, uint8_t command, const uin
     ok = readOwnAnswer(c, address, &responder, buffer, expected);
     noteExchange(c, address, ok);
     if (command == cmd::ReadAddress && expected >= 2) {
-      buffer[0] = static_cast<uint8_t>(responder & 0xFF);
-      buffer[1] = static_cast<uint8_t>(responder >> 8);
+      le::put16(buffer, responder);
     }
   }
   clock.sleepMs(requestPause);

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "decode_le.h"
 #include "trace.h"
 
 namespace io4710 {
@@ -48,7 +49,7 @@ bool frameListenerOn() { return listening.load(std::memory_order_relaxed); }
 
 void traceRequestFrame(const ChannelRef& c, const uint8_t* frame, size_t length, bool sent) {
   const uint32_t sequence = requests.fetch_add(1, std::memory_order_relaxed) + 1;
-  answer.address = length > 5 ? frame[4] | frame[5] << 8 : -1;
+  answer.address = length > 5 ? le::u16(frame + 4) : -1;
   answer.command = length > 6 ? frame[6] : -1;
   answer.sequence = sequence;
   if (!frameListenerOn()) return;

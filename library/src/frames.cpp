@@ -39,8 +39,7 @@ void lengthError(const ChannelRef& c) {
 
 void buildRequest(uint8_t* frame, uint16_t address, uint8_t command, const uint8_t* params) {
   std::memset(frame, 0, kRequestSize);
-  frame[4] = static_cast<uint8_t>(address & 0xFF);
-  frame[5] = static_cast<uint8_t>(address >> 8);
+  le::put16(frame + 4, address);
   frame[6] = command;
   if (params) std::memcpy(frame + 7, params, 9);
   frame[0] = kStart1;

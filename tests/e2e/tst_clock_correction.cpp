@@ -10,7 +10,7 @@
 #include "core/settingkeys.h"
 #include "io4710.h"
 #include "main/fmmmain.h"
-#include "main/questions.h"
+#include "core/questions.h"
 #include "mainwindowrig.h"
 #include "modalhelper.h"
 #include "windowlist.h"

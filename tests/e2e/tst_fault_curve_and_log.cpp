@@ -9,7 +9,7 @@
 #include "journals/fmmcurve.h"
 #include "journals/fmmdatalog.h"
 #include "main/fmmmain.h"
-#include "main/questions.h"
+#include "core/questions.h"
 #include "mainwindowrig.h"
 #include "modalhelper.h"
 #include "windowlist.h"

@@ -12,7 +12,7 @@
 #include "devices/fmmfinddevice.h"
 #include "main/fmmmain.h"
 #include "devices/fmmsentype.h"
-#include "main/questions.h"
+#include "core/questions.h"
 #include "mainwindowrig.h"
 #include "modalhelper.h"
 #include "windowlist.h"

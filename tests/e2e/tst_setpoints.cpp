@@ -8,7 +8,7 @@
 #include "core/scriptedmessageservice.h"
 #include "io4710.h"
 #include "main/fmmmain.h"
-#include "main/questions.h"
+#include "core/questions.h"
 #include "mainwindowrig.h"
 #include "modalhelper.h"
 #include "windowlist.h"

@@ -7,7 +7,7 @@
 #include "core/commandtable.h"
 #include "core/scriptedmessageservice.h"
 #include "io4710.h"
-#include "main/questions.h"
+#include "core/questions.h"
 #include "mainwindowrig.h"
 #include "modalhelper.h"
 #include "windowlist.h"

@@ -1,5 +1,7 @@
 #include "tariffschedule.h"
 
+#include "core/littleendian.h"
+
 #include <algorithm>
 #include <cstddef>
 
@@ -43,7 +45,7 @@ TTariffLayout LayoutOf(const TTariffProgram& program) {
 TTariffSchedule ScheduleFromProgram(const TTariffProgram& program) {
   TTariffSchedule s;
   for (const uint8_t* r : WrittenOrder(Records(program.entries[kZones], kZones)))
-    s.zones.push_back({r[0], r[1], r[2], r[3] | r[4] << 8 | r[5] << 16});
+    s.zones.push_back({r[0], r[1], r[2], static_cast<int>(LoadLe24(&r[3]))});
   for (const uint8_t* r : WrittenOrder(Records(program.entries[kSchemes], kSchemes)))
     s.schemes.push_back({{r[0], r[1], r[2]}});
   for (const uint8_t* r : WrittenOrder(Records(program.entries[kSeasons], kSeasons)))

@@ -8,7 +8,6 @@
 #include <QTimer>
 
 #include <atomic>
-#include <cstdlib>
 #include <stdexcept>
 #include <memory>
 #include <thread>
@@ -42,14 +41,14 @@ class TRecordingMainWindow : public TMainWindowService {
   void ClearReadStatus() override {}
   void SetChannelText(const QString&, bool) override {}
   void ShowPages(bool) override {}
-  QTabWidget* Pages() const override { return nullptr; }
+  bool ShowPage(const QString&) override { return false; }
   void SetDataButton(const QString&, const QString&) override {}
-  TLiveData& LiveData() override { std::abort(); }
   bool StopReading(bool) override { return false; }
   void ResumeReading(bool) override {}
   void ToggleReading() override {}
   bool ReadingWanted() const override { return false; }
   void ForgetReading() override {}
+  bool ReadFoundDevice(int32_t, int, const TSensorType&, bool) override { return false; }
   void BeginWork(const QString& activity, std::function<void()> stop) override {
     activities.push_back(activity);
     stops.push_back(std::move(stop));
@@ -58,7 +57,6 @@ class TRecordingMainWindow : public TMainWindowService {
   void EndWork() override { --depth; }
   bool Working() const override { return depth > 0; }
   void TriggerCommand(TCommand) override {}
-  void RepaintNow() override {}
 
   std::vector<QString> activities;
   std::vector<std::function<void()>> stops;

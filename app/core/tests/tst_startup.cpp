@@ -82,6 +82,25 @@ class StartupTest : public QObject {
     request.address = 0x0A;
     QVERIFY(registry.Open(QStringLiteral("ArchiveViewer"), request));
     QCOMPARE(address, 0x0A);
+    QCOMPARE(registry.Opening(QStringLiteral("ArchiveViewer"))->before, TBeforeOpen::Nothing);
+  }
+
+  // A command's row is found under its aliases too, and the names keep
+  // their order of registration (the order of placed menu items).
+  void commandRowsAndAliases() {
+    TWindowRegistry registry;
+    TCommandOpening row{TBeforeOpen::AskAddress, TReadingAround::Paused};
+    row.aliases = QStringList{QStringLiteral("SpeedCheck")};
+    int opened = 0;
+    registry.RegisterCommand(QStringLiteral("LineCheck"), [&](const TOpenRequest&) { return ++opened > 0; }, row);
+    registry.RegisterCommand(QStringLiteral("ArchiveViewer"), [](const TOpenRequest&) { return true; });
+    QVERIFY(registry.HasCommand(QStringLiteral("SpeedCheck")));
+    QCOMPARE(registry.Opening(QStringLiteral("SpeedCheck")), registry.Opening(QStringLiteral("LineCheck")));
+    QCOMPARE(registry.Opening(QStringLiteral("SpeedCheck"))->reading, TReadingAround::Paused);
+    QVERIFY(registry.Open(QStringLiteral("SpeedCheck")));
+    QCOMPARE(opened, 1);
+    QVERIFY(registry.Opening(QStringLiteral("Unknown")) == nullptr);
+    QCOMPARE(registry.CommandNames(), (QStringList{QStringLiteral("LineCheck"), QStringLiteral("ArchiveViewer")}));
   }
 
   void closingTheMainWindowEndsTheRun() {

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/littleendian.h"
 #include "formatters.h"
 #include "journaltexts.h"
 #include "plaintext.h"
@@ -19,8 +20,8 @@ TJournalContext JournalContextFor(const TSensorType& identity) {
 }
 
 TJournalRecord JournalRecordFromInfo(const uint8_t* record, const TMagazineInfoEx& info) {
-  const uint16_t count = static_cast<uint16_t>(info.raw[0] | info.raw[1] << 8);
-  const uint16_t capacity = static_cast<uint16_t>(info.raw[2] | info.raw[3] << 8);
+  const uint16_t count = LoadLe16(&info.raw[0]);
+  const uint16_t capacity = LoadLe16(&info.raw[2]);
   TJournalRecord r;
   r.data = record;
   r.size = info.raw[4];

@@ -81,7 +81,7 @@ class LivePagesTest : public QObject {
   }
 
   void pagesAreNamedAndInOrder() {
-    QTabWidget* pages = main_->Pages();
+    QTabWidget* pages = main_->PageControl();
     const char* names[] = {"TabSheetPhase", "TabSheetEnergy", "TabSheetFixData", "TabSheetTU", "TabSheetActSt",
                            "TabSheetStatus", "TabSheetNetC", "TS048", "Phase24TabSheet"};
     QCOMPARE(pages->count(), 9);
@@ -99,7 +99,7 @@ class LivePagesTest : public QObject {
     QVERIFY(data && data->isEnabled());
     QTest::mouseClick(data, Qt::LeftButton);
     QVERIFY(cycle_->IsRunning());
-    QVERIFY(main_->Pages()->isVisible());
+    QVERIFY(main_->PageControl()->isVisible());
     QCOMPARE(data->text(), Utf8(livetexts::kCaptionStop));
 
     // Device 1: 220 V, 2.5 A, P = 220 x 2.5 x 0.8 = 440 W per phase.
@@ -125,16 +125,16 @@ class LivePagesTest : public QObject {
     QCOMPARE(T("GrossPower"), FormatC("%4.2f", 3 * 220.0 * 2.5));
     QCOMPARE(T("PowerFactor"), FormatC("%4.2f", 0.8));
     // Variant 0x17 has no precise data.
-    QVERIFY(!main_->Pages()->isTabVisible(8));
+    QVERIFY(!main_->PageControl()->isTabVisible(8));
 
     // Device 2: 60 V, 2 A; its precise data page shows.
     QVERIFY(WaitShown(777));
     QCOMPARE(T("TokALabelV"), PhaseCurrentText(2000));
     QCOMPARE(T("NaprALabelV"), VoltageText(600));
-    QVERIFY(main_->Pages()->isTabVisible(8));
+    QVERIFY(main_->PageControl()->isTabVisible(8));
     QCOMPARE(T("L_AN2"), Utf8(livetexts::kPreviousTS));
     // The eight-channel indicator panel of variant 0x18, telesignals 1 and 3 on.
-    QVERIFY(main_->findChild<QWidget*>(QStringLiteral("BackPanel18"))->isVisibleTo(main_->Pages()->widget(3)));
+    QVERIFY(main_->findChild<QWidget*>(QStringLiteral("BackPanel18"))->isVisibleTo(main_->PageControl()->widget(3)));
     QCOMPARE(TMeasurementPages::LampOf(L("TC1")), kLampStateOn);
     QCOMPARE(TMeasurementPages::LampOf(L("TC2")), kLampOff);
     QCOMPARE(TMeasurementPages::LampOf(L("TC3")), kLampStateOn);
@@ -146,7 +146,7 @@ class LivePagesTest : public QObject {
 
     // The picture of the phases page for the documentation.
     QVERIFY(WaitShown(12345));
-    main_->Pages()->setCurrentIndex(0);
+    main_->PageControl()->setCurrentIndex(0);
     QVERIFY(main_->grab().save(QStringLiteral(MORVELL_TEST_ARTEFACTS "/live-phases.png")));
   }
 
@@ -174,11 +174,11 @@ class LivePagesTest : public QObject {
     QCOMPARE(T("LabelSN"), QStringLiteral("777"));
     // Its precise data are read once their page is the one shown.
     QVERIFY(!cycle_->Reader().PreciseWanted());
-    main_->Pages()->setCurrentIndex(8);
+    main_->PageControl()->setCurrentIndex(8);
     QVERIFY(cycle_->Reader().PreciseWanted());
     QVERIFY(QTest::qWaitFor([&] { return T("U10A") == FormatC("%4.5f", 60.0); }, 30000));
     QCOMPARE(T("I10B"), FormatC("%4.5f", 2.0));
-    main_->Pages()->setCurrentIndex(0);
+    main_->PageControl()->setCurrentIndex(0);
     QVERIFY(!cycle_->Reader().PreciseWanted());
     QCOMPARE(main_->LiveData().AddDevice(channel, 1), TAddResult::Added);
     QVERIFY(WaitShown(12345));
@@ -188,7 +188,7 @@ class LivePagesTest : public QObject {
     auto* data = main_->findChild<QToolButton*>(QStringLiteral("ButtonData"));
     QTest::mouseClick(data, Qt::LeftButton);
     QVERIFY(!cycle_->IsRunning());
-    QVERIFY(!main_->Pages()->isVisible());
+    QVERIFY(!main_->PageControl()->isVisible());
     QCOMPARE(data->text(), Utf8(livetexts::kCaptionData));
     QVERIFY(main_->StopReading(true) == false);
     // The button cleared the pages itself.

@@ -15,18 +15,21 @@
 #include "core/mainwindowservice.h"
 #include "core/utf8text.h"
 #include "core/widgetmessageservice.h"
+#include "devices/devicechoice.h"
 #include "main/fmmmain.h"
 #include "main/getdata.h"
 #include "main/mainwindows.h"
 #include "main/maintexts.h"
+#include "core/questiontexts.h"
 #include "devices/cataloguetexts.h"
-#include "main/questions.h"
+#include "core/questions.h"
 #include "mainwindowrig.h"
 #include "modalhelper.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QThread>
@@ -71,14 +74,30 @@ class MainWindowTest : public QObject {
                  "[transducer]\naddress = 0x23\nvariant = 0x06\npassword0 = 11\n");
     QVERIFY(rig_.Start([this](TWindowRegistry& registry) {
       TMainWindowRig::CoreAndMainWindows(registry);
-      for (const TCommand c : {TCommand::SensorConfig, TCommand::ClockCorrection, TCommand::Journals,
-                               TCommand::DeviceType, TCommand::SecondSyncBroadcast, TCommand::Build4710,
-                               TCommand::FindDevices})
-        registry.RegisterCommand(CommandName(c), [this](const TOpenRequest& r) {
+      // Windows of other folders, each with a row of the kind its owner registers.
+      using B = TBeforeOpen;
+      using R = TReadingAround;
+      TCommandOpening placed{B::AskAddress};
+      placed.place = TMenuPlace{Utf8(CommandRowOf(TCommand::DeviceType).menu), QString(), QStringLiteral("New window"),
+                                QStringLiteral("A window its folder placed")};
+      placed.aliases = QStringList{QStringLiteral("NewWindowAlias")};
+      placed.extra.insert(QStringLiteral("mode"), 7);
+      const std::pair<QString, TCommandOpening> rows[] = {
+          {CommandName(TCommand::SensorConfig), {B::Nothing, R::Keeps, false, AskDeviceStep(TCapability::SensorConfig)}},
+          {CommandName(TCommand::ClockCorrection),
+           {B::Nothing, R::PausedWhileAsking, false, AskDeviceStep(TCapability::ClockCorrection)}},
+          {CommandName(TCommand::Journals), {B::Nothing, R::PausedAfterAsking, false, AskDeviceStep(TCapability::Journals)}},
+          {CommandName(TCommand::DeviceType), {B::AskAddress}},
+          {CommandName(TCommand::SecondSyncBroadcast), {B::Broadcast}},
+          {CommandName(TCommand::Build4710), {B::Nothing, R::Paused}},
+          {CommandName(TCommand::FindDevices), {B::ForgetReading, R::Keeps, true}},
+          {QStringLiteral("NewWindow"), placed}};
+      for (const auto& [name, opening] : rows)
+        registry.RegisterCommand(name, [this](const TOpenRequest& r) {
           opened_.push_back(r);
           seen_.push_back({main_->LiveData().IsRunning(), main_->LiveData().DeviceCount()});
           return true;
-        });
+        }, opening);
     }));
     main_ = rig_.main;
     // The start, kept as a picture of the window.
@@ -156,7 +175,7 @@ class MainWindowTest : public QObject {
     }
     const auto shown = service_.Shown();
     QCOMPARE(shown.front().kind, TShownKind::AskText);
-    QCOMPARE(shown.front().caption, Utf8(maintexts::kAddressCaption));
+    QCOMPARE(shown.front().caption, Utf8(questiontexts::kAddressCaption));
   }
 
   void oneSensorReusesTheFirstAddress() {
@@ -203,8 +222,8 @@ class MainWindowTest : public QObject {
       QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("ButtonExecute")), Qt::LeftButton);
     });
     TTextQuestion q;
-    q.caption = Utf8(maintexts::kAddressCaption);
-    q.label = Utf8(maintexts::kAddressLabel);
+    q.caption = Utf8(questiontexts::kAddressCaption);
+    q.label = Utf8(questiontexts::kAddressLabel);
     q.initialText = QStringLiteral("1");
     q.inputKind = 1;
     const auto answer = dialog->Ask(q);
@@ -352,6 +371,25 @@ class MainWindowTest : public QObject {
     QCOMPARE(live->running, readingAfter);
     QVERIFY(service_.MessageTexts().isEmpty());
     main_->SetLiveData(nullptr);
+  }
+
+  // A window of a folder added later: its row places the item, which opens
+  // it after the row's steps with the row's extra fields; an alias opens the same.
+  void placedCommandAppearsInItsMenu() {
+    auto* item = main_->findChild<QAction*>(QStringLiteral("ItemNewWindow"));
+    QVERIFY(item != nullptr);
+    QCOMPARE(item->text(), QStringLiteral("New window"));
+    QCOMPARE(item->parent(), main_->findChild<QMenu*>(QStringLiteral("MenuMOp4710")));
+    FreshAddressState(false);
+    opened_.clear();
+    service_.Answer(QStringLiteral("23"));
+    item->trigger();
+    QCOMPARE(opened_.size(), size_t{1});
+    QCOMPARE(opened_.front().address, 0x23);
+    QCOMPARE(opened_.front().extra.value(QStringLiteral("mode")).toInt(), 7);
+    QVERIFY(Windows().HasCommand(QStringLiteral("NewWindowAlias")));
+    QVERIFY(Windows().Open(QStringLiteral("NewWindowAlias"), opened_.front()));
+    QCOMPARE(opened_.size(), size_t{2});
   }
 
   void addressOfASingleDevice() {

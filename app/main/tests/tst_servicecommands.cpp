@@ -13,7 +13,7 @@
 #include "core/commandtable.h"
 #include "core/utf8text.h"
 #include "main/fmmmain.h"
-#include "main/questions.h"
+#include "core/questions.h"
 #include "main/servicecommands.h"
 #include "main/servicetexts.h"
 #include "mainwindowrig.h"

@@ -12,7 +12,7 @@
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
 #include "devices/devicecatalogue.h"
-#include "main/questions.h"
+#include "core/questions.h"
 #include "modules/modulelamp.h"
 #include "modules/rules/statuslamps.h"
 

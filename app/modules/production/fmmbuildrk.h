@@ -34,7 +34,6 @@ class TfmBuildRK : public QDialog {
   bool Open();
 
   bool Armed() const { return armed_; }
-  int WorkingAddress() const { return workingAddress_; }
   TWorker& Worker() { return worker_; }
 
  protected:

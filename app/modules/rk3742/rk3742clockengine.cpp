@@ -1,6 +1,7 @@
 #include "modules/rk3742/rk3742clockengine.h"
 
 #include "config/clockrules.h"
+#include "core/littleendian.h"
 #include "core/settingkeys.h"
 #include "core/utf8text.h"
 #include "io4710.h"
@@ -22,12 +23,7 @@ constexpr double kPollMs = 1;
 
 bool SummerTime() { return settings::AllowWinterSummerTimestampCorrection.Read() != 0; }
 
-uint32_t Le32(const uint8_t* b) {
-  return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
-         static_cast<uint32_t>(b[3]) << 24;
-}
-
-TRk3742Stamp StampAt(const uint8_t* b) { return {Le32(b), b[4]}; }
+TRk3742Stamp StampAt(const uint8_t* b) { return {LoadLe32(b), b[4]}; }
 
 }  // namespace
 
@@ -102,8 +98,8 @@ TModuleOutcome TRk3742ClockEngine::ReadFixed(TRk3742Fixed& fixed) const {
   uint8_t answer[kFixedSize] = {};
   if (ipcCmdRun(channel_, address_, IO_RKCMD_3742_FIXED_DATA, nullptr, answer, kFixedSize, 0, 0) != 1)
     return outcome.Fail().Raise(Utf8(rk3742texts::kFixedFailed));
-  fixed.time = {Le32(answer), std::nullopt};
-  for (int i = 0; i < 4; ++i) fixed.counters[i] = Le32(answer + 4 + 4 * i);
+  fixed.time = {LoadLe32(answer), std::nullopt};
+  for (int i = 0; i < 4; ++i) fixed.counters[i] = LoadLe32(answer + 4 + 4 * i);
   fixed.inputs = answer[20];
   return outcome;
 }

@@ -7,7 +7,7 @@
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
 #include "io4710.h"
-#include "main/questions.h"
+#include "core/questions.h"
 #include "modules/modulecontrols.h"
 #include "modules/modulelamp.h"
 #include "modules/moduletexts.h"

@@ -6,7 +6,7 @@
 #include "core/messageservice.h"
 #include "core/textencoding.h"
 #include "core/utf8text.h"
-#include "main/questions.h"
+#include "core/questions.h"
 #include "modules/modulecontrols.h"
 #include "modules/modulelamp.h"
 #include "modules/moduleidentity.h"

@@ -6,7 +6,7 @@
 #include "core/messageservice.h"
 #include "core/settingkeys.h"
 #include "core/utf8text.h"
-#include "main/questions.h"
+#include "core/questions.h"
 #include "modules/modulelamp.h"
 #include "modules/rules/statuslamps.h"
 #include "rk3758texts.h"

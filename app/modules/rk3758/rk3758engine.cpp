@@ -1,6 +1,7 @@
 #include "modules/rk3758/rk3758engine.h"
 
 #include "core/fixedpause.h"
+#include "core/littleendian.h"
 #include "core/messages.h"
 #include "core/utf8text.h"
 #include "rk3758texts.h"
@@ -88,8 +89,7 @@ std::optional<const char*> TRk3758Engine::ChecksumFailure() const {
   uint8_t answer[kChecksumAnswer] = {};
   if (ipcCmdRun(channel_, address_, IO_RK_CMD_SET_ADDRESS, params, answer, kChecksumAnswer, 0, 0) != 1)
     return texts::kChecksumNoData;
-  const uint32_t read = static_cast<uint32_t>(answer[kChecksumAt]) | (answer[kChecksumAt + 1] << 8) |
-                        (answer[kChecksumAt + 2] << 16) | (static_cast<uint32_t>(answer[kChecksumAt + 3]) << 24);
+  const uint32_t read = LoadLe32(answer + kChecksumAt);
   if (read != LibraryFirmware(IO_FW_CHECKSUM_3758)) return texts::kChecksumWrong;
   return std::nullopt;
 }
@@ -97,7 +97,8 @@ std::optional<const char*> TRk3758Engine::ChecksumFailure() const {
 void TRk3758Engine::Calibrate(int16_t value, int software, uint32_t password) const {
   const bool guarded = software > kPasswordAbove;
   const auto word = static_cast<uint16_t>(value);
-  uint8_t params[9] = {static_cast<uint8_t>(word & 0xFF), static_cast<uint8_t>(word >> 8)};
+  uint8_t params[9] = {};
+  StoreLe16(params, word);
   ipcCmdRun(channel_, address_, IO_RKCMD_3758_CALIBRATE, params, nullptr, 0,
             guarded ? kPasswordPre : IO_PRE_WRITE_ENABLE, guarded ? password : 0);
 }
@@ -109,7 +110,7 @@ TModuleOutcome TRk3758Engine::ReadPwm(std::optional<uint16_t>& value) const {
   TModuleOutcome outcome;
   uint8_t answer[2] = {};
   if (rk3758GetSIM(channel_, address_, answer) != 1) return outcome.Fail().Error(TextNoAnswer(address_));
-  value = static_cast<uint16_t>(answer[0] | (answer[1] << 8));
+  value = LoadLe16(answer);
   return outcome;
 }
 

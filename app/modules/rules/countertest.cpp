@@ -1,5 +1,7 @@
 #include "countertest.h"
 
+#include "core/littleendian.h"
+
 namespace morvell::modules {
 
 std::string TestStateBits(uint16_t word) {
@@ -12,8 +14,7 @@ std::string TestStateBits(uint16_t word) {
 
 std::array<uint8_t, 9> TestStartParameters(uint16_t seconds, int energyKind) {
   std::array<uint8_t, 9> p{};
-  p[0] = static_cast<uint8_t>(seconds & 0xFF);
-  p[1] = static_cast<uint8_t>(seconds >> 8);
+  StoreLe16(&p[0], seconds);
   p[2] = static_cast<uint8_t>(energyKind);
   return p;
 }

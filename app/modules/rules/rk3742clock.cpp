@@ -1,5 +1,7 @@
 #include "rk3742clock.h"
 
+#include "core/littleendian.h"
+
 #include <algorithm>
 
 namespace morvell::modules {
@@ -22,8 +24,7 @@ int FractionMs(uint8_t fraction) { return fraction * 1000 / 256; }
 TRk3742JournalRecord Rk3742JournalRecord(const uint8_t* r) {
   TRk3742JournalRecord record;
   record.inputs = r[0];
-  record.seconds = static_cast<uint32_t>(r[1]) | static_cast<uint32_t>(r[2]) << 8 | static_cast<uint32_t>(r[3]) << 16 |
-                   static_cast<uint32_t>(r[4]) << 24;
+  record.seconds = LoadLe32(r + 1);
   record.fraction = r[5];
   return record;
 }

@@ -1,5 +1,7 @@
 #include "sensordisplay.h"
 
+#include "core/littleendian.h"
+
 #include <cstdio>
 
 namespace morvell::modules {
@@ -52,7 +54,7 @@ TCurrentRange OtherCurrentRange(TCurrentRange range) {
 
 TSensorDisplay ShowSensorData(TSensorMode mode, const std::array<uint8_t, 8>& answer, TCurrentRange range) {
   const int r = answer[0];
-  const double v = answer[1] | (answer[2] << 8);
+  const double v = LoadLe16(&answer[1]);
   const int s = answer[3];
   TSensorDisplay d;
   const auto stage = [s](bool zeroStage) -> std::string {

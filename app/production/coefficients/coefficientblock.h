@@ -4,6 +4,8 @@
 // the pulse count word and the pulse recalculation byte; little-endian.
 #pragma once
 
+#include "core/littleendian.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -21,12 +23,9 @@ inline constexpr size_t kPulseByteAt = 34;
 // The words of a phase group.
 enum TCoefficientWord { kCurrent1 = 0, kVoltage = 1, kPower1 = 2, kCurrent2 = 3, kPower2 = 4 };
 
-inline uint16_t BlockWord(const TCoefficientBlock& b, size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
+inline uint16_t BlockWord(const TCoefficientBlock& b, size_t at) { return LoadLe16(&b[at]); }
 // Stores the low 16 bits.
-inline void SetBlockWord(TCoefficientBlock& b, size_t at, uint32_t v) {
-  b[at] = static_cast<uint8_t>(v);
-  b[at + 1] = static_cast<uint8_t>(v >> 8);
-}
+inline void SetBlockWord(TCoefficientBlock& b, size_t at, uint32_t v) { StoreLe16(&b[at], v); }
 inline size_t GroupWordAt(int group, int word) {
   return static_cast<size_t>(group) * kCoefficientGroupSize + static_cast<size_t>(word) * 2;
 }

@@ -1,5 +1,7 @@
 #include "standrequest.h"
 
+#include "core/littleendian.h"
+
 #include <cstring>
 
 namespace morvell {
@@ -27,8 +29,7 @@ TStandBytes PackStandRequest(const TStandRequest& request) {
   }
   StoreDouble(b, 48, request.frequency);
   StoreDouble(b, 56, request.reserved);
-  b[64] = static_cast<uint8_t>(request.stop);
-  b[65] = static_cast<uint8_t>(request.stop >> 8);
+  StoreLe16(&b[64], request.stop);
   return b;
 }
 

@@ -35,7 +35,11 @@ uint32_t unsignedScaled(double v, int shift) {
   return static_cast<uint32_t>(scaled);
 }
 
-Bytes le16(uint32_t v) { return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)}; }
+Bytes le16(uint32_t v) {
+  Bytes b;
+  putU16(b, static_cast<uint16_t>(v));
+  return b;
+}
 
 void place(Bytes& frame, size_t at, const Bytes& field) { std::copy(field.begin(), field.end(), frame.begin() + static_cast<std::ptrdiff_t>(at)); }
 

@@ -23,7 +23,7 @@ std::vector<InstrumentRequest> InstrumentFrameCutter::feed(std::span<const uint8
   while (true) {
     while (pos < pending_.size() && pending_[pos] != kSync) ++pos;
     if (pending_.size() - pos < kHeader) break;
-    const size_t length = pending_[pos + 2] | size_t{pending_[pos + 3]} << 8;
+    const size_t length = getU16(&pending_[pos + 2]);
     if (length > kMaxRequestData) {
       ++rejected_;
       ++pos;
@@ -45,7 +45,8 @@ std::vector<InstrumentRequest> InstrumentFrameCutter::feed(std::span<const uint8
 }
 
 Bytes instrumentAnswer(uint8_t status, const Bytes& data) {
-  Bytes frame{kSync, status, static_cast<uint8_t>(data.size()), static_cast<uint8_t>(data.size() >> 8)};
+  Bytes frame{kSync, status};
+  putU16(frame, static_cast<uint16_t>(data.size()));
   frame.insert(frame.end(), data.begin(), data.end());
   const uint16_t crc = xmodemCrc(frame.data(), frame.size());
   frame.push_back(static_cast<uint8_t>(crc >> 8));

@@ -31,8 +31,7 @@ AnswerPieces buildAnswer(uint16_t address, const Bytes& data) {
   a.start = {0x05, 0x64};
   a.header.assign(kHeaderSize, 0);
   a.header[0] = static_cast<uint8_t>(data.size() + 4);
-  a.header[2] = static_cast<uint8_t>(address & 0xFF);
-  a.header[3] = static_cast<uint8_t>(address >> 8);
+  setU16(&a.header[2], address);
   const size_t first = std::min(data.size(), kHeaderData);
   std::copy_n(data.begin(), first, a.header.begin() + 4);
   resealPiece(a.header);

@@ -37,7 +37,6 @@ class PreCommandState {
   void reset() { *this = PreCommandState{}; }
 
   bool writeEnabled() const { return writeEnabled_; }
-  bool factoryUnlocked() const { return factoryUnlocked_; }
   std::optional<uint32_t> presented(int kind) const { return presented_.at(static_cast<size_t>(kind)); }
 
  private:

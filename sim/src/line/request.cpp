@@ -20,8 +20,7 @@ std::array<uint8_t, kRequestSize> encodeRequest(const Request& request) {
   std::array<uint8_t, kRequestSize> f{};
   f[0] = kStart1;
   f[1] = kStart2;
-  f[4] = static_cast<uint8_t>(request.address & 0xFF);
-  f[5] = static_cast<uint8_t>(request.address >> 8);
+  setU16(&f[4], request.address);
   f[6] = request.command;
   std::copy(request.params.begin(), request.params.end(), f.begin() + 7);
   io4710::putCrc(f.data() + 2, 14, f.data() + 16);

@@ -23,7 +23,10 @@ struct Request {
   std::array<uint8_t, kParamCount> params{};
 
   uint8_t u8(size_t offset) const { return params.at(offset); }
-  uint16_t u16(size_t offset) const { return static_cast<uint16_t>(params.at(offset) | (params.at(offset + 1) << 8)); }
+  uint16_t u16(size_t offset) const {
+    const uint8_t bytes[2] = {params.at(offset), params.at(offset + 1)};
+    return getU16(bytes);
+  }
   uint32_t u32(size_t offset) const {
     return static_cast<uint32_t>(u16(offset)) | (static_cast<uint32_t>(u16(offset + 2)) << 16);
   }

@@ -1,5 +1,7 @@
 #include "stand/stand_server.h"
 
+#include "line/bytes.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -88,7 +90,7 @@ void StandServer::serveClient(int fd) {
     if (have < request.size()) continue;
     have = 0;
     ++requests_;
-    lastStop_ = request[64] | request[65] << 8;
+    lastStop_ = getU16(&request[64]);
     if (!apply(request) || fault_ == StandServerFault::Silent) continue;
     StandRequest answer = request;
     if (fault_ == StandServerFault::ChangedDouble) answer[0] ^= 0x01;  // the last bit of phase A's current

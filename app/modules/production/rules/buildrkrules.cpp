@@ -1,6 +1,7 @@
 #include "buildrkrules.h"
 
 #include "buildrktexts.h"
+#include "core/littleendian.h"
 
 #include <cmath>
 
@@ -11,10 +12,6 @@ constexpr uint8_t kProductionMark = 0xA0;
 constexpr int kNewClockVersion = 246;
 constexpr double kOldDivisor = 3051, kOldZero = 32768, kNewScale = 491520, kNewBase = 1000000, kSeconds = 60;
 constexpr uint8_t kNoiseTime = 20;  // ms, the analysis time of an input
-
-void PutLe32(uint8_t* at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
-}
 
 std::optional<uint16_t> Word(double value) {
   if (!std::isfinite(value)) return std::nullopt;
@@ -66,10 +63,8 @@ std::optional<std::array<uint8_t, 9>> TypeWriteBlock(long long hardware, long lo
   std::array<uint8_t, 9> block{};
   block[0] = kProductionMark;
   block[1] = static_cast<uint8_t>(hardware);
-  block[2] = static_cast<uint8_t>(serial & 0xFF);
-  block[3] = static_cast<uint8_t>((serial >> 8) & 0xFF);
-  block[4] = static_cast<uint8_t>((serial >> 16) & 0xFF);
-  PutLe32(block.data() + 5, unlockWord);
+  StoreLe32(block.data() + 2, serial & 0xFFFFFF);  // three bytes: the next one follows
+  StoreLe32(block.data() + 5, unlockWord);
   return block;
 }
 
@@ -94,12 +89,10 @@ std::optional<TClockWords> ClockCorrectionWords(double active, double passive, i
 
 std::array<uint8_t, 9> ClockCorrectionBlock(const TClockWords& words, uint32_t unlockWord) {
   std::array<uint8_t, 9> block{};
-  block[0] = static_cast<uint8_t>(words.active & 0xFF);
-  block[1] = static_cast<uint8_t>(words.active >> 8);
-  block[2] = static_cast<uint8_t>(words.passive & 0xFF);
-  block[3] = static_cast<uint8_t>(words.passive >> 8);
+  StoreLe16(&block[0], words.active);
+  StoreLe16(&block[2], words.passive);
   block[4] = kProductionMark;
-  PutLe32(block.data() + 5, unlockWord);
+  StoreLe32(block.data() + 5, unlockWord);
   return block;
 }
 

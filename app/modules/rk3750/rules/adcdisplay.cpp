@@ -1,5 +1,6 @@
 #include "adcdisplay.h"
 
+#include "core/littleendian.h"
 #include "statuslamps.h"
 #include "rk3750texts.h"
 
@@ -74,8 +75,7 @@ TAdcAnswer AnswerOf(const std::array<uint8_t, 7>& b) {
   a.mode = b[0];
   a.status1 = b[1];
   a.status2 = b[2];
-  a.value = static_cast<int32_t>(static_cast<uint32_t>(b[3]) | (static_cast<uint32_t>(b[4]) << 8) |
-                                 (static_cast<uint32_t>(b[5]) << 16) | (static_cast<uint32_t>(b[6]) << 24));
+  a.value = static_cast<int32_t>(LoadLe32(&b[3]));
   return a;
 }
 

@@ -1,5 +1,6 @@
 #include "thermotable.h"
 
+#include "core/littleendian.h"
 #include "rk3750texts.h"
 
 #include <charconv>
@@ -65,8 +66,7 @@ std::optional<TCodeTable> CodesOf(const TMicrovolts& values) {
     const auto code = CodeOfMicrovolts(values[i]);
     if (!code) return std::nullopt;
     const auto bits = static_cast<uint16_t>(*code);
-    codes[2 * i] = static_cast<uint8_t>(bits & 0xFF);
-    codes[2 * i + 1] = static_cast<uint8_t>(bits >> 8);
+    StoreLe16(&codes[2 * i], bits);
   }
   return codes;
 }
@@ -74,7 +74,7 @@ std::optional<TCodeTable> CodesOf(const TMicrovolts& values) {
 TMicrovolts MicrovoltsOf(const TCodeTable& codes) {
   TMicrovolts values{};
   for (size_t i = 0; i < values.size(); ++i)
-    values[i] = MicrovoltsOfCode(static_cast<int16_t>(codes[2 * i] | (codes[2 * i + 1] << 8)));
+    values[i] = MicrovoltsOfCode(LoadLeS16(&codes[2 * i]));
   return values;
 }
 

@@ -1,5 +1,6 @@
 #include "temperaturelines.h"
 
+#include "core/littleendian.h"
 #include "rk3758texts.h"
 
 #include <cmath>
@@ -8,9 +9,7 @@
 namespace morvell::rk3758 {
 namespace {
 
-int16_t Le16(const std::vector<uint8_t>& b, size_t at) {
-  return static_cast<int16_t>(static_cast<uint16_t>(b[at] | (b[at + 1] << 8)));
-}
+int16_t Le16(const std::vector<uint8_t>& b, size_t at) { return LoadLeS16(&b[at]); }
 
 double Clamped(double typed, double outside) {
   if (!std::isfinite(typed) || typed > kLimit || typed < -kLimit) return outside;
@@ -77,13 +76,15 @@ std::optional<std::array<uint8_t, 9>> LimitsBlock(double upper, double lower, in
   if (sensor < 1 || sensor > 256) return std::nullopt;
   const auto word = [](double v) { return static_cast<uint16_t>(static_cast<int16_t>(std::trunc(v * 16))); };
   const uint16_t u = word(UpperLimit(upper)), l = word(LowerLimit(lower));
-  return std::array<uint8_t, 9>{static_cast<uint8_t>(u & 0xFF), static_cast<uint8_t>(u >> 8),
-                                static_cast<uint8_t>(l & 0xFF), static_cast<uint8_t>(l >> 8),
-                                static_cast<uint8_t>(sensor - 1), 0, 0, 0, 0};
+  std::array<uint8_t, 9> block{};
+  StoreLe16(&block[0], u);
+  StoreLe16(&block[2], l);
+  block[4] = static_cast<uint8_t>(sensor - 1);
+  return block;
 }
 
 TLimits LimitsOf(const std::array<uint8_t, 5>& a) {
-  const auto value = [&a](size_t at) { return static_cast<int16_t>(static_cast<uint16_t>(a[at] | (a[at + 1] << 8))); };
+  const auto value = [&a](size_t at) { return LoadLeS16(&a[at]); };
   return {value(0) * kSixteenth, value(2) * kSixteenth, a[4] + 1};
 }
 

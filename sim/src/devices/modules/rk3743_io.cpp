@@ -11,15 +11,6 @@ namespace {
 
 constexpr uint8_t kOutputBits = (1u << Rk3743Io::kOutputs) - 1, kInputBits = (1u << Rk3743Io::kInputs) - 1;
 
-uint32_t load32(const uint8_t* b) {
-  return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
-         static_cast<uint32_t>(b[3]) << 24;
-}
-
-void store32(uint8_t* b, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
 }  // namespace
 
 Rk3743Io::Rk3743Io(Clock::time_point now)
@@ -30,7 +21,7 @@ Rk3743Io::Rk3743Io(Clock::time_point now)
 
 std::optional<Rk3743Io::Clock::time_point> Rk3743Io::unpackLocal(std::span<const uint8_t> p) {
   if (p.size() < kTimeSize) return std::nullopt;
-  const unsigned msInMinute = p[0] | (p[1] << 8);
+  const unsigned msInMinute = getU16(p.data());
   std::tm tm{};
   tm.tm_sec = static_cast<int>(msInMinute / 1000);
   tm.tm_min = p[2] & 0x3F;
@@ -87,10 +78,10 @@ bool Rk3743Io::setClock(std::span<const uint8_t> packed, Clock::time_point now) 
   return true;
 }
 
-uint32_t Rk3743Io::mask(uint8_t kind) const { return kind < 2 ? load32(masks_.data() + 4 * kind) : 0; }
+uint32_t Rk3743Io::mask(uint8_t kind) const { return kind < 2 ? getU32(masks_.data() + 4 * kind) : 0; }
 
 void Rk3743Io::setMask(uint8_t kind, uint32_t mask) {
-  if (kind < 2) store32(masks_.data() + 4 * kind, mask);
+  if (kind < 2) setU32(masks_.data() + 4 * kind, mask);
 }
 
 std::optional<bool> Rk3743Io::configure(std::string_view key, std::string_view value, std::string& error) {

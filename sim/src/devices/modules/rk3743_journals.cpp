@@ -58,8 +58,7 @@ Bytes madeUp(const Shape& s, uint8_t size, uint16_t i, uint16_t count, Rk3743Jou
       put(r, 1, Rk3743Journals::packedTime(at));
       r[8] = static_cast<uint8_t>(i & 0x07);  // outputs 1..3
       r[9] = static_cast<uint8_t>(i & 0x3F);  // inputs 1..6
-      r[10] = static_cast<uint8_t>(100 + i);
-      r[11] = static_cast<uint8_t>((100 + i) >> 8);
+      setU16(&r[10], static_cast<uint16_t>(100 + i));
       break;
     case Rk3743Journals::kPowerOnOff:
       if (size < 15) break;
@@ -71,8 +70,7 @@ Bytes madeUp(const Shape& s, uint8_t size, uint16_t i, uint16_t count, Rk3743Jou
       put(r, 0, Rk3743Journals::packedTime(at));
       r[7] = static_cast<uint8_t>(1 + i % 6);
       const uint16_t bounce = static_cast<uint16_t>(10 * (1 + i % 5));
-      r[8] = static_cast<uint8_t>(bounce);
-      r[9] = static_cast<uint8_t>(bounce >> 8);
+      setU16(&r[8], bounce);
       break;
     }
     default:

@@ -11,7 +11,6 @@ namespace morvell::sim::speedrefusing {
 class SpeedRefusingTransducer : public transducer::Transducer {
  public:
   bool configure(std::string_view key, std::string_view value, std::string& error) override;
-  uint32_t refusedSpeed() const { return refused_; }
   std::string_view seedSection() const override { return "speed-refusing-transducer"; }
   std::vector<std::pair<std::string, std::string>> seedEntries() const override {
     auto out = Transducer::seedEntries();

@@ -68,8 +68,7 @@ void ArchiveStore::fitToVariant(uint8_t variant, uint8_t version, uint8_t tariff
         r[6] = static_cast<uint8_t>(i & 0x0F);
         r[7] = static_cast<uint8_t>(i >> 1);
         r[8] = static_cast<uint8_t>(100 + i);
-        r[10] = static_cast<uint8_t>(frequencyWord_);  // 50 Hz in the device's scale
-        r[11] = static_cast<uint8_t>(frequencyWord_ >> 8);
+        setU16(&r[10], frequencyWord_);  // 50 Hz in the device's scale
         closeWithChecksum(r);
         events.append(r.data());
       }

@@ -27,10 +27,6 @@ void put(Bytes& r, size_t at, const DeviceTime& t) {
   std::copy(t.begin(), t.end(), r.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
-void put32(Bytes& r, size_t at, uint32_t v) {
-  for (size_t i = 0; i < 4; ++i) r[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
 // Record `i` of `count` made up for a kind, the last one at `end`.
 // `frequency` is the device's own word for 50 Hz (its frequency scale).
 Bytes madeUp(uint8_t kind, uint8_t size, uint16_t i, uint16_t count, Clock::time_point end, uint16_t frequency) {
@@ -44,8 +40,7 @@ Bytes madeUp(uint8_t kind, uint8_t size, uint16_t i, uint16_t count, Clock::time
       r[10] = static_cast<uint8_t>(i & 0x0F);
       r[11] = static_cast<uint8_t>(i >> 1);
       r[12] = static_cast<uint8_t>(100 + i);
-      r[14] = static_cast<uint8_t>(frequency);  // 50 Hz in the device's scale
-      r[15] = static_cast<uint8_t>(frequency >> 8);
+      setU16(&r[14], frequency);  // 50 Hz in the device's scale
       return r;
     case 2:  // exceptional day: day, month, year - 2000, day type; spread over 2027
       if (size < 4) break;
@@ -79,7 +74,7 @@ Bytes madeUp(uint8_t kind, uint8_t size, uint16_t i, uint16_t count, Clock::time
       const auto day = std::chrono::sys_days(std::chrono::year(2000 + at[0]) / at[1] / at[2]) -
                        std::chrono::sys_days(std::chrono::year(2000) / 1 / 1);
       const auto stamp = static_cast<uint32_t>(day.count() * 86400 + at[3] * 3600 + at[4] * 60 + at[5]);
-      put32(r, 0, stamp);
+      setU32(&r[0], stamp);
       for (size_t v = 0; 4 + 3 * v + 3 < size; ++v) {
         const uint32_t value = (v == 0 ? 4000u : 600u) + (i * 53u) % 700u;  // energy of the slice, 0.1 Wh
         for (size_t b = 0; b < 3; ++b) r[4 + 3 * v + b] = static_cast<uint8_t>(value >> (8 * b));
@@ -131,7 +126,7 @@ Bytes madeUp(uint8_t kind, uint8_t size, uint16_t i, uint16_t count, Clock::time
       r[2] = kind == 9 ? t[2] : 1;
       r[3] = 1;
       const uint32_t base = 12000u * (i + 1u);
-      for (size_t v = 0; v < 4; ++v) put32(r, 4 + 4 * v, base / static_cast<uint32_t>(v + 1));
+      for (size_t v = 0; v < 4; ++v) setU32(&r[4 + 4 * v], base / static_cast<uint32_t>(v + 1));
       return r;
     }
     default:

@@ -90,8 +90,7 @@ CoefficientBlock CoefficientTruth::trueBlock(const CoefficientBlock& block, bool
   for (size_t p = 0; p < 3; ++p)
     for (size_t w = 0; w < kGroupWords; ++w) setGroupWord(out, p, w, roundedWord(phaseWord(block, p, w)));
   const uint16_t k = roundedWord(frequency(block, period));
-  out[kFrequencyGroupOffset] = static_cast<uint8_t>(k & 0xFF);
-  out[kFrequencyGroupOffset + 1] = static_cast<uint8_t>(k >> 8);
+  setU16(&out[kFrequencyGroupOffset], k);
   return out;
 }
 

@@ -5,16 +5,13 @@ namespace {
 
 size_t wordOffset(size_t phase, size_t word) { return phase * kGroupSize + word * 2; }
 
-void putWord(CoefficientBlock& block, size_t offset, uint16_t value) {
-  block[offset] = static_cast<uint8_t>(value & 0xFF);
-  block[offset + 1] = static_cast<uint8_t>(value >> 8);
-}
+void putWord(CoefficientBlock& block, size_t offset, uint16_t value) { setU16(&block[offset], value); }
 
 }  // namespace
 
 uint16_t groupWord(const CoefficientBlock& block, size_t phase, size_t word) {
   const size_t at = wordOffset(phase, word);
-  return static_cast<uint16_t>(block[at] | block[at + 1] << 8);
+  return getU16(&block[at]);
 }
 
 void setGroupWord(CoefficientBlock& block, size_t phase, size_t word, uint16_t value) {
@@ -22,7 +19,7 @@ void setGroupWord(CoefficientBlock& block, size_t phase, size_t word, uint16_t v
 }
 
 uint16_t frequencyCoefficient(const CoefficientBlock& block) {
-  return static_cast<uint16_t>(block[kFrequencyGroupOffset] | block[kFrequencyGroupOffset + 1] << 8);
+  return getU16(&block[kFrequencyGroupOffset]);
 }
 
 Bytes coefficientPart(const CoefficientBlock& block, uint8_t command) {

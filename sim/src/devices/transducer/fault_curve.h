@@ -52,7 +52,7 @@ class FaultCurves {
   Bytes settingsAnswer() const;
 
   int buffers() const { return settings_[0]; }
-  int afterFault() const { return settings_[1] | (settings_[2] << 8); }
+  int afterFault() const { return getU16(&settings_[1]); }
   // The sample of a buffer where its fault lies (its marker).
   int faultSample() const;
 

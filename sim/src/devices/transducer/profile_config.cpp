@@ -29,8 +29,7 @@ void putPackedTime(Bytes& r, size_t at, std::chrono::system_clock::time_point t)
   localtime_r(&s, &tm);
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count() % 1000;
   const auto inMinute = static_cast<uint16_t>(tm.tm_sec * 1000 + ms);
-  r[at] = static_cast<uint8_t>(inMinute);
-  r[at + 1] = static_cast<uint8_t>(inMinute >> 8);
+  setU16(&r[at], inMinute);
   r[at + 2] = static_cast<uint8_t>(tm.tm_min & 0x3F);
   r[at + 3] = static_cast<uint8_t>(tm.tm_hour & 0x1F);
   r[at + 4] = static_cast<uint8_t>((tm.tm_mday & 0x1F) | (tm.tm_wday & 0x07) << 5);

@@ -58,10 +58,8 @@ class Transducer : public Device {
   ArchiveStore& archives() { return archives_; }
   const std::array<uint8_t, 6>& season() const { return season_; }
   const std::array<uint8_t, 3>& powerSlices() const { return powerSlices_; }
-  uint8_t fixTimer() const { return fixTimer_; }
   const std::array<uint8_t, 2>& stopCurveMask() const { return stopCurveMask_; }
   FaultCurves& curves() { return curves_; }
-  std::array<uint8_t, 5>& sensorState() { return sensorState_; }
   const ProfileConfig& profileConfig() const { return profiles_; }
   // When telecontrol output i (0..3) goes off again; nothing while it is off
   // or on without a hold time (set by the seed).

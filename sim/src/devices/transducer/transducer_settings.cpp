@@ -163,8 +163,7 @@ bool Transducer::configure(std::string_view key, std::string_view value, std::st
   if (key == "curve_after_fault") {
     uint16_t records = 0;
     if (!setInt(value, 0xFFFF, records, error, key)) return false;
-    curves_.settings()[1] = static_cast<uint8_t>(records & 0xFF);
-    curves_.settings()[2] = static_cast<uint8_t>(records >> 8);
+    setU16(&curves_.settings()[1], records);
     return true;
   }
   if (key == "profile_config") {

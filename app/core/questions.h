@@ -1,4 +1,4 @@
-// The main window's questions: the device address (asked once and reused
+// The questions any window asks: the device address (asked once and reused
 // while "OneSensor" is on), new and old addresses, passwords, and the
 // numbers of the settings. They go through the message service's text
 // question, which the number dialog TGetData answers.

@@ -1,11 +1,11 @@
-#include "main/questions.h"
+#include "core/questions.h"
 
 #include "core/channelslots.h"
 #include "core/inputcheck.h"
 #include "core/messages.h"
 #include "core/messageservice.h"
 #include "core/utf8text.h"
-#include "main/maintexts.h"
+#include "core/questiontexts.h"
 
 #include <atomic>
 #include <limits>
@@ -45,7 +45,7 @@ std::optional<QString> Ask(const char* caption, const char* label, const QString
 
 // An address typed into the dialog, or nothing after the range message.
 std::optional<int> AskCheckedAddress(const char* caption) {
-  const auto text = Ask(caption, maintexts::kAddressLabel, HexAddress(LastAddress()), kInputHex);
+  const auto text = Ask(caption, questiontexts::kAddressLabel, HexAddress(LastAddress()), kInputHex);
   if (!text) return std::nullopt;
   const int address = ParseAddressText(*text);
   if (address < 0 || address > 0xFE) {
@@ -93,7 +93,7 @@ int ParseAddressText(const QString& text) {
 std::optional<int> AskDeviceAddress() {
   if (!RequireAnyChannel()) return std::nullopt;
   if (OneSensor() && AddressAsked()) return LastAddress();
-  const auto address = AskCheckedAddress(maintexts::kAddressCaption);
+  const auto address = AskCheckedAddress(questiontexts::kAddressCaption);
   if (!address) return std::nullopt;
   SetLastAddress(*address);
   SetAddressAsked(true);
@@ -102,31 +102,31 @@ std::optional<int> AskDeviceAddress() {
 
 std::optional<int> AskNewAddress() {
   if (!RequireAnyChannel()) return std::nullopt;
-  const auto address = AskCheckedAddress(maintexts::kNewAddressCaption);
+  const auto address = AskCheckedAddress(questiontexts::kNewAddressCaption);
   if (address) SetLastAddress(*address);
   return address;
 }
 
 std::optional<std::pair<int, int>> AskOldAndNewAddress() {
   if (!RequireAnyChannel()) return std::nullopt;
-  const auto oldAddress = AskCheckedAddress(maintexts::kOldAddressCaption);
+  const auto oldAddress = AskCheckedAddress(questiontexts::kOldAddressCaption);
   if (!oldAddress) return std::nullopt;
-  const auto newAddress = AskCheckedAddress(maintexts::kNewAddressCaption);
+  const auto newAddress = AskCheckedAddress(questiontexts::kNewAddressCaption);
   if (!newAddress) return std::nullopt;
   SetLastAddress(*newAddress);
   return std::make_pair(*oldAddress, *newAddress);
 }
 
 std::optional<uint32_t> AskPassword() {
-  return AskNumber(maintexts::kPasswordCaption, maintexts::kPasswordLabel, Utf8(maintexts::kPasswordInitial), true);
+  return AskNumber(questiontexts::kPasswordCaption, questiontexts::kPasswordLabel, Utf8(questiontexts::kPasswordInitial), true);
 }
 
 std::optional<std::pair<uint32_t, uint32_t>> AskOldAndNewPassword() {
-  const auto oldPassword = AskNumber(maintexts::kOldPasswordCaption, maintexts::kPasswordLabel,
-                                     Utf8(maintexts::kPasswordInitial), true);
+  const auto oldPassword = AskNumber(questiontexts::kOldPasswordCaption, questiontexts::kPasswordLabel,
+                                     Utf8(questiontexts::kPasswordInitial), true);
   if (!oldPassword) return std::nullopt;
-  const auto newPassword = AskNumber(maintexts::kNewPasswordCaption, maintexts::kPasswordLabel,
-                                     Utf8(maintexts::kPasswordInitial), true);
+  const auto newPassword = AskNumber(questiontexts::kNewPasswordCaption, questiontexts::kPasswordLabel,
+                                     Utf8(questiontexts::kPasswordInitial), true);
   if (!newPassword) return std::nullopt;
   return std::make_pair(*oldPassword, *newPassword);
 }
@@ -145,7 +145,7 @@ std::optional<int32_t> AskSettingNumber(const char* caption, const char* label, 
 std::optional<uint32_t> AskDataMask() {
   const QString initial =
       QStringLiteral("%1").arg(static_cast<uint32_t>(settings::ReadDataMask.Read()), 5, 16, QLatin1Char('0')).toUpper();
-  const auto text = Ask(maintexts::kMaskCaption, maintexts::kMaskLabel, initial, kInputHex);
+  const auto text = Ask(questiontexts::kMaskCaption, questiontexts::kMaskLabel, initial, kInputHex);
   if (!text) return std::nullopt;
   uint32_t value = 0;
   if (!ParseHexInput(*text, value)) value = 255;
