@@ -1,9 +1,8 @@
 #include "core/librarysetup.h"
 
-#include <QCoreApplication>
-#include <QDir>
 
 #include "core/platformsettings.h"
+#include "core/statefolder.h"
 #include "io4710.h"
 
 namespace morvell {
@@ -25,7 +24,7 @@ const std::vector<TFirmwareKey>& FirmwareKeys() {
 
 }  // namespace settings
 
-QString TraceFilePath() { return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("io4710.log")); }
+QString TraceFilePath() { return StateFilePath(QStringLiteral("io4710.log")); }
 
 void ApplyPortMap() {
   QByteArray map = settings::ComPortMap.Read().toUtf8();
