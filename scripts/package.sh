@@ -9,23 +9,31 @@
 # installs them into a scratch root and removes them again).
 # Usage: scripts/package.sh [build dir]   (default: build-package)
 # The packages are left in the build dir: <name>_<version>_<arch>.deb
+#
+# Compiled as Debian compiles (build type None, dpkg-buildflags: -O2 -g,
+# fortify, stack protector; linked with relro and now). With
+# MORVELL_PACKAGE_BUILDFLAGS=0 it compiles as a plain Release build instead
+# (the linker's hardening stays): much faster when ccache holds a Release
+# build of the same sources, for trying the packaging itself.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-package}
 jobs=${MORVELL_JOBS:-2}
 
-# Debian's compiler and linker flags (fortify, stack protector, relro, now).
-cflags="" cxxflags="" ldflags=""
+buildtype=None cflags="" cxxflags="" ldflags="-Wl,-z,relro -Wl,-z,now"
 if command -v dpkg-buildflags >/dev/null 2>&1; then
-  cflags=$(dpkg-buildflags --get CFLAGS) cxxflags=$(dpkg-buildflags --get CXXFLAGS)
-  cppflags=$(dpkg-buildflags --get CPPFLAGS) ldflags=$(dpkg-buildflags --get LDFLAGS)
-  cflags="$cppflags $cflags" cxxflags="$cppflags $cxxflags"
+  ldflags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)
+  if [ "${MORVELL_PACKAGE_BUILDFLAGS:-1}" != 0 ]; then
+    cppflags=$(dpkg-buildflags --get CPPFLAGS)
+    cflags="$cppflags $(dpkg-buildflags --get CFLAGS)" cxxflags="$cppflags $(dpkg-buildflags --get CXXFLAGS)"
+  fi
 fi
+[ "${MORVELL_PACKAGE_BUILDFLAGS:-1}" = 0 ] && buildtype=Release
 
 launcher=""
 command -v ccache >/dev/null 2>&1 && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
 # shellcheck disable=SC2086
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=$buildtype -DCMAKE_INSTALL_PREFIX=/usr \
   -DMORVELL_SANITIZE=OFF -DMORVELL_BUILD_TESTS=OFF -DMORVELL_BUILD_BENCH=OFF -DMORVELL_BUILD_PDF=ON \
   -DCMAKE_C_FLAGS="$cflags" -DCMAKE_CXX_FLAGS="$cxxflags" \
   -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" $launcher
