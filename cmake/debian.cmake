@@ -21,13 +21,16 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 if(MORVELL_WEB_ADDRESS)
   set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${MORVELL_WEB_ADDRESS}")
 endif()
-# The library's shlibs file and its ldconfig trigger.
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 set(_morvell_same_library "libio4710-1 (= ${PROJECT_VERSION})")
 
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME libio4710-1)
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libs)
+# Its shlibs file and the ldconfig trigger, as Debian wants them. (CPack also
+# writes maintainer scripts that call ldconfig for a library in /usr/lib:
+# scripts/package.sh takes them out again.)
+configure_file(${MORVELL_PACKAGING_DIR}/libio4710-1/shlibs.in ${MORVELL_GENERATED_DIR}/libio4710-1/shlibs @ONLY)
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA ${MORVELL_GENERATED_DIR}/libio4710-1/shlibs
+    ${MORVELL_PACKAGING_DIR}/libio4710-1/triggers)
 set(CPACK_COMPONENT_LIBRARY_DESCRIPTION "device link to measuring transducers and I/O modules
 The io4710 library talks to three-phase measuring transducers and RK37xx I/O
 modules on RS-232/RS-485 lines and over the network line service: channels,

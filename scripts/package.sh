@@ -42,6 +42,17 @@ cmake --build "$build" -j "$jobs" --target io4710 morvell-cli morvell-sim morvel
   morvell_compressed_docs
 rm -f "$build"/*.deb
 (cd "$build" && cpack -G DEB)
+# CPack gives a library in /usr/lib maintainer scripts that call ldconfig;
+# Debian runs ldconfig through the package's trigger instead
+# (packaging/libio4710-1/triggers), so the library package is made again
+# without them.
+for deb in "$build"/libio4710-1_*.deb; do
+  unpacked=$(mktemp -d)
+  dpkg-deb -R "$deb" "$unpacked/p"
+  rm -f "$unpacked/p/DEBIAN/postinst" "$unpacked/p/DEBIAN/postrm"
+  dpkg-deb --root-owner-group --build "$unpacked/p" "$deb" >/dev/null
+  rm -rf "$unpacked"
+done
 ls -1 "$build"/*.deb
 if command -v lintian >/dev/null 2>&1; then
   lintian --info "$build"/*.deb
