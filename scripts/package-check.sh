@@ -89,7 +89,10 @@ $dpkg --purge $packages >"$work/purge.log" 2>&1 || { cat "$work/purge.log"; fail
 listing >"$work/after"
 # The line service's system user (systemd-sysusers) stays after a purge, as
 # Debian keeps every package's system users: its account files are allowed.
-left=$(comm -13 "$work/before" "$work/after" | grep -vE '^\./etc(/(passwd|group|shadow|gshadow)-?)?$' || true)
+accounts='^\./etc(/(passwd|group|shadow|gshadow)-?)?$'
+kept=$(comm -13 "$work/before" "$work/after" | grep -E "$accounts" | tr '\n' ' ' || true)
+[ -z "$kept" ] || echo "kept, as Debian keeps system users: the line service's account ($kept)"
+left=$(comm -13 "$work/before" "$work/after" | grep -vE "$accounts" || true)
 [ -z "$left" ] || { echo "$left"; fail "files left after purging"; }
 [ -z "$(dpkg --root="$root" -l 2>/dev/null | awk '/^[a-z][a-z] / {print $2}')" ] || fail "packages still known to dpkg"
 echo "installed, ran from PATH and purged without leftovers: $packages"
