@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "morvellversion.h"
+
 namespace morvell {
 
 namespace {
@@ -15,7 +17,7 @@ void SetProductionMode(bool on) { productionMode.store(on, std::memory_order_rel
 int32_t StartupStage() { return startupStage.load(std::memory_order_relaxed); }
 void SetStartupStage(int32_t stage) { startupStage.store(stage, std::memory_order_relaxed); }
 
-QString ProgramFileVersion() { return QStringLiteral(MORVELL_VERSION); }
+QString ProgramFileVersion() { return QString::fromLatin1(kMorvellVersion); }
 
 bool IsProductionSwitch(const QStringList& arguments) {
   return arguments.size() > 1 && arguments.at(1) == QStringLiteral("REJLIJCWA");

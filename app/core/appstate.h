@@ -18,7 +18,7 @@ void SetProductionMode(bool on);
 int32_t StartupStage();
 void SetStartupStage(int32_t stage);
 
-// The program's file version ("1.0.0.0").
+// The program's version, the one of every Morvell program and package ("1.1.0").
 QString ProgramFileVersion();
 
 // True when the first argument after the program name is the production

@@ -34,6 +34,8 @@ inline constexpr const char kDllConfigCaption[] = "Параметры IO";
 inline constexpr const char kIoDelayLabel[] = "Задержка IO (ms)";
 inline constexpr const char kEnableLogLabel[] = "Вести  лог  пакетов";
 inline constexpr const char kEnableLogHint[] = "Файл io4710.log  содержит лог обмена.";
+// Where the packet log and the program's other logs lie (the state folder).
+inline constexpr const char kStateFolderLabel[] = "Папка журналов: ";
 inline constexpr const char kBuildTypeLabel[] = "Тип подстройки";
 inline constexpr const char kBuildTypeNominal[] = "Номинальные знач.";
 inline constexpr const char kBuildTypeMars[] = "МарсЭнерго(115200)";

@@ -3,6 +3,7 @@
 #include "core/applogline.h"
 #include "core/appstate.h"
 #include "core/messageservice.h"
+#include "core/statefolder.h"
 
 namespace morvell {
 
@@ -11,7 +12,7 @@ void ReportFatalException(std::exception_ptr exception) {
     std::rethrow_exception(exception);
   } catch (const std::exception& e) {
     // The line is lost when the log cannot be opened; the message is shown anyway.
-    AppendLogLine(QString::number(StartupStage()), QString::fromLatin1(kCrashLogName), kCrashLogLimit);
+    AppendLogLine(QString::number(StartupStage()), StateFilePath(QString::fromLatin1(kCrashLogName)), kCrashLogLimit);
     Messages().ShowException(QString::fromLocal8Bit(e.what()));
   } catch (...) {
     Messages().ShowException(QString());

@@ -1,5 +1,5 @@
-// The crash log: a fatal exception is recorded in "Err.log" in the current
-// directory with the start-up stage, then shown.
+// The crash log: a fatal exception is recorded in "Err.log" in the user's
+// state folder (statefolder.h) with the start-up stage, then shown.
 #pragma once
 
 #include <exception>

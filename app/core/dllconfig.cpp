@@ -5,6 +5,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateTimeEdit>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include "core/messageservice.h"
 #include "core/placement.h"
 #include "core/settingkeys.h"
+#include "core/statefolder.h"
 #include "core/utf8text.h"
 #include "io4710.h"
 
@@ -47,6 +49,10 @@ TfmmDllConfig::TfmmDllConfig(QWidget* parent, std::function<std::optional<int>()
   enableLog_->setObjectName(QStringLiteral("EnableLogCheckBox"));
   enableLog_->setToolTip(Utf8(texts::kEnableLogHint));
   grid->addWidget(enableLog_, row++, 0, 1, 2);
+  auto* stateFolder = new QLabel(Utf8(texts::kStateFolderLabel) + QDir::toNativeSeparators(StateFolder()), this);
+  stateFolder->setObjectName(QStringLiteral("StateFolderLabel"));
+  stateFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  grid->addWidget(stateFolder, row++, 0, 1, 2);
 
   auto* buildBox = new QGroupBox(Utf8(texts::kBuildTypeLabel), this);
   buildBox->setObjectName(QStringLiteral("BuldTypeRadioBox"));

@@ -1,9 +1,8 @@
 #include "core/librarysetup.h"
 
-#include <QCoreApplication>
-#include <QDir>
 
 #include "core/platformsettings.h"
+#include "core/statefolder.h"
 #include "io4710.h"
 #include "io4710/packet_log.h"
 
@@ -31,7 +30,7 @@ int32_t LibraryTraceValue(bool on) {
   return settings::PacketLogStamps.Read() != 0 ? 1 | IO_TRACE_STAMPS : 1;
 }
 
-QString TraceFilePath() { return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("io4710.log")); }
+QString TraceFilePath() { return StateFilePath(QStringLiteral("io4710.log")); }
 
 void ApplyPortMap() {
   QByteArray map = settings::ComPortMap.Read().toUtf8();

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/messageservice.h"
 #include "core/settingkeys.h"
+#include "core/statefolder.h"
 #include "core/mainwindowservice.h"
 #include "core/utf8text.h"
 #include "live/livetexts.h"
@@ -14,7 +15,9 @@
 
 namespace morvell {
 TLiveCycle::TLiveCycle(TMainWindowService& main, QTabWidget* pages)
-    : main_(&main), pages_(std::make_unique<TMeasurementPages>(pages)), tutc_(QString::fromUtf8(livetexts::kTutcFile)) {
+    : main_(&main),
+      pages_(std::make_unique<TMeasurementPages>(pages)),
+      tutc_(StateFilePath(QString::fromUtf8(livetexts::kTutcFile))) {
   qRegisterMetaType<morvell::TReadResult>("morvell::TReadResult");
   connect(this, &TLiveCycle::ResultReady, this, &TLiveCycle::OnResult, Qt::QueuedConnection);
   connect(this, &TLiveCycle::StatusReady, this, &TLiveCycle::OnStatus, Qt::QueuedConnection);

@@ -9,11 +9,8 @@ namespace morvell {
 QStringList ManualPlaces() {
   QStringList places;
   if (QCoreApplication::instance() != nullptr) {
-    places << QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/doc/morvell/manual"));
+    places << QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/morvell/manual"));
   }
-#ifdef MORVELL_SOURCE_MANUAL
-  places << QStringLiteral(MORVELL_SOURCE_MANUAL);
-#endif
   return places;
 }
 

@@ -1,5 +1,6 @@
-// Where the program looks for its manual: installed beside the program
-// (share/doc/morvell/manual), then the source tree it was built from.
+// Where the program looks for its manual: share/morvell/manual beside the
+// program (/usr/share/morvell/manual when installed; the build tree has a
+// link of that name to the sources' docs/manual).
 #pragma once
 
 #include <QString>

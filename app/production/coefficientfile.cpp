@@ -1,20 +1,14 @@
 #include "production/coefficientfile.h"
 
-#include <QDir>
 #include <QFile>
 
+#include "core/statefolder.h"
 #include "core/utf8text.h"
 #include "production/coefficients/coefficienttexts.h"
 
 namespace morvell {
 
-QString DefaultCoefficientFile() {
-  QString state = qEnvironmentVariable("XDG_STATE_HOME");
-  if (state.isEmpty()) state = QDir::homePath() + QStringLiteral("/.local/state");
-  const QString folder = state + QStringLiteral("/morvell");
-  QDir().mkpath(folder);
-  return folder + QLatin1Char('/') + Utf8(coefficienttexts::kFileName);
-}
+QString DefaultCoefficientFile() { return StateFilePath(Utf8(coefficienttexts::kFileName)); }
 
 int ReadCoefficientFile(const QString& path, TCoefficientBlock& buffer) {
   QFile file(path);

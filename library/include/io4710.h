@@ -2,7 +2,9 @@
  * device identity, measurement decoding, time conversions, transducer
  * operations, archives and tariffs.
  * Every function returns 1 on success and 0 on failure unless its comment
- * says otherwise. */
+ * says otherwise.
+ * The headers compile as C99 and as C++11 or newer; the constexpr command
+ * table of io4710/command_table.h (namespace io4710::commands) needs C++17. */
 #ifndef IO4710_H
 #define IO4710_H
 

@@ -15,9 +15,11 @@
 #include "control/control_server.h"
 #include "stand/stand_server.h"
 #include "link_names.h"
+#include "morvellversion.h"
 #include "line/values.h"
 #include "seed/seed.h"
 #include "seed/seed_file.h"
+#include "seed/seed_lookup.h"
 #include "simulator.h"
 
 namespace {
@@ -26,7 +28,8 @@ constexpr const char* kUsage =
     "usage: morvell-sim [--seed FILE] [--port-map FILE] [--link DIR] [--wire-time on|off] [--control SOCKET] [--stand-server NAME] [--verbose]\n"
     "       morvell-sim --send SOCKET COMMAND...\n"
     "\n"
-    "  --seed FILE        lines, devices and faults (default: one transducer at address 1 on line 1)\n"
+    "  --seed FILE        lines, devices and faults (default: one transducer at address 1 on line 1);\n"
+    "                     a bare name not in the working directory is one of the installed seeds\n"
     "  --port-map FILE    also write the port map (\"1=/dev/pts/N\" lines) to FILE\n"
     "  --link DIR         make DIR/COM1, DIR/COM2... links to the lines (stable names across runs)\n"
     "  --wire-time on|off pace bytes at the line speed (default: as the seed says, else off)\n"
@@ -75,13 +78,13 @@ int main(int argc, char** argv) {
       return argv[++i];
     };
     if (a == "--send") return sendCommand(argc, argv, i + 1);
-    if (a == "--seed") o.seed = value();
+    if (a == "--seed") o.seed = morvell::sim::resolveSeedPath(value(), morvell::sim::installedSeedDir());
     else if (a == "--port-map") o.portMapFile = value();
     else if (a == "--control") o.control = value();
     else if (a == "--stand-server") o.standServer = value();
     else if (a == "--link") o.linkDir = value();
     else if (a == "--version") {
-      std::cout << "morvell-sim " << MORVELL_SIM_VERSION << "\n";
+      std::cout << "morvell-sim " << morvell::kMorvellVersion << "\n";
       return 0;
     }
     else if (a == "--verbose") o.verbose = true;

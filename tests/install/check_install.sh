@@ -25,8 +25,25 @@ done
 "$prefix/bin/morvell-cli" --help >"$scratch/cli-help.txt" 2>&1 || fail "morvell-cli --help"
 "$prefix/bin/morvell-sim" --help >"$scratch/sim-help.txt" 2>&1 || fail "morvell-sim --help"
 [ -f "$prefix/share/morvell-sim/seeds/demo.seed" ] || fail "seeds not installed"
-[ -f "$prefix/share/doc/morvell/manual/README.md" ] || fail "manual not installed"
-[ -f "$prefix/share/man/man1/morvell-cli.1" ] || fail "man page not installed"
+# The installed simulator finds its seed by name from any folder.
+(cd "$scratch" && exec "$prefix/bin/morvell-sim" --seed demo.seed --port-map "$scratch/ports" >"$scratch/sim.log" 2>&1) &
+sim=$!
+for _ in $(seq 50); do [ -s "$scratch/ports" ] && break; sleep 0.1; done
+kill $sim 2>/dev/null || true
+wait $sim 2>/dev/null || true
+[ -s "$scratch/ports" ] || { cat "$scratch/sim.log"; fail "morvell-sim --seed demo.seed did not find the installed seed"; }
+[ -f "$prefix/share/morvell/manual/README.md" ] || fail "manual not installed"
+for page in man1/morvell-cli.1 man1/morvell-sim.1 man8/morvell-lined.8; do
+  [ -f "$prefix/share/man/$page.gz" ] || fail "man page $page not installed"
+done
+# Every package carries its copyright and changelog.
+for package in libio4710-1 libio4710-dev morvell morvell-sim; do
+  [ -f "$prefix/share/doc/$package/copyright" ] && [ -f "$prefix/share/doc/$package/changelog.gz" ] ||
+    fail "copyright or changelog of $package not installed"
+done
+# The library by its versioned name, the development link beside it.
+[ "$(readlink "$(dirname "$(find "$prefix" -name libio4710.so | head -n 1)")/libio4710.so")" = libio4710.so.1 ] ||
+  fail "libio4710.so does not point to libio4710.so.1"
 # The line service checks its example configuration; its unit names the installed program.
 "$prefix/bin/morvell-lined" --check --config "$prefix/share/doc/morvell/lined.conf.example" >/dev/null 2>&1 ||
   fail "morvell-lined --check on the example configuration"
@@ -38,6 +55,7 @@ grep -q "^ExecStart=.*/bin/morvell-lined " "$prefix/lib/systemd/system/morvell-l
 if [ -x "$prefix/bin/morvell" ]; then
   [ -f "$prefix/share/applications/morvell.desktop" ] || fail "desktop entry not installed"
   [ -f "$prefix/share/icons/hicolor/scalable/apps/morvell.svg" ] || fail "icon not installed"
+  [ -f "$prefix/share/man/man1/morvell.1.gz" ] || fail "man page morvell.1 not installed"
   home=$scratch/home
   mkdir -p "$home"
   set +e
@@ -57,5 +75,13 @@ case $cflags in *"$prefix"*|*"$scratch"*) ;; *) fail "cflags '$cflags' do not po
 printf '#include <io4710.h>\nint main() { return 0; }\n' >"$scratch/user.cpp"
 # shellcheck disable=SC2086
 "$cxx" $cflags "$scratch/user.cpp" -o "$scratch/user" $libs || fail "a program does not build against io4710"
+# The headers' minimum: C++11 (and C99 for the C interface alone).
+# shellcheck disable=SC2086
+"$cxx" -std=c++11 -Wall -Werror $cflags -c "$scratch/user.cpp" -o "$scratch/user11.o" ||
+  fail "io4710.h does not compile as C++11"
+cp "$scratch/user.cpp" "$scratch/user.c"
+# shellcheck disable=SC2086
+"$cxx" -x c -std=c99 -Wall -Werror $cflags -c "$scratch/user.c" -o "$scratch/user99.o" ||
+  fail "io4710.h does not compile as C99"
 [ -f "$(dirname "$PKG_CONFIG_PATH")/cmake/io4710/io4710Config.cmake" ] || fail "CMake package not installed"
 echo "installed tree is good: $prefix"

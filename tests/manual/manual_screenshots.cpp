@@ -167,6 +167,34 @@ void PictureAndClose(const QString& objectName, const QString& picture, int dela
   });
 }
 
+// Opens a window with `open` and pictures it `delayMs` after it shows (modal
+// or not: it is looked for among the top-level windows by its objectName),
+// then closes it.
+void PictureWindow(const QString& objectName, const QString& picture, const std::function<void()>& open,
+                   int delayMs = 1500) {
+  bool done = false;
+  QPointer<QWidget> found;
+  QElapsedTimer since;
+  QTimer poll;
+  poll.setInterval(50);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (done) return;
+    if (!found) {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == objectName && w->isVisible()) found = w;
+      if (found) since.start();
+      return;
+    }
+    if (since.elapsed() < delayMs) return;
+    done = true;
+    Save(found.data(), picture);
+    Reject(found.data());
+  });
+  poll.start();
+  open();
+  WaitFor([&] { return done; }, QStringLiteral("window ") + objectName);
+}
+
 class TScreenshots {
  public:
   explicit TScreenshots(TfmMain* main) : main_(main) {}
@@ -181,6 +209,11 @@ class TScreenshots {
     ToolWindows();
     Search();
     LineTests();
+    DeviceSettings();
+    JournalsAndCurves();
+    Modules();
+    Production();
+    UnavailableItems();
     End();
   }
 
@@ -372,6 +405,53 @@ class TScreenshots {
     Settle();
     Save(ping, QStringLiteral("ping"));
     ping->close();
+  }
+
+  // A window of a command that asks the device address first.
+  void DeviceWindow(TCommand command, const QString& address, const char* objectName, const QString& picture,
+                    int delayMs = 1500) {
+    PictureWindow(QLatin1String(objectName), picture, [&] {
+      AnswerNumber(address);
+      Trigger(Item(command), CommandName(command) + QLatin1Char(' ') + address);
+    }, delayMs);
+  }
+
+  void DeviceSettings() {
+    DeviceWindow(TCommand::SensorConfig, QStringLiteral("1"), "fmSensorConfig", QStringLiteral("sensor-config"));
+    DeviceWindow(TCommand::ButtonTU, QStringLiteral("1"), "fmSetTU", QStringLiteral("telecontrol"));
+    DeviceWindow(TCommand::ButtonSetpoints, QStringLiteral("1"), "fmUstavki", QStringLiteral("setpoints"));
+  }
+
+  void JournalsAndCurves() {
+    DeviceWindow(TCommand::Journals, QStringLiteral("1"), "TfmMagView", QStringLiteral("journals"));
+    DeviceWindow(TCommand::CurveView, QStringLiteral("1"), "fmCurve", QStringLiteral("curve-window"));
+    DeviceWindow(TCommand::AveragedData, QStringLiteral("1"), "fmDataLog", QStringLiteral("averaged-data"));
+  }
+
+  // One module of each kind the demonstration line has, at 10 (Hex) and up.
+  void Modules() {
+    DeviceWindow(TCommand::RK3741, QStringLiteral("10"), "fmRK3741", QStringLiteral("module-rk3741"));
+    DeviceWindow(TCommand::RK3742, QStringLiteral("11"), "fmRK3742", QStringLiteral("module-rk3742"));
+    DeviceWindow(TCommand::RK3747, QStringLiteral("12"), "fmRK3747", QStringLiteral("module-rk3747"));
+    DeviceWindow(TCommand::RK3750, QStringLiteral("13"), "fmRK3750", QStringLiteral("module-rk3750"));
+    DeviceWindow(TCommand::RK3751, QStringLiteral("14"), "fmRK3751", QStringLiteral("module-rk3751"));
+  }
+
+  void Production() {
+    DeviceWindow(TCommand::Coefficients, QStringLiteral("1"), "fmK", QStringLiteral("coefficients"));
+    DeviceWindow(TCommand::CalibrateRTC, QStringLiteral("1"), "fmCalibratorRTC", QStringLiteral("calibrate-rtc"));
+  }
+
+  // The main window's items that open nothing in this build: chapter 3 marks
+  // them "в этой версии недоступно".
+  void UnavailableItems() {
+    main_->RefreshCommandStates();
+    QStringList items;
+    for (QAction* action : main_->findChildren<QAction*>())
+      if (action->objectName().startsWith(QLatin1String("Item")) && !action->isEnabled())
+        items << action->objectName().mid(4) + QStringLiteral(" (") + action->text() + QLatin1Char(')');
+    items.sort();
+    std::printf("unavailable items: %s\n", items.isEmpty() ? "none" : qPrintable(items.join(QStringLiteral(", "))));
   }
 
   void End() {

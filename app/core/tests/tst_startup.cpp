@@ -38,11 +38,16 @@ class StartupTest : public QObject {
     QVERIFY(dir_.isValid());
     previousDir_ = QDir::currentPath();
     QDir::setCurrent(dir_.path());
-    QFile::remove(QStringLiteral("Err.log"));
+    // The crash log lies in the state folder, not in the working directory.
+    qputenv("XDG_STATE_HOME", dir_.filePath(QStringLiteral("state")).toUtf8());
+    QFile::remove(CrashLog());
     shown_.Clear();
   }
 
-  void cleanup() { QDir::setCurrent(previousDir_); }
+  void cleanup() {
+    QDir::setCurrent(previousDir_);
+    qunsetenv("XDG_STATE_HOME");
+  }
 
   void windowsAreCreatedOnceInTheirOrder() {
     TWindowRegistry registry;
@@ -114,7 +119,7 @@ class StartupTest : public QObject {
     });
     QCOMPARE(RunProgram(*qApp, registry), 0);
     QCOMPARE(registry.CreatedCount(), 0);
-    QVERIFY(!QFile::exists(QStringLiteral("Err.log")));
+    QVERIFY(!QFile::exists(CrashLog()));
   }
 
   void crashWhileTheFourthWindowIsCreated() {
@@ -130,10 +135,11 @@ class StartupTest : public QObject {
     QCOMPARE(RunProgram(*qApp, registry), 1);
     QVERIFY(!fifthCreated);
     QCOMPARE(registry.CreatedCount(), 0);
-    const QString log = QString::fromUtf8(ReadFile(QStringLiteral("Err.log")));
+    const QString log = QString::fromUtf8(ReadFile(CrashLog()));
     QVERIFY2(QRegularExpression(QStringLiteral("^150 {25}\\S+ \\S+\\n$")).match(log).hasMatch(), qPrintable(log));
     QCOMPARE(shown_.Count(TShownKind::Exception), 1);
     QCOMPARE(shown_.Shown().at(0).text, QStringLiteral("fourth"));
+    QVERIFY(!QFile::exists(QStringLiteral("Err.log")));  // nothing in the working directory
   }
 
   void crashInTheMessageLoop() {
@@ -141,7 +147,7 @@ class StartupTest : public QObject {
     registry.RegisterWindow(QStringLiteral("TfmMain"), PlainWindow);
     QTimer::singleShot(0, [] { throw std::runtime_error("menu command"); });
     QCOMPARE(RunProgram(*qApp, registry), 1);
-    const QByteArray log = ReadFile(QStringLiteral("Err.log"));
+    const QByteArray log = ReadFile(CrashLog());
     QVERIFY2(log.startsWith("65535" + QByteArray(25, ' ')), log.constData());
     QCOMPARE(log.count('\n'), 1);
     QCOMPARE(shown_.Shown().at(0).text, QStringLiteral("menu command"));
@@ -152,18 +158,18 @@ class StartupTest : public QObject {
     registry.RegisterWindow(QStringLiteral("TfmMain"), PlainWindow);
     QTimer::singleShot(0, [] { throw 42; });
     QCOMPARE(RunProgram(*qApp, registry), 1);
-    QVERIFY(!QFile::exists(QStringLiteral("Err.log")));
+    QVERIFY(!QFile::exists(CrashLog()));
     QCOMPARE(shown_.Count(TShownKind::Exception), 1);
     QCOMPARE(shown_.Shown().at(0).text, QString());
   }
 
   void unwritableCrashLogStillShowsTheException() {
-    QVERIFY(QDir().mkdir(QStringLiteral("Err.log")));
+    QVERIFY(QDir().mkpath(CrashLog()));
     TWindowRegistry registry;
     registry.RegisterWindow(QStringLiteral("TfmMain"), [](QWidget*) -> QWidget* { throw std::runtime_error("x"); });
     QCOMPARE(RunProgram(*qApp, registry), 1);
     QCOMPARE(shown_.Count(TShownKind::Exception), 1);
-    QVERIFY(QDir().rmdir(QStringLiteral("Err.log")));
+    QVERIFY(QDir().rmdir(CrashLog()));
   }
 
   void cFunctionsKeepThePointWhateverTheUserLocale() {
@@ -191,6 +197,8 @@ class StartupTest : public QObject {
   }
 
  private:
+  QString CrashLog() const { return dir_.filePath(QStringLiteral("state/morvell/Err.log")); }
+
   QTemporaryDir dir_;
   QString previousDir_;
   TScriptedMessageService shown_;

@@ -5,6 +5,7 @@
 #include "manual/manuallocation.h"
 #include "manual/manualpdf.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -42,10 +43,19 @@ class HelpWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
-  // The build tree's program finds the source manual; every chapter of its
+  // The program looks only beside itself (share/morvell/manual), never in a
+  // folder of the machine it was built on.
+  void manualIsLookedForOnlyBesideTheProgram() {
+    const QStringList places = ManualPlaces();
+    QCOMPARE(places.size(), 1);
+    QCOMPARE(places.first(), QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                             QStringLiteral("/../share/morvell/manual")));
+  }
+
+  // The build tree's manual (a link to the sources): every chapter of its
   // contents is there and every picture it shows exists.
   void sourceManualIsComplete() {
-    const QString dir = FindManualDirectory(ManualPlaces());
+    const QString dir = FindManualDirectory({QStringLiteral(MORVELL_BUILD_TREE_MANUAL)});
     QVERIFY(!dir.isEmpty());
     TManual manual;
     QVERIFY(manual.Load(dir));

@@ -2,6 +2,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateTimeEdit>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -30,6 +31,16 @@ class DllConfig : public QObject {
   void cleanup() {
     CloseChannel(ChannelA);
     sim_.reset();
+  }
+
+  // The window says where the packet log goes: the user's state folder.
+  void showsTheStateFolder() {
+    qputenv("XDG_STATE_HOME", dir_.filePath(QStringLiteral("state")).toUtf8());
+    TfmmDllConfig window;
+    auto* label = window.findChild<QLabel*>("StateFolderLabel");
+    QVERIFY(label != nullptr);
+    QVERIFY2(label->text().endsWith(dir_.filePath(QStringLiteral("state/morvell"))), qPrintable(label->text()));
+    qunsetenv("XDG_STATE_HOME");
   }
 
   void valuesRoundTrip() {

@@ -4,9 +4,9 @@
  * an unlock word or a guard word). The trace writes those bytes as "** ";
  * the program and the simulator take codes and sizes from here.
  *
- * C++: the table and its look-ups are constexpr (namespace io4710::commands),
- * usable without linking the library. C: the codes as macros and the exported
- * look-ups cmdGetInfo and cmdSecretParams. */
+ * C++17: the table and its look-ups are constexpr (namespace io4710::commands),
+ * usable without linking the library. C and older C++: the codes as macros and
+ * the exported look-ups cmdGetInfo and cmdSecretParams. */
 #ifndef IO4710_COMMAND_TABLE_H
 #define IO4710_COMMAND_TABLE_H
 
@@ -201,7 +201,7 @@ IO4710_API const TCommandInfo* cmdGetInfo(int32_t family, int32_t code);
  * the union over every family (a frame on the line does not say which). */
 IO4710_API uint16_t cmdSecretParams(int32_t code);
 
-#ifdef __cplusplus
+#if defined(__cplusplus) && __cplusplus >= 201703L
 namespace io4710::commands {
 
 inline constexpr uint16_t kNoSecret = 0;
