@@ -42,6 +42,7 @@ inline constexpr const char kRtcConstantLabel[] = "Константа";
 inline constexpr const char kMaskCaption[] = "Установка маски чтения данных";
 inline constexpr const char kMaskLabel[] = "Маска чтения данных (hex)";
 inline constexpr const char kFixedDataItem[] = "Читать фиксированные данные";
+inline constexpr const char kTrendsItem[] = "Тренды...";
 inline constexpr const char kPreciseDataPage[] = "Точные данные";
 inline constexpr const char kPhasesPage[] = "Фазы ";
 inline constexpr const char kOneSensorItem[] = "Отключить запрос адреса";
