@@ -16,7 +16,8 @@ TLiveRecorder::~TLiveRecorder() { StopAndJoin(); }
 
 bool TLiveRecorder::Start(const QString& folder, uint64_t maxBytes) {
   if (recording_) return true;
-  if (worker_.Running()) return false;
+  // The last recording has been asked to stop and is writing its last rows.
+  if (worker_.Running()) worker_.StopAndJoin();
   if (folder.isEmpty()) {
     Fail(Utf8(trendtexts::kRecordNoFolder));
     return false;

@@ -30,8 +30,9 @@ class TLiveRecorder : public QObject {
   explicit TLiveRecorder(TFilesFactory files = {}, QObject* parent = nullptr);
   ~TLiveRecorder() override;
 
-  // Starts writing to `folder` (files of at most `maxBytes`, 0: one a day);
-  // false while a recording is still ending.
+  // Starts writing to `folder` (files of at most `maxBytes`, 0: one a day),
+  // after the last recording has written its last rows; false when no
+  // folder is set or no thread can be made.
   bool Start(const QString& folder, uint64_t maxBytes);
   // Writes what is queued and ends; returns at once.
   void Stop();
