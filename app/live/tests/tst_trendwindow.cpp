@@ -17,7 +17,11 @@
 #include "main/maintexts.h"
 #include "mainwindowrig.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
+#include <QApplication>
+#include <QRegularExpression>
+#include <QWheelEvent>
 #include <QChart>
 #include <QDir>
 #include <QFile>
@@ -180,14 +184,37 @@ class TrendWindowTest : public QObject {
     QVERIFY(LiveTrends().Recorder().Recording());
     QVERIFY(record->isChecked());
     QVERIFY(WaitDrawn(6));
-    QTest::mouseClick(record, Qt::LeftButton);
-    QVERIFY(!LiveTrends().Recorder().Recording());
     QVERIFY(QTest::qWaitFor([&] { return !QDir(folder).entryList({QStringLiteral("*.csv")}).isEmpty(); }, 5000));
     const QString file = QDir(folder).filePath(QDir(folder).entryList({QStringLiteral("*.csv")}).value(0));
-    QVERIFY(QTest::qWaitFor([&] { return ReadLines(file).size() >= 7; }, 5000));
+    // A device that stops answering gives rows with the reason.
+    rig_.Sim().injectFault(3, "silence always");
+    const QRegularExpression failed(QStringLiteral("^[^,]+,3,[^,]+,,"));
+    QVERIFY(QTest::qWaitFor([&] { return !ReadLines(file).filter(failed).isEmpty(); }, 30000));
+    rig_.Sim().clearFaults(3);
+    QVERIFY(WaitDrawn(3));
+    QTest::mouseClick(record, Qt::LeftButton);
+    QVERIFY(!LiveTrends().Recorder().Recording());
     const QStringList lines = ReadLines(file);
     QVERIFY(lines[0].startsWith(QStringLiteral("time,address,failure,I_A (A),U_A (V),")));
-    for (const char* address : {",1,,", ",2,,", ",3,,"}) QVERIFY(!lines.filter(QLatin1String(address)).isEmpty());
+    for (const char* address : {",1,,2.500,", ",2,,2.000,", ",3,,1.000,"})
+      QVERIFY2(!lines.filter(QLatin1String(address)).isEmpty(), address);
+    const QString failure = lines.filter(failed).value(0).section(QLatin1Char(','), 2, 2);
+    QVERIFY2(failure.size() > 3, qPrintable(failure));
+  }
+
+  void theWheelZoomsAndPauses() {
+    window_->SetPeriod(300);
+    QWidget* viewport = Child<QAbstractScrollArea>("TrendChart")->viewport();
+    QVERIFY(viewport != nullptr);
+    const QPoint centre = viewport->rect().center();
+    QWheelEvent wheel(centre, viewport->mapToGlobal(centre), {}, QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+    QVERIFY(window_->Paused());
+    QCOMPARE(window_->To() - window_->From(), 240 * 1000);
+    QVERIFY(Child<QToolButton>("TrendPause")->isChecked());
+    window_->SetPaused(false);
+    window_->SetPeriod(60);
   }
 
   void aFolderThatCannotBeWrittenStopsTheRecordingNotTheReading() {
