@@ -204,14 +204,18 @@ void TfmTrends::FillTree() {
   for (; treeSeries_ < model.SeriesCount(); ++treeSeries_) {
     const TTrendSeriesInfo& info = model.Info(treeSeries_);
     const QString deviceKey = QStringLiteral("%1:%2").arg(info.channel).arg(info.address);
-    QTreeWidgetItem*& device = treeNodes_[deviceKey];
+    QTreeWidgetItem* device = treeNodes_.value(deviceKey);
     if (!device) {
       device = new QTreeWidgetItem(tree_, {Utf8(trendtexts::kDeviceFormat).arg(info.address)});
       device->setExpanded(true);
+      treeNodes_.insert(deviceKey, device);
     }
     const QString groupKey = deviceKey + QLatin1Char('/') + QString::number(static_cast<int>(info.group));
-    QTreeWidgetItem*& group = treeNodes_[groupKey];
-    if (!group) group = new QTreeWidgetItem(device, {Utf8(GroupCaption(info.group))});
+    QTreeWidgetItem* group = treeNodes_.value(groupKey);
+    if (!group) {
+      group = new QTreeWidgetItem(device, {Utf8(GroupCaption(info.group))});
+      treeNodes_.insert(groupKey, group);
+    }
     auto* leaf = new QTreeWidgetItem(group, {QString::fromStdString(ColumnHeader(info.column, info.unit))});
     leaf->setData(0, kSeriesRole, treeSeries_);
     leaf->setFlags(leaf->flags() | Qt::ItemIsUserCheckable);
