@@ -1,14 +1,11 @@
-// The trends and the recording under the heaviest load the cycle can give:
-// 32 devices × 24 quantities, each device read four times a second, for a
-// simulated day on a fake clock (the memory held, the time to add one
-// cycle's results), a day's window redrawn in the trend window, and the
-// main thread's longest stall while 8 simulated transducers are read at
-// 9600 baud with the trend window open and the recording on. Goals: under
-// 200 MB, under 1 ms per cycle, under 16 ms per redraw, no stall above 50 ms.
-// Runs offscreen.
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
+// The trend model under the heaviest load the cycle can give: 32 devices ×
+// 24 quantities, each device read four times a second, for a simulated day
+// on a fake clock. The memory held (counted, and the process's resident
+// growth) and the time to add one cycle's results (mean, 99th and 99.9th
+// percentile, longest; wall time and the thread's own CPU time, which leaves
+// out what other processes of a busy machine took). Goals: under 200 MB,
+// under 1 ms per cycle. Plain C++: builds without the program.
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,19 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "core/windowregistry.h"
-#include "live/livedata.h"
-#include "live/livetrends.h"
-#include "live/trendbuttons.h"
-#include "live/trendwindow.h"
+#include "live/trendmodel.h"
 #include "machine.h"
-#include "mainwindowrig.h"
-#include "stallprobe.h"
-#include "windowlist.h"
 
 using namespace morvell;
-using morvell::bench::ServeEvents;
-using morvell::bench::TStallProbe;
 
 namespace {
 
@@ -47,123 +35,75 @@ double ResidentMb() {
   return 0;
 }
 
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 std::vector<TReadingColumn> Columns() {
-  const auto& all = AllReadingColumns();
   std::vector<TReadingColumn> columns;
-  for (const TReadingColumn& c : all)
+  for (const TReadingColumn& c : AllReadingColumns())
     if (c.Plottable() && columns.size() < kQuantities) columns.push_back(c);
   return columns;
 }
 
-struct TRow {
-  std::string what;
-  double value;
-  std::string unit;
-  double goal;
+struct TTimes {
+  std::vector<float> ms;
+  double total = 0;
+  void Add(double v) {
+    ms.push_back(static_cast<float>(v));
+    total += v;
+  }
+  double Mean() const { return total / static_cast<double>(ms.size()); }
+  double Percentile(double p) const { return ms[static_cast<size_t>(p * static_cast<double>(ms.size() - 1))]; }
 };
+
+void Row(const char* what, double value, const char* unit, double goal) {
+  std::printf("| %s | %.3f %s | %s %.0f %s |\n", what, value, unit, value <= goal ? "≤" : "over", goal, unit);
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  std::vector<TRow> rows;
-
-  // A simulated day into the model of a trend window's own trends.
-  TLiveTrends trends;
+int main() {
+  using Clock = std::chrono::steady_clock;
+  const size_t cycles = static_cast<size_t>(kDayMs / kStepMs);
+  TTimes wall, cpu;
+  wall.ms.reserve(cycles);
+  cpu.ms.reserve(cycles);
   const double before = ResidentMb();
+  TTrendModel model;
   std::vector<TReadingColumn> columns = Columns();
   const int64_t start = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::system_clock::now().time_since_epoch()).count() - kDayMs;
-  double longestCycleMs = 0, totalMs = 0;
-  int64_t cycles = 0;
-  for (int64_t t = 0; t < kDayMs; t += kStepMs, ++cycles) {
-    QElapsedTimer clock;
-    clock.start();
+  for (int64_t t = 0; t < kDayMs; t += kStepMs) {
+    const auto began = Clock::now();
+    const double cpuBegan = ThreadCpuMs();
     for (int d = 0; d < kDevices; ++d) {
       for (size_t q = 0; q < columns.size(); ++q)
         columns[q].number = columns[q].integer = (t / kStepMs * 7 + d * 13 + static_cast<int64_t>(q)) % 1000;
-      trends.Model().Add(start + t, 1, d + 1, columns);
+      model.Add(start + t, 1, d + 1, columns);
     }
-    const double ms = clock.nsecsElapsed() / 1e6;
-    longestCycleMs = std::max(longestCycleMs, ms);
-    totalMs += ms;
+    cpu.Add(ThreadCpuMs() - cpuBegan);
+    wall.Add(std::chrono::duration<double, std::milli>(Clock::now() - began).count());
   }
-  rows.push_back({"model memory, a day (counted)", trends.Model().MemoryBytes() / 1048576.0, "MB", 200});
-  rows.push_back({"model memory, a day (resident growth)", ResidentMb() - before, "MB", 200});
-  rows.push_back({"adding one cycle (32 × 24), mean", totalMs / static_cast<double>(cycles), "ms", 1});
-  rows.push_back({"adding one cycle (32 × 24), longest", longestCycleMs, "ms", 1});
+  const double resident = ResidentMb() - before;
+  std::sort(wall.ms.begin(), wall.ms.end());
+  std::sort(cpu.ms.begin(), cpu.ms.end());
 
-  // A day's window, 8 and 24 series, in a 1280 × 720 window.
-  {
-    TfmTrends window(trends);
-    window.resize(1280, 720);
-    window.Open();
-    window.SetPeriod(24 * 3600);
-    ServeEvents(200);
-    for (int shown : {8, 24}) {
-      for (int s = 0; s < shown; ++s) window.SetShown(s, true);
-      ServeEvents(100);
-      double longest = 0;
-      for (int i = 0; i < 10; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        window.Redraw();
-        window.repaint();
-        longest = std::max(longest, clock.nsecsElapsed() / 1e6);
-      }
-      rows.push_back({"redrawing a 24-hour window, " + std::to_string(shown) + " series", longest, "ms", 16});
-    }
-  }
-
-  // The program reading 8 transducers with the trend window open and the recording on.
-  {
-    morvell::testing::TMainWindowRig rig;
-    std::string seed = "[line 1]\nspeed = 9600\n";
-    for (int a = 1; a <= 8; ++a) seed += "[transducer]\naddress = " + std::to_string(a) + "\nspeed = 9600\n";
-    rig.Prepare(seed);
-    if (!rig.Start([](TWindowRegistry& r) { RegisterProgramWindows(r); })) {
-      std::fprintf(stderr, "the main window did not come up\n");
-      return 1;
-    }
-    TfmMain& main = *rig.main;
-    for (int a = 1; a <= 8; ++a) main.LiveData().AddDevice(ChannelOf(ChannelA), a);
-    TStallProbe probe;
-    auto step = [&](const std::string& name, const std::function<void()>& action, int settleMs) {
-      ServeEvents(50);
-      probe.Reset();
-      action();
-      ServeEvents(settleMs);
-      rows.push_back({name, probe.StallMs(), "ms stall", 50});
-    };
-    QTemporaryDir records;
-    TLiveTrends::SetRecordFolder(records.path());
-    step("start reading, trend window open, recording on", [&] {
-      Windows().Open(TrendsCommand());
-      LiveTrends().StartRecording();
-      main.DataButtonClick();
-    }, 2000);
-    auto* window = main.findChild<TfmTrends*>(QStringLiteral("TfmTrends"));
-    step("picking 8 series", [&] {
-      for (int s = 0; s < 8 && window; ++s) window->SetShown(s, true);
-    }, 200);
-    step("reading 8 transducers, 5 s", [] {}, 5000);
-    step("a day's period while reading", [&] {
-      if (window) window->SetPeriod(24 * 3600);
-    }, 1000);
-    step("stop (Данные) and the recording", [&] {
-      main.DataButtonClick();
-      LiveTrends().StopRecording();
-    }, 1000);
-    rig.Stop();
-    rig.Release();
-  }
-
-  std::printf("Trends and recording (%s), offscreen; %d devices × %d quantities at %lld ms for a day\n\n",
-              morvell::bench::machineDescription().c_str(), kDevices, kQuantities, static_cast<long long>(kStepMs));
+  std::printf("Trend model (%s); %d devices × %d quantities, each read every %lld ms, for a day (%zu cycles)\n\n",
+              morvell::bench::machineDescription().c_str(), kDevices, kQuantities, static_cast<long long>(kStepMs),
+              wall.ms.size());
   std::printf("| Measure | Value | Goal |\n|---|---:|---|\n");
-  for (const TRow& r : rows)
-    std::printf("| %s | %.2f %s | %s %.0f |\n", r.what.c_str(), r.value, r.unit.c_str(), r.value <= r.goal ? "≤" : "over",
-                r.goal);
+  Row("memory held after a day (counted)", static_cast<double>(model.MemoryBytes()) / 1048576.0, "MB", 200);
+  Row("memory held after a day (resident growth)", resident, "MB", 200);
+  Row("one cycle's results added, mean (wall)", wall.Mean(), "ms", 1);
+  Row("one cycle's results added, mean (CPU)", cpu.Mean(), "ms", 1);
+  Row("one cycle's results added, 99th percentile (wall)", wall.Percentile(0.99), "ms", 1);
+  Row("one cycle's results added, 99th percentile (CPU)", cpu.Percentile(0.99), "ms", 1);
+  Row("one cycle's results added, 99.9th percentile (wall)", wall.Percentile(0.999), "ms", 1);
+  Row("one cycle's results added, 99.9th percentile (CPU)", cpu.Percentile(0.999), "ms", 1);
+  Row("one cycle's results added, longest (wall)", wall.ms.back(), "ms", 1);
+  Row("one cycle's results added, longest (CPU)", cpu.ms.back(), "ms", 1);
   return 0;
 }

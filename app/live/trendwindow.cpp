@@ -294,7 +294,13 @@ void TfmTrends::SetShown(int series, bool shown) {
     const QSignalBlocker block(tree_);
     (*it)->setCheckState(0, shown ? Qt::Checked : Qt::Unchecked);
   }
-  Redraw();
+  // Several boxes ticked at once are drawn once.
+  if (redrawPending_) return;
+  redrawPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    redrawPending_ = false;
+    Redraw();
+  });
 }
 
 void TfmTrends::SetPeriod(int seconds) {

@@ -43,7 +43,8 @@ class TfmTrends : public QWidget {
 
   // Shows the window (and what was read so far).
   bool Open();
-  // Draws `series` of the trends or takes it away (as its box in the tree does).
+  // Draws `series` of the trends or takes it away (as its box in the tree
+  // does); the points follow at the next turn of the event loop.
   void SetShown(int series, bool shown);
   bool IsShown(int series) const { return plotted_.count(series) != 0; }
   int ShownCount() const { return static_cast<int>(plotted_.size()); }
@@ -116,6 +117,7 @@ class TfmTrends : public QWidget {
   int64_t to_ = 0;
   bool paused_ = false;
   bool drawing_ = false;  // the window sets the axes itself
+  bool redrawPending_ = false;
   quint64 drawnRevision_ = 0;
 };
 
