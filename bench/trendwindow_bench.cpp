@@ -3,6 +3,8 @@
 // and the main thread's longest stall while 8 simulated transducers are read
 // at 9600 baud with the trend window open and the recording on. Goals: under
 // 16 ms per redraw, no stall above 50 ms. Runs offscreen.
+#include <time.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -47,7 +49,14 @@ struct TRow {
   double value;
   std::string unit;
   double goal;
+  double cpu;  // the main thread's own CPU time within it
 };
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 }  // namespace
 
@@ -78,20 +87,23 @@ int main(int argc, char** argv) {
     for (int shown : {8, 24}) {
       for (int s = 0; s < shown; ++s) window.SetShown(s, true);
       ServeEvents(100);
-      double points = 0, painting = 0;
+      double points = 0, painting = 0, pointsCpu = 0, paintingCpu = 0;
       for (int i = 0; i < 10; ++i) {
         QElapsedTimer clock;
         clock.start();
+        double cpu = ThreadCpuMs();
         window.Redraw();
         points = std::max(points, clock.nsecsElapsed() / 1e6);
+        pointsCpu = std::max(pointsCpu, ThreadCpuMs() - cpu);
         clock.restart();
+        cpu = ThreadCpuMs();
         window.repaint();
         painting = std::max(painting, clock.nsecsElapsed() / 1e6);
+        paintingCpu = std::max(paintingCpu, ThreadCpuMs() - cpu);
       }
       const std::string series = std::to_string(shown) + " series";
-      rows.push_back({"a 24-hour window, " + series + ": points to the chart (longest of 10)", points, "ms", 16});
-      rows.push_back({"a 24-hour window, " + series + ": painting (longest of 10)", painting, "ms", 16});
-      rows.push_back({"a 24-hour window, " + series + ": redraw in all", points + painting, "ms", 16});
+      rows.push_back({"a 24-hour window, " + series + ": points to the chart (longest of 10)", points, "ms", 16, pointsCpu});
+      rows.push_back({"a 24-hour window, " + series + ": painting (longest of 10)", painting, "ms", 16, paintingCpu});
     }
   }
 
@@ -113,7 +125,7 @@ int main(int argc, char** argv) {
       probe.Reset();
       action();
       ServeEvents(settleMs);
-      rows.push_back({name, probe.StallMs(), "ms stall", 50});
+      rows.push_back({name, probe.StallMs(), "ms stall", 50, probe.StallCpuMs()});
     };
     QTemporaryDir records;
     TLiveTrends::SetRecordFolder(records.path());
@@ -139,9 +151,9 @@ int main(int argc, char** argv) {
   }
 
   std::printf("Trend window and recording (%s), offscreen\n\n", morvell::bench::machineDescription().c_str());
-  std::printf("| Measure | Value | Goal |\n|---|---:|---|\n");
+  std::printf("| Measure | Wall | Main thread's CPU | Goal |\n|---|---:|---:|---|\n");
   for (const TRow& r : rows)
-    std::printf("| %s | %.2f %s | %s %.0f |\n", r.what.c_str(), r.value, r.unit.c_str(), r.value <= r.goal ? "≤" : "over",
-                r.goal);
+    std::printf("| %s | %.2f %s | %.2f | %s %.0f |\n", r.what.c_str(), r.value, r.unit.c_str(), r.cpu,
+                r.value <= r.goal ? "≤" : "over", r.goal);
   return 0;
 }

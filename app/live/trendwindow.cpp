@@ -97,7 +97,9 @@ TfmTrends::TfmTrends(TLiveTrends& trends, QWidget* parent) : QWidget(parent, Qt:
   connect(&trends_, &TLiveTrends::MarkersChanged, this, &TfmTrends::PlaceMarkers);
 }
 
-TfmTrends::~TfmTrends() = default;
+TfmTrends::~TfmTrends() {
+  if (coloursChanged_) WriteColours(colours_);
+}
 
 void TfmTrends::BuildControls() {
   auto* layout = new QVBoxLayout(this);
@@ -230,15 +232,18 @@ void TfmTrends::OnItemChanged(QTreeWidgetItem* item, int column) {
 }
 
 QColor TfmTrends::ColourOf(int series) {
-  QHash<QString, QString> colours = ReadColours();
+  if (!coloursRead_) {
+    colours_ = ReadColours();
+    coloursRead_ = true;
+  }
   const QString key = SeriesKey(series);
-  const QColor stored(colours.value(key));
+  const QColor stored(colours_.value(key));
   if (stored.isValid()) return stored;
   // A new series takes the next hue along the circle, and keeps it.
-  const int hue = (colours.size() * 137) % 360;
+  const int hue = static_cast<int>((colours_.size() * 137) % 360);
   const QColor colour = QColor::fromHsv(hue, 220, 200);
-  colours.insert(key, colour.name());
-  WriteColours(colours);
+  colours_.insert(key, colour.name());
+  coloursChanged_ = true;
   return colour;
 }
 
@@ -294,11 +299,13 @@ void TfmTrends::SetShown(int series, bool shown) {
     const QSignalBlocker block(tree_);
     (*it)->setCheckState(0, shown ? Qt::Checked : Qt::Unchecked);
   }
-  // Several boxes ticked at once are drawn once.
+  // Several boxes ticked at once are drawn (and their colours kept) once.
   if (redrawPending_) return;
   redrawPending_ = true;
   QTimer::singleShot(0, this, [this] {
     redrawPending_ = false;
+    if (coloursChanged_) WriteColours(colours_);
+    coloursChanged_ = false;
     Redraw();
   });
 }
@@ -347,10 +354,14 @@ void TfmTrends::Redraw() {
     from_ = to_ - span_;
   }
   const int pixels = std::max(1, static_cast<int>(chart_->plotArea().width()));
+  // The points first, the axes' ranges next, the series' data last: each
+  // series then lays its points out once.
   std::map<QValueAxis*, std::pair<double, double>> ranges;
+  std::vector<QList<QPointF>> lists;
+  lists.reserve(plotted_.size());
   for (auto& [series, plotted] : plotted_) {
     const std::vector<TTrendPoint> points = model.Points(series, from_, to_, pixels);
-    QList<QPointF> list;
+    QList<QPointF>& list = lists.emplace_back();
     list.reserve(static_cast<qsizetype>(points.size()));
     auto& range = ranges.try_emplace(plotted.axis, std::numeric_limits<double>::max(),
                                      std::numeric_limits<double>::lowest()).first->second;
@@ -359,7 +370,6 @@ void TfmTrends::Redraw() {
       range.first = std::min(range.first, p.value);
       range.second = std::max(range.second, p.value);
     }
-    plotted.line->replace(list);
   }
   drawing_ = true;
   timeAxis_->setFormat(span_ <= 3600 * 1000 ? QStringLiteral("hh:mm:ss") : QStringLiteral("dd.MM hh:mm"));
@@ -371,6 +381,8 @@ void TfmTrends::Redraw() {
     axis->setRange(low - pad, high + pad);
   }
   drawing_ = false;
+  size_t i = 0;
+  for (auto& [series, plotted] : plotted_) plotted.line->replace(lists[i++]);
   PlaceMarkers();
   UpdateScroll();
 }

@@ -118,6 +118,9 @@ class TfmTrends : public QWidget {
   bool paused_ = false;
   bool drawing_ = false;  // the window sets the axes itself
   bool redrawPending_ = false;
+  QHash<QString, QString> colours_;  // series key → colour, as kept in the settings
+  bool coloursRead_ = false;
+  bool coloursChanged_ = false;
   quint64 drawnRevision_ = 0;
 };
 
