@@ -40,7 +40,6 @@ inline constexpr const char kRecordStopped[] = "Запись остановле�
 inline constexpr const char kRecordBehind[] = "Запись остановлена: диск не успевает записывать данные";
 inline constexpr const char kRecordNoFolder[] = "Не задана папка для записи";
 inline constexpr const char kSaveFailed[] = "Не удалось сохранить файл ";
-inline constexpr const char kRecordingTo[] = "Запись в ";
 
 // The periods of the time axis: caption and length in seconds.
 struct TPeriod {
