@@ -4,15 +4,24 @@
 // runner's first pause starts when the request is handed to the port, so the
 // request, the turn-around and the answer overlap it: the tight limit per
 // exchange is max(pause, request + turn-around + answer) + pause.
+// With --frames a frame listener is attached as the frame view attaches it:
+// every frame copied into a queue on the exchanging thread, the queue
+// emptied into the view's ring every 100 ms.
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "frames/framering.h"
 #include "io4710.h"
+#include "io4710/frame_trace.h"
 #include "machine.h"
 #include "sim_line.h"
 
@@ -20,6 +29,43 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kTurnaroundMs = 2;
+
+// The frame view's listener without its window: the queue the callback fills
+// and the ring a 100 ms timer empties it into.
+class ViewListener {
+ public:
+  ViewListener() : drainer_([this] { drain(); }) { attach(); }
+  ~ViewListener() {
+    detach();
+    stop_ = true;
+    drainer_.join();
+  }
+  void attach() { xSetFrameCallback(&ViewListener::onFrame, this); }
+  static void detach() { xSetFrameCallback(nullptr, nullptr); }
+  size_t kept() const { return kept_; }
+  // What the exchanging thread pays for one frame.
+  static void onFrame(void* user, const TFrameRecord* record) {
+    auto& self = *static_cast<ViewListener*>(user);
+    const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    self.queue_.Push(morvell::frames::FrameRowFrom(*record, wall.count()));
+  }
+
+ private:
+  void drain() {
+    while (!stop_) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      ring_.Add(queue_.TakeAll());
+      kept_ = ring_.Size();
+    }
+  }
+
+  morvell::frames::TFrameQueue queue_;
+  morvell::frames::TFrameRing ring_;
+  std::atomic<bool> stop_{false};
+  std::atomic<size_t> kept_{0};
+  std::thread drainer_;
+};
 constexpr int kPauseMs = 35;  // the runner's default request pause
 
 double cpuSeconds() {
@@ -163,14 +209,108 @@ void journalTable() {
   std::printf("\n");
 }
 
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The listener's cost: the same pass run alternately without and with the
+// frame view's listener, so that a busy machine's drift falls on both; the
+// medians and their ratio.
+void framesTable() {
+  std::printf("A frame listener's cost: passes alternately without and with it, medians, on %s\n\n",
+              morvell::bench::machineDescription().c_str());
+  std::printf("| Pass | Baud | Runs each | Without ms | With ms | With / without | Frames kept |\n"
+              "|---|---:|---:|---:|---:|---:|---:|\n");
+  ViewListener listener;
+  ViewListener::detach();
+  auto compare = [&](const char* name, unsigned baud, int runs, const std::string& seedText, auto pass) {
+    morvell::sim::testing::SimLineOptions options;
+    options.wireTime = true;
+    morvell::sim::testing::SimLine sim(seedText, options);
+    const io_handle_t h = comOpenDevice(sim.comPort(), baud, IO_CANAL_DIRECT, IO_RTS_OFF, "");
+    if (h == IO4710_NO_CHANNEL) std::exit(1);
+    std::vector<double> without, with;
+    for (int r = 0; r < runs; ++r)
+      for (bool listen : {r % 2 == 0, r % 2 != 0}) {
+        if (listen) listener.attach();
+        const auto t0 = Clock::now();
+        pass(h);
+        (listen ? with : without).push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        ViewListener::detach();
+      }
+    const double a = median(without), b = median(with);
+    std::printf("| %s | %u | %d | %.1f | %.1f | %.4f | %zu |\n", name, baud, runs, a, b, b / a, listener.kept());
+    comCloseDevice(h);
+  };
+  constexpr uint32_t kLiveMask = 0xC7;
+  const int liveBytes = datGetDataSize(kLiveMask);
+  for (unsigned baud : {9600u, 115200u})
+    compare("live, 32 transducers", baud, 6, seed(32, baud), [&](io_handle_t h) {
+      uint8_t raw[256];
+      for (int a = 1; a <= 32; ++a) ipcGetData(h, a, kLiveMask, raw, liveBytes);
+    });
+  for (unsigned baud : {9600u, 115200u}) {
+    const Journal j = baud == 9600 ? kJournals[4] : kJournals[3];  // 200 × 10 bytes; 1440 × 8 bytes
+    const std::string s = seed(1, baud) + "archive" + std::to_string(j.kind) + "_fill = " + std::to_string(j.capacity) + "\n";
+    const std::string name = "journal, " + std::to_string(j.capacity) + " records of " + std::to_string(j.recordSize) + " bytes";
+    compare(name.c_str(), baud, 4, s, [&](io_handle_t h) {
+      uint8_t* records = nullptr;
+      TMagazineInfoEx info{};
+      ipcMRead(h, 1, j.kind, &records, &info);
+      xFreeBuffer(records);
+    });
+  }
+  std::printf("\n");
+  // The listener's own time per frame, alone: a 16-byte answer header and
+  // an 18-byte request, as the runner hands them over.
+  {
+    ViewListener alone;
+    ViewListener::detach();
+    uint8_t bytes[18] = {0x05, 0x64};
+    TFrameRecord record{};
+    record.bytes = bytes;
+    record.direction = IO_FRAME_OUT;
+    constexpr int kFrames = 200000;
+    const double cpu0 = cpuSeconds();
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kFrames; ++i) {
+      record.length = i % 2 ? 16 : 18;
+      record.sequence = static_cast<uint32_t>(i / 2);
+      ViewListener::onFrame(&alone, &record);
+    }
+    const double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / kFrames;
+    const double cpuNs = (cpuSeconds() - cpu0) * 1e9 / kFrames;
+    std::printf("The listener's own time per frame, alone: %.0f ns wall, %.0f ns CPU (the drainer included); "
+                "a live exchange at 115200 baud (two frames) takes about %.0f ms\n",
+                ns, cpuNs, (18 + answerBytes(datGetDataSize(0xC7))) * 10.0 * 1000 / 115200 + 2 * kPauseMs);
+  }
+}
+
 }  // namespace
 
-// With an argument, only that table: identity, live, search or journal.
+// With an argument, only that table: identity, live, search or journal, or
+// "frames", the listener's cost on the live and journal passes; with
+// --frames, a frame view's listener attached throughout.
 int main(int argc, char** argv) {
-  const std::string only = argc > 1 ? argv[1] : "";
-  if (!only.empty() && only != "identity" && only != "live" && only != "search" && only != "journal") {
-    std::fprintf(stderr, "usage: line_bench [identity|live|search|journal]\n");
-    return 2;
+  std::string only;
+  bool frames = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--frames")
+      frames = true;
+    else if (only.empty() && (arg == "identity" || arg == "live" || arg == "search" || arg == "journal" ||
+                              arg == "frames"))
+      only = arg;
+    else {
+      std::fprintf(stderr, "usage: line_bench [identity|live|search|journal|frames] [--frames]\n");
+      return 2;
+    }
+  }
+  std::optional<ViewListener> listener;
+  if (frames) {
+    listener.emplace();
+    std::printf("With a frame listener attached (queue and ring as the frame view keeps them)\n\n");
   }
   if (only.empty() || only == "identity")
     table("Identity pass (command 8, 10 data bytes)", 10, [](io_handle_t h, int a) {
@@ -189,5 +329,9 @@ int main(int argc, char** argv) {
   }
   if (only.empty() || only == "search") searchTable();
   if (only.empty() || only == "journal") journalTable();
+  if (only == "frames") {
+    listener.reset();
+    framesTable();
+  }
   return 0;
 }

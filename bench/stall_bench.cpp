@@ -2,10 +2,13 @@
 // an event-loop probe (a 2 ms timer) records the longest gap between two of
 // its calls, less the interval, in each step: reading 8 transducers at
 // 9600 baud, stopping, a search pass over the line's ports, reopening the
-// working channel, a clock synchronisation and the port monitor. Goal: no
-// stall above 50 ms. Runs offscreen.
+// working channel, a clock synchronisation, the port monitor, and reading 32
+// transducers at 115200 baud with the frame view open. Goal: no stall above
+// 50 ms. Runs offscreen.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/channelslots.h"
 #include "core/workingchannel.h"
 #include "devices/fmmfinddevice.h"
 #include "live/livedata.h"
@@ -21,6 +25,7 @@
 #include "stallprobe.h"
 #include "main/servicecommands.h"
 #include "mainwindowrig.h"
+#include "tools/fmmframes.h"
 #include "tools/fmmportstat.h"
 #include "windowlist.h"
 
@@ -32,15 +37,23 @@ namespace {
 
 constexpr double kGoalMs = 50.0;
 
+constexpr int kFrameViewDevices = 32;
+
+// `devices` transducers at 9600 baud on line 1, and 32 at 115200 on line 2
+// for the frame view's step.
 std::string Seed(int devices) {
   std::string s = "[line 1]\nspeed = 9600\n";
   for (int a = 1; a <= devices; ++a) s += "[transducer]\naddress = " + std::to_string(a) + "\nspeed = 9600\n";
+  s += "[line 2]\nspeed = 115200\n";
+  for (int a = 1; a <= kFrameViewDevices; ++a)
+    s += "[transducer]\nline = 2\naddress = " + std::to_string(a) + "\nspeed = 115200\n";
   return s;
 }
 
 struct TRow {
   std::string step;
   double stallMs;
+  double stallCpuMs;  // the main thread's own CPU time within that stall
 };
 
 }  // namespace
@@ -67,7 +80,7 @@ int main(int argc, char** argv) {
     probe.Reset();
     action();
     ServeEvents(settleMs);
-    rows.push_back({name, probe.StallMs()});
+    rows.push_back({name, probe.StallMs(), probe.StallCpuMs()});
   };
 
   step("reading 8 transducers, 5 s", [&] { main.DataButtonClick(); }, 5000);
@@ -98,10 +111,37 @@ int main(int argc, char** argv) {
   }, 200);
   step("stop after the monitor", [&] { main.DataButtonClick(); }, 1500);
 
+  // Every frame of a fast line through the frame view: line 2 on channel B.
+  if (auto* monitor = Windows().Find<TfmPortStat>(QStringLiteral("TfmPortStat"));
+      monitor && OpenChannel(ChannelB, rig.Sim().comPort(2), 115200, IO_CANAL_DIRECT, IO_RTS_OFF)) {
+    main.LiveData().Clear();
+    int added = 0;
+    for (int a = 1; a <= kFrameViewDevices; ++a)
+      added += main.LiveData().AddDevice(ChannelOf(ChannelB), a) == TAddResult::Added ? 1 : 0;
+    if (added != kFrameViewDevices)
+      std::fprintf(stderr, "frame view's line: only %d of %d transducers listed\n", added, kFrameViewDevices);
+    const int pause = settings::SleepRead.Read();
+    settings::SleepRead.Write(0);  // the cycle's fastest: no pause between devices
+    monitor->show();
+    monitor->findChild<QPushButton*>(QStringLiteral("FramesButton"))->click();
+    step("frame view open, reading 32 transducers at 115200 baud, 10 s", [&] { main.DataButtonClick(); }, 10000);
+    step("stop with the frame view open", [&] { main.DataButtonClick(); }, 1500);
+    if (auto* status = monitor->findChild<QLabel*>(QStringLiteral("FrameStatus")))
+      std::fprintf(stderr, "frame view: %s\n", qPrintable(status->text()));
+    if (auto* view = monitor->findChild<TfmFrames*>(); view && qEnvironmentVariableIsSet("STALL_BENCH_FRAMES"))
+      view->SaveTo(qEnvironmentVariable("STALL_BENCH_FRAMES"));
+    monitor->close();
+    settings::SleepRead.Write(pause);
+    CloseChannel(ChannelB);
+  } else {
+    std::fprintf(stderr, "the frame view's line did not open\n");
+  }
+
   std::printf("Main thread's longest stall (%s), offscreen\n\n", morvell::bench::machineDescription().c_str());
-  std::printf("| Step | Longest stall, ms | Goal |\n|---|---:|---|\n");
+  std::printf("| Step | Longest stall, ms | its CPU, ms | Goal |\n|---|---:|---:|---|\n");
   for (const TRow& r : rows)
-    std::printf("| %s | %.1f | %s |\n", r.step.c_str(), r.stallMs, r.stallMs <= kGoalMs ? "≤ 50 ms" : "over 50 ms");
+    std::printf("| %s | %.1f | %.1f | %s |\n", r.step.c_str(), r.stallMs, r.stallCpuMs,
+                r.stallMs <= kGoalMs ? "≤ 50 ms" : "over 50 ms");
   rig.Stop();
   rig.Release();
   return 0;

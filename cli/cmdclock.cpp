@@ -2,6 +2,7 @@
 // PC's clock; --set sends the PC's time so that it arrives at a whole second.
 // The frame is started a lead time before the second: the wire time of its
 // 18 bytes at the line speed.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -21,6 +22,7 @@ using Clock = std::chrono::system_clock;
 using Ms = std::chrono::milliseconds;
 
 constexpr int64_t kSetTolerance = 1000;  // ms the read-back may differ after a set
+constexpr Clock::duration kStopSlice = std::chrono::milliseconds(50);
 
 // Milliseconds before a whole second at which an 18-byte frame (10 bits a
 // byte) must start to arrive at that second; 0 for speed 0, never negative.
@@ -44,25 +46,21 @@ class NoRequestPause {
   int32_t saved_ = 0;
 };
 
-// Waits for the PC's second to change, then lead - m ms more (m: the
-// milliseconds of the first reading in the new second); gives the whole
-// second after that reading, when the frame started now arrives. Nothing
-// after Ctrl-C.
+// Sleeps until `lead` ms after the PC's next whole second (the moment the
+// program's rule reaches by waiting for the second to change, then lead less
+// the milliseconds already past) and gives the whole second after it, when the
+// frame started then arrives. Nothing after Ctrl-C.
 std::optional<Clock::time_point> WaitForSendInstant(Session& session, double leadMs) {
-  const auto firstSecond = std::chrono::floor<std::chrono::seconds>(Clock::now());
+  const auto next = std::chrono::floor<std::chrono::seconds>(Clock::now()) + std::chrono::seconds(1);
+  const auto sendAt = next + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(leadMs));
+  // In slices, so that a stop is seen; the last one ends at the instant.
   for (;;) {
     if (session.StopRequested()) return std::nullopt;
     const auto now = Clock::now();
-    const auto second = std::chrono::floor<std::chrono::seconds>(now);
-    if (second != firstSecond) {
-      const auto m = std::chrono::duration<double, std::milli>(now - second).count();
-      const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(leadMs - m);
-      while (std::chrono::steady_clock::now() < until) {
-      }
-      return second + std::chrono::seconds(1);
-    }
-    std::this_thread::sleep_for(Ms(1));
+    if (now >= sendAt) break;
+    std::this_thread::sleep_for(std::min<Clock::duration>(sendAt - now, kStopSlice));
   }
+  return next + std::chrono::seconds(1);
 }
 
 TSystemTime LocalSystemTime(Clock::time_point when) {
@@ -119,7 +117,7 @@ bool ReadAtWholeSecond(Session& session, io_handle_t handle, int address, TSyste
 
 Row ClockRow(int address, const TSystemTime& pc, const TSystemTime& device) {
   Row row;
-  row.Add("address", Value::Integer(address));
+  row.Add("address", AddressValue(address));
   row.Add("device_time", Value::Text(TimeText(device)));
   row.Add("pc_time", Value::Text(TimeText(pc)));
   row.Add("difference_ms", Value::Integer(WallMs(pc) - WallMs(device)));
@@ -143,6 +141,9 @@ int RunClock(Session& session, const Arguments& args) {
   if (handle == IO4710_NO_CHANNEL) return kExitLine;
   Channel channel(handle);
   const auto failed = [&] { return session.StopRequested() ? kExitInterrupted : kExitDevice; };
+  // A module is told before any timed wait.
+  FoundDevice device;
+  if (const int refused = ReadTransducer(session, handle, address, "its clock is not read here", device)) return refused;
 
   if (args.Has("--set")) {
     errClear();
@@ -163,9 +164,9 @@ int RunClock(Session& session, const Arguments& args) {
       }
     }
   }
-  TSystemTime pc{}, device{};
-  if (!ReadAtWholeSecond(session, handle, address, pc, device)) return failed();
-  const Row row = ClockRow(address, pc, device);
+  TSystemTime pc{}, deviceTime{};
+  if (!ReadAtWholeSecond(session, handle, address, pc, deviceTime)) return failed();
+  const Row row = ClockRow(address, pc, deviceTime);
   if (!session.Write(row)) return kExitDevice;
   if (args.Has("--set") && std::llabs(row.Find("difference_ms")->integer) >= kSetTolerance) {
     session.Message(AddressText(address) + ": the clock read back differs from the PC's by " +

@@ -16,6 +16,7 @@ int RunInfo(Session& session, const Arguments& args) {
   FoundDevice device;
   if (!ReadIdentity(session, handle, address, device))
     return session.StopRequested() ? kExitInterrupted : kExitDevice;
+  session.SetTextLayout(TextLayout::NameValue);
   return session.Write(InfoRow(device)) ? kExitDone : kExitDevice;
 }
 

@@ -16,20 +16,20 @@ Row ScanRow(const FoundDevice& d) {
   Row row;
   row.Add("line", Value::Text(d.line));
   row.Add("speed", Value::Integer(d.speed));
-  row.Add("address", Value::Integer(d.address));
+  row.Add("address", AddressValue(d.address));
   if (IsModule(d)) {
     const TModuleType& m = d.identity.module;
     row.Add("kind", Value::Text("module", kKindWidth));
-    row.Add("model", Value::Text(HexText(m.type, 4)));
-    row.Add("variant", Value::Text(HexText(m.hardwareVersion, 2)));
+    row.Add("model", Value::Hex(m.type, 4));
+    row.Add("variant", Value::Hex(m.hardwareVersion, 2));
     row.Add("version", Value::Integer(m.softwareVersion));
     row.Add("serial", Value::Integer(m.serial));
     row.Add("name", Value::Text(DeviceTypeName(m.type)));
   } else {
     const TSensorType& s = d.identity.sensor;
     row.Add("kind", Value::Text("transducer", kKindWidth));
-    row.Add("model", Value::Text(HexText(s.model, 4)));
-    row.Add("variant", Value::Text(HexText(s.variant, 2)));
+    row.Add("model", Value::Hex(s.model, 4));
+    row.Add("variant", Value::Hex(s.variant, 2));
     row.Add("version", Value::Integer(s.version));
     row.Add("serial", Value::Integer(s.serial));
     row.Add("name", Value::Text(DeviceTypeName(s.model)));

@@ -1,6 +1,9 @@
 #include "journalrow.h"
 
+#include <cstdlib>
 #include <set>
+
+#include "asciikey.h"
 
 #include "journalcolumns.h"
 #include "journalrecord.h"
@@ -17,17 +20,33 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// The record number as an integer when it is one.
+// A cell that is a plain decimal number ("12", "-0.5", "50.000", no leading
+// zeros) as that number with its decimals, so that JSON gives a number and
+// the text and CSV formats the same text; anything else as its text.
 Value NumberCell(const std::string& text) {
   const std::string t = Trimmed(text);
-  int64_t n = 0;
-  if (!t.empty() && t.find_first_not_of("0123456789") == std::string::npos && ParseNumber(t, 0, INT64_MAX, n))
-    return Value::Integer(n);
-  return Value::Text(t);
+  const size_t sign = t.find_first_not_of('-') == 1 ? 1 : 0;
+  const size_t point = t.find('.');
+  const std::string whole = t.substr(sign, point == std::string::npos ? std::string::npos : point - sign);
+  const std::string fraction = point == std::string::npos ? std::string() : t.substr(point + 1);
+  const bool plain = !whole.empty() && whole.size() <= 15 && whole.find_first_not_of("0123456789") == std::string::npos &&
+                     (whole.size() == 1 || whole[0] != '0') && (point == std::string::npos || !fraction.empty()) &&
+                     fraction.size() <= 6 && fraction.find_first_not_of("0123456789") == std::string::npos;
+  if (!plain) return Value::Text(t);
+  Value value = Value::Number(std::strtod(t.c_str(), nullptr), static_cast<int>(fraction.size()));
+  if (point == std::string::npos) {
+    int64_t n = 0;
+    ParseNumber(whole, 0, INT64_MAX, n);
+    value = Value::Integer(sign ? -n : n);
+  }
+  // Only where the number gives back the very text.
+  return Plain(value) == t ? value : Value::Text(t);
 }
 
-// Names as given; an empty one becomes "column<k>", a repeated one gets "_<k>".
-void AddName(JournalLayout& layout, const std::string& name, size_t k) {
+// Names as stable ASCII keys of the header texts; an empty one becomes
+// "column<k>", a repeated one gets "_<k>".
+void AddName(JournalLayout& layout, const std::string& header, size_t k) {
+  const std::string name = AsciiKey(header);
   std::string n = name.empty() ? "column" + std::to_string(k) : name;
   for (const auto& taken : layout.names)
     if (taken == n) n += "_" + std::to_string(k);
@@ -72,7 +91,7 @@ Row JournalListRow(const JournalLayout& layout, const std::string& line) {
   for (size_t c = 0; c < layout.names.size(); ++c) {
     const size_t s = static_cast<size_t>(layout.sections[c]);
     const std::string text = s < sections.size() ? sections[s] : std::string();
-    row.Add(layout.names[c], s == 0 ? NumberCell(text) : Value::Text(Trimmed(text)));
+    row.Add(layout.names[c], NumberCell(text));
   }
   return row;
 }
@@ -81,7 +100,7 @@ Row JournalGridRow(const JournalLayout& layout, const std::vector<std::string>& 
   Row row;
   for (size_t c = 0; c < layout.names.size(); ++c) {
     const std::string text = c < cells.size() ? cells[c] : std::string();
-    row.Add(layout.names[c], c == 0 ? NumberCell(text) : Value::Text(Trimmed(text)));
+    row.Add(layout.names[c], NumberCell(text));
   }
   return row;
 }

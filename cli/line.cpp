@@ -6,6 +6,7 @@
 #include <cctype>
 #include <sstream>
 
+#include "programtables.h"
 #include "row.h"
 
 namespace morvell::cli {
@@ -22,7 +23,7 @@ bool StartsWithCom(const std::string& text) {
 
 // Why a serial device at `path` did not open when the library says "busy or denied".
 std::string BusyOrDenied(const std::string& path) {
-  if (!path.empty() && ::access(path.c_str(), R_OK | W_OK) != 0) return "access denied";
+  if (!path.empty() && ::access(path.c_str(), R_OK | W_OK) != 0) return "access denied: " + PortNoPermissionText(path);
   return "busy (held by another program)";
 }
 

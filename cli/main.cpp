@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "exitcodes.h"
 #include "programsettings.h"
 #include "stopsignal.h"
 
@@ -17,5 +18,8 @@ int main(int argc, char** argv) {
   env.stopRequested = StopSignalled;
   env.errIsTerminal = ::isatty(STDERR_FILENO) == 1;
   env.settingsPath = ProgramSettingsPath();
-  return RunCli(args, std::cout, std::cerr, env);
+  const int status = RunCli(args, std::cout, std::cerr, env);
+  if (status == kExitOutputClosed) EndByClosedOutput();
+  if (status == kExitInterrupted) return InterruptedStatus();
+  return status;
 }

@@ -1,5 +1,7 @@
 #include "opening.h"
 
+#include <unistd.h>
+
 #include "commands.h"
 #include "exitcodes.h"
 #include "row.h"
@@ -19,6 +21,31 @@ bool ParseAddress(const std::string& text, int& out) {
   if (!ParseNumber(text, 0, 0xFFFF, v)) return false;
   out = static_cast<int>(v);
   return true;
+}
+
+bool ParseAddresses(const std::string& text, std::vector<int>& out) {
+  return ParseAddressList(text, 0, 0xFFFF, out);
+}
+
+std::string LineDevicePath(const LineSetup& line) {
+  switch (line.name.kind) {
+    case LineName::Kind::Path: return line.name.given;
+    case LineName::Kind::Com: return ComPath(line.portMap, line.name.com);
+    case LineName::Kind::Pipe: break;
+  }
+  return {};
+}
+
+int ReportExchangeFailure(Session& session, int address, const std::string& what) {
+  if (session.StopRequested()) return kExitInterrupted;
+  const std::string path = LineDevicePath(session.Line());
+  if (!path.empty() && ::access(path.c_str(), F_OK) != 0) {
+    session.Message("the port " + path + " of the line " + session.Line().name.given +
+                    " went away (a USB adapter unplugged?); run again when it is back");
+    return kExitLine;
+  }
+  session.Message(AddressText(address) + ", " + what + ": " + ExchangeFailure());
+  return kExitDevice;
 }
 
 std::string AddressText(int address) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "identityrow.h"
 #include "session.h"
@@ -35,6 +36,18 @@ int ReadTransducer(Session& session, io_handle_t handle, int address, const std:
 // through a server, a device that did not answer it and a server that closed
 // the connection (refused this computer) each have their own text.
 std::string ExchangeFailure();
+
+// The device file of a serial line (empty for a network line).
+std::string LineDevicePath(const LineSetup& line);
+
+// After a failed exchange with `address` (`what`: "data read", ...): when the
+// line's device file has gone (a USB adapter unplugged) says so and gives
+// kExitLine; otherwise "<address>, <what>: <ExchangeFailure>" and kExitDevice;
+// after Ctrl-C nothing, and the stop's status.
+int ReportExchangeFailure(Session& session, int address, const std::string& what);
+
+// A list of addresses ("1,2,5", "1-8"): ParseAddressList over 0..0xFFFF.
+bool ParseAddresses(const std::string& text, std::vector<int>& out);
 
 // A usage error of a command: the message and its synopsis on stderr.
 int CommandUsageError(Session& session, const std::string& command, const std::string& why);

@@ -1,5 +1,8 @@
 #include "programtables.h"
 
+#include <algorithm>
+
+#include "core/channeltexts.h"
 #include "devices/devicenames.h"
 
 namespace morvell::cli {
@@ -22,6 +25,32 @@ const std::vector<uint32_t>& SearchSpeeds() {
   // kSearchSpeeds); these are its values in its order until it has a Qt-free home.
   static const std::vector<uint32_t> speeds = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
   return speeds;
+}
+
+const std::vector<uint32_t>& LineSpeeds() {
+  // The settings' list of the port loop test (core/settingkeys.h, kCheckBoxRates),
+  // held here because that header has Qt.
+  static const std::vector<uint32_t> speeds = {300,   600,   1200,  2400,   4800,   9600,
+                                               19200, 38400, 57600, 115200, 256000, 512000};
+  return speeds;
+}
+
+std::string LineSpeedsText() {
+  std::string text;
+  for (const uint32_t s : LineSpeeds()) text += (text.empty() ? "" : ", ") + std::to_string(s);
+  return text;
+}
+
+bool IsLineSpeed(int64_t speed) {
+  const auto& speeds = LineSpeeds();
+  return std::find(speeds.begin(), speeds.end(), speed) != speeds.end();
+}
+
+std::string PortNoPermissionText(const std::string& path) {
+  std::string text = morvell::texts::kPortNoPermission;
+  const size_t at = text.find("%1");
+  if (at != std::string::npos) text.replace(at, 2, path);
+  return text;
 }
 
 }  // namespace morvell::cli

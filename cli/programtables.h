@@ -36,4 +36,16 @@ bool UnpackReading(const uint8_t* raw, size_t size, uint32_t mask, const TSensor
 // The speeds the program's device search tries, in its order.
 const std::vector<uint32_t>& SearchSpeeds();
 
+// The speeds a line of these devices runs at (the program's port loop test
+// offers the same list), in rising order.
+const std::vector<uint32_t>& LineSpeeds();
+// "300, 600, ..., 512000" for messages.
+std::string LineSpeedsText();
+// True when `speed` is one of LineSpeeds.
+bool IsLineSpeed(int64_t speed);
+
+// The program's own message for a port this user may not open, with the
+// dialout group as its mend (UTF-8), for the device file `path`.
+std::string PortNoPermissionText(const std::string& path);
+
 }  // namespace morvell::cli

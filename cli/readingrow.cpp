@@ -2,11 +2,19 @@
 
 namespace morvell::cli {
 
+namespace {
+
+constexpr size_t kDeviceTimeWidth = 19;  // 2026-12-13T09:05:01, empty while the device has none
+
+}  // namespace
+
 Row ReadingRow(std::chrono::system_clock::time_point when, int address, uint32_t mask, const TSensorType& identity,
                const DisplayRecord& r) {
   Row row;
   row.Add("time", Value::Text(IsoLocalTime(when)));
-  row.Add("address", Value::Integer(address));
+  row.Add("address", AddressValue(address));
+  // The text columns are device times; the 5-byte stamp carries milliseconds too.
+  const bool longStamp = _datGetDataSize(IO_MASK_TIMESTAMP, &identity) >= 5;
   for (const TReadingColumn& c : ReadingColumns(mask, identity, r)) {
     switch (c.kind) {
       case TColumnKind::Number:
@@ -16,7 +24,7 @@ Row ReadingRow(std::chrono::system_clock::time_point when, int address, uint32_t
         row.Add(c.name, Value::Integer(c.integer));
         break;
       case TColumnKind::Text:
-        row.Add(c.name, Value::Text(c.text));
+        row.Add(c.name, Value::Text(c.text, kDeviceTimeWidth + (c.name == "stamp" && longStamp ? 4 : 0)));
         break;
     }
   }

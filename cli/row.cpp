@@ -3,13 +3,15 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <set>
+#include <sstream>
 
 namespace morvell::cli {
 
 std::string Plain(const Value& v) {
   switch (v.kind) {
     case Value::Kind::Text: return v.text;
-    case Value::Kind::Integer: return std::to_string(v.integer);
+    case Value::Kind::Integer: return v.display.empty() ? std::to_string(v.integer) : v.display;
     case Value::Kind::Number: {
       if (!std::isfinite(v.number)) return {};
       char buffer[64];
@@ -48,6 +50,37 @@ std::string HexText(uint32_t value, int digits) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "0x%0*X", digits, value);
   return buffer;
+}
+
+Value Value::Hex(uint32_t v, int digits) {
+  Value value = Integer(v);
+  value.display = HexText(v, digits);
+  return value;
+}
+
+Value AddressValue(int address) { return Value::Hex(static_cast<uint32_t>(address), 4); }
+
+bool ParseAddressList(const std::string& text, int min, int max, std::vector<int>& out) {
+  std::vector<int> list;
+  std::set<int> seen;
+  std::istringstream in(text);
+  std::string item;
+  if (text.empty() || text.back() == ',') return false;
+  while (std::getline(in, item, ',')) {
+    int64_t first = 0, last = 0;
+    const size_t dash = item.find('-');
+    if (dash == std::string::npos) {
+      if (!ParseNumber(item, min, max, first)) return false;
+      last = first;
+    } else if (!ParseNumber(item.substr(0, dash), min, max, first) ||
+               !ParseNumber(item.substr(dash + 1), min, max, last) || first > last) {
+      return false;
+    }
+    for (int64_t a = first; a <= last; ++a)
+      if (seen.insert(static_cast<int>(a)).second) list.push_back(static_cast<int>(a));
+  }
+  out = std::move(list);
+  return !out.empty();
 }
 
 }  // namespace morvell::cli

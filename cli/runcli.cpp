@@ -7,6 +7,7 @@
 #include "framelistener.h"
 #include "exitcodes.h"
 #include "programsettings.h"
+#include "programtables.h"
 #include "row.h"
 
 namespace morvell::cli {
@@ -14,7 +15,7 @@ namespace morvell::cli {
 const std::vector<Option>& GlobalOptions() {
   static const std::vector<Option> options = {{"--line"},   {"--port-map"}, {"--speed"},       {"--timeout"},
                                               {"--format"}, {"--trace"},    {"--help", false}, {"-h", false},
-                                              {"--frames", false}};
+                                              {"--frames", false}, {"--version", false}};
   return options;
 }
 
@@ -22,13 +23,13 @@ namespace {
 
 const std::vector<Option>& kGlobalOptions = GlobalOptions();
 
-constexpr int64_t kMaxSpeed = 4000000;
 constexpr int64_t kMaxTimeoutMs = 600000;
 
 std::string Usage() {
   std::string text =
       "usage: morvell-cli [--line PATH|COMn|\\\\host\\pipe\\Morvell] [--port-map FILE] [--speed BAUD]\n"
       "                   [--timeout MS] [--format text|csv|json] [--trace FILE] COMMAND ...\n"
+      "       morvell-cli --version\n"
       "commands:\n";
   for (const CommandRow& c : Commands()) {
     text += "  ";
@@ -41,13 +42,16 @@ std::string Usage() {
       "  --line      the line: a device path, COMn (through --port-map or the program's\n"
       "              ComPortMap setting) or a network server's pipe; default COM1\n"
       "  --port-map  a file of n=path lines for COMn\n"
-      "  --speed     line speed in baud (default 9600)\n"
+      "  --speed     line speed in baud (default 9600): " + LineSpeedsText() + "\n"
       "  --timeout   the read timeout constant in ms (the program's \"Тайм-аут приема\")\n"
       "  --format    text (default), csv or json (one object per line)\n"
       "  --trace     write the library's trace to FILE\n"
       "  --frames    every request and answer on standard error as it passes (JSON Lines with --format json)\n"
-      "Addresses and masks are decimal or 0x hex. 'morvell-cli COMMAND --help' shows a command.\n"
-      "Exit status: 0 done, 1 a device failed, 2 usage, 3 the line does not open, 130 Ctrl-C.\n";
+      "  --version   the version\n"
+      "Addresses and masks are decimal or 0x hex; read and scan take lists and ranges\n"
+      "of addresses (1,2,5 or 1-8). 'morvell-cli COMMAND --help' shows a command.\n"
+      "Exit status: 0 done, 1 a device failed, 2 usage, 3 the line does not open or went\n"
+      "away, 130 Ctrl-C, 143 SIGTERM; a reader that closes the output ends it by SIGPIPE.\n";
   return text;
 }
 
@@ -84,6 +88,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   Arguments global;
   if (!global.Parse(args, 0, kGlobalOptions, true, error)) return UsageError(err, error);
   const size_t at = global.StoppedAt();
+  if (global.Has("--version")) {
+    out << "morvell-cli " << MORVELL_CLI_VERSION << '\n';
+    return kExitDone;
+  }
   if (at >= args.size()) {
     if (global.Has("--help") || global.Has("-h")) {
       out << Usage();
@@ -99,6 +107,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   known.insert(known.end(), kGlobalOptions.begin(), kGlobalOptions.end());
   Arguments local;
   if (!local.Parse(args, at + 1, known, false, error)) return UsageError(err, error);
+  if (local.Has("--version")) {
+    out << "morvell-cli " << MORVELL_CLI_VERSION << '\n';
+    return kExitDone;
+  }
   if (local.Has("--help") || local.Has("-h") || global.Has("--help") || global.Has("-h")) {
     out << CommandHelp(*command);
     return kExitDone;
@@ -117,7 +129,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   LineSetup line;
   if (!ParseLineName(option("--line", "COM1"), line.name, error)) return UsageError(err, "--line: " + error);
   int64_t n = 0;
-  if (!ParseNumber(option("--speed", "9600"), 1, kMaxSpeed, n)) return UsageError(err, "--speed: not a speed");
+  if (!ParseNumber(option("--speed", "9600"), 1, UINT32_MAX, n) || !IsLineSpeed(n))
+    return UsageError(err, "--speed: one of " + LineSpeedsText());
   line.speed = static_cast<uint32_t>(n);
   if (const std::string t = option("--timeout", ""); !t.empty()) {
     if (!ParseNumber(t, 1, kMaxTimeoutMs, n)) return UsageError(err, "--timeout: not a number of ms");
@@ -146,7 +159,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   std::optional<FrameListener> frames;
   if (local.Has("--frames") || global.Has("--frames")) frames.emplace(err, format == Format::Json);
   Session session(out, err, env.stopRequested, env.errIsTerminal, format, std::move(line));
-  return command->run(session, local);
+  const int status = command->run(session, local);
+  return session.Finish(status);
 }
 
 }  // namespace morvell::cli

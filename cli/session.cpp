@@ -1,23 +1,50 @@
 #include "session.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <thread>
+
+#include "exitcodes.h"
 
 namespace morvell::cli {
 
 Session::Session(std::ostream& out, std::ostream& err, std::function<bool()> stopRequested, bool errIsTerminal,
                  Format format, LineSetup line)
-    : err_(err),
+    : out_(out),
+      err_(err),
+      format_(format),
       stopRequested_(std::move(stopRequested)),
       progress_(err, errIsTerminal),
       writer_(MakeRowWriter(format, out)),
       line_(std::move(line)) {}
 
-bool Session::Write(const Row& row) {
-  if (writer_->Write(row)) return true;
-  Message("standard output is closed");
+void Session::SetTextLayout(TextLayout layout) { writer_ = MakeRowWriter(format_, out_, layout); }
+
+bool Session::WriteFailed() {
+  if (errno == EPIPE) {
+    outputClosed_ = true;  // the reader has what it wanted: no message
+  } else if (!outputFailed_) {
+    Message(std::string("standard output failed: ") + std::strerror(errno));
+  }
+  outputFailed_ = true;
   return false;
+}
+
+bool Session::Write(const Row& row) {
+  if (outputFailed_) return false;
+  errno = 0;
+  if (writer_->Write(row)) return true;
+  return WriteFailed();
+}
+
+int Session::Finish(int status) {
+  errno = 0;
+  if (!outputFailed_ && !writer_->Finish()) WriteFailed();
+  if (outputClosed_) return kExitOutputClosed;
+  if (outputFailed_) return status == kExitDone ? kExitDevice : status;
+  return status;
 }
 
 void Session::Message(const std::string& text) {

@@ -19,8 +19,16 @@ class Session {
           Format format, LineSetup line);
 
   const LineSetup& Line() const { return line_; }
-  // Writes one row; false (with a message) when stdout failed.
+  // How the text format lays the rows out (before the first row).
+  void SetTextLayout(TextLayout layout);
+  // Writes one row; false when stdout failed: quietly when its reader closed
+  // it (OutputClosed), with a message otherwise.
   bool Write(const Row& row);
+  bool OutputClosed() const { return outputClosed_; }
+  // Writes the rows held back and gives the run's exit status: `status`, or
+  // kExitOutputClosed when the reader closed stdout, or kExitDevice when
+  // writing failed otherwise.
+  int Finish(int status);
   // A message on stderr ("morvell-cli: " before it).
   void Message(const std::string& text);
   bool StopRequested() const { return stopRequested_ && stopRequested_(); }
@@ -30,7 +38,13 @@ class Session {
   bool Pause(long ms);
 
  private:
+  bool WriteFailed();
+
+  std::ostream& out_;
   std::ostream& err_;
+  Format format_;
+  bool outputClosed_ = false;
+  bool outputFailed_ = false;
   std::function<bool()> stopRequested_;
   ProgressBar progress_;
   std::unique_ptr<RowWriter> writer_;

@@ -1,4 +1,5 @@
 #include "core/dllconfig.h"
+#include "core/librarysetup.h"
 
 #include <QButtonGroup>
 #include <QCalendarWidget>
@@ -118,8 +119,8 @@ void TfmmDllConfig::SaveClick() {
   int32_t delay = ioDelay_->value();
   settings::IODelay.Write(delay);
   xSetDLLConfig(IO_CFG_REQUEST_PAUSE, &delay);
-  int32_t trace = enableLog_->isChecked() ? 1 : 0;
-  settings::EnableLog.Write(trace);
+  settings::EnableLog.Write(enableLog_->isChecked() ? 1 : 0);
+  int32_t trace = LibraryTraceValue(enableLog_->isChecked());
   xSetDLLConfig(IO_CFG_TRACE, &trace);
   for (int i = 0; i < 3; ++i)
     if (buildType_[i]->isChecked()) settings::EnableKVForTest.Write(i);

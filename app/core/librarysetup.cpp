@@ -5,6 +5,7 @@
 
 #include "core/platformsettings.h"
 #include "io4710.h"
+#include "io4710/packet_log.h"
 
 namespace morvell {
 
@@ -25,6 +26,11 @@ const std::vector<TFirmwareKey>& FirmwareKeys() {
 
 }  // namespace settings
 
+int32_t LibraryTraceValue(bool on) {
+  if (!on) return 0;
+  return settings::PacketLogStamps.Read() != 0 ? 1 | IO_TRACE_STAMPS : 1;
+}
+
 QString TraceFilePath() { return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("io4710.log")); }
 
 void ApplyPortMap() {
@@ -39,7 +45,7 @@ void ApplyLibrarySettings() {
   xSetDLLConfig(IO_CFG_PORT_ENABLE, flags);
   int32_t delay = settings::IODelay.Read();
   xSetDLLConfig(IO_CFG_REQUEST_PAUSE, &delay);
-  int32_t trace = settings::EnableLog.Read() != 0 ? 1 : 0;
+  int32_t trace = LibraryTraceValue(settings::EnableLog.Read() != 0);
   xSetDLLConfig(IO_CFG_TRACE, &trace);
   QByteArray path = TraceFilePath().toUtf8();
   path.append('\0');

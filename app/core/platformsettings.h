@@ -20,6 +20,8 @@ inline constexpr TIntKey NetMaxClients{"NetMaxClients", 8};
 inline constexpr TIntKey NetIdleTimeout{"NetIdleTimeout", 300};
 // Servers offered for client mode: "name,comment" entries separated by ';'.
 inline constexpr TTextKey NetServers{"NetServers", ""};
+// Non-zero: each line of the packet log starts with its time and direction.
+inline constexpr TIntKey PacketLogStamps{"PacketLogStamps", 0};
 
 // Firmware constants, each with the library's own value as its default.
 struct TFirmwareKey {

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,6 +51,11 @@ TfmUsedComPort::TfmUsedComPort(QWidget* parent) : QDialog(parent) {
   mapRow->addWidget(mapPort_);
   mapRow->addWidget(mapPath_, 1);
   layout->addLayout(mapRow);
+  // What the system knows of the chosen device: USB maker, model and serial.
+  mapDescription_ = new QLabel(this);
+  mapDescription_->setObjectName(QStringLiteral("PortMapDescription"));
+  mapDescription_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(mapDescription_);
 
   auto* buttons = new QHBoxLayout;
   save_ = new QPushButton(QString::fromUtf8(porttools::kSave), this);
@@ -73,20 +77,10 @@ TfmUsedComPort::TfmUsedComPort(QWidget* parent) : QDialog(parent) {
   connect(mapPath_, &QComboBox::currentTextChanged, this, &TfmUsedComPort::PathEdited);
 }
 
-QStringList TfmUsedComPort::CandidatePaths(const QString& root) {
+QStringList TfmUsedComPort::CandidatePaths(const QString& root, const QString& sysRoot) {
   QStringList paths;
-  const QDir byId(root + QStringLiteral("/serial/by-id"));
-  for (const QString& name : byId.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
-    paths << byId.filePath(name);
-  const QDir dev(root);
-  for (const char* pattern : {"ttyUSB*", "ttyACM*", "ttyS*"}) {
-    QStringList names = dev.entryList({QString::fromLatin1(pattern)}, QDir::System | QDir::Files, QDir::NoSort);
-    // ttyS2 before ttyS10
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-      return a.size() != b.size() ? a.size() < b.size() : a < b;
-    });
-    for (const QString& name : names) paths << dev.filePath(name);
-  }
+  for (const io4710::SerialPortInfo& port : io4710::listSerialPorts({root.toStdString(), sysRoot.toStdString()}))
+    paths << QString::fromStdString(port.path);
   return paths;
 }
 
@@ -116,8 +110,20 @@ void TfmUsedComPort::LoadSelection() {
   portMap_ = ParsePortMap(settings::ComPortMap.Read());
   const QSignalBlocker block(mapPath_);
   mapPath_->clear();
-  mapPath_->addItems(CandidatePaths());
+  ports_ = io4710::listSerialPorts(roots_);
+  for (const io4710::SerialPortInfo& port : ports_) {
+    mapPath_->addItem(QString::fromStdString(port.path));
+    mapPath_->setItemData(mapPath_->count() - 1, QString::fromStdString(io4710::describeSerialPort(port)),
+                          Qt::ToolTipRole);
+  }
   PortChosen(mapPort_->currentIndex());
+}
+
+void TfmUsedComPort::ShowPortDescription(const QString& path) {
+  QString text;
+  for (const io4710::SerialPortInfo& port : ports_)
+    if (QString::fromStdString(port.path) == path.trimmed()) text = QString::fromStdString(io4710::describeSerialPort(port));
+  mapDescription_->setText(text);
 }
 
 void TfmUsedComPort::ShowPortSelection() {
@@ -129,9 +135,11 @@ void TfmUsedComPort::PortChosen(int index) {
   const int port = mapPort_->itemData(index).toInt();
   const QSignalBlocker block(mapPath_);
   mapPath_->setEditText(portMap_.value(port));
+  ShowPortDescription(mapPath_->currentText());
 }
 
 void TfmUsedComPort::PathEdited(const QString& path) {
+  ShowPortDescription(path);
   const int port = mapPort_->currentData().toInt();
   if (port <= 0) return;
   if (path.trimmed().isEmpty())

@@ -72,8 +72,13 @@ CliRun RunCliProgram(const std::vector<std::string>& args, const CliRunOptions& 
       }
     }
     if (!interrupted && options.interruptWhen && options.interruptWhen(run.out)) {
-      ::kill(pid, SIGINT);
+      ::kill(pid, options.interruptSignal);
       interrupted = true;
+    }
+    if (fds[0].fd >= 0 && options.closeOutWhen && options.closeOutWhen(run.out)) {
+      ::close(fds[0].fd);
+      fds[0].fd = -1;
+      --open;
     }
   }
   for (auto& f : fds)
@@ -82,6 +87,7 @@ CliRun RunCliProgram(const std::vector<std::string>& args, const CliRunOptions& 
   if (open > 0) ::kill(pid, SIGKILL);  // it outlived its time
   ::waitpid(pid, &status, 0);
   if (open == 0 && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  if (open == 0 && WIFSIGNALED(status)) run.signal = WTERMSIG(status);
   return run;
 }
 

@@ -11,6 +11,7 @@ namespace morvell::cli::testing {
 
 struct CliRun {
   int status = -1;  // the exit status, or -1 when it did not end by itself
+  int signal = 0;   // the signal that ended it, 0 when it exited
   std::string out, err;
 };
 
@@ -18,6 +19,10 @@ struct CliRunOptions {
   std::vector<std::string> environment;  // "NAME=value" set for the child
   // Called as stdout grows; when it says true the child gets SIGINT (once).
   std::function<bool(const std::string& out)> interruptWhen;
+  int interruptSignal = 2;  // SIGINT
+  // Called as stdout grows; when it says true the reading end of stdout is
+  // closed, as `| head` does.
+  std::function<bool(const std::string& out)> closeOutWhen;
   int stderrFd = -1;  // the child's stderr (a terminal), instead of a pipe
   std::chrono::milliseconds timeout{60000};
 };

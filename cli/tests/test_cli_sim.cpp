@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <csignal>
 
 #include "cliprocess.h"
 #include "io4710.h"
@@ -58,7 +60,9 @@ bool IsIsoLocalTime(const std::string& t) {
   return true;
 }
 
-// The records of an output in any format, as name -> text.
+// The records of an output in any format, as name -> text. JSON's display
+// text of a number ("<key>_text") stands for the number, as text and CSV show it;
+// "namevalue" is the text format's name and value lines.
 std::vector<Record> Records(const std::string& format, const std::string& out) {
   std::vector<Record> records;
   if (format == "json") {
@@ -68,8 +72,30 @@ std::vector<Record> Records(const std::string& format, const std::string& out) {
     for (const JsonValue& o : *objects) {
       Record r;
       for (const auto& [key, value] : o.members) r[key] = value.text;
+      for (const auto& [key, value] : o.members)
+        if (key.size() > 5 && key.compare(key.size() - 5, 5, "_text") == 0 && r.count(key.substr(0, key.size() - 5))) {
+          EXPECT_EQ(o.members.at(key.substr(0, key.size() - 5)).kind, JsonValue::Kind::Number) << key;
+          r[key.substr(0, key.size() - 5)] = value.text;
+          r.erase(key);
+        }
       records.push_back(r);
     }
+    return records;
+  }
+  if (format == "namevalue") {
+    Record r;
+    for (const std::string& line : SplitLines(out + "\n")) {
+      if (line.empty()) {
+        if (!r.empty()) records.push_back(r);
+        r.clear();
+        continue;
+      }
+      const size_t gap = line.find("  ");
+      EXPECT_NE(gap, std::string::npos) << line;
+      if (gap == std::string::npos) continue;
+      r[line.substr(0, gap)] = line.substr(line.find_first_not_of(' ', gap));
+    }
+    if (!r.empty()) records.push_back(r);
     return records;
   }
   std::vector<std::vector<std::string>> rows;
@@ -137,7 +163,7 @@ TEST_F(CliOnSimulator, ScanListsEveryDeviceInEachFormat) {
     const Record& first = records[0];
     EXPECT_EQ(first.at("line"), sim().path());
     EXPECT_EQ(first.at("speed"), "9600");
-    EXPECT_EQ(first.at("address"), "1");
+    EXPECT_EQ(first.at("address"), "0x0001");  // as the program's device list shows it
     EXPECT_EQ(first.at("kind"), "transducer");
     EXPECT_EQ(first.at("model"), "0x4710");
     EXPECT_EQ(first.at("variant"), "0x17");
@@ -148,7 +174,7 @@ TEST_F(CliOnSimulator, ScanListsEveryDeviceInEachFormat) {
     EXPECT_EQ(records[1].at("serial"), std::to_string(0x01F4A3));
     EXPECT_EQ(records[1].at("variant"), "0x18");
     const Record& module = records[2];
-    EXPECT_EQ(module.at("address"), "17");
+    EXPECT_EQ(module.at("address"), "0x0011");
     EXPECT_EQ(module.at("kind"), "module");
     EXPECT_EQ(module.at("model"), "0x3742");
     EXPECT_EQ(module.at("variant"), "0x03");
@@ -171,7 +197,7 @@ TEST_F(CliOnSimulator, InfoGivesTheIdentityRecordInEachFormat) {
     SCOPED_TRACE(format);
     const CliRun run = Run({"--format", format, "info", "0x1"});
     ASSERT_EQ(run.status, 0) << run.err;
-    const auto records = Records(format, run.out);
+    const auto records = Records(format == "text" ? "namevalue" : format, run.out);
     ASSERT_EQ(records.size(), 1u) << run.out;
     const Record& r = records[0];
     EXPECT_EQ(r.at("model"), "0x4710");
@@ -203,7 +229,7 @@ TEST_F(CliOnSimulator, ReadDecodesTheWorkingPointInEachFormat) {
     const auto records = Records(format, run.out);
     ASSERT_EQ(records.size(), 3u) << run.out;
     for (const Record& r : records) {
-      EXPECT_EQ(r.at("address"), "1");
+      EXPECT_EQ(r.at("address"), "0x0001");
       EXPECT_TRUE(IsIsoLocalTime(r.at("time"))) << r.at("time");
       for (const char* phase : {"A", "B", "C"}) {
         EXPECT_EQ(r.at(std::string("I_") + phase), "2.500");
@@ -227,8 +253,8 @@ TEST_F(CliOnSimulator, ReadGivesColumnsOnlyForTheBlocksInTheMask) {
   ASSERT_EQ(run.status, 0) << run.err;
   const auto objects = ParseJsonLines(run.out);
   ASSERT_TRUE(objects && objects->size() == 1u) << run.out;
-  const std::vector<std::string> expected = {"time", "address", "I_A",       "U_A",   "P_A", "Q_A", "F",
-                                             "TU",   "TS",      "setpoints", "latch", "AI1", "error"};
+  const std::vector<std::string> expected = {"time", "address", "address_text", "I_A", "U_A", "P_A",  "Q_A",
+                                             "F",    "TU",      "TS",           "setpoints", "latch", "AI1", "error"};
   EXPECT_EQ((*objects)[0].order, expected);
   // 60 V, 5 A at 0.4 load, power factor 0.8: numbers, not texts.
   EXPECT_EQ((*objects)[0].members.at("I_A").kind, JsonValue::Kind::Number);
@@ -244,8 +270,9 @@ TEST_F(CliOnSimulator, ReadGivesColumnsOnlyForTheBlocksInTheMask) {
     for (const Record& r : records) {
       EXPECT_TRUE(IsIsoLocalTime(r.at("time"))) << r.at("time");
       for (const std::string& key : expected) {
-        if (key == "time") continue;
-        EXPECT_EQ(r.at(key), (*objects)[0].members.at(key).text) << key;
+        if (key == "time" || key == "address_text") continue;
+        const std::string json = (*objects)[0].members.at(key == "address" ? "address_text" : key).text;
+        EXPECT_EQ(r.at(key), json) << key;
       }
     }
   }
@@ -284,6 +311,12 @@ TEST_F(CliOnSimulator, ExitStatusSaysWhatWentWrong) {
       {"journal from record 0", {"journal", "1", "4", "--first", "0"}, 2, "--first"},
       {"silent address clock", {"clock", "9"}, 1, "did not answer"},
       {"silent address clock set", {"clock", "9", "--set"}, 1, "did not answer"},
+      {"a speed the line does not run at", {"--speed", "960", "info", "1"}, 2, "--speed: one of 300, 600"},
+      {"a speed list with one it does not", {"scan", "--speeds", "9600,14400"}, 2, "--speeds"},
+      {"clock of a module", {"clock", "17"}, 1, "is an I/O module"},
+      {"clock set of a module", {"clock", "0x11", "--set"}, 1, "is an I/O module"},
+      {"a backward range", {"read", "5-1"}, 2, "not an address"},
+      {"a list and a range at once", {"scan", "1-3", "--from", "1"}, 2, "either as a list"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -349,7 +382,7 @@ TEST_F(CliOnSimulator, JournalEqualsTheFormattersRecordForRecord) {
     const auto rows = ParseCsv(run.out);
     ASSERT_TRUE(rows.has_value()) << run.out;
     ASSERT_EQ(rows->size(), lines.size() + 1) << run.out;
-    EXPECT_EQ((*rows)[0][0], "№");
+    EXPECT_EQ((*rows)[0][0], "number");
     for (size_t i = 0; i < lines.size(); ++i) ExpectRowIsLine((*rows)[i + 1], lines[i]);
   }
 }
@@ -364,13 +397,13 @@ TEST_F(CliOnSimulator, JournalInEachFormatWithItsRange) {
     if (format == "text") {
       const auto lines = SplitLines(all.out);
       ASSERT_EQ(lines.size(), 21u) << all.out;
-      EXPECT_EQ(lines[0].find_first_not_of(' '), lines[0].find("№")) << lines[0];
+      EXPECT_EQ(lines[0].find_first_not_of(' '), lines[0].find("number")) << lines[0];
       continue;
     }
     const auto records = Records(format, all.out);
     ASSERT_EQ(records.size(), 20u) << all.out;
-    EXPECT_EQ(records[0].at("№"), "1");
-    EXPECT_EQ(records[19].at("№"), "20");
+    EXPECT_EQ(records[0].at("number"), "1");
+    EXPECT_EQ(records[19].at("number"), "20");
     const CliRun some = Run({"--format", format, "journal", "1", "4", "--first", "5", "--count", "3"});
     ASSERT_EQ(some.status, 0) << some.err;
     const auto part = Records(format, some.out);
@@ -385,7 +418,7 @@ TEST_F(CliOnSimulator, JournalInEachFormatWithItsRange) {
   const CliRun json = Run({"--format", "json", "journal", "1", "4", "--count", "1"});
   const auto objects = ParseJsonLines(json.out);
   ASSERT_TRUE(objects.has_value() && objects->size() == 1u) << json.out;
-  EXPECT_EQ(json.out.rfind("{\"№\":1,", 0), 0u) << json.out;
+  EXPECT_EQ(json.out.rfind("{\"number\":1,", 0), 0u) << json.out;
 }
 
 TEST_F(CliOnSimulator, ClockShowsTheDifferenceAndSetsItOnTheWholeSecond) {
@@ -396,7 +429,7 @@ TEST_F(CliOnSimulator, ClockShowsTheDifferenceAndSetsItOnTheWholeSecond) {
     ASSERT_EQ(run.status, 0) << run.err;
     const auto records = Records(format, run.out);
     ASSERT_EQ(records.size(), 1u) << run.out;
-    EXPECT_EQ(records[0].at("address"), "1");
+    EXPECT_EQ(records[0].at("address"), "0x0001");
     EXPECT_EQ(records[0].at("pc_time").size(), std::string("2026-12-13T09:05:01.000").size());
     EXPECT_EQ(records[0].at("pc_time").substr(19), ".000");  // read at a whole second
     EXPECT_LT(std::fabs(Number(records[0], "difference_ms")), 1000.0);
@@ -575,7 +608,7 @@ TEST_F(CliOnSimulator, CtrlCDuringAScanKeepsTheRowsFound) {
   EXPECT_EQ(run.status, 130) << run.err;
   const auto records = Records("csv", run.out);
   ASSERT_GE(records.size(), 1u);
-  EXPECT_EQ(records[0].at("address"), "1");
+  EXPECT_EQ(records[0].at("address"), "0x0001");
 }
 
 TEST_F(CliOnSimulator, ProgressBarOnlyOnATerminal) {
@@ -699,6 +732,121 @@ TEST_F(CliOnSimulator, FramesShowEachRequestAndAnswer) {
   EXPECT_EQ(silent.status, 1);
   EXPECT_NE(silent.err.find("<-"), std::string::npos);
   EXPECT_NE(silent.err.find("timeout"), std::string::npos) << silent.err;
+}
+
+}  // namespace
+}  // namespace morvell::cli::testing
+
+namespace morvell::cli::testing {
+namespace {
+
+TEST_F(CliOnSimulator, VersionComesFromTheBuild) {
+  const CliRun run = Run({"--version"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, std::string("morvell-cli ") + MORVELL_CLI_VERSION + "\n");
+  EXPECT_EQ(Run({"info", "--version"}).out, run.out);
+}
+
+// `read ... | head`: the reader closes the pipe, the program ends by SIGPIPE
+// as the shell's tools do, and says nothing; SIGTERM ends a run with 143.
+TEST_F(CliOnSimulator, ClosedOutputAndSigtermEndAsUnixToolsDo) {
+  for (const std::string format : kFormats) {
+    SCOPED_TRACE(format);
+    CliRunOptions options;
+    options.closeOutWhen = [](const std::string& out) { return SplitLines(out).size() >= 2; };
+    const CliRun run = Run({"--format", format, "read", "1", "--count", "0", "--interval", "20"}, options);
+    EXPECT_EQ(run.signal, SIGPIPE) << run.status << run.err;
+    EXPECT_EQ(run.err, "");
+  }
+  CliRunOptions options;
+  options.interruptWhen = [](const std::string& out) { return SplitLines(out).size() >= 2; };
+  options.interruptSignal = SIGTERM;
+  const CliRun run = Run({"--format", "csv", "read", "1", "--count", "0", "--interval", "20"}, options);
+  EXPECT_EQ(run.status, 143) << run.err;
+  EXPECT_TRUE(ParseCsv(run.out).has_value()) << run.out;  // whole rows
+  EXPECT_EQ(Run({"info", "1"}).status, 0);  // the line was closed cleanly
+}
+
+// Text columns stay aligned when a later row has a wider value: the scan
+// measures all its rows first (the module's name is the longest).
+TEST_F(CliOnSimulator, TextColumnsLineUpOverAllRows) {
+  const CliRun run = Run({"--timeout", "60", "scan", "1,2,0x11"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto lines = SplitLines(run.out);
+  ASSERT_EQ(lines.size(), 4u) << run.out;
+  const size_t name = lines[0].find("name");
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.size() > name ? line[name - 1] : 'x', ' ') << run.out;
+    EXPECT_NE(line.substr(name, 1), " ") << run.out;  // every row's name starts under the header
+  }
+}
+
+// One open line, several addresses: a module in the list is told and left
+// out, the transducers are read in turn each round.
+TEST_F(CliOnSimulator, ReadAndScanTakeListsAndRangesOfAddresses) {
+  const CliRun read = Run({"--format", "csv", "read", "1,0x11,2", "--mask", "0x81", "--count", "2", "--interval", "0"});
+  EXPECT_EQ(read.status, 1) << read.err;
+  EXPECT_NE(read.err.find("address 17 (0x11) is an I/O module"), std::string::npos) << read.err;
+  const auto rows = Records("csv", read.out);
+  ASSERT_EQ(rows.size(), 4u) << read.out;
+  const char* const order[] = {"0x0001", "0x0002", "0x0001", "0x0002"};
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(rows[i].at("address"), order[i]);
+
+  const CliRun both = Run({"--format", "json", "read", "1-2", "--mask", "0x1"});
+  EXPECT_EQ(both.status, 0) << both.err;
+  EXPECT_EQ(Records("json", both.out).size(), 2u) << both.out;
+  // Devices with different default masks need one given.
+  const CliRun masks = Run({"read", "1,2"});
+  EXPECT_EQ(masks.status, 2) << masks.err;
+  EXPECT_NE(masks.err.find("--mask"), std::string::npos) << masks.err;
+
+  const CliRun scan = Run({"--format", "csv", "--timeout", "60", "scan", "0x10-0x12,2,1"});
+  ASSERT_EQ(scan.status, 0) << scan.err;
+  const auto found = Records("csv", scan.out);
+  ASSERT_EQ(found.size(), 3u) << scan.out;
+  EXPECT_EQ(found[0].at("address"), "0x0011");  // in the order given
+  EXPECT_EQ(found[1].at("address"), "0x0002");
+  EXPECT_EQ(found[2].at("address"), "0x0001");
+}
+
+TEST_F(CliOnSimulator, ScanPortsListsThisComputersSerialDevicesWithoutALine) {
+  const CliRun run = Run({"--line", "/no/such/port", "--format", "json", "scan", "--ports"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const auto ports = Records("json", run.out);
+  for (const Record& p : ports) {
+    EXPECT_EQ(p.at("path").rfind("/dev/", 0), 0u);
+    for (const char* key : {"device", "com", "vendor_id", "product_id", "manufacturer", "product", "serial"})
+      EXPECT_EQ(p.count(key), 1u) << key;
+  }
+  if (ports.empty()) EXPECT_NE(run.err.find("no serial devices"), std::string::npos) << run.err;
+  EXPECT_EQ(Run({"scan", "--ports", "1-3"}).status, 2);
+}
+
+// An adapter unplugged in the middle of a read: its device file goes, the
+// run says so and ends with 3; plugged in again, the next run reads.
+TEST_F(CliOnSimulator, PortThatGoesAwayMidReadIsToldAndTheNextRunWorks) {
+  const auto link = config_ / "ttyUSB-adapter";
+  sim::testing::SimLineOptions options;
+  options.comPort = 20;  // apart from the fixture's line
+  options.mapPorts = false;
+  std::optional<sim::testing::SimLine> adapter(std::in_place, "[transducer]\naddress = 5\nmoving = off\n", options);
+  std::filesystem::create_symlink(adapter->path(), link);
+  CliRunOptions unplug;
+  unplug.interruptWhen = [&](const std::string& out) {
+    if (adapter && SplitLines(out).size() >= 2) adapter.reset();  // the pty closes, its device file goes
+    return false;
+  };
+  const CliRun run = Run({"--line", link.string(), "--format", "csv", "read", "5", "--count", "0", "--interval", "20"},
+                         unplug);
+  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_NE(run.err.find("went away"), std::string::npos) << run.err;
+  EXPECT_TRUE(ParseCsv(run.out).has_value()) << run.out;
+
+  adapter.emplace("[transducer]\naddress = 5\nmoving = off\n", options);
+  std::filesystem::remove(link);
+  std::filesystem::create_symlink(adapter->path(), link);
+  const CliRun again = Run({"--line", link.string(), "read", "5"});
+  EXPECT_EQ(again.status, 0) << again.err;
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <clocale>
 #include <cmath>
 #include <sstream>
+#include <tuple>
+
+#include "asciikey.h"
 
 #include "line.h"
 #include "programsettings.h"
@@ -69,20 +72,73 @@ TEST(OutputFormats, JsonLinesReadBackWithTheirTypes) {
   EXPECT_EQ(m.at("control").text, std::string("\x01\t\\", 3));
 }
 
-TEST(OutputFormats, TextAlignsColumnsUnderTheHeader) {
-  std::ostringstream out;
-  auto writer = MakeRowWriter(Format::Text, out);
-  for (const auto& [kind, value] : {std::pair{"module", 1.5}, std::pair{"transducer", 230.25}}) {
-    Row row;
-    row.Add("kind", Value::Text(kind, 10));
-    row.Add("U", Value::Number(value, 1));
-    row.Add("name", Value::Text("Имя"));
-    writer->Write(row);
+// The three text layouts over rows whose widest values come last.
+TEST(OutputFormats, TextLayoutsAlignEveryRow) {
+  struct Case {
+    TextLayout layout;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {TextLayout::Measured,
+       "kind               U  name\n"
+       "module           1.5  Имя\n"
+       "transducer     230.2  Имя\n"
+       "module      123456.5  Длинное имя\n"},
+      {TextLayout::Streamed,
+       "kind                 U  name\n"
+       "module             1.5  Имя\n"
+       "transducer       230.2  Имя\n"
+       "module        123456.5  Длинное имя\n"},
+      {TextLayout::NameValue,
+       "kind  module\nU     1.5\nname  Имя\n\n"
+       "kind  transducer\nU     230.2\nname  Имя\n\n"
+       "kind  module\nU     123456.5\nname  Длинное имя\n"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out;
+    auto writer = MakeRowWriter(Format::Text, out, c.layout);
+    for (const auto& [kind, value, name] : {std::tuple{"module", 1.5, "Имя"}, std::tuple{"transducer", 230.25, "Имя"},
+                                            std::tuple{"module", 123456.5, "Длинное имя"}}) {
+      Row row;
+      row.Add("kind", Value::Text(kind, 10));
+      row.Add("U", Value::Number(value, 1));
+      row.Add("name", Value::Text(name));
+      EXPECT_TRUE(writer->Write(row));
+    }
+    EXPECT_TRUE(writer->Finish());
+    EXPECT_EQ(out.str(), c.expected) << static_cast<int>(c.layout);
   }
-  EXPECT_EQ(out.str(),
-            "kind            U  name\n"
-            "module        1.5  Имя\n"
-            "transducer  230.2  Имя\n");
+}
+
+TEST(OutputFormats, IntegersWithADisplayTextAndJournalKeys) {
+  std::ostringstream json, csv;
+  Row row;
+  row.Add("address", AddressValue(0x11));
+  row.Add("model", Value::Hex(0x4710, 4));
+  MakeRowWriter(Format::Json, json)->Write(row);
+  MakeRowWriter(Format::Csv, csv)->Write(row);
+  EXPECT_EQ(json.str(), "{\"address\":17,\"address_text\":\"0x0011\",\"model\":18192,\"model_text\":\"0x4710\"}\n");
+  EXPECT_EQ(csv.str(), "address,model\r\n0x0011,0x4710\r\n");
+  const std::pair<const char*, const char*> keys[] = {
+      {"№", "number"}, {"Дата фиксации", "data_fiksatsii"}, {"Hz", "hz"}, {"Мощность", "moshchnost"},
+      {"Объём, кВт·ч", "obem_kvt_ch"}, {"  ", ""}, {"I(A) 1", "i_a_1"}};
+  for (const auto& [text, key] : keys) EXPECT_EQ(AsciiKey(text), key) << text;
+}
+
+TEST(OutputFormats, AddressListsAndRanges) {
+  struct Case {
+    const char* text;
+    std::vector<int> addresses;  // empty: refused
+  };
+  const Case cases[] = {{"5", {5}},           {"1,2,5", {1, 2, 5}},   {"1-4", {1, 2, 3, 4}},
+                        {"0x10-0x12,3,0x11", {16, 17, 18, 3}},        {"4-1", {}},
+                        {"1,,2", {}},         {"1,", {}},             {"", {}},
+                        {"1-", {}},           {"0x10000", {}},        {"a-b", {}}};
+  for (const Case& c : cases) {
+    std::vector<int> out;
+    EXPECT_EQ(ParseAddressList(c.text, 0, 0xFFFF, out), !c.addresses.empty()) << c.text;
+    if (!c.addresses.empty()) EXPECT_EQ(out, c.addresses) << c.text;
+  }
 }
 
 TEST(OutputFormats, NumbersKeepThePointWhateverTheLocale) {
@@ -166,6 +222,15 @@ TEST(ProgramTables, CatalogueNamesAndSearchSpeeds) {
   identity.version = 25;
   EXPECT_EQ(DefaultDataMask(identity, 0), 0x7EFFFu);
   EXPECT_EQ(DefaultDataMask(identity, 0x81), 0x81u);
+  // The line speeds: the devices' own list, nothing between.
+  EXPECT_TRUE(IsLineSpeed(9600));
+  EXPECT_TRUE(IsLineSpeed(512000));
+  EXPECT_FALSE(IsLineSpeed(960));
+  EXPECT_FALSE(IsLineSpeed(4000000));
+  // A port this user may not open: the program's text with its dialout mend.
+  const std::string denied = PortNoPermissionText("/dev/ttyUSB0");
+  EXPECT_NE(denied.find("/dev/ttyUSB0"), std::string::npos) << denied;
+  EXPECT_NE(denied.find("usermod -aG dialout"), std::string::npos) << denied;
 }
 
 TEST(ReadingRow, DeviceTimesAndTheLocalTime) {

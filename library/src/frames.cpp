@@ -56,10 +56,10 @@ bool frameSendRequest(const ChannelRef& c, uint8_t* frame) {
   traceRequestFrame(c, frame, kRequestSize, sent);
   if (!sent) {
     static const uint8_t kFailed[2] = {0xF0, 0xF0};
-    traceRecord("    ErrorCOMSend: ", kFailed, 2);
+    traceRecord("    ErrorCOMSend: ", kFailed, 2, 0, TraceWay::Out);
     return false;
   }
-  traceRecord("  ", frame, kRequestSize, secretBytesOfRequest(frame));
+  traceRecord("  ", frame, kRequestSize, secretBytesOfRequest(frame), TraceWay::Out);
   c.stats->add(StatHeadersSent);
   return true;
 }

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "io4710/channels.h"
+#include "io4710/packet_log.h"
 
 namespace io4710 {
 namespace {
@@ -32,6 +33,7 @@ struct Settings {
   std::atomic<int32_t> requestPause{0};
   std::atomic<int32_t> preCommandPause{0};
   std::atomic<bool> trace{false};
+  std::atomic<bool> traceStamps{false};
   std::atomic<int32_t> readTimeout{200};
   std::atomic<uint32_t> netPort{47100};
   std::atomic<uint32_t> netClientPort{47101};
@@ -46,6 +48,7 @@ struct Settings {
     requestPause = 0;
     preCommandPause = 0;
     trace = false;
+    traceStamps = false;
     readTimeout = 200;
     netPort = 47100;
     netClientPort = 47101;
@@ -78,6 +81,7 @@ int32_t requestPauseSetting() { return settings().requestPause.load(relaxed); }
 int32_t requestPauseMs() { return effective(requestPauseSetting()); }
 int32_t preCommandPauseMs() { return effective(settings().preCommandPause.load(relaxed)); }
 bool traceEnabled() { return settings().trace.load(relaxed); }
+bool traceStamped() { return settings().traceStamps.load(relaxed); }
 int32_t readTimeoutConstant() { return settings().readTimeout.load(relaxed); }
 uint16_t netPort() { return static_cast<uint16_t>(settings().netPort.load(relaxed)); }
 uint16_t netClientPort() { return static_cast<uint16_t>(settings().netClientPort.load(relaxed)); }
@@ -145,6 +149,7 @@ IO4710_API int32_t xSetDLLConfig(int32_t kind, void* value) {
       break;
     case IO_CFG_TRACE:
       s.trace.store(*static_cast<int32_t*>(value) != 0, relaxed);
+      s.traceStamps.store((*static_cast<int32_t*>(value) & IO_TRACE_STAMPS) != 0, relaxed);
       break;
     case IO_CFG_GET_REQUEST_PAUSE:
       *static_cast<int32_t*>(value) = s.requestPause.load(relaxed);

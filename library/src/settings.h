@@ -13,6 +13,8 @@ int32_t requestPauseSetting();  // raw value, 0 = default
 int32_t requestPauseMs();       // effective pause
 int32_t preCommandPauseMs();
 bool traceEnabled();
+// Packet-log lines carry their time and direction (IO_TRACE_STAMPS).
+bool traceStamped();
 std::string tracePath();
 bool portEnabled(int32_t port);  // COM 1..30
 int32_t readTimeoutConstant();

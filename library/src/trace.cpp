@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
@@ -38,11 +39,16 @@ uint32_t secretBytesOfRequest(const uint8_t* frame) {
   return (static_cast<uint32_t>(params) << kParamOffset) | kCrcBits;
 }
 
-void traceRecord(const std::string& prefix, const uint8_t* data, size_t length, uint32_t hidden) {
-  if (!traceEnabled()) return;
-  const std::string path = tracePath();
-  if (path.empty()) return;
-  std::string line = prefix;
+std::string traceLine(const std::string& prefix, const uint8_t* data, size_t length, uint32_t hidden, TraceWay way,
+                      bool stamped, int64_t timeUs) {
+  std::string line;
+  if (stamped) {
+    char stamp[48];
+    std::snprintf(stamp, sizeof stamp, "%lld.%06lld %c ", static_cast<long long>(timeUs / 1000000),
+                  static_cast<long long>(timeUs % 1000000), way == TraceWay::Out ? '>' : '<');
+    line = stamp;
+  }
+  line += prefix;
   char hex[4];
   for (size_t i = 0; i < length; ++i) {
     if (i < 32 && (hidden >> i) & 1u) {
@@ -53,6 +59,17 @@ void traceRecord(const std::string& prefix, const uint8_t* data, size_t length, 
     }
   }
   line += "\r\n";
+  return line;
+}
+
+void traceRecord(const std::string& prefix, const uint8_t* data, size_t length, uint32_t hidden, TraceWay way) {
+  if (!traceEnabled()) return;
+  const std::string path = tracePath();
+  if (path.empty()) return;
+  const int64_t now = std::chrono::duration_cast<std::chrono::microseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch())
+                          .count();
+  const std::string line = traceLine(prefix, data, length, hidden, way, traceStamped(), now);
   std::lock_guard lock(fileMutex);
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0 && st.st_size > kTraceLimit) ::unlink(path.c_str());

@@ -1,12 +1,16 @@
 // The trace file: record format, hidden secrets, the 1 MiB restart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "fake_line.h"
 #include "io4710.h"
+#include "io4710/packet_log.h"
 #include "trace.h"
 
 using namespace io4710;
@@ -117,6 +121,52 @@ TEST_F(Trace, EverySecretOfTheCommandTableIsHidden) {
   std::filesystem::remove(path);
   ASSERT_EQ(ipcCmdRun(handle, 3, IO_CMD_FIX_DATA, params, nullptr, 0, 0, 0), 1);
   EXPECT_EQ(contents().find("**"), std::string::npos);
+}
+
+// Asked for, each line starts with its time and direction; the rest of the
+// line is the plain format.
+TEST_F(Trace, StampsTellTimeAndDirection) {
+  int32_t stamped = 1 | IO_TRACE_STAMPS;
+  xSetDLLConfig(IO_CFG_TRACE, &stamped);
+  Bytes data(10, 0x11);
+  transport->feed(makeResponse(0x21, data));
+  uint8_t out[10];
+  EXPECT_EQ(ipcCmdRun(handle, 0x21, 8, nullptr, out, 10, 0, 0), 1);
+  transport->failWrites = true;
+  EXPECT_EQ(ipcCmdRun(handle, 0x21, 22, nullptr, nullptr, 0, 0, 0), 0);
+  std::istringstream lines(contents());
+  std::vector<std::string> got;
+  for (std::string line; std::getline(lines, line);) got.push_back(line);
+  ASSERT_GE(got.size(), 3u);
+  // "<seconds>.<6 digits> <way> <the plain line>"
+  struct Stamped {
+    bool ok;
+    char way;
+    std::string rest;
+  };
+  auto split = [](const std::string& line) {
+    const size_t dot = line.find('.');
+    const bool ok = dot != std::string::npos && dot > 0 && line.size() > dot + 10 &&
+                    std::all_of(line.begin(), line.begin() + dot, ::isdigit) &&
+                    std::all_of(line.begin() + dot + 1, line.begin() + dot + 7, ::isdigit) && line[dot + 7] == ' ' &&
+                    line[dot + 9] == ' ' && line.back() == '\r';
+    return ok ? Stamped{true, line[dot + 8], line.substr(dot + 10, line.size() - dot - 11)} : Stamped{false, 0, {}};
+  };
+  const Stamped request = split(got[0]), header = split(got[1]), failure = split(got.back());
+  ASSERT_TRUE(request.ok && header.ok && failure.ok) << contents();
+  EXPECT_EQ(request.way, '>');
+  EXPECT_EQ(request.rest.rfind("  05 64 00 00 21 00 08 ", 0), 0u);
+  EXPECT_EQ(header.way, '<');
+  EXPECT_EQ(header.rest.rfind("        ", 0), 0u);
+  EXPECT_EQ(failure.way, '>');
+  EXPECT_EQ(failure.rest, "    ErrorCOMSend: f0 f0 ");
+  // Switched on plainly again, lines are as they always were.
+  int32_t plain = 1;
+  xSetDLLConfig(IO_CFG_TRACE, &plain);
+  transport->failWrites = false;
+  std::filesystem::remove(path);
+  EXPECT_EQ(ipcCmdRun(handle, 1, 22, nullptr, nullptr, 0, 0, 0), 1);
+  EXPECT_EQ(contents().rfind("  05 64 00 00 01 00 16 ", 0), 0u);
 }
 
 TEST_F(Trace, SilenceAndWriteFailure) {

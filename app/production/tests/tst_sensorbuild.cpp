@@ -132,52 +132,27 @@ class SensorBuildWindow : public QObject {
   // A virgin 0x18 with hidden gain and phase errors: the automatic
   // preparation, the phase pass, then both ranges with the stand server;
   // afterwards it reads the stand within 0.5 % and 0.1°.
-  void preparedAndAdjustedItReadsTheStand() {
-    TRecordedPauses pauses;
-    settings::BuildExchangePipe.Write(QStringLiteral("MorvellTestStand4"));
-    sim::StandServer server(sim_->simulator().stand(), "MorvellTestStand4");
-    TfmSensorBuild window;
-    window.Initialise(channel_);
-    window.show();
-    messages_.Answer(QStringLiteral("5"));
-    morvell::testing::WhenModalShown([](QWidget* typing) {
-      QTest::mouseClick(typing->findChild<QPushButton*>(QStringLiteral("SetButton")), Qt::LeftButton);
-    });
-    QSignalSpy idle(&window, &TfmSensorBuild::Idle);
-    window.findChild<QCheckBox*>(QStringLiteral("AutoSwitch"))->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!idle.isEmpty(), kLongMs);
-    QCOMPARE(window.Stage(), 4);
-    idle.clear();
-    Click(window, "BuildPassOK");  // the phase pass at the stand's 5 A
-    QTRY_VERIFY_WITH_TIMEOUT(!idle.isEmpty(), kLongMs);
-    QCOMPARE(messages_.MessageTexts(), QStringList{});
-    QCOMPARE(window.Stage(), 1);
-    idle.clear();
-    Click(window, "BuildAllPassButton");
-    QTRY_VERIFY_WITH_TIMEOUT(!idle.isEmpty(), kLongMs);
-    QCOMPARE(messages_.MessageTexts(), QStringList{});
-    QCOMPARE(window.Stage(), 0);
-    QCOMPARE(server.lastStopFlag(), 1);
+  void preparedAndAdjustedItReadsTheStand() { AdjustWhollyAndCheckTheStand(true, false); }
 
-    TSensorType identity{};
-    QCOMPARE(ipcGetType(channel_, kAddress, &identity), 1);
-    for (double current : {5.0, 1.0}) {
-      std::string why;
-      QVERIFY(sim_->simulator().stand().setAll("I=" + std::to_string(current) + " angle=60", why));
-      const auto d = ReadDevicePhases(channel_, kAddress, identity);
-      QVERIFY(d);
-      for (int p = 0; p < 3; ++p) {
-        QVERIFY2(std::abs(d->Current(p) - current) <= current * 0.005, qPrintable(QString::number(d->Current(p))));
-        QVERIFY2(std::abs(d->Voltage(p) - 57.7) <= 57.7 * 0.005, qPrintable(QString::number(d->Voltage(p))));
-        const double angle = std::atan2(d->Reactive(p), d->Active(p)) * 180 / M_PI;
-        QVERIFY2(std::abs(angle - 60) <= 0.1, qPrintable(QString::number(angle)));
-      }
-    }
-    QFile log(Utf8(coefficienttexts::kAdjustLog));
-    QVERIFY(log.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(log.readAll());
-    for (const char* line : {coefficienttexts::kPhaseValues, coefficienttexts::kRange1Values, coefficienttexts::kRange2Values})
-      QVERIFY2(text.contains(Utf8(line)), line);
+  // A 0x17 of version 9 with the same gain errors (it has no phase tuning):
+  // the same sequence with its clock calibration step between the
+  // preparation and the passes, which runs the RK3791 measurement at once
+  // and leaves the nearest calibrator.
+  void aModel17IsAdjustedWhollyWithItsCalibratorFromTheFrequencyMeter() {
+    std::string seed = StandSeed();
+    const std::string variant = "variant = 0x18\n";
+    seed.replace(seed.find(variant), variant.size(),
+                 "variant = 0x17\nversion = 9\ncalibrator_ppm = -40,-25,-9,3,18,33,47,60\n");
+    seed.erase(seed.find("phase_error"), seed.find('\n', seed.find("phase_error")) - seed.find("phase_error") + 1);
+    cleanup();
+    sim_.emplace(seed);
+    channel_ = comOpenDevice(sim_->comPort(), 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
+    QVERIFY(channel_ != IO4710_NO_CHANNEL);
+    AdjustWhollyAndCheckTheStand(false, true);
+    if (QTest::currentTestFailed()) return;
+    double ppm = -1;
+    sim_->withTransducer(kAddress, [&](auto& t) { ppm = t.clock().ratePpm(); });
+    QCOMPARE(ppm, 3.0);
   }
 
   // A 0x17 of version 9 on the same stand: its clock calibration step runs
@@ -311,6 +286,71 @@ class SensorBuildWindow : public QObject {
   }
 
  private:
+  // Automatic preparation, the clock calibration step when asked, the phase
+  // pass of a phase-tuning device, both ranges with the stand server; then
+  // the device reads the stand within 0.5 % and 0.1° at 5 A and 1 A and the
+  // adjustment log holds every reference line.
+  void AdjustWhollyAndCheckTheStand(bool phaseTuning, bool clockCalibration) {
+    TRecordedPauses pauses;
+    QFile::remove(Utf8(coefficienttexts::kAdjustLog));  // this run's lines only
+    settings::BuildExchangePipe.Write(QStringLiteral("MorvellTestStand4"));
+    sim::StandServer server(sim_->simulator().stand(), "MorvellTestStand4");
+    TfmSensorBuild window;
+    window.Initialise(channel_);
+    window.show();
+    messages_.Answer(QStringLiteral("5"));
+    morvell::testing::WhenModalShown([](QWidget* typing) {
+      QTest::mouseClick(typing->findChild<QPushButton*>(QStringLiteral("SetButton")), Qt::LeftButton);
+    });
+    QSignalSpy idle(&window, &TfmSensorBuild::Idle);
+    window.findChild<QCheckBox*>(QStringLiteral("AutoSwitch"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!idle.isEmpty(), kLongMs);
+    QCOMPARE(window.Stage(), phaseTuning ? 4 : 1);
+    if (clockCalibration) {
+      idle.clear();
+      Click(window, "RunRTCCalibration");
+      QTRY_VERIFY_WITH_TIMEOUT(!idle.isEmpty(), kLongMs);
+      QCOMPARE(messages_.MessageTexts(),
+               (QStringList{Utf8(servicetexts::kSwitchToGenerator), Utf8(servicetexts::kSwitchToSensor)}));
+      messages_.Clear();
+      QTRY_VERIFY_WITH_TIMEOUT(window.StepsEnabled(), kLongMs);
+    }
+    if (phaseTuning) {
+      idle.clear();
+      Click(window, "BuildPassOK");  // the phase pass at the stand's 5 A
+      QTRY_VERIFY_WITH_TIMEOUT(!idle.isEmpty(), kLongMs);
+      QCOMPARE(messages_.MessageTexts(), QStringList{});
+      QCOMPARE(window.Stage(), 1);
+    }
+    idle.clear();
+    Click(window, "BuildAllPassButton");
+    QTRY_VERIFY_WITH_TIMEOUT(!idle.isEmpty(), kLongMs);
+    QCOMPARE(messages_.MessageTexts(), QStringList{});
+    QCOMPARE(window.Stage(), 0);
+    QCOMPARE(server.lastStopFlag(), 1);
+
+    TSensorType identity{};
+    QCOMPARE(ipcGetType(channel_, kAddress, &identity), 1);
+    for (double current : {5.0, 1.0}) {
+      std::string why;
+      QVERIFY(sim_->simulator().stand().setAll("I=" + std::to_string(current) + " angle=60", why));
+      const auto d = ReadDevicePhases(channel_, kAddress, identity);
+      QVERIFY(d);
+      for (int p = 0; p < 3; ++p) {
+        QVERIFY2(std::abs(d->Current(p) - current) <= current * 0.005, qPrintable(QString::number(d->Current(p))));
+        QVERIFY2(std::abs(d->Voltage(p) - 57.7) <= 57.7 * 0.005, qPrintable(QString::number(d->Voltage(p))));
+        const double angle = std::atan2(d->Reactive(p), d->Active(p)) * 180 / M_PI;
+        QVERIFY2(std::abs(angle - 60) <= 0.1, qPrintable(QString::number(angle)));
+      }
+    }
+    QFile log(Utf8(coefficienttexts::kAdjustLog));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    for (const char* line : {coefficienttexts::kRange1Values, coefficienttexts::kRange2Values})
+      QVERIFY2(text.contains(Utf8(line)), line);
+    QCOMPARE(text.contains(Utf8(coefficienttexts::kPhaseValues)), phaseTuning);
+  }
+
   static void Click(TfmSensorBuild& window, const char* name) {
     auto* button = window.findChild<QPushButton*>(QLatin1String(name));
     QVERIFY(button);

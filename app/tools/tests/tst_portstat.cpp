@@ -215,8 +215,52 @@ class PortStat : public QObject {
       QVERIFY(f.open(QIODevice::WriteOnly));
     }
     const QString r = root.path();
-    QCOMPARE(TfmUsedComPort::CandidatePaths(r),
+    QCOMPARE(TfmUsedComPort::CandidatePaths(r, r + QStringLiteral("/sys")),
              QStringList({r + "/serial/by-id/usb-FTDI-if00", r + "/ttyUSB0", r + "/ttyACM1", r + "/ttyS2", r + "/ttyS10"}));
+  }
+
+  // A USB adapter under its by-id name: listed with its maker, model and
+  // serial, and mapped to a COM number by that stable name.
+  void adapterListedByNameWithItsUsbStrings() {
+    QTemporaryDir root;
+    QDir dir(root.path());
+    const QString adapter = QStringLiteral("sys/devices/usb1/1-2");
+    dir.mkpath(adapter + QStringLiteral("/1-2:1.0/ttyUSB0"));
+    dir.mkpath(QStringLiteral("sys/class/tty/ttyUSB0"));
+    dir.mkpath(QStringLiteral("dev/serial/by-id"));
+    const QList<QPair<QString, QString>> strings = {{"idVendor", "067b"}, {"idProduct", "2303"},
+                                                    {"manufacturer", "Prolific"}, {"product", "USB-Serial"},
+                                                    {"serial", "PL0042"}};
+    for (const auto& [name, text] : strings) {
+      QFile f(dir.filePath(adapter + QLatin1Char('/') + name));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(text.toUtf8() + '\n');
+    }
+    QVERIFY(QFile(dir.filePath(QStringLiteral("dev/ttyUSB0"))).open(QIODevice::WriteOnly));
+    QVERIFY(QFile::link(dir.filePath(adapter + QStringLiteral("/1-2:1.0/ttyUSB0")),
+                        dir.filePath(QStringLiteral("sys/class/tty/ttyUSB0/device"))));
+    const QString byId = dir.filePath(QStringLiteral("dev/serial/by-id/usb-Prolific_USB-Serial_PL0042-if00-port0"));
+    QVERIFY(QFile::link(QStringLiteral("../../ttyUSB0"), byId));
+
+    settings::ComPortMap.Write(QString());
+    TfmUsedComPort window;
+    window.SetPortRoots({dir.filePath(QStringLiteral("dev")).toStdString(), dir.filePath(QStringLiteral("sys")).toStdString()});
+    window.LoadSelection();
+    auto* com = window.findChild<QComboBox*>("PortMapCom");
+    auto* path = window.findChild<QComboBox*>("PortMapPath");
+    auto* description = window.findChild<QLabel*>("PortMapDescription");
+    QVERIFY(description);
+    QCOMPARE(path->count(), 1);  // the adapter once, by its stable name
+    QCOMPARE(path->itemText(0), byId);
+    const QString expected = QStringLiteral("Prolific USB-Serial (067b:2303), serial PL0042, ttyUSB0");
+    QCOMPARE(path->itemData(0, Qt::ToolTipRole).toString(), expected);
+    com->setCurrentIndex(3);  // COM4
+    path->setCurrentIndex(0);
+    QCOMPARE(description->text(), expected);
+    window.findChild<QPushButton*>("ButtonSave")->click();
+    QCOMPARE(settings::ComPortMap.Read(), QStringLiteral("4=") + byId);
+    path->setEditText(QStringLiteral("/dev/pts/77"));
+    QCOMPARE(description->text(), QString());
   }
 
  private:
