@@ -7,6 +7,8 @@
 #include "core/mainwindowservice.h"
 #include "core/utf8text.h"
 #include "live/livetexts.h"
+#include "live/livetrends.h"
+#include "live/trendbuttons.h"
 
 #include <QTabWidget>
 
@@ -21,6 +23,11 @@ TLiveCycle::TLiveCycle(TMainWindowService& main, QTabWidget* pages)
   qRegisterMetaType<morvell::TReadResult>("morvell::TReadResult");
   connect(this, &TLiveCycle::ResultReady, this, &TLiveCycle::OnResult, Qt::QueuedConnection);
   connect(this, &TLiveCycle::StatusReady, this, &TLiveCycle::OnStatus, Qt::QueuedConnection);
+  connect(this, &TLiveCycle::ReadFailed, this, &TLiveCycle::OnFailed, Qt::QueuedConnection);
+  reader_.SetFailed([this](const TListedDevice& device, int error) {
+    emit ReadFailed(device.channel, device.address, error, TrendTime(std::chrono::system_clock::now()));
+  });
+  AddTrendButtons(pages_->Pages());
   reader_.SetPause(settings::SleepRead.Read());
   reader_.SetEnded([this] { ReaderEnded(); });
   reader_.SetPendingDropped(
@@ -143,6 +150,7 @@ void TLiveCycle::OnResult(const TReadResult& result, quint64 serial) {
     if (settings::WriteTU.Read())
       tutc_.Update(result.record.status.telecontrol, static_cast<uint8_t>(result.record.status.telesignal >> 2));
     try {
+      LiveTrends().AddRead(result);
       pages_->Draw(result);
       ++drawn_;
     } catch (const std::exception& e) {
@@ -154,6 +162,13 @@ void TLiveCycle::OnResult(const TReadResult& result, quint64 serial) {
     if (serial > drawnSerial_) drawnSerial_ = serial;
   }
   drawnChanged_.notify_all();
+}
+
+void TLiveCycle::OnFailed(int channel, int address, int error, qint64 whenMs) {
+  if (!active_) return;
+  const char* reason = error != 0 ? errGetTextError(error) : nullptr;
+  LiveTrends().AddFailure(channel, address, reason != nullptr ? QString::fromUtf8(reason) : QString(),
+                          std::chrono::system_clock::time_point(std::chrono::milliseconds(whenMs)));
 }
 
 void TLiveCycle::OnStatus(int address, bool ok, quint64 run) {

@@ -52,10 +52,12 @@ class TLiveCycle : public QObject, public TLiveData {
  signals:
   void ResultReady(const morvell::TReadResult& result, quint64 serial);
   void StatusReady(int address, bool ok, quint64 run);
+  void ReadFailed(int channel, int address, int error, qint64 whenMs);
 
  private:
   void OnResult(const TReadResult& result, quint64 serial);
   void OnStatus(int address, bool ok, quint64 run);
+  void OnFailed(int channel, int address, int error, qint64 whenMs);
   // On the reading thread: hands a result over and waits until it is drawn.
   void HandOver(const TReadResult& result);
   void SetDataButton(bool reading, bool fixed);

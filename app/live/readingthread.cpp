@@ -214,7 +214,9 @@ void TReadingThread::Pass() {
         if (d.channel == device.channel && d.address == device.address && d.currentMask == 0) d.currentMask = mask;
     }
     TReadResult result;
+    errClear();
     const bool ok = ReadDevice(device, mask, result);
+    if (!ok && failed_ && !stop_) failed_(device, errGetLastError());
     if (ok && result_ && !stop_) result_(result);
     if (status_) status_(device.address, ok);
     WaitPause();
@@ -246,6 +248,8 @@ bool TReadingThread::ReadDevice(const TListedDevice& device, uint32_t mask, TRea
     }
     result.preciseValues = precise_.Values();
   }
+  result.when = std::chrono::system_clock::now();
+  result.mask = mask;
   result.address = device.address;
   result.channel = device.channel;
   result.identity = device.identity;

@@ -15,6 +15,7 @@
 #include "live/precisedata.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -33,6 +34,8 @@ struct TReadResult {
   TDisplayRecord record{};
   bool precise = false;  // the device has precise data and they were read
   TPreciseValues preciseValues;
+  uint32_t mask = 0;     // the blocks read
+  std::chrono::system_clock::time_point when;  // when the answer came
 };
 
 struct TListedDevice {
@@ -48,6 +51,8 @@ class TReadingThread {
   static constexpr int kCapacity = 32;
   using TResultSink = std::function<void(const TReadResult&)>;
   using TStatusSink = std::function<void(int address, bool ok)>;
+  // A read that failed: the device and the library's error code (0: none given).
+  using TFailureSink = std::function<void(const TListedDevice& device, int error)>;
 
   TReadingThread() = default;
   ~TReadingThread();
@@ -85,6 +90,9 @@ class TReadingThread {
   // Called (on the thread that changed the list) with the commands that can
   // no longer be sent: every device they were asked for has left the list.
   void SetPendingDropped(std::function<void(int command)> dropped) { pendingDropped_ = std::move(dropped); }
+
+  // Called on the reading thread after each failed read; set before Start.
+  void SetFailed(TFailureSink failed) { failed_ = std::move(failed); }
 
   // Reads on the worker until stopped; false while a run has not ended.
   bool Start(TResultSink result, TStatusSink status);
@@ -136,6 +144,7 @@ class TReadingThread {
   std::function<void()> ended_;
   TResultSink result_;
   TStatusSink status_;
+  TFailureSink failed_;
   TAccuracyDataManager precise_;
 };
 

@@ -54,6 +54,10 @@ void TfmMain::BuildBar() {
   auto button = [this](const char* name) { return mainPanel_->findChild<QToolButton*>(QLatin1String(name)); };
   connect(button("MInfoKV"), &QToolButton::clicked, this, [] { Messages().ShowAbout(); });
   connect(button("ButtonData"), &QToolButton::clicked, this, &TfmMain::DataButtonClick);
+  // The arrow of "Данные" opens the trends of the reading (the live folder's command).
+  button("ButtonData")->setPopupMode(QToolButton::MenuButtonPopup);
+  button("ButtonData")->setMenu(new QMenu(button("ButtonData")));
+  button("ButtonData")->menu()->addAction(Utf8(maintexts::kTrendsItem), this, [] { Windows().Open(QStringLiteral("Trends")); });
   const std::pair<const char*, TCommand> actionButtons[] = {{"ButtonTU", TCommand::ButtonTU},
                                                             {"ButtonSetpoints", TCommand::ButtonSetpoints},
                                                             {"ButtonMonitor", TCommand::ButtonMonitor}};

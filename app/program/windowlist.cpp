@@ -5,6 +5,7 @@
 #include "core/corewindows.h"
 #include "core/windowregistry.h"
 #include "journals/fmmagview.h"
+#include "live/livewindows.h"
 #include "main/mainwindows.h"
 #include "modules/modulewindows.h"
 #include "modules/production/buildrkwindows.h"
@@ -20,6 +21,7 @@ namespace morvell {
 void RegisterProgramWindows(TWindowRegistry& registry) {
   RegisterCoreWindows(registry);
   RegisterMainWindows(registry);
+  RegisterLiveWindows(registry);
   RegisterConfigWindows(registry);
   RegisterToolWindows(registry);
   RegisterClockWindows(registry);
