@@ -20,8 +20,8 @@ Bytes record(uint8_t first, uint8_t size) {
 TEST(Archive, InformationCarriesCountCapacityWrapSizeTimeAndLevel) {
   Archive a(4, 3, kStamp);
   a.append(record(1, 4).data());
-  a.setClearLevel(9);
-  EXPECT_EQ(a.info(), (Bytes{1, 0, 3, 0, 4, 26, 12, 13, 1, 2, 3, 0, 7, 0, 9}));
+  a.setClearMethod(Archive::kClearByPassword);
+  EXPECT_EQ(a.info(), (Bytes{1, 0, 3, 0, 4, 26, 12, 13, 1, 2, 3, 0, 7, 0, 1}));
   a.append(record(5, 4).data());
   a.append(record(9, 4).data());
   a.append(record(13, 4).data());  // over the first slot
@@ -90,18 +90,20 @@ TEST(ArchiveSeed, KeysShapeFillAndBreakArchives) {
   for (auto [key, value] : {std::pair{"archive16_shape", "16,300"},
                             {"archive16_fill", "300"},
                             {"archive16_wrapped", "on"},
-                            {"archive16_level", "5"},
+                            {"archive16_level", "0"},
                             {"archive9_clear_keeps", "50"},
                             {"archive7_records", "07 00 01 00 00 00 17 3B 02 00 00 00"},
                             {"tariff_zones", "1,2,3,4,5,6,7,8,9,10,11,-12"}})
     ASSERT_TRUE(t.configure(key, value, error)) << key << ": " << error;
   EXPECT_EQ(t.archives().find(16)->valid(), 300);
-  EXPECT_EQ(t.archives().find(16)->info()[14], 5);
+  EXPECT_EQ(t.archives().find(16)->info()[14], 0);
   EXPECT_EQ(t.archives().find(7)->written(), 2);
   EXPECT_EQ(t.archives().tariffZones()[11], -12);
   for (auto [key, value] : {std::pair{"archive8_fill", "1"},
                             {"archive7_records", "07 00 01"},
                             {"archive16_shape", "16"},
+                            {"archive16_level", "5"},
+                            {"archive16_clear_method", "off"},
                             {"archive16_colour", "1"},
                             {"tariff_zones", "1,2"}})
     EXPECT_FALSE(t.configure(key, value, error)) << key;

@@ -374,6 +374,8 @@ class FindDeviceTest : public QObject {
     QCOMPARE(rows, size_t(1));
     QCOMPARE(during, IO4710_NO_CHANNEL);
     QVERIFY(!window_->isVisible());
+    QVERIFY(!Control<QCheckBox>("LongFindCheckBox")->isChecked());
+    QCOMPARE(Control<QTableWidget>("BoxData")->rowCount(), 0);
     CheckWorkingChannelBack();
     QVERIFY(main_->StatusPanel(1)->text().endsWith(QStringLiteral(":9600")));
     QCOMPARE(settings::FindDeviceMask.Read(), 1);
@@ -583,8 +585,10 @@ class FindDeviceTest : public QObject {
     settings::MinFindAddress.Write(first);
     settings::MaxFindAddress.Write(last);
     settings::FindDeviceMask.Write(1);
-    Control<QCheckBox>("FirstFindCheckBox")->setChecked(true);
-    Control<QCheckBox>("LongFindCheckBox")->setChecked(true);
+    settings::StopOnFindFirst.Write(1);
+    settings::DeviceFindType.Write(1);
+    // The search window is not touched: its boxes say otherwise.
+    Control<QCheckBox>("LongFindCheckBox")->setChecked(false);
     TFoundDevice one, other;
     QCOMPARE(FindTwoDevices(one, other), two);
     QVERIFY(!window_->isVisible());
