@@ -23,6 +23,7 @@
 #include "tools/dllconfigengine.h"
 
 #include <memory>
+#include <utility>
 
 namespace morvell {
 namespace {
@@ -149,6 +150,7 @@ void TfmmDllConfig::RunAction(Job job, Done done) {
                                        ShowOutcome(*outcome);
                                        done(*outcome);
                                        if (TMainWindowService* m = MainWindowService()) m->ResumeReading(wasReading);
+                                       if (pendingClose_) QDialog::done(*std::exchange(pendingClose_, std::nullopt));
                                      });
   if (!started) {
     setEnabled(true);
@@ -186,7 +188,10 @@ void TfmmDllConfig::SetClockClick() {
 
 void TfmmDllConfig::done(int result) {
   // The action in progress is short: the window closes once it has ended.
-  if (worker_.Running()) return;
+  if (worker_.Running()) {
+    pendingClose_ = result;
+    return;
+  }
   QDialog::done(result);
 }
 

@@ -43,6 +43,7 @@ class TfmmDllConfig : public QDialog {
   void RunAction(Job job, Done done);
 
   TWorker worker_;
+  std::optional<int> pendingClose_;  // a close asked for while an action runs
   std::function<std::optional<int>()> askAddress_;
   QSpinBox* ioDelay_;
   QCheckBox* enableLog_;

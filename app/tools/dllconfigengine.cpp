@@ -36,8 +36,7 @@ TEngineOutcome TDllConfigEngine::SetClock(int address, const TSystemTime& time) 
   if (ipcGetType(channel_, address, &identity) != 1) return outcome.Error(Utf8(texts::kDeviceNotFoundAtAddress)).Fail();
   // The clock command runs without a request pause by itself; the
   // process-wide pause other threads use is left alone.
-  TSystemTime copy = time;
-  if (ipcSetTime(channel_, address, &copy) != 1) outcome.Error(Utf8(texts::kClockNotSet)).Fail();
+  if (ipcSetTime(channel_, address, &time) != 1) outcome.Error(Utf8(texts::kClockNotSet)).Fail();
   return outcome;
 }
 

@@ -142,7 +142,10 @@ TfmTestCanal::TfmTestCanal(QWidget* parent) : QDialog(parent) {
   ClearResults();
 }
 
-TfmTestCanal::~TfmTestCanal() { worker_.StopAndJoin(); }
+TfmTestCanal::~TfmTestCanal() {
+  pendingClose_.reset();
+  worker_.StopAndJoin();
+}
 
 void TfmTestCanal::Prepare() {
   for (int i = 0; i < 8; ++i) boxes_[i]->setChecked(settings::CheckSpeed(static_cast<int>(kSpeeds[i])).Read());

@@ -46,10 +46,11 @@ TEST(Archive, ClearEmptiesAndStampsUnlessAFaultKeepsRecords) {
     Archive a(4, 10, DeviceTime{});
     for (uint8_t i = 0; i < 5; ++i) a.append(record(i, 4).data());
     a.setClearKeeps(c.keeps);
-    a.clear(kStamp, 3);
+    a.setClearMethod(Archive::kClearByPassword);
+    a.clear(kStamp);
     const Bytes info = a.info();
     EXPECT_EQ(a.written(), c.left) << "keeps " << c.keeps;
-    EXPECT_EQ(info[14], 3);
+    EXPECT_EQ(info[14], Archive::kClearByPassword);  // a clear keeps the method
     EXPECT_EQ(Bytes(info.begin() + 5, info.begin() + 13), Bytes(kStamp.begin(), kStamp.end()));
   }
 }
@@ -58,7 +59,7 @@ TEST(Archive, ClearThatKeepsEveryRecordKeepsTheWrapBit) {
   Archive a(4, 2, kStamp);
   for (uint8_t i = 0; i < 2; ++i) a.append(record(i, 4).data());
   a.setClearKeeps(2);
-  a.clear(kStamp, 0);
+  a.clear(kStamp);
   EXPECT_EQ(a.written(), 0);
   EXPECT_TRUE(a.wrapped());
 }
