@@ -207,7 +207,7 @@ void TfmTestCanal::ButtonRunClick() {
   const bool started = worker_.Start(
       [this, run, ports, rtsMode](TWorkerContext& worker) {
         const TEngineContext context = WorkerEngineContext(worker);
-        const TChannelTestEngine engine;
+        const TChannelTestEngine engine{};
         context.Show(Utf8(porttools::kSearching));
         const auto device = engine.FindDevice(ports, rtsMode, context);
         context.Hide();

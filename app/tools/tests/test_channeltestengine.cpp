@@ -35,7 +35,7 @@ struct TRecorder : TChannelTestEvents {
   void CycleEnded() override { said.push_back("end"); }
 };
 
-TChannelTestRun Run(std::initializer_list<int> indexes, int cycles, int packets) {
+TChannelTestRun MakeRun(std::initializer_list<int> indexes, int cycles, int packets) {
   TChannelTestRun run;
   run.cycles = cycles;
   run.packets = packets;
@@ -54,7 +54,7 @@ class ChannelTestEngine : public ::testing::Test {
   void SetUp() override { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path()); }
   QTemporaryDir dir_;
   TRecordedPauses pauses_;
-  const TChannelTestEngine engine_;
+  const TChannelTestEngine engine_{};
 };
 
 TEST_F(ChannelTestEngine, CountsTheFailuresPerSpeedAndGivesTheSpeedBack) {
@@ -67,7 +67,7 @@ TEST_F(ChannelTestEngine, CountsTheFailuresPerSpeedAndGivesTheSpeedBack) {
   EXPECT_FALSE(device->portName.isEmpty());
 
   TRecorder events;
-  const auto errors = engine_.RunCycles(*device, Run({3, 6}, 1, 2), events, {});
+  const auto errors = engine_.RunCycles(*device, MakeRun({3, 6}, 1, 2), events, {});
   EXPECT_EQ(errors, (std::array<int, 8>{0, 0, 0, 0, 0, 0, 2, 0}));
   EXPECT_EQ(events.said, (std::vector<std::string>{"cycle 1", "speed 9600", "packet 1 ok", "packet 2 ok", "passed",
                                                    "speed 57600", "packet 1 failed 1", "packet 2 failed 2", "failed",
@@ -87,7 +87,7 @@ TEST_F(ChannelTestEngine, AStopEndsTheCyclesAndStillGivesTheSpeedBack) {
   context.stopped = [&stop] { return stop; };
   TRecorder events;
   events.onPacket = [&stop] { stop = true; };
-  engine_.RunCycles(*device, Run({3, 5}, 100, 10), events, context);
+  engine_.RunCycles(*device, MakeRun({3, 5}, 100, 10), events, context);
   EXPECT_EQ(events.said, (std::vector<std::string>{"cycle 1", "speed 9600", "packet 1 ok", "passed", "end"}));
   EXPECT_EQ(DeviceSpeed(sim, 3), 19200u);
   comCloseDevice(device->channel);
