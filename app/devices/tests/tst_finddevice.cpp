@@ -374,8 +374,6 @@ class FindDeviceTest : public QObject {
     QCOMPARE(rows, size_t(1));
     QCOMPARE(during, IO4710_NO_CHANNEL);
     QVERIFY(!window_->isVisible());
-    QVERIFY(!Control<QCheckBox>("LongFindCheckBox")->isChecked());
-    QCOMPARE(Control<QTableWidget>("BoxData")->rowCount(), 0);
     CheckWorkingChannelBack();
     QVERIFY(main_->StatusPanel(1)->text().endsWith(QStringLiteral(":9600")));
     QCOMPARE(settings::FindDeviceMask.Read(), 1);
@@ -589,9 +587,12 @@ class FindDeviceTest : public QObject {
     settings::DeviceFindType.Write(1);
     // The search window is not touched: its boxes say otherwise.
     Control<QCheckBox>("LongFindCheckBox")->setChecked(false);
+    const int rows = Control<QTableWidget>("BoxData")->rowCount();
     TFoundDevice one, other;
     QCOMPARE(FindTwoDevices(one, other), two);
     QVERIFY(!window_->isVisible());
+    QVERIFY(!Control<QCheckBox>("LongFindCheckBox")->isChecked());
+    QCOMPARE(Control<QTableWidget>("BoxData")->rowCount(), rows);
     if (two) {
       QVERIFY(service_.MessageTexts().isEmpty());
       QCOMPARE(one.address, 5);
