@@ -44,7 +44,7 @@ void TCurveStopEngine::SetDevice(io_handle_t channel, int address) {
   address_ = address;
 }
 
-QString TCurveStopEngine::ReadMask(const TDeviceSteps& steps) {
+QString TCurveStopEngine::ReadMask(const TEngineContext& steps) {
   steps.Show(Utf8(curvestoptexts::kReading));
   steps.Pause(kReadPauseMs);
   TCurveStopMask read{};
@@ -57,7 +57,7 @@ QString TCurveStopEngine::ReadMask(const TDeviceSteps& steps) {
   return {};
 }
 
-QString TCurveStopEngine::WriteMask(const TCurveStopMask& mask, const TDeviceSteps& steps) {
+QString TCurveStopEngine::WriteMask(const TCurveStopMask& mask, const TEngineContext& steps) {
   steps.Show(Utf8(curvestoptexts::kWriting));
   ipcSetStopWriteCurveMask(channel_, address_, mask.data());
   steps.Pause(kWritePauseMs);

@@ -35,12 +35,12 @@ class TCurveStopEngine {
   // for the labels. Empty when both were read; else the "not read" text, and
   // the mask and type stay as they were: the boxes are never filled from a
   // type that could not be read.
-  QString ReadMask(const TDeviceSteps& steps);
+  QString ReadMask(const TEngineContext& steps);
   // Writes the mask, reads it back and compares: empty when equal, "Чтение
   // не адекватно записи" when different, the "not read" text when the
   // read-back failed. The write's own result is not looked at: the read-back
   // tells.
-  QString WriteMask(const TCurveStopMask& mask, const TDeviceSteps& steps);
+  QString WriteMask(const TCurveStopMask& mask, const TEngineContext& steps);
 
   const TCurveStopMask& Mask() const { return mask_; }
   void SetMask(const TCurveStopMask& mask) { mask_ = mask; }

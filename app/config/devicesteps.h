@@ -1,24 +1,11 @@
-// What a device engine of this folder needs from whoever runs it: its pauses
-// (the worker's sleep, which a stop ends early) and the activity text shown
-// while it works. Both may be left empty: no pause, no text.
+// The engine contract as this folder's device engines use it
+// (core/enginecontext.h), and the rules for number fields whose values travel
+// in a byte or a bounded range.
 #pragma once
 
-#include <QString>
-
-#include <functional>
+#include "core/enginecontext.h"
 
 namespace morvell {
-
-struct TDeviceSteps {
-  // Pauses `ms`; false when the run was stopped meanwhile.
-  std::function<bool(int ms)> sleep;
-  std::function<void(const QString& text)> activity;
-
-  bool Pause(int ms) const { return sleep ? sleep(ms) : true; }
-  void Show(const QString& text) const {
-    if (activity) activity(text);
-  }
-};
 
 // A number field's value as one byte: truncated toward zero and taken as the
 // nearer limit outside 0..255.

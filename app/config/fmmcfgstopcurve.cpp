@@ -91,7 +91,7 @@ TfmCfgStopCurve::TfmCfgStopCurve(QWidget* parent) : QDialog(parent) {
   connect(setBuffers_, &QPushButton::clicked, this, &TfmCfgStopCurve::SetBuffersClick);
 }
 
-void TfmCfgStopCurve::Run(std::function<QString(const TDeviceSteps&)> job, std::function<void(const QString&)> done) {
+void TfmCfgStopCurve::Run(std::function<QString(const TEngineContext&)> job, std::function<void(const QString&)> done) {
   for (QPushButton* b : {readButton_, saveButton_, clearButton_, getBuffers_, setBuffers_}) b->setEnabled(false);
   auto message = std::make_shared<QString>();
   const auto finish = [this, message, done] {
@@ -103,10 +103,7 @@ void TfmCfgStopCurve::Run(std::function<QString(const TDeviceSteps&)> job, std::
   };
   const bool started = worker_.Start(
       [job, message](TWorkerContext& context) {
-        TDeviceSteps steps;
-        steps.sleep = [&context](int ms) { return context.Sleep(ms); };
-        steps.activity = [&context](const QString& text) { context.Post([text] { Messages().ShowActivity(text); }); };
-        *message = job(steps);
+        *message = job(WorkerEngineContext(context));
       },
       finish);
   if (!started) finish();
@@ -129,7 +126,7 @@ bool TfmCfgStopCurve::Prepare(int32_t channel, int address) {
   if (worker_.Running()) return false;
   engine_.SetDevice(channel, address);
   bool read = false;
-  Run([this](const TDeviceSteps& steps) { return engine_.ReadMask(steps); },
+  Run([this](const TEngineContext& steps) { return engine_.ReadMask(steps); },
       [this, &read](const QString& message) {
         read = message.isEmpty();
         if (read) ShowMask();
@@ -151,7 +148,7 @@ void TfmCfgStopCurve::showEvent(QShowEvent* event) {
 
 void TfmCfgStopCurve::ReadClick() {
   if (worker_.Running()) return;
-  Run([this](const TDeviceSteps& steps) { return engine_.ReadMask(steps); },
+  Run([this](const TEngineContext& steps) { return engine_.ReadMask(steps); },
       [this](const QString& message) {
         if (message.isEmpty()) ShowMask();
       });
@@ -162,7 +159,7 @@ void TfmCfgStopCurve::SaveClick() {
   TCurveStopBoxes ticked{};
   for (int i = 0; i < 16; ++i) ticked[i] = boxes_[i]->isChecked();
   const TCurveStopMask mask = CurveStopMaskOf(ticked, engine_.Variant18(), engine_.Mask());
-  Run([this, mask](const TDeviceSteps& steps) { return engine_.WriteMask(mask, steps); }, nullptr);
+  Run([this, mask](const TEngineContext& steps) { return engine_.WriteMask(mask, steps); }, nullptr);
 }
 
 void TfmCfgStopCurve::ClearClick() {
@@ -170,7 +167,7 @@ void TfmCfgStopCurve::ClearClick() {
   // Both bytes 0 and the boxes shown again; the device is not written. The
   // type is asked again, as a read does; without it the boxes stay as they are.
   Run(
-      [this](const TDeviceSteps&) {
+      [this](const TEngineContext&) {
         TSensorType identity{};
         return ipcGetType(engine_.Channel(), engine_.Address(), &identity) == 1 ? QString()
                                                                                : Utf8(texts::kMaskNotRead);
@@ -185,7 +182,7 @@ void TfmCfgStopCurve::ClearClick() {
 void TfmCfgStopCurve::GetBuffersClick() {
   if (worker_.Running()) return;
   auto buffers = std::make_shared<TCurveBuffers>();
-  Run([this, buffers](const TDeviceSteps&) { return engine_.ReadBuffers(*buffers); },
+  Run([this, buffers](const TEngineContext&) { return engine_.ReadBuffers(*buffers); },
       [this, buffers](const QString& message) {
         if (!message.isEmpty()) return;
         bufferCount_->setValue(buffers->count);
@@ -197,7 +194,7 @@ void TfmCfgStopCurve::SetBuffersClick() {
   if (worker_.Running()) return;
   const double count = bufferCount_->value(), records = stopRecords_->value();
   auto reset = std::make_shared<bool>(false);
-  Run([this, count, records, reset](const TDeviceSteps&) { return engine_.WriteBuffers(count, records, *reset); },
+  Run([this, count, records, reset](const TEngineContext&) { return engine_.WriteBuffers(count, records, *reset); },
       [this, reset](const QString&) {
         if (*reset) stopRecords_->setValue(1);
       });

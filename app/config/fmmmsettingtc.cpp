@@ -60,15 +60,13 @@ void TfmmSettingTC::SetBusy(bool busy) {
   status_->showMessage(Utf8(busy ? settingtctexts::kBusy : settingtctexts::kReady));
 }
 
-void TfmmSettingTC::Run(std::function<TSettingTCOutcome(const TDeviceSteps&)> job) {
+void TfmmSettingTC::Run(std::function<TSettingTCOutcome(const TEngineContext&)> job) {
   auto outcome = std::make_shared<TSettingTCOutcome>();
   SetBusy(true);
   worker_.SetActivity(Utf8(settingtctexts::kBusy));
   const bool started = worker_.Start(
       [job, outcome](TWorkerContext& context) {
-        TDeviceSteps steps;
-        steps.sleep = [&context](int ms) { return context.Sleep(ms); };
-        *outcome = job(steps);
+        *outcome = job(WorkerEngineContext(context));
       },
       [this, outcome] {
         SetBusy(false);
@@ -82,7 +80,7 @@ void TfmmSettingTC::Run(std::function<TSettingTCOutcome(const TDeviceSteps&)> jo
 
 void TfmmSettingTC::ReadClick() {
   if (worker_.Running()) return;
-  Run([this](const TDeviceSteps& steps) { return engine_.Read(steps); });
+  Run([this](const TEngineContext& steps) { return engine_.Read(steps); });
 }
 
 void TfmmSettingTC::WriteClick() {
@@ -90,7 +88,7 @@ void TfmmSettingTC::WriteClick() {
   const std::optional<uint32_t> password = AskPassword();
   if (!password) return;
   const uint32_t pass = *password;
-  Run([this, pass](const TDeviceSteps& steps) { return engine_.Write(pass, steps); });
+  Run([this, pass](const TEngineContext& steps) { return engine_.Write(pass, steps); });
 }
 
 void TfmmSettingTC::ClearClick() {

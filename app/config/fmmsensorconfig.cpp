@@ -191,18 +191,13 @@ TSensorConfigValues TfmSensorConfig::Edited() const {
   return v;
 }
 
-void TfmSensorConfig::Run(const QString& activity, std::function<TConfigOutcome(const TDeviceSteps&)> job,
+void TfmSensorConfig::Run(const QString& activity, std::function<TConfigOutcome(const TEngineContext&)> job,
                           std::function<void(const TConfigOutcome&)> done) {
   auto outcome = std::make_shared<TConfigOutcome>();
   worker_.SetActivity(activity);
   const bool started = worker_.Start(
       [job, outcome](TWorkerContext& context) {
-        TDeviceSteps steps;
-        steps.sleep = [&context](int ms) { return context.Sleep(ms); };
-        steps.activity = [&context](const QString& text) {
-          context.Post([text] { Messages().ShowActivity(text); });
-        };
-        *outcome = job(steps);
+        *outcome = job(WorkerEngineContext(context));
       },
       [outcome, done] { done(*outcome); });
   if (!started) done(TConfigOutcome{TConfigStep::Stopped, {}});
@@ -215,7 +210,7 @@ bool TfmSensorConfig::OpenForDevice(int32_t channel, int address, const std::opt
   QString message;
   Run(
       Utf8(sensorconfigtexts::kReading),
-      [this, channel, address, known](const TDeviceSteps& steps) {
+      [this, channel, address, known](const TEngineContext& steps) {
         if (!known->has_value()) {
           TSensorType id{};
           if (ipcGetType(channel, address, &id) != 1) return TConfigOutcome{TConfigStep::ReadConfig, TextNoAnswer(address)};
@@ -242,7 +237,7 @@ bool TfmSensorConfig::OpenForDevice(int32_t channel, int address, const std::opt
 void TfmSensorConfig::GetButtonClick() {
   if (worker_.Running()) return;
   Run(
-      Utf8(sensorconfigtexts::kReading), [this](const TDeviceSteps& steps) { return engine_.Read(steps); },
+      Utf8(sensorconfigtexts::kReading), [this](const TEngineContext& steps) { return engine_.Read(steps); },
       [this](const TConfigOutcome& outcome) {
         if (outcome.ok()) Fill();
         else if (!outcome.message.isEmpty()) Messages().ShowError(outcome.message);
@@ -254,7 +249,7 @@ void TfmSensorConfig::SetButtonClick() {
   setButton_->setEnabled(false);
   const TSensorConfigValues values = Edited();
   Run(
-      Utf8(sensorconfigtexts::kWriting), [this, values](const TDeviceSteps& steps) { return engine_.Write(values, steps); },
+      Utf8(sensorconfigtexts::kWriting), [this, values](const TEngineContext& steps) { return engine_.Write(values, steps); },
       [this](const TConfigOutcome& outcome) {
         setButton_->setEnabled(true);
         if (!outcome.message.isEmpty()) Messages().ShowError(outcome.message);

@@ -41,7 +41,7 @@ class TfmSensorConfig : public QDialog {
   void Fill();
   TSensorConfigValues Edited() const;
   // Runs `job` on the worker and `done` with its outcome on this thread.
-  void Run(const QString& activity, std::function<TConfigOutcome(const TDeviceSteps&)> job,
+  void Run(const QString& activity, std::function<TConfigOutcome(const TEngineContext&)> job,
            std::function<void(const TConfigOutcome&)> done);
   void GetButtonClick();
   void SetButtonClick();

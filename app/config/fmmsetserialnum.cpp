@@ -163,9 +163,7 @@ void TfmmSetSerialNumber::SetButtonClick() {
   setButton_->setEnabled(false);
   if (!worker_.Start(
           [this, values, limits, outcome](TWorkerContext& context) {
-            TDeviceSteps steps;
-            steps.sleep = [&context](int ms) { return context.Sleep(ms); };
-            *outcome = engine_.Write(values, limits, steps);
+            *outcome = engine_.Write(values, limits, WorkerEngineContext(context));
           },
           [this, outcome] {
             setButton_->setEnabled(true);

@@ -68,7 +68,7 @@ TfmSetTariff::TfmSetTariff(QWidget* parent) : QDialog(parent) {
   connect(load_, &QPushButton::clicked, this, &TfmSetTariff::LoadClick);
   connect(save_, &QPushButton::clicked, this, &TfmSetTariff::SaveClick);
   resize(720, 480);
-  engine_.SetSteps(TDeviceSteps{{}, [](const QString& text) { Messages().ShowActivity(text); }});
+  engine_.SetSteps(TEngineContext{{}, [](const QString& text) { Messages().ShowActivity(text); }});
   KeepPlaced(this, TPlacement::BelowButtons);
 }
 

@@ -219,19 +219,14 @@ void TfmUstavki::SetBusy(bool busy) {
   setButton_->setEnabled(!busy);
 }
 
-void TfmUstavki::Run(const QString& activity, std::function<TSetpointOutcome(const TDeviceSteps&)> job,
+void TfmUstavki::Run(const QString& activity, std::function<TSetpointOutcome(const TEngineContext&)> job,
                      std::function<void(const TSetpointOutcome&)> done) {
   auto outcome = std::make_shared<TSetpointOutcome>();
   SetBusy(true);
   worker_.SetActivity(activity);
   const bool started = worker_.Start(
       [job, outcome](TWorkerContext& context) {
-        TDeviceSteps steps;
-        steps.sleep = [&context](int ms) { return context.Sleep(ms); };
-        steps.activity = [&context](const QString& text) {
-          context.Post([text] { Messages().ShowActivity(text); });
-        };
-        *outcome = job(steps);
+        *outcome = job(WorkerEngineContext(context));
       },
       [this, outcome, done] {
         SetBusy(false);
@@ -249,7 +244,7 @@ bool TfmUstavki::OpenForDevice(int32_t channel, int address, const TSensorType& 
   EnableForDevice();
   TSetpointOutcome read;
   Run(
-      Utf8(setpointtexts::kReading), [this](const TDeviceSteps& steps) { return engine_.Read(steps); },
+      Utf8(setpointtexts::kReading), [this](const TEngineContext& steps) { return engine_.Read(steps); },
       [&read](const TSetpointOutcome& outcome) { read = outcome; });
   worker_.Wait();
   if (!read.ok()) {
@@ -264,7 +259,7 @@ bool TfmUstavki::OpenForDevice(int32_t channel, int address, const TSensorType& 
 void TfmUstavki::GetButtonClick() {
   if (worker_.Running()) return;
   Run(
-      Utf8(setpointtexts::kReading), [this](const TDeviceSteps& steps) { return engine_.Read(steps); },
+      Utf8(setpointtexts::kReading), [this](const TEngineContext& steps) { return engine_.Read(steps); },
       [this](const TSetpointOutcome& outcome) {
         if (outcome.ok()) Fill(engine_.Values());
         else if (!outcome.message.isEmpty()) Messages().ShowError(outcome.message);
@@ -281,7 +276,7 @@ void TfmUstavki::SetButtonClick() {
   const uint32_t pass = *password;
   Run(
       Utf8(setpointtexts::kWriting),
-      [this, values, pass](const TDeviceSteps& steps) { return engine_.Write(values, pass, steps); },
+      [this, values, pass](const TEngineContext& steps) { return engine_.Write(values, pass, steps); },
       [](const TSetpointOutcome& outcome) {
         if (!outcome.message.isEmpty()) Messages().ShowError(outcome.message);
       });

@@ -51,7 +51,7 @@ class TfmUstavki : public QDialog {
   void Fill(const TSetpointValues& v);
   TSetpointValues Edited() const;
   void SetBusy(bool busy);
-  void Run(const QString& activity, std::function<TSetpointOutcome(const TDeviceSteps&)> job,
+  void Run(const QString& activity, std::function<TSetpointOutcome(const TEngineContext&)> job,
            std::function<void(const TSetpointOutcome&)> done);
   void GetButtonClick();
   void SetButtonClick();

@@ -54,7 +54,7 @@ TConfigOutcome TSensorConfigEngine::Fail(TConfigStep step) const {
   return o;
 }
 
-TConfigOutcome TSensorConfigEngine::Read(const TDeviceSteps& steps) {
+TConfigOutcome TSensorConfigEngine::Read(const TEngineContext& steps) {
   steps.Show(Utf8(sensorconfigtexts::kReading));
   if (!steps.Pause(kReadPause)) return Fail(TConfigStep::Stopped);
   TConfigBlock config{};
@@ -107,7 +107,7 @@ void TSensorConfigEngine::Take(const TSensorConfigValues& v) {
   }
 }
 
-TConfigOutcome TSensorConfigEngine::Write(const TSensorConfigValues& values, const TDeviceSteps& steps) {
+TConfigOutcome TSensorConfigEngine::Write(const TSensorConfigValues& values, const TEngineContext& steps) {
   const bool slices = UsesSliceBlock(group_);
   if (slices && (values.powerKindIndex < 0 || values.powerKindIndex > 2)) return Fail(TConfigStep::NoPowerKind);
   steps.Show(Utf8(sensorconfigtexts::kWriting));

@@ -61,14 +61,14 @@ class TSensorConfigEngine {
 
   // Reads the configuration block and, where the group uses it, the slice
   // block. The blocks change only by calls that succeeded.
-  TConfigOutcome Read(const TDeviceSteps& steps);
+  TConfigOutcome Read(const TEngineContext& steps);
   // The blocks as the window shows them (slice interval from both bytes).
   TSensorConfigValues Values() const;
   // Takes the values into the blocks as the group writes them, writes, waits,
   // reads back and compares (byte 0 of the configuration block left out).
   // Stops at the first step that fails; with the slice block in use and no
   // power kind chosen nothing is written or changed.
-  TConfigOutcome Write(const TSensorConfigValues& values, const TDeviceSteps& steps);
+  TConfigOutcome Write(const TSensorConfigValues& values, const TEngineContext& steps);
 
   const TConfigBlock& ConfigBlock() const { return config_; }
   const TSliceBlock& SliceBlock() const { return slices_; }

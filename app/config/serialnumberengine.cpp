@@ -86,7 +86,7 @@ TSerialOutcome TSerialNumberEngine::Fail(TSerialStep step) const {
 }
 
 TSerialOutcome TSerialNumberEngine::Write(const TSerialNumberValues& values, const TSerialNumberLimits& limits,
-                                          const TDeviceSteps& steps) const {
+                                          const TEngineContext& steps) const {
   TSensorType identity{};
   if (!ReadIdentity(&identity)) return Fail(TSerialStep::ReadIdentity);
   const TFields f = Truncated(values);

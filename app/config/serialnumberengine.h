@@ -63,7 +63,7 @@ class TSerialNumberEngine {
   // waits, reads the identity again and compares; stops at the first step
   // that fails.
   TSerialOutcome Write(const TSerialNumberValues& values, const TSerialNumberLimits& limits,
-                       const TDeviceSteps& steps) const;
+                       const TEngineContext& steps) const;
 
  private:
   TSerialOutcome Fail(TSerialStep step) const;

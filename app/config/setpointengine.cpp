@@ -73,7 +73,7 @@ TSetpointOutcome TSetpointEngine::Fail(TSetpointStep step) const {
   return o;
 }
 
-TSetpointOutcome TSetpointEngine::Read(const TDeviceSteps& steps) {
+TSetpointOutcome TSetpointEngine::Read(const TEngineContext& steps) {
   steps.Show(Utf8(setpointtexts::kReading));
   // A failed read leaves the block as it was: a zeroed one would later be
   // written over the device's delays.
@@ -133,7 +133,7 @@ TSetpointValues TSetpointEngine::Take(const TSetpointValues& v) {
   return kept;
 }
 
-TSetpointOutcome TSetpointEngine::Write(const TSetpointValues& values, uint32_t password, const TDeviceSteps& steps) {
+TSetpointOutcome TSetpointEngine::Write(const TSetpointValues& values, uint32_t password, const TEngineContext& steps) {
   Take(values);
   const TRequestPauseGuard pause(kWritePause);
   steps.Show(Utf8(setpointtexts::kWriting));

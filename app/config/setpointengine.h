@@ -60,7 +60,7 @@ class TSetpointEngine {
   const TSensorType& Identity() const { return identity_; }
 
   // Reads the block; the block in memory changes only when the read succeeded.
-  TSetpointOutcome Read(const TDeviceSteps& steps);
+  TSetpointOutcome Read(const TEngineContext& steps);
   TSetpointValues Values() const;
   // Takes the values into the block (bits and bytes not shown stay as read)
   // and returns them as kept: a quantity beyond its code's range becomes the
@@ -69,7 +69,7 @@ class TSetpointEngine {
   TSetpointValues Take(const TSetpointValues& values);
   // Take, then writes with the setpoint password at the write pause, waits,
   // reads back and compares the bytes the block type carries.
-  TSetpointOutcome Write(const TSetpointValues& values, uint32_t password, const TDeviceSteps& steps);
+  TSetpointOutcome Write(const TSetpointValues& values, uint32_t password, const TEngineContext& steps);
 
   const TSetpointBlock& Block() const { return block_; }
   TSetpointBlock& Block() { return block_; }

@@ -80,7 +80,7 @@ bool TSettingTCEngine::ReadAlarms(TSettingSet& into) {
   return true;
 }
 
-TSettingTCOutcome TSettingTCEngine::ReadHeld(const TDeviceSteps&) {
+TSettingTCOutcome TSettingTCEngine::ReadHeld(const TEngineContext&) {
   TSettingSet read = records_;
   if (!ReadRecords(read)) return Fail(TSettingTCStep::Read);
   if (HasAlarms() && !ReadAlarms(read)) return Fail(TSettingTCStep::ReadAlarms);
@@ -88,7 +88,7 @@ TSettingTCOutcome TSettingTCEngine::ReadHeld(const TDeviceSteps&) {
   return {};
 }
 
-TSettingTCOutcome TSettingTCEngine::Read(const TDeviceSteps& steps) {
+TSettingTCOutcome TSettingTCEngine::Read(const TEngineContext& steps) {
   TSettingTCOutcome outcome = Fail(TSettingTCStep::Read);  // when the channel could not be held
   Held(channel_, [&] {
     outcome = ReadHeld(steps);
@@ -97,7 +97,7 @@ TSettingTCOutcome TSettingTCEngine::Read(const TDeviceSteps& steps) {
   return outcome;
 }
 
-TSettingTCOutcome TSettingTCEngine::WriteHeld(uint32_t password, const TDeviceSteps& steps) {
+TSettingTCOutcome TSettingTCEngine::WriteHeld(uint32_t password, const TEngineContext& steps) {
   for (int n = 0; n < kSettingCount; ++n) {
     records_.settings[n][0] = static_cast<uint8_t>(n);
     const TSetting wire = ToWire(device_, records_.settings[n]);
@@ -127,7 +127,7 @@ TSettingTCOutcome TSettingTCEngine::WriteHeld(uint32_t password, const TDeviceSt
   return {};
 }
 
-TSettingTCOutcome TSettingTCEngine::Write(uint32_t password, const TDeviceSteps& steps) {
+TSettingTCOutcome TSettingTCEngine::Write(uint32_t password, const TEngineContext& steps) {
   TSettingTCOutcome outcome = Fail(TSettingTCStep::Write);
   Held(channel_, [&] {
     outcome = WriteHeld(password, steps);

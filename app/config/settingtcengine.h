@@ -46,17 +46,17 @@ class TSettingTCEngine {
 
   // Reads every record (and alarm time); the records change only when all
   // were read.
-  TSettingTCOutcome Read(const TDeviceSteps& steps);
+  TSettingTCOutcome Read(const TEngineContext& steps);
   // Numbers the records, writes them (types in their wire form), waits,
   // reads them back and compares; the alarm times likewise on the module.
   // The records keep what was edited whatever the outcome.
-  TSettingTCOutcome Write(uint32_t password, const TDeviceSteps& steps);
+  TSettingTCOutcome Write(uint32_t password, const TEngineContext& steps);
 
  private:
   bool ReadRecords(TSettingSet& into);
   bool ReadAlarms(TSettingSet& into);
-  TSettingTCOutcome ReadHeld(const TDeviceSteps& steps);
-  TSettingTCOutcome WriteHeld(uint32_t password, const TDeviceSteps& steps);
+  TSettingTCOutcome ReadHeld(const TEngineContext& steps);
+  TSettingTCOutcome WriteHeld(uint32_t password, const TEngineContext& steps);
   TSettingTCOutcome Fail(TSettingTCStep step) const;
 
   io_handle_t channel_ = -1;

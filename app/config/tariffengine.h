@@ -39,7 +39,7 @@ class TTariffEngine {
  public:
   void SetDevice(io_handle_t channel, int address);
   // The stage texts shown while writing and reading back.
-  void SetSteps(TDeviceSteps steps) { steps_ = std::move(steps); }
+  void SetSteps(TEngineContext steps) { steps_ = std::move(steps); }
   int Address() const { return address_; }
 
   // The identity, the refusal of old variant 0x17 firmware, then the four
@@ -74,7 +74,7 @@ class TTariffEngine {
   TTariffOutcome Verify(bool written, const TTariffSchedule& meant, TTariffStep failed, int journalCode,
                         const QString& failure);
 
-  TDeviceSteps steps_;
+  TEngineContext steps_;
   io_handle_t channel_ = -1;
   int address_ = -1;
   TTariffSchedule schedule_;

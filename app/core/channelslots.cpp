@@ -38,8 +38,8 @@ int32_t OpenWithSettings(int32_t port, uint32_t speed, int32_t canalMode, int32_
 }  // namespace
 
 int32_t ReadTimeoutConstant(int32_t stored) {
-  constexpr int32_t kLeast = 100, kMost = 600000;
-  return std::clamp(stored, kLeast, kMost);
+  constexpr int32_t kLeast = 100;
+  return std::max(stored, kLeast);
 }
 
 bool OpenChannel(TChannelSlot slot, int32_t port, uint32_t speed, int32_t canalMode, int32_t rtsMode,

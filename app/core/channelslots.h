@@ -12,8 +12,9 @@ enum TChannelSlot { ChannelA = 0, ChannelB = 1 };
 // Opens a library channel into the slot; on failure the slot stays as it was.
 bool OpenChannel(TChannelSlot slot, int32_t port, uint32_t speed, int32_t canalMode, int32_t rtsMode,
                  const QString& path = {});
-// The stored "TimeOutConstant" as a channel takes it: at least 100 ms and at
-// most ten minutes (a larger number would overflow the sums made of it).
+// The stored "TimeOutConstant" as a channel takes it: at least 100 ms. The
+// library bounds every read timeout constant it is given (at most ten
+// minutes), so no caller clamps a second time.
 int32_t ReadTimeoutConstant(int32_t stored);
 // Opens a channel of no slot (a tool's own) as OpenChannel opens one; -1
 // when it did not open.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/channelslots.h"
 #include "core/channelstate.h"
 #include "core/displayformat.h"
 #include "core/messages.h"
@@ -19,7 +20,6 @@ constexpr uint32_t kNetworkProbeSpeed = 19200;
 constexpr uint32_t kFirstSpeed = 1200;
 constexpr int kMaxAddressDigits = 4;
 constexpr int kSerialPortRoom = 32;
-constexpr int kShortestTimeoutConstant = 100;
 
 QString ActivityText(const char* what, int32_t channel) {
   return FormatC(findtexts::kPortActivityFormat, what, comGetPortName(channel));
@@ -92,6 +92,31 @@ TAddressText CheckAddressText(const QString& text, const char* badText, int defa
 
 // ---- the pass ----
 
+TSpeedIdentity IdentifyAtSpeed(int32_t channel, int address, uint32_t speed) {
+  TSpeedIdentity r;
+  const uint32_t before = comGetSpeed(channel);
+  if (comSetSpeed(channel, speed) == 1) r.answer = kvGetType(channel, address, &r.identity);
+  if (r.answer == IO_MODEL_NONE) comSetSpeed(channel, before);
+  return r;
+}
+
+std::optional<std::pair<TFoundDevice, TFoundDevice>> TDeviceSearch::FindTwoDevices(const TSearchOptions& options) {
+  // The rows as they come; the pass is told to end at the second.
+  struct TTwo : TSearchEvents {
+    std::vector<TFoundDevice> rows;
+    TDeviceSearch* search = nullptr;
+    void Found(const TFoundDevice& row) override {
+      rows.push_back(row);
+      if (rows.size() >= 2) search->Stop();
+    }
+  } events;
+  TDeviceSearch search(options, events);
+  events.search = &search;
+  search.Run();
+  if (events.rows.size() < 2) return std::nullopt;
+  return std::make_pair(events.rows[0], events.rows[1]);
+}
+
 int TDeviceSearch::Run() {
   rowsSent_ = 0;
   const std::vector<TEntry> entries = BuildEntries();
@@ -145,7 +170,7 @@ int TDeviceSearch::TreatEntry(const TEntry& entry, int foundBefore) {
   } else {
     channel = comOpenDevice(entry.portNumber, kFirstSpeed, IO_CANAL_DIRECT, options_.rtsMode, nullptr);
     if (channel != IO4710_NO_CHANNEL && options_.timeoutConstant != 0)
-      comSetTimeOutConstant(channel, std::max(options_.timeoutConstant, kShortestTimeoutConstant));
+      comSetTimeOutConstant(channel, ReadTimeoutConstant(options_.timeoutConstant));
   }
   if (channel == IO4710_NO_CHANNEL) {
     events_.Error(FormatC(findtexts::kCannotOpenFormat, comGetLastOpenError(), entry.name.toUtf8().constData()));

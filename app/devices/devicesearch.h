@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <atomic>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "io4710.h"
@@ -60,6 +62,15 @@ inline constexpr int kNetworkEntryLimit = 32;
 // Line speeds a serial port is scanned at, in order.
 inline constexpr uint32_t kSearchSpeeds[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
 
+// Switches `channel` to `speed` and identifies the device at `address`
+// (kvGetType's answer, IO_MODEL_NONE: nobody); when nobody answers there the
+// port goes back to its former speed. For opening a device found at a speed.
+struct TSpeedIdentity {
+  int32_t answer = IO_MODEL_NONE;
+  TDeviceType identity{};
+};
+TSpeedIdentity IdentifyAtSpeed(int32_t channel, int address, uint32_t speed);
+
 // What a pass is asked to do, taken from the window and the settings before it starts.
 struct TSearchOptions {
   int mask = 0;  // 1: serial ports, 2: network servers
@@ -102,6 +113,9 @@ class TDeviceSearch {
 
   // Runs the pass; the number of devices found.
   int Run();
+  // One pass without any window, on the calling thread: the first two
+  // devices found (the pass ends there), or nothing when fewer answered.
+  static std::optional<std::pair<TFoundDevice, TFoundDevice>> FindTwoDevices(const TSearchOptions& options);
   // Ends a running pass after the exchange in progress; from any thread.
   void Stop() { stop_.store(true); }
   bool Stopped() const { return stop_.load(); }

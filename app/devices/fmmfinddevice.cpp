@@ -25,6 +25,7 @@
 #include "core/netservice.h"
 #include "core/placement.h"
 #include "core/settingkeys.h"
+#include "core/waitingcall.h"
 #include "core/windowregistry.h"
 #include "core/worker.h"
 #include "core/workingchannel.h"
@@ -49,6 +50,23 @@ bool IsTransducer(int code) { return code == IO_MODEL_4710 || code == IO_MODEL_0
 bool ServerHoldsChannelA() { return IsNetServerRunning() && ChannelOf(ChannelA) != IO4710_NO_CHANNEL; }
 
 TMainWindowService* MainWindow() { return MainWindowService(); }
+
+// A pass's options: the kinds of channel, the first and last address and
+// the rest from the settings; `priorityPort` scanned first.
+TSearchOptions SearchOptions(int mask, bool stopOnFirst, bool everySpeed, int32_t priorityPort) {
+  TSearchOptions o;
+  o.mask = mask;
+  o.firstAddress = settings::MinFindAddress.Read();
+  o.lastAddress = settings::MaxFindAddress.Read();
+  o.stopOnFirst = stopOnFirst;
+  o.everySpeed = everySpeed;
+  o.priorityPort = priorityPort;
+  o.rtsMode = settings::ModeRTS.Read();
+  o.timeoutConstant = settings::TimeOutConstant.Read();
+  o.serverRunning = IsNetServerRunning();
+  if (o.mask & 2) ListNetworkServers([&o](const QString& name, const QString&) { o.servers.push_back(name); });
+  return o;
+}
 
 // Opens a found device on `channel`: a transducer into the device list with
 // reading started, a module's window.
@@ -335,18 +353,8 @@ void TfmFindDevice::FindButtonClick() {
 }
 
 TSearchOptions TfmFindDevice::PassOptions() const {
-  TSearchOptions o;
-  o.mask = (selectCom_->isChecked() ? 1 : 0) | (selectNet_->isChecked() ? 2 : 0);
-  o.firstAddress = settings::MinFindAddress.Read();
-  o.lastAddress = settings::MaxFindAddress.Read();
-  o.stopOnFirst = firstFind_->isChecked();
-  o.everySpeed = longFind_->isChecked();
-  o.priorityPort = rememberedPort_;
-  o.rtsMode = settings::ModeRTS.Read();
-  o.timeoutConstant = settings::TimeOutConstant.Read();
-  o.serverRunning = IsNetServerRunning();
-  if (o.mask & 2) ListNetworkServers([&o](const QString& name, const QString&) { o.servers.push_back(name); });
-  return o;
+  return SearchOptions((selectCom_->isChecked() ? 1 : 0) | (selectNet_->isChecked() ? 2 : 0), firstFind_->isChecked(),
+                       longFind_->isChecked(), rememberedPort_);
 }
 
 int TfmFindDevice::SearchPass() {
@@ -460,34 +468,6 @@ void TfmFindDevice::done(int result) {
   QDialog::done(result);
 }
 
-bool TfmFindDevice::FindTwo(TFoundDevice& first, TFoundDevice& second) {
-  if (searching_) return false;
-  // The pass takes channel A: the reading cycle stops first.
-  if (TMainWindowService* main = MainWindow()) main->StopReading(false);
-  const int32_t channel = ChannelOf(ChannelA);
-  rememberedPort_ = comGetCanalMode(channel) == IO_CANAL_NETWORK ? 0 : comGetPortNumber(channel);
-  minAddress_->setText(AddressEditText(settings::MinFindAddress.Read()));
-  maxAddress_->setText(AddressEditText(settings::MaxFindAddress.Read()));
-  ClearResults();
-  const int mask = settings::FindDeviceMask.Read();
-  selectCom_->setChecked((mask & 1) != 0);
-  selectNet_->setChecked((mask & 2) != 0);
-  SetListActive(false);
-  RememberChannelA();
-  closedByOpening_ = false;
-  SearchPass();
-  const bool two = rows_.size() >= 2;
-  if (two) {
-    first = rows_[0];
-    second = rows_[1];
-  } else {
-    Messages().ShowError(Utf8(findtexts::kTwoDevicesNeeded));
-  }
-  // A pass that found nothing has given the working channel back already.
-  if (ChannelOf(ChannelA) == IO4710_NO_CHANNEL) ReopenWorkingChannel();
-  return two;
-}
-
 // ---- the entry points ----
 
 void RegisterFindDeviceWindow(TWindowRegistry& registry) {
@@ -506,32 +486,52 @@ void OpenFoundDevice(int32_t channel, int address, uint32_t speed) {
   TMainWindowService* main = MainWindow();
   const bool wasReading = main && main->StopReading(false);
   const uint32_t before = comGetSpeed(channel);
-  TDeviceType identity{};
-  const int32_t answer = comSetSpeed(channel, speed) == 1 ? kvGetType(channel, address, &identity) : IO_MODEL_NONE;
-  if (answer == IO_MODEL_NONE) {
-    // Nobody there: the port goes back to its speed.
-    comSetSpeed(channel, before);
-    ShowChannelState(channel, false);
+  // The exchange runs on a worker; nobody there leaves the port at its speed.
+  const TSpeedIdentity found =
+      CallWaiting<TSpeedIdentity>([channel, address, speed] { return IdentifyAtSpeed(channel, address, speed); });
+  ShowChannelState(channel, false);
+  if (found.answer == IO_MODEL_NONE) {
     if (main) main->ResumeReading(wasReading);
     return;
   }
-  ShowChannelState(channel, false);
   settings::ComPortA.Write(comGetPortNumber(channel));
   settings::ComPortSpeedA.Write(static_cast<int32_t>(speed));
   // The channel keeps its canal mode; the setting follows it.
   settings::CanalType.Write(comGetCanalMode(channel));
-  if (IsTransducer(identity.sensor.model)) {
-    OpenDevice(channel, address, identity, true, false);
+  if (IsTransducer(found.identity.sensor.model)) {
+    OpenDevice(channel, address, found.identity, true, false);
     return;
   }
   // The devices listed before answer at the former speed only.
   if (main && speed == before) main->ResumeReading(wasReading);
-  OpenDevice(channel, address, identity, false, false);
+  OpenDevice(channel, address, found.identity, false, false);
 }
 
 bool FindTwoDevices(TFoundDevice& first, TFoundDevice& second) {
-  auto* window = Windows().Find<TfmFindDevice>(QStringLiteral("TfmFindDevice"));
-  return window && window->FindTwo(first, second);
+  // The pass takes channels A and B: the reading cycle stops first.
+  if (TMainWindowService* main = MainWindow()) main->StopReading(false);
+  const int32_t channel = ChannelOf(ChannelA);
+  const int32_t priorityPort =
+      channel == IO4710_NO_CHANNEL || comGetCanalMode(channel) == IO_CANAL_NETWORK ? 0 : comGetPortNumber(channel);
+  const TSearchOptions options = SearchOptions(settings::FindDeviceMask.Read() & 3, settings::StopOnFindFirst.Read() != 0,
+                                               settings::DeviceFindType.Read() != 0, priorityPort);
+  using TTwo = std::optional<std::pair<TFoundDevice, TFoundDevice>>;
+  TTwo two;
+  if (options.mask == 0) {
+    Messages().ShowError(Utf8(findtexts::kNoChannelKind));
+  } else {
+    CloseChannel(ChannelB);
+    if (!ServerHoldsChannelA()) CloseChannel(ChannelA);
+    two = CallWaiting<TTwo>([options] { return TDeviceSearch::FindTwoDevices(options); });
+  }
+  if (two) {
+    first = two->first;
+    second = two->second;
+  } else {
+    Messages().ShowError(Utf8(findtexts::kTwoDevicesNeeded));
+  }
+  if (ChannelOf(ChannelA) == IO4710_NO_CHANNEL) ReopenWorkingChannel();
+  return two.has_value();
 }
 
 }  // namespace morvell

@@ -32,13 +32,16 @@ class TWindowRegistry;
 // Registers "TfmFindDevice" and the command that opens it ("Поиск устройств").
 void RegisterFindDeviceWindow(TWindowRegistry& registry);
 
-// Switches `channel` to `speed`, identifies the device at `address` and, when
-// it answers, makes that speed the working channel's and opens the device:
-// a transducer into the device list with reading started, a module's window.
+// Switches `channel` to `speed`, identifies the device at `address` (the
+// exchange on a worker, IdentifyAtSpeed) and, when it answers, makes that
+// speed the working channel's and opens the device: a transducer into the
+// device list with reading started, a module's window.
 void OpenFoundDevice(int32_t channel, int address, uint32_t speed);
 
-// Runs one search pass without showing the window; the first two devices
-// found, or false (with the message) when fewer than two answered.
+// One search pass (TDeviceSearch::FindTwoDevices, on a worker) with the
+// stored search settings and no window; the first two devices found, or
+// false (with the message) when fewer than two answered. The working
+// channel is given back afterwards.
 bool FindTwoDevices(TFoundDevice& first, TFoundDevice& second);
 
 class TfmFindDevice : public QDialog {
@@ -60,9 +63,6 @@ class TfmFindDevice : public QDialog {
   bool Searching() const { return searching_; }
   // Ends a running search after the exchange in progress.
   void StopSearch();
-
-  // The pass without the window, for FindTwoDevices.
-  bool FindTwo(TFoundDevice& first, TFoundDevice& second);
 
   const std::vector<TFoundDevice>& Rows() const { return rows_; }
   // Makes the row's channel the working channel and opens its device; false

@@ -106,7 +106,7 @@ std::optional<std::array<uint8_t, 3>> TCurveReader::ReadStoppedBuffers() const {
   return extended;
 }
 
-TCurveReadResult TCurveReader::Read(int records, int buffer, const TCurveSteps& steps) const {
+TCurveReadResult TCurveReader::Read(int records, int buffer, const TEngineContext& steps) const {
   TCurveReadResult r;
   auto fail = [&r](TCurveStep step, const QString& message) {
     r.failed = step;
@@ -131,30 +131,30 @@ TCurveReadResult TCurveReader::Read(int records, int buffer, const TCurveSteps& 
   std::vector<uint8_t> raw;
   raw.reserve(static_cast<size_t>(blocks) * kCurveBlockSamples * IO_CURVE_SAMPLE_SIZE);
   uint8_t block[kCurveBlockSamples * IO_CURVE_SAMPLE_SIZE];
-  steps.status(Utf8(curvetexts::kReading));
+  steps.Show(Utf8(curvetexts::kReading));
   for (int done = 0; done < blocks; ++done) {
-    if (steps.stopped()) {
-      steps.status(Utf8(curvetexts::kError));
+    if (steps.Stopped()) {
+      steps.Show(Utf8(curvetexts::kError));
       return fail(TCurveStep::Stopped, {});
     }
     const int left = blocks - done;
     bool read = false;
     for (int attempt = 0; attempt < kCurveBlockTries && !read; ++attempt) {
       read = ipcGetFormCurve(channel_, address_, left, block, done == 0 && current ? 1 : 0, buffer) == 1;
-      if (!read) steps.status(Utf8(curvetexts::kRetry));
+      if (!read) steps.Show(Utf8(curvetexts::kRetry));
     }
     if (!read) {
-      steps.status(Utf8(curvetexts::kError));
+      steps.Show(Utf8(curvetexts::kError));
       return fail(TCurveStep::Block, {});
     }
     raw.insert(raw.end(), block, block + sizeof block);
-    steps.status(QString::number((left - 1) * kCurveBlockSamples));
-    if (steps.sleep && !steps.sleep(kCurveBlockPauseMs) && done + 1 < blocks) {
-      steps.status(Utf8(curvetexts::kError));
+    steps.Show(QString::number((left - 1) * kCurveBlockSamples));
+    if (!steps.Pause(kCurveBlockPauseMs) && done + 1 < blocks) {
+      steps.Show(Utf8(curvetexts::kError));
       return fail(TCurveStep::Stopped, {});
     }
   }
-  steps.status(Utf8(curvetexts::kOk));
+  steps.Show(Utf8(curvetexts::kOk));
   r.data = DecodeCurve(std::move(raw), identity);
   // The indicators after a read: the stopped buffers and the recording state.
   if (auto stopped = ReadStoppedBuffers()) r.extended = stopped;

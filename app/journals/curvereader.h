@@ -6,6 +6,7 @@
 // step hooks, never touches a widget.
 #pragma once
 
+#include "core/enginecontext.h"
 #include "io4710.h"
 
 #include <QString>
@@ -70,12 +71,6 @@ struct TCurveReadResult {
 };
 
 // What the read reports and asks while it runs (on the worker).
-struct TCurveSteps {
-  std::function<bool()> stopped = [] { return false; };
-  std::function<bool(int ms)> sleep;               // false: stopped meanwhile
-  std::function<void(const QString&)> status = [](const QString&) {};
-};
-
 struct TCurveResumeResult {
   bool ok = false;
   QString message;  // the error or the information to show
@@ -91,7 +86,7 @@ class TCurveReader {
   // Command 34: the number of curve buffers; nothing when it failed.
   std::optional<int> ReadBufferCount() const;
   // Reads CurveBlocks(records) blocks of `buffer` into a buffer of its own.
-  TCurveReadResult Read(int records, int buffer, const TCurveSteps& steps) const;
+  TCurveReadResult Read(int records, int buffer, const TEngineContext& steps) const;
   std::optional<std::array<uint8_t, 2>> ReadState() const;
   // The identity (which must answer) and the extended curve parameters.
   std::optional<std::array<uint8_t, 3>> ReadStoppedBuffers() const;

@@ -152,25 +152,25 @@ bool TDataLogEngine::ReadSample(TDataSample& out) const {
   return ReadSums(out);
 }
 
-TDataLogRun TDataLogEngine::Run(int count, const std::string& fileName, char decimal, const TDataLogSteps& steps) const {
+TDataLogRun TDataLogEngine::Run(int count, const std::string& fileName, char decimal, const TEngineContext& steps) const {
   TDataLogRun run;
   const int n = std::max(count, 1);
   TDataSample sums{}, sample{};
   for (int i = 0; i < n; ++i) {
-    if (steps.stopped()) {
+    if (steps.Stopped()) {
       run.end = TDataLogEnd::Stopped;
       return run;
     }
     if (!ReadSample(sample)) {
-      if (steps.sleep) steps.sleep(kDataFailurePauseMs);
+      steps.Pause(kDataFailurePauseMs);
       run.end = TDataLogEnd::SampleFailed;
       run.message = TextNoAnswer(address_);
       return run;
     }
     for (int v = 0; v < kDataValueCount; ++v) sums[v] += sample[v];
     run.samples = i + 1;
-    steps.progress(run.samples);
-    if (i + 1 < n && steps.sleep && !steps.sleep(kDataSamplePauseMs)) {
+    steps.Progress(run.samples);
+    if (i + 1 < n && !steps.Pause(kDataSamplePauseMs)) {
       run.end = TDataLogEnd::Stopped;
       return run;
     }

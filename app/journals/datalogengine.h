@@ -6,6 +6,7 @@
 
 #include "core/requestpause.h"
 
+#include "core/enginecontext.h"
 #include "io4710.h"
 
 #include <QDateTime>
@@ -46,12 +47,6 @@ uint32_t RevisionNumber(const TSensorType& identity);
 QString LogFileName(const QDateTime& local);
 
 // What a run reports and asks while it runs (on the worker).
-struct TDataLogSteps {
-  std::function<bool()> stopped = [] { return false; };
-  std::function<bool(int ms)> sleep;                   // false: stopped meanwhile
-  std::function<void(int done)> progress = [](int) {};  // after each good sample
-};
-
 enum class TDataLogEnd { Written, Stopped, SampleFailed, FileFailed };
 
 struct TDataLogRun {
@@ -71,7 +66,7 @@ class TDataLogEngine {
   // Reads max(count, 1) samples, averages them and appends the three phase
   // rows to `fileName` with the decimal separator `decimal`. Stops between
   // samples when asked; nothing is written then or after a failed sample.
-  TDataLogRun Run(int count, const std::string& fileName, char decimal, const TDataLogSteps& steps) const;
+  TDataLogRun Run(int count, const std::string& fileName, char decimal, const TEngineContext& steps) const;
   // Begins the log `fileName`: date and time of `local`, the device table,
   // the phase table's header line. False (with `message`) when not written.
   bool WriteHeader(const std::string& fileName, const QDateTime& local, char decimal, QString& message) const;

@@ -306,10 +306,8 @@ void TfmCurve::GetClick() {
         const int capacity = CurveCapacity(*buffers);
         const int records = std::min(wanted, capacity);
         if (records != wanted) context.Post([this, records] { count_->setValue(records); });
-        TCurveSteps steps;
-        steps.stopped = [&context] { return context.Stopped(); };
-        steps.sleep = [&context](int ms) { return context.Sleep(ms); };
-        steps.status = [this, &context](const QString& text) { context.Post([this, text] { status_->setText(text); }); };
+        TEngineContext steps = WorkerEngineContext(context);
+        steps.activity = [this, &context](const QString& text) { context.Post([this, text] { status_->setText(text); }); };
         *result = reader_.Read(records, buffer, steps);
       },
       [this, result, countFailed] {

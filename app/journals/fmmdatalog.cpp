@@ -104,10 +104,7 @@ void TfmDataLog::RunClick() {
   worker_.SetActivity({});
   worker_.Start(
       [this, count, fileName, decimal, run](TWorkerContext& context) {
-        TDataLogSteps steps;
-        steps.stopped = [&context] { return context.Stopped(); };
-        steps.sleep = [&context](int ms) { return context.Sleep(ms); };
-        *run = engine_.Run(count, fileName, decimal, steps);
+        *run = engine_.Run(count, fileName, decimal, WorkerEngineContext(context));
       },
       [this, run] {
         run_->setText(Utf8(datalogtexts::kReadDone));

@@ -12,16 +12,16 @@ constexpr int kStateSize = 10, kCountersSize = 40;
 
 }  // namespace
 
-TModuleOutcome TCounterTestEngine::Start(uint16_t seconds, int energyKind) const {
-  TModuleOutcome outcome;
+TEngineOutcome TCounterTestEngine::Start(uint16_t seconds, int energyKind) const {
+  TEngineOutcome outcome;
   const auto parameters = modules::TestStartParameters(seconds, energyKind);
   if (ipcCmdRun(channel_, address_, IO_RKCMD_3742_TEST_START, parameters.data(), nullptr, 0, 0, 0) != 1)
     outcome.Fail().Error(Utf8(moduletexts::kTestStartFailed));
   return outcome;
 }
 
-TModuleOutcome TCounterTestEngine::ReadState(TCounterTestState& state) const {
-  TModuleOutcome outcome;
+TEngineOutcome TCounterTestEngine::ReadState(TCounterTestState& state) const {
+  TEngineOutcome outcome;
   uint8_t answer[kStateSize] = {};
   const uint8_t parameters[9] = {};
   if (ipcCmdRun(channel_, address_, IO_RKCMD_3742_TEST_STATE, parameters, answer, kStateSize, 0, 0) != 1)
@@ -31,8 +31,8 @@ TModuleOutcome TCounterTestEngine::ReadState(TCounterTestState& state) const {
   return outcome;
 }
 
-TModuleOutcome TCounterTestEngine::ReadCounters(TCounterTestCounters& counters) const {
-  TModuleOutcome outcome;
+TEngineOutcome TCounterTestEngine::ReadCounters(TCounterTestCounters& counters) const {
+  TEngineOutcome outcome;
   uint8_t answer[kCountersSize] = {};
   const uint8_t parameters[9] = {};
   if (ipcCmdRun(channel_, address_, IO_RKCMD_3742_TEST_COUNTERS, parameters, answer, kCountersSize, 0, 0) != 1)

@@ -24,12 +24,12 @@ class TCounterTestEngine {
  public:
   TCounterTestEngine(int32_t channel, int address) : channel_(channel), address_(address) {}
 
-  TModuleOutcome Start(uint16_t seconds, int energyKind) const;
+  TEngineOutcome Start(uint16_t seconds, int energyKind) const;
   // The state is shown from the answer buffer even when the read failed: the
   // buffer is zeroed before the read, so a failure shows zeros, never an
   // earlier answer.
-  TModuleOutcome ReadState(TCounterTestState& state) const;
-  TModuleOutcome ReadCounters(TCounterTestCounters& counters) const;
+  TEngineOutcome ReadState(TCounterTestState& state) const;
+  TEngineOutcome ReadCounters(TCounterTestCounters& counters) const;
 
  private:
   int32_t channel_;

@@ -70,14 +70,14 @@ Tfmm3742Test::Tfmm3742Test(QWidget* parent) : TModuleDialog(parent) {
     const int kind = reactive_->isChecked() ? 1 : 0;
     const int32_t channel = channel_;
     const int address = address_;
-    Run(start, [=](const TModuleSteps&) { return TCounterTestEngine(channel, address).Start(seconds, kind); });
+    Run(start, [=](const TEngineContext&) { return TCounterTestEngine(channel, address).Start(seconds, kind); });
   });
   connect(state, &QPushButton::clicked, this, [this, state] {
     const int32_t channel = channel_;
     const int address = address_;
     auto read = std::make_shared<TCounterTestState>();
-    Run(state, [=](const TModuleSteps&) { return TCounterTestEngine(channel, address).ReadState(*read); },
-        [this, read](const TModuleOutcome&) {
+    Run(state, [=](const TEngineContext&) { return TCounterTestEngine(channel, address).ReadState(*read); },
+        [this, read](const TEngineOutcome&) {
           bits_->setText(read->bits);
           left_->setText(QString::number(read->left));
         });
@@ -86,8 +86,8 @@ Tfmm3742Test::Tfmm3742Test(QWidget* parent) : TModuleDialog(parent) {
     const int32_t channel = channel_;
     const int address = address_;
     auto read = std::make_shared<TCounterTestCounters>();
-    Run(counters, [=](const TModuleSteps&) { return TCounterTestEngine(channel, address).ReadCounters(*read); },
-        [this, read](const TModuleOutcome& outcome) {
+    Run(counters, [=](const TEngineContext&) { return TCounterTestEngine(channel, address).ReadCounters(*read); },
+        [this, read](const TEngineOutcome& outcome) {
           if (!outcome.ok) return;
           for (size_t i = 0; i < 5; ++i) {
             sensor_[i]->setText(QString::number(read->sensor[i]));

@@ -76,7 +76,7 @@ bool TfmPLK36::OpenReads() {
   const int32_t channel = Channel();
   const int address = Address();
   auto setup = std::make_shared<TPositionSetup>();
-  const TModuleOutcome read = RunAndWait([=](const TModuleSteps&) { return TPlk36Engine(channel, address).ReadSetup(*setup); });
+  const TEngineOutcome read = RunAndWait([=](const TEngineContext&) { return TPlk36Engine(channel, address).ReadSetup(*setup); });
   ShowOutcome(read);
   if (!read.ok) return false;
   count_->setText(QString::number(setup->count));
@@ -105,7 +105,7 @@ void TfmPLK36::OkClick() {
   const TPositionSetup setup{static_cast<int>(TruncatedField(ok ? typed : 0.0, 0, 255)), rotation_->isChecked() ? 1 : 0};
   const int32_t channel = Channel();
   const int address = Address();
-  RunOperation(ok_, [=](const TModuleSteps& steps) { return TPlk36Engine(channel, address).WriteSetup(setup, steps); });
+  RunOperation(ok_, [=](const TEngineContext& steps) { return TPlk36Engine(channel, address).WriteSetup(setup, steps); });
 }
 
 }  // namespace morvell

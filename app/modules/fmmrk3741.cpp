@@ -92,9 +92,9 @@ void TfmRK3741::SetClick() {
   const int32_t channel = Channel();
   const int address = Address();
   auto read = std::make_shared<std::optional<TDOutAnswer>>();
-  RunOperation(set_, [=](const TModuleSteps&) {
+  RunOperation(set_, [=](const TEngineContext&) {
     return TRk3741Engine(channel, address).SetOutputs(operation, value, readBack, *read);
-  }, [this, read](const TModuleOutcome&) {
+  }, [this, read](const TEngineOutcome&) {
     if (*read) ShowOutputs(**read);
   });
 }
@@ -135,7 +135,7 @@ bool TfmRK3741Cfg::ShowConfig(int32_t channel, int address) {
   hold_ = {};
   auto config = std::make_shared<TDOutConfig>();
   auto hold = std::make_shared<TDOutHold>();
-  const TModuleOutcome outcome = RunAndWait([=](const TModuleSteps&) {
+  const TEngineOutcome outcome = RunAndWait([=](const TEngineContext&) {
     return TRk3741Engine(channel, address).ReadConfig(*config, *hold);
   });
   ShowOutcome(outcome);
@@ -158,8 +158,8 @@ void TfmRK3741Cfg::ReadClick() {
   const int address = address_;
   auto config = std::make_shared<TDOutConfig>(config_);
   auto hold = std::make_shared<TDOutHold>(hold_);
-  Run(read_, [=](const TModuleSteps&) { return TRk3741Engine(channel, address).ReadConfig(*config, *hold); },
-      [this, config, hold](const TModuleOutcome& outcome) {
+  Run(read_, [=](const TEngineContext&) { return TRk3741Engine(channel, address).ReadConfig(*config, *hold); },
+      [this, config, hold](const TEngineOutcome& outcome) {
         if (!outcome.ok) return;
         config_ = *config;
         hold_ = *hold;
@@ -175,8 +175,8 @@ void TfmRK3741Cfg::SetClick() {
   for (size_t i = 0; i < 8; ++i) hold[i] = static_cast<uint8_t>(Field(hold_edits_[i], 0, 255));
   const int32_t channel = channel_;
   const int address = address_;
-  Run(set_, [=](const TModuleSteps& steps) { return TRk3741Engine(channel, address).WriteConfig(config, hold, steps); },
-      [this, config, hold](const TModuleOutcome& outcome) {
+  Run(set_, [=](const TEngineContext& steps) { return TRk3741Engine(channel, address).WriteConfig(config, hold, steps); },
+      [this, config, hold](const TEngineOutcome& outcome) {
         if (!outcome.ok) return;
         config_ = config;
         hold_ = hold;

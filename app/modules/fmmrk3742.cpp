@@ -115,10 +115,10 @@ TfmRK3742::TfmRK3742(QWidget* parent) : TModuleWindow(IO_RK3742, parent) {
     const int32_t channel = Channel();
     const int address = Address();
     auto fw = std::make_shared<TRk3742Firmware>();
-    RunOperation(noiseButton_, [channel, address, fw](const TModuleSteps&) {
+    RunOperation(noiseButton_, [channel, address, fw](const TEngineContext&) {
       *fw = TRk3742Engine(channel, address).CheckFirmware();
-      return TModuleOutcome{};
-    }, [this, fw](const TModuleOutcome&) {
+      return TEngineOutcome{};
+    }, [this, fw](const TEngineOutcome&) {
       newFirmware_ = fw->newFirmware;
       ShowNoiseView(true);
     });
@@ -127,7 +127,7 @@ TfmRK3742::TfmRK3742(QWidget* parent) : TModuleWindow(IO_RK3742, parent) {
   connect(counterReset_, &QPushButton::clicked, this, [this] {
     const int32_t channel = Channel();
     const int address = Address();
-    RunOperation(counterReset_, [channel, address](const TModuleSteps&) {
+    RunOperation(counterReset_, [channel, address](const TEngineContext&) {
       return TRk3742Engine(channel, address).ClearCounters();
     });
   });
@@ -135,7 +135,7 @@ TfmRK3742::TfmRK3742(QWidget* parent) : TModuleWindow(IO_RK3742, parent) {
     WithNewFirmware(fix_, [this] {
       const int32_t channel = Channel();
       const int address = Address();
-      RunOperation(fix_, [channel, address](const TModuleSteps&) { return TRk3742Engine(channel, address).Fix(); });
+      RunOperation(fix_, [channel, address](const TEngineContext&) { return TRk3742Engine(channel, address).Fix(); });
     });
   });
   connect(time_, &QPushButton::clicked, this, [this] { WithNewFirmware(time_, [this] { OpenRegistered("TfmmUso3742Time"); }); });
@@ -219,10 +219,10 @@ void TfmRK3742::WithNewFirmware(QPushButton* button, std::function<void()> then)
   const int32_t channel = Channel();
   const int address = Address();
   auto fw = std::make_shared<TRk3742Firmware>();
-  RunOperation(button, [channel, address, fw](const TModuleSteps&) {
+  RunOperation(button, [channel, address, fw](const TEngineContext&) {
     *fw = TRk3742Engine(channel, address).CheckFirmware();
     return TRk3742Engine::FirmwareOutcome(*fw);
-  }, [this, fw, then](const TModuleOutcome& outcome) {
+  }, [this, fw, then](const TEngineOutcome& outcome) {
     newFirmware_ = fw->newFirmware;
     if (outcome.ok) then();
   });

@@ -54,7 +54,7 @@ bool TfmRK3742Cfg::ShowConfig(int32_t channel, int address) {
   address_ = address;
   block_ = {};
   auto block = std::make_shared<TNoiseBlock>();
-  const TModuleOutcome outcome = RunAndWait([channel, address, block](const TModuleSteps& steps) {
+  const TEngineOutcome outcome = RunAndWait([channel, address, block](const TEngineContext& steps) {
     return TRk3742Engine(channel, address).ReadNoise(*block, steps);
   });
   ShowOutcome(outcome);
@@ -74,9 +74,9 @@ void TfmRK3742Cfg::ReadClick() {
   const int32_t channel = channel_;
   const int address = address_;
   auto block = std::make_shared<TNoiseBlock>(block_);
-  Run(read_, [channel, address, block](const TModuleSteps& steps) {
+  Run(read_, [channel, address, block](const TEngineContext& steps) {
     return TRk3742Engine(channel, address).ReadNoise(*block, steps);
-  }, [this, block](const TModuleOutcome& outcome) {
+  }, [this, block](const TEngineOutcome& outcome) {
     if (!outcome.ok) return;
     block_ = *block;
     Fill();
@@ -89,9 +89,9 @@ void TfmRK3742Cfg::SetClick() {
   (*block)[8] = direct_->isChecked() ? 0 : 1;
   const int32_t channel = channel_;
   const int address = address_;
-  Run(set_, [channel, address, block](const TModuleSteps& steps) {
+  Run(set_, [channel, address, block](const TEngineContext& steps) {
     return TRk3742Engine(channel, address).WriteNoise(*block, steps);
-  }, [this, block](const TModuleOutcome&) {
+  }, [this, block](const TEngineOutcome&) {
     // What the module keeps: the block written, or the read-back when it differed.
     block_ = *block;
     Fill();

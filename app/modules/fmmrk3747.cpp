@@ -95,9 +95,9 @@ bool TfmRK3747::OpenReads() {
   const int32_t channel = Channel();
   const int address = Address();
   auto block = std::make_shared<std::optional<TDacConfig>>();
-  const TModuleOutcome read = RunAndWait([=](const TModuleSteps&) {
+  const TEngineOutcome read = RunAndWait([=](const TEngineContext&) {
     *block = TRk3747Engine(channel, address).ReadConfig();
-    return TModuleOutcome{};
+    return TEngineOutcome{};
   });
   if (!read.ok || !*block) return false;  // ends the opening silently
   FillConfig(**block);
@@ -139,7 +139,7 @@ void TfmRK3747::SetClick() {
   }
   const int32_t channel = Channel();
   const int address = Address();
-  RunOperation(set_, [=](const TModuleSteps&) { return TRk3747Engine(channel, address).SetOutput(value, mode); });
+  RunOperation(set_, [=](const TEngineContext&) { return TRk3747Engine(channel, address).SetOutput(value, mode); });
 }
 
 void TfmRK3747::ConfigClick() {
@@ -151,9 +151,9 @@ void TfmRK3747::ConfigClick() {
   const int32_t channel = Channel();
   const int address = Address();
   auto kept = std::make_shared<std::optional<TDacConfig>>();
-  RunOperation(config_, [=](const TModuleSteps& steps) {
+  RunOperation(config_, [=](const TEngineContext& steps) {
     return TRk3747Engine(channel, address).WriteConfig(block, *kept, steps);
-  }, [this](const TModuleOutcome& outcome) {
+  }, [this](const TEngineOutcome& outcome) {
     if (outcome.ok) unit_->setText(QString::fromStdString(modules::UnitName(CheckedMode())));
   });
 }

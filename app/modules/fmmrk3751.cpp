@@ -77,18 +77,18 @@ TfmRK3751::TfmRK3751(QWidget* parent) : TModuleWindow(IO_RK3751, parent) {
     preview_->ShowLines(ToWindows1251(upper), ToWindows1251(lower));
     const int32_t channel = Channel();
     const int address = Address();
-    RunOperation(show_, [=](const TModuleSteps&) {
+    RunOperation(show_, [=](const TEngineContext&) {
       TRk3751Engine(channel, address).ShowLines(upper, lower);
-      return TModuleOutcome{};
+      return TEngineOutcome{};
     });
   });
   connect(erase_, &QPushButton::clicked, this, [this] {
     preview_->Blank();
     const int32_t channel = Channel();
     const int address = Address();
-    RunOperation(erase_, [=](const TModuleSteps&) {
+    RunOperation(erase_, [=](const TEngineContext&) {
       TRk3751Engine(channel, address).Clear();
-      return TModuleOutcome{};
+      return TEngineOutcome{};
     });
   });
   connect(setBrightness_, &QPushButton::clicked, this, [this] {
@@ -96,9 +96,9 @@ TfmRK3751::TfmRK3751(QWidget* parent) : TModuleWindow(IO_RK3751, parent) {
     const bool blinking = blinking_;
     const int32_t channel = Channel();
     const int address = Address();
-    RunOperation(setBrightness_, [=](const TModuleSteps&) {
+    RunOperation(setBrightness_, [=](const TEngineContext&) {
       TRk3751Engine(channel, address).SetBrightness(position, blinking);
-      return TModuleOutcome{};
+      return TEngineOutcome{};
     });
   });
   connect(blink_, &QPushButton::clicked, this, [this] {
@@ -106,9 +106,9 @@ TfmRK3751::TfmRK3751(QWidget* parent) : TModuleWindow(IO_RK3751, parent) {
     const int32_t channel = Channel();
     const int address = Address();
     auto confirmed = std::make_shared<bool>(blinking_);
-    RunOperation(blink_, [=](const TModuleSteps&) {
+    RunOperation(blink_, [=](const TEngineContext&) {
       return TRk3751Engine(channel, address).SetBlink(wanted, *confirmed);
-    }, [this, confirmed](const TModuleOutcome&) {
+    }, [this, confirmed](const TEngineOutcome&) {
       blinking_ = *confirmed;
       ShowBlinkState();
     });
@@ -129,9 +129,9 @@ bool TfmRK3751::OpenReads() {
   const int32_t channel = Channel();
   const int address = Address();
   auto block = std::make_shared<std::optional<TDisplayConfig>>();
-  const TModuleOutcome read = RunAndWait([=](const TModuleSteps&) {
+  const TEngineOutcome read = RunAndWait([=](const TEngineContext&) {
     *block = TRk3751Engine(channel, address).ReadConfig();
-    TModuleOutcome outcome;
+    TEngineOutcome outcome;
     if (!*block) outcome.Fail().Error(TextConfigurationReadFailed(IO_RK3751, address));
     return outcome;
   });

@@ -87,10 +87,10 @@ TfmRK3794::TfmRK3794(QWidget* parent) : TModuleWindow(IO_RK3794, parent) {
     const int32_t channel = Channel();
     const int address = Address();
     auto answered = std::make_shared<bool>(false);
-    RunOperation(setRange_, [=](const TModuleSteps&) {
+    RunOperation(setRange_, [=](const TEngineContext&) {
       *answered = TRk3794Engine(channel, address).SetRangePoint(point);
-      return TModuleOutcome{};
-    }, [this, answered](const TModuleOutcome&) {
+      return TEngineOutcome{};
+    }, [this, answered](const TEngineOutcome&) {
       message_->setText(Utf8(*answered ? moduletexts::k3794RangeDone : moduletexts::k3794RangeNoAnswer));
     });
   });
@@ -101,10 +101,10 @@ TfmRK3794::TfmRK3794(QWidget* parent) : TModuleWindow(IO_RK3794, parent) {
     const int32_t channel = Channel();
     const int address = Address();
     auto answered = std::make_shared<bool>(false);
-    RunOperation(setShift_, [=](const TModuleSteps&) {
+    RunOperation(setShift_, [=](const TEngineContext&) {
       *answered = TRk3794Engine(channel, address).SetZeroShift(value);
-      return TModuleOutcome{};
-    }, [this, answered](const TModuleOutcome&) {
+      return TEngineOutcome{};
+    }, [this, answered](const TEngineOutcome&) {
       message_->setText(Utf8(*answered ? moduletexts::k3794ShiftDone : moduletexts::k3794ShiftNoAnswer));
     });
   });

@@ -13,11 +13,11 @@ namespace morvell {
 TModuleDialog::TModuleDialog(QWidget* parent) : QDialog(parent) { KeepPlaced(this, TPlacement::Standard); }
 
 void TModuleDialog::Run(QPushButton* disable, TModuleOperations::TJob job,
-                        std::function<void(const TModuleOutcome&)> done) {
+                        std::function<void(const TEngineOutcome&)> done) {
   operations_.Run(disable, std::move(job), std::move(done));
 }
 
-TModuleOutcome TModuleDialog::RunAndWait(TModuleOperations::TJob job) { return operations_.RunAndWait(std::move(job)); }
+TEngineOutcome TModuleDialog::RunAndWait(TModuleOperations::TJob job) { return operations_.RunAndWait(std::move(job)); }
 
 void TModuleDialog::done(int result) {
   operations_.StopAndWait();

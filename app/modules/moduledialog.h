@@ -24,9 +24,9 @@ class TModuleDialog : public QDialog {
 
   // The sequence on the worker: `disable` is disabled meanwhile, the
   // outcome's messages are shown, then `done` runs here.
-  void Run(QPushButton* disable, TModuleOperations::TJob job, std::function<void(const TModuleOutcome&)> done = {});
+  void Run(QPushButton* disable, TModuleOperations::TJob job, std::function<void(const TEngineOutcome&)> done = {});
   // For opening only: runs `job` and waits for it.
-  TModuleOutcome RunAndWait(TModuleOperations::TJob job);
+  TEngineOutcome RunAndWait(TModuleOperations::TJob job);
 
   void done(int result) override;
 

@@ -19,8 +19,8 @@ TModuleCheck CheckModuleType(int32_t channel, int address, int expectedType) {
   return check;
 }
 
-TModuleOutcome CheckOutcome(const TModuleCheck& check, int address, int expectedType) {
-  TModuleOutcome outcome;
+TEngineOutcome CheckOutcome(const TModuleCheck& check, int address, int expectedType) {
+  TEngineOutcome outcome;
   switch (check.result) {
     case TModuleCheck::TResult::Ok: break;
     case TModuleCheck::TResult::NoAnswer: outcome.Fail().Error(TextNoAnswer(address)); break;
@@ -37,8 +37,8 @@ std::array<QString, 4> IdentityStripTexts(const TModuleType& identity) {
           QString::number(identity.serial)};
 }
 
-TModuleOutcome ResetModuleStatus(int32_t channel, int address, int type) {
-  TModuleOutcome outcome;
+TEngineOutcome ResetModuleStatus(int32_t channel, int address, int type) {
+  TEngineOutcome outcome;
   if (usoResetStatus(channel, address, type, nullptr) != 1) outcome.Fail().Error(TextNoAnswer(address));
   return outcome;
 }

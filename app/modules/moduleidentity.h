@@ -21,13 +21,13 @@ struct TModuleCheck {
 // kvGetType at the address, compared with the expected module type.
 TModuleCheck CheckModuleType(int32_t channel, int address, int expectedType);
 // The no-answer or wrong-model message of a failed check; nothing when it passed.
-TModuleOutcome CheckOutcome(const TModuleCheck& check, int address, int expectedType);
+TEngineOutcome CheckOutcome(const TModuleCheck& check, int address, int expectedType);
 
 // "Серия", "Тип", "Версия", "Номер": "RK", the type in four upper-case hex
 // digits, "hardware.software", the serial number.
 std::array<QString, 4> IdentityStripTexts(const TModuleType& identity);
 
 // The status reset: usoResetStatus by type; the no-answer message on failure.
-TModuleOutcome ResetModuleStatus(int32_t channel, int address, int type);
+TEngineOutcome ResetModuleStatus(int32_t channel, int address, int type);
 
 }  // namespace morvell

@@ -7,24 +7,12 @@
 #include <memory>
 
 namespace morvell {
-namespace {
-
-TModuleSteps StepsOf(TWorkerContext& context) {
-  TModuleSteps steps;
-  steps.sleep = [&context](int ms) { return context.Sleep(ms); };
-  steps.activity = [&context](const QString& text) { context.Post([text] { Messages().ShowActivity(text); }); };
-  steps.hideActivity = [&context] { context.Post([] { Messages().HideActivity(); }); };
-  return steps;
-}
-
-}  // namespace
-
-void TModuleOperations::Run(QPushButton* disable, TJob job, std::function<void(const TModuleOutcome&)> done) {
+void TModuleOperations::Run(QPushButton* disable, TJob job, std::function<void(const TEngineOutcome&)> done) {
   if (worker_.Running()) return;
   if (disable) disable->setEnabled(false);
-  auto outcome = std::make_shared<TModuleOutcome>();
+  auto outcome = std::make_shared<TEngineOutcome>();
   const bool started = worker_.Start(
-      [job, outcome](TWorkerContext& context) { *outcome = job(StepsOf(context)); },
+      [job, outcome](TWorkerContext& context) { *outcome = job(WorkerEngineContext(context)); },
       [outcome, done, disable] {
         if (disable) disable->setEnabled(true);
         ShowOutcome(*outcome);
@@ -33,10 +21,10 @@ void TModuleOperations::Run(QPushButton* disable, TJob job, std::function<void(c
   if (!started && disable) disable->setEnabled(true);
 }
 
-TModuleOutcome TModuleOperations::RunAndWait(TJob job) {
-  auto outcome = std::make_shared<TModuleOutcome>();
+TEngineOutcome TModuleOperations::RunAndWait(TJob job) {
+  auto outcome = std::make_shared<TEngineOutcome>();
   outcome->ok = false;
-  if (!worker_.Start([job, outcome](TWorkerContext& context) { *outcome = job(StepsOf(context)); }))
+  if (!worker_.Start([job, outcome](TWorkerContext& context) { *outcome = job(WorkerEngineContext(context)); }))
     return *outcome;
   worker_.Wait();
   return *outcome;

@@ -14,13 +14,13 @@ namespace morvell {
 
 class TModuleOperations {
  public:
-  using TJob = std::function<TModuleOutcome(const TModuleSteps&)>;
+  using TJob = std::function<TEngineOutcome(const TEngineContext&)>;
 
   // `job` on the worker: `disable` is disabled meanwhile, the outcome's
   // messages are shown, then `done` runs on the main thread.
-  void Run(QPushButton* disable, TJob job, std::function<void(const TModuleOutcome&)> done = {});
+  void Run(QPushButton* disable, TJob job, std::function<void(const TEngineOutcome&)> done = {});
   // For opening only: runs `job` and waits for it.
-  TModuleOutcome RunAndWait(TJob job);
+  TEngineOutcome RunAndWait(TJob job);
   // Stops a running sequence and waits for its end.
   void StopAndWait();
 

@@ -98,7 +98,7 @@ bool TModuleWindow::ShowModule(int32_t channel, int address) {
 
   auto check = std::make_shared<TModuleCheck>();
   const int expected = ExpectedType();
-  const TModuleOutcome checked = RunAndWait([channel, address, expected, check](const TModuleSteps&) {
+  const TEngineOutcome checked = RunAndWait([channel, address, expected, check](const TEngineContext&) {
     *check = CheckModuleType(channel, address, expected);
     return CheckOutcome(*check, address, expected);
   });
@@ -113,17 +113,17 @@ bool TModuleWindow::ShowModule(int32_t channel, int address) {
 }
 
 void TModuleWindow::RunOperation(QPushButton* disable, TModuleOperations::TJob job,
-                                 std::function<void(const TModuleOutcome&)> done) {
+                                 std::function<void(const TEngineOutcome&)> done) {
   operations_.Run(disable, std::move(job), std::move(done));
 }
 
-TModuleOutcome TModuleWindow::RunAndWait(TModuleOperations::TJob job) { return operations_.RunAndWait(std::move(job)); }
+TEngineOutcome TModuleWindow::RunAndWait(TModuleOperations::TJob job) { return operations_.RunAndWait(std::move(job)); }
 
 void TModuleWindow::ResetClick() {
   const int32_t channel = channel_;
   const int address = address_;
   const int type = typeCode_;
-  RunOperation(resetButton_, [channel, address, type](const TModuleSteps&) {
+  RunOperation(resetButton_, [channel, address, type](const TEngineContext&) {
     return ResetModuleStatus(channel, address, type);
   });
 }
@@ -141,8 +141,7 @@ void TModuleWindow::StartReading() {
   const bool started = reading_.Start(
       [this, period, address](TWorkerContext& context) {
         WorkerEdges();
-        TModuleSteps steps;
-        steps.sleep = [&context](int ms) { return context.Sleep(ms); };
+        const TEngineContext steps = WorkerEngineContext(context);
         while (!context.Stopped()) {
           TPass pass = ReadSteppedPass(steps);
           if (context.Stopped()) break;

@@ -85,7 +85,7 @@ class TModuleWindow : public QDialog {
   virtual TPass ReadPass() = 0;
   // The pass for a panel that pauses between its reads (`steps` pauses and
   // tells a stop); by default ReadPass().
-  virtual TPass ReadSteppedPass(const TModuleSteps& steps) {
+  virtual TPass ReadSteppedPass(const TEngineContext& steps) {
     (void)steps;
     return ReadPass();
   }
@@ -99,10 +99,10 @@ class TModuleWindow : public QDialog {
 
   // A button's operation on the operations worker: `disable` is disabled
   // meanwhile, the outcome's messages are shown, then `done` runs here.
-  void RunOperation(QPushButton* disable, std::function<TModuleOutcome(const TModuleSteps&)> job,
-                    std::function<void(const TModuleOutcome&)> done = {});
+  void RunOperation(QPushButton* disable, std::function<TEngineOutcome(const TEngineContext&)> job,
+                    std::function<void(const TEngineOutcome&)> done = {});
   // For opening only: runs `job` on the operations worker and waits for it.
-  TModuleOutcome RunAndWait(std::function<TModuleOutcome(const TModuleSteps&)> job);
+  TEngineOutcome RunAndWait(std::function<TEngineOutcome(const TEngineContext&)> job);
 
   void StartReading();
   void StopReading(bool byButton);

@@ -17,8 +17,8 @@ std::optional<TPositionAnswer> TPlk36Engine::ReadData() const {
   return answer;
 }
 
-TModuleOutcome TPlk36Engine::ReadSetup(TPositionSetup& setup) const {
-  TModuleOutcome outcome;
+TEngineOutcome TPlk36Engine::ReadSetup(TPositionSetup& setup) const {
+  TEngineOutcome outcome;
   uint8_t count = 0, direction = 0;
   if (rkGetCountPosition(channel_, address_, &count, &direction) != 1)
     return outcome.Fail().Error(TextReadFailed(Utf8(moduletexts::kPlkCheckText)));
@@ -26,10 +26,10 @@ TModuleOutcome TPlk36Engine::ReadSetup(TPositionSetup& setup) const {
   return outcome;
 }
 
-TModuleOutcome TPlk36Engine::WriteSetup(const TPositionSetup& setup, const TModuleSteps& steps) const {
-  TModuleOutcome outcome;
+TEngineOutcome TPlk36Engine::WriteSetup(const TPositionSetup& setup, const TEngineContext& steps) const {
+  TEngineOutcome outcome;
   steps.Show(Utf8(moduletexts::kPlkWriting));
-  const auto done = [&](TModuleOutcome& o) -> TModuleOutcome& {
+  const auto done = [&](TEngineOutcome& o) -> TEngineOutcome& {
     steps.Hide();
     return o;
   };

@@ -24,10 +24,10 @@ class TPlk36Engine {
 
   std::optional<TPositionAnswer> ReadData() const;
   // The read-failed message "Конфигурация количества позиций" on failure.
-  TModuleOutcome ReadSetup(TPositionSetup& setup) const;
+  TEngineOutcome ReadSetup(TPositionSetup& setup) const;
   // Write, read back; a count and a direction that differ are reported one
   // message each. A failed write ends without a message.
-  TModuleOutcome WriteSetup(const TPositionSetup& setup, const TModuleSteps& steps) const;
+  TEngineOutcome WriteSetup(const TPositionSetup& setup, const TEngineContext& steps) const;
 
  private:
   int32_t channel_;

@@ -17,9 +17,9 @@ std::optional<TDOutAnswer> TRk3741Engine::ReadOutputs() const {
   return answer;
 }
 
-TModuleOutcome TRk3741Engine::SetOutputs(int operation, uint8_t value, bool readBack,
+TEngineOutcome TRk3741Engine::SetOutputs(int operation, uint8_t value, bool readBack,
                                          std::optional<TDOutAnswer>& read) const {
-  TModuleOutcome outcome;
+  TEngineOutcome outcome;
   rkSetDOut(channel_, address_, operation, &value);
   if (!readBack) return outcome;
   read = ReadOutputs();
@@ -27,8 +27,8 @@ TModuleOutcome TRk3741Engine::SetOutputs(int operation, uint8_t value, bool read
   return outcome;
 }
 
-TModuleOutcome TRk3741Engine::ReadConfig(TDOutConfig& config, TDOutHold& hold) const {
-  TModuleOutcome outcome;
+TEngineOutcome TRk3741Engine::ReadConfig(TDOutConfig& config, TDOutHold& hold) const {
+  TEngineOutcome outcome;
   TDOutConfig c{};
   TDOutHold h{};
   if (rkGetDOutCfg(channel_, address_, c.data()) != 1)
@@ -40,9 +40,9 @@ TModuleOutcome TRk3741Engine::ReadConfig(TDOutConfig& config, TDOutHold& hold) c
   return outcome;
 }
 
-TModuleOutcome TRk3741Engine::WriteConfig(const TDOutConfig& config, const TDOutHold& hold,
-                                          const TModuleSteps& steps) const {
-  TModuleOutcome outcome;
+TEngineOutcome TRk3741Engine::WriteConfig(const TDOutConfig& config, const TDOutHold& hold,
+                                          const TEngineContext& steps) const {
+  TEngineOutcome outcome;
   steps.Show(Utf8(moduletexts::kWritingConfiguration));
   const bool written = rkSetDOutCfg(channel_, address_, config.data()) == 1 && steps.Pause(kAfterWrite) &&
                        rkSetDOutTime(channel_, address_, hold.data()) == 1 && steps.Pause(kAfterWrite);

@@ -23,13 +23,13 @@ class TRk3741Engine {
   std::optional<TDOutAnswer> ReadOutputs() const;
   // rkSetDOut (its result is not reported); with `readBack` the outputs are
   // read again: no answer is reported, else they are handed back.
-  TModuleOutcome SetOutputs(int operation, uint8_t value, bool readBack, std::optional<TDOutAnswer>& read) const;
+  TEngineOutcome SetOutputs(int operation, uint8_t value, bool readBack, std::optional<TDOutAnswer>& read) const;
 
   // Both blocks (zeroed first); `config` and `hold` change only when both were read.
-  TModuleOutcome ReadConfig(TDOutConfig& config, TDOutHold& hold) const;
+  TEngineOutcome ReadConfig(TDOutConfig& config, TDOutHold& hold) const;
   // The configuration block, then the hold times, with their pauses; then
   // both are read back and compared.
-  TModuleOutcome WriteConfig(const TDOutConfig& config, const TDOutHold& hold, const TModuleSteps& steps) const;
+  TEngineOutcome WriteConfig(const TDOutConfig& config, const TDOutHold& hold, const TEngineContext& steps) const;
 
  private:
   int32_t channel_;

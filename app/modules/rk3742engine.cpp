@@ -43,14 +43,14 @@ TRk3742Firmware TRk3742Engine::CheckFirmware() const {
   return firmware;
 }
 
-TModuleOutcome TRk3742Engine::FirmwareOutcome(const TRk3742Firmware& firmware) {
-  TModuleOutcome outcome;
+TEngineOutcome TRk3742Engine::FirmwareOutcome(const TRk3742Firmware& firmware) {
+  TEngineOutcome outcome;
   if (!firmware.newFirmware) outcome.Fail().Error(Utf8(moduletexts::k3742FirmwareRequired));
   return outcome;
 }
 
-TModuleOutcome TRk3742Engine::ClearCounters() const {
-  TModuleOutcome outcome;
+TEngineOutcome TRk3742Engine::ClearCounters() const {
+  TEngineOutcome outcome;
   if (rk3742ClearICount(channel_, address_, kAllCounters) != 1)
     return outcome.Fail().Error(Utf8(moduletexts::k3742TransferFailed));
   uint8_t counters[IO_RK3742_COUNTERS_SIZE] = {};
@@ -60,8 +60,8 @@ TModuleOutcome TRk3742Engine::ClearCounters() const {
   return outcome;
 }
 
-TModuleOutcome TRk3742Engine::Fix() const {
-  TModuleOutcome outcome;
+TEngineOutcome TRk3742Engine::Fix() const {
+  TEngineOutcome outcome;
   uint8_t parameters[9] = {};
   parameters[kFixParameterByte] = 1;
   if (ipcCmdRun(channel_, address_, IO_RKCMD_3742_FIX, parameters, nullptr, 0, 0, 0) != 1)
@@ -69,8 +69,8 @@ TModuleOutcome TRk3742Engine::Fix() const {
   return outcome;
 }
 
-TModuleOutcome TRk3742Engine::ReadNoise(TNoiseBlock& block, const TModuleSteps& steps) const {
-  TModuleOutcome outcome;
+TEngineOutcome TRk3742Engine::ReadNoise(TNoiseBlock& block, const TEngineContext& steps) const {
+  TEngineOutcome outcome;
   steps.Show(Utf8(moduletexts::kReadingConfiguration));
   if (!steps.Pause(kBeforeRead)) return outcome.Fail();
   TNoiseBlock read{};
@@ -82,10 +82,10 @@ TModuleOutcome TRk3742Engine::ReadNoise(TNoiseBlock& block, const TModuleSteps& 
   return outcome;
 }
 
-TModuleOutcome TRk3742Engine::WriteNoise(TNoiseBlock& block, const TModuleSteps& steps) const {
-  TModuleOutcome outcome;
+TEngineOutcome TRk3742Engine::WriteNoise(TNoiseBlock& block, const TEngineContext& steps) const {
+  TEngineOutcome outcome;
   steps.Show(Utf8(moduletexts::kWritingConfiguration));
-  const auto done = [&](TModuleOutcome& o) -> TModuleOutcome& {
+  const auto done = [&](TEngineOutcome& o) -> TEngineOutcome& {
     steps.Hide();
     return o;
   };

@@ -39,19 +39,19 @@ class TRk3742Engine {
   // kvGetType: answered and software version (identity byte 3) at least 242.
   TRk3742Firmware CheckFirmware() const;
   // The firmware check's report ("Поддерживается ...") when it did not pass.
-  static TModuleOutcome FirmwareOutcome(const TRk3742Firmware& firmware);
+  static TEngineOutcome FirmwareOutcome(const TRk3742Firmware& firmware);
 
   // Clears all four counters and reads them back; any counter not 0 is reported.
-  TModuleOutcome ClearCounters() const;
+  TEngineOutcome ClearCounters() const;
   // Command 22 with parameter byte 4 = 1; its failure is raised as an error.
-  TModuleOutcome Fix() const;
+  TEngineOutcome Fix() const;
 
   // The contact-noise block into `block` (zeroed first).
-  TModuleOutcome ReadNoise(TNoiseBlock& block, const TModuleSteps& steps) const;
+  TEngineOutcome ReadNoise(TNoiseBlock& block, const TEngineContext& steps) const;
   // Reading method, block, read back, compare (the times and the method). On a difference
   // `block` takes the read-back block and the write-check message is given.
   // A failed write ends the sequence without a message.
-  TModuleOutcome WriteNoise(TNoiseBlock& block, const TModuleSteps& steps) const;
+  TEngineOutcome WriteNoise(TNoiseBlock& block, const TEngineContext& steps) const;
 
  private:
   int32_t channel_;

@@ -37,17 +37,17 @@ std::optional<TDacAnswer> TRk3747Engine::ReadData() const {
   return answer;
 }
 
-TModuleOutcome TRk3747Engine::SetOutput(double value, int mode) const {
-  TModuleOutcome outcome;
+TEngineOutcome TRk3747Engine::SetOutput(double value, int mode) const {
+  TEngineOutcome outcome;
   const auto code = modules::OutputCode(value, mode);
   if (!code) return outcome.Fail();  // the window has signalled the refused input
   rk3747Activate(channel_, address_, *code, 0);
   return outcome;
 }
 
-TModuleOutcome TRk3747Engine::WriteConfig(const TDacConfig& block, std::optional<TDacConfig>& kept,
-                                          const TModuleSteps& steps) const {
-  TModuleOutcome outcome;
+TEngineOutcome TRk3747Engine::WriteConfig(const TDacConfig& block, std::optional<TDacConfig>& kept,
+                                          const TEngineContext& steps) const {
+  TEngineOutcome outcome;
   steps.Show(Utf8(moduletexts::kWritingConfiguration));
   if (!steps.Pause(kBeforeWrite) || rkSetConfig3747(channel_, address_, block.data()) != 1) {
     steps.Hide();

@@ -32,10 +32,10 @@ class TRk3747Engine {
   std::optional<TDacAnswer> ReadData() const;
   // The output code of the typed value in `mode` (command 113); a value
   // above the mode's full scale is refused without traffic.
-  TModuleOutcome SetOutput(double value, int mode) const;
+  TEngineOutcome SetOutput(double value, int mode) const;
   // Write, pause, read back, compare the 5 bytes. `kept` receives what the
   // module answered to the read-back.
-  TModuleOutcome WriteConfig(const TDacConfig& block, std::optional<TDacConfig>& kept, const TModuleSteps& steps) const;
+  TEngineOutcome WriteConfig(const TDacConfig& block, std::optional<TDacConfig>& kept, const TEngineContext& steps) const;
 
  private:
   int32_t channel_;

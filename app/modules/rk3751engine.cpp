@@ -25,8 +25,8 @@ std::optional<TDisplayConfig> TRk3751Engine::ReadConfig() const {
   return block;
 }
 
-TModuleOutcome TRk3751Engine::SetBlink(bool on, bool& confirmed) const {
-  TModuleOutcome outcome;
+TEngineOutcome TRk3751Engine::SetBlink(bool on, bool& confirmed) const {
+  TEngineOutcome outcome;
   rkDisplayBlink3751(channel_, address_, on ? 1 : 0);
   const auto block = ReadConfig();
   if (!block) return outcome.Fail().Error(TextConfigurationReadFailed(IO_RK3751, address_));

@@ -30,7 +30,7 @@ class TRk3751Engine {
   std::optional<TDisplayConfig> ReadConfig() const;
   // Blink on or off, then read back: the module must report the new state.
   // `confirmed` is the state the module now reports (unchanged on failure).
-  TModuleOutcome SetBlink(bool on, bool& confirmed) const;
+  TEngineOutcome SetBlink(bool on, bool& confirmed) const;
   // Both lines (results not reported); each at most 8 characters.
   void ShowLines(const QString& upper, const QString& lower) const;
   void Clear() const;

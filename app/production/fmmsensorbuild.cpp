@@ -422,8 +422,9 @@ void TfmSensorBuild::Run(TJob job, TDone done) {
   auto outcome = std::make_shared<TBuildStepOutcome>();
   const bool started = worker_.Start(
       [job, channel, outcome](TWorkerContext& context) {
-        TDeviceSteps steps{[&context](int ms) { return SlicedPause(context, ms); },
-                           [](const QString& text) { Messages().ShowActivity(text); }};
+        TEngineContext steps = WorkerEngineContext(context);
+        steps.activity = [](const QString& text) { Messages().ShowActivity(text); };
+        steps.hideActivity = {};
         const TSensorBuildSteps engine(channel, steps);
         try {
           *outcome = job(engine, context);

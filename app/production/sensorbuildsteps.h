@@ -39,7 +39,7 @@ QString SavedCoefficientFileName(uint32_t serial, const QDateTime& when);
 
 class TSensorBuildSteps {
  public:
-  TSensorBuildSteps(int32_t channel, TDeviceSteps steps) : channel_(channel), steps_(std::move(steps)) {}
+  TSensorBuildSteps(int32_t channel, TEngineContext steps) : channel_(channel), steps_(std::move(steps)) {}
 
   // The identity, or none without an answer.
   std::optional<TSensorType> ReadIdentity(int address) const;
@@ -67,7 +67,7 @@ class TSensorBuildSteps {
   TBuildStepOutcome BlockSetpoints(int address, const TSensorType& identity) const;
 
   int32_t channel_;
-  TDeviceSteps steps_;
+  TEngineContext steps_;
 };
 
 }  // namespace morvell

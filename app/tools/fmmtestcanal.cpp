@@ -2,28 +2,25 @@
 #include "tools/speedrows.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QThread>
 #include <QVBoxLayout>
+
+#include <utility>
 
 #include "core/channelhost.h"
 #include "core/channelslots.h"
 #include "core/channelstate.h"
-#include "core/mainthread.h"
 #include "core/mainwindowservice.h"
-#include "core/messageservice.h"
 #include "core/netservice.h"
 #include "core/placement.h"
 #include "core/settingkeys.h"
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
 #include "core/workingchannel.h"
-#include "devices/speedtests.h"
 #include "io4710.h"
 #include "tools/porttoolstexts.h"
 #include "tools/resultimage.h"
@@ -32,25 +29,10 @@ namespace morvell {
 
 namespace {
 
-// The main window's status bar, from any thread: the call is posted to the
-// main thread and skipped when there is no main window (tests).
+// The main window's status bar; skipped when there is no main window (tests).
 template <class F>
 void OnStatusBar(F&& f) {
-  PostToMainThread([f = std::forward<F>(f)] {
-    if (TMainWindowService* main = MainWindowService()) f(*main);
-  });
-}
-
-// The status bar's channel text for the test channel at `speed` (the channel
-// is read here: it may be closed before the main thread draws the text).
-void ShowTestChannel(int32_t channel, uint32_t speed) {
-  const char* name = comGetPortName(channel);
-  if (!name) return;
-  const QString port = QString::fromUtf8(name);
-  const int32_t mode = comGetCanalMode(channel);
-  PostToMainThread([port, mode, speed] {
-    if (TChannelHost* host = ChannelHost()) host->SetChannelText(OpenChannelText(mode, port, speed, IsNetServerRunning()), false);
-  });
+  if (TMainWindowService* main = MainWindowService()) f(*main);
 }
 
 // The labels the worker fills, by control name.
@@ -59,6 +41,59 @@ const char* const kTextCaptions[] = {porttools::kPort,  porttools::kSpeed,  port
                                      porttools::kPacket, porttools::kDevice, porttools::kAddress};
 
 }  // namespace
+
+// The engine's reports, from the worker: copies posted to the window.
+class TfmTestCanal::TEvents : public TChannelTestEvents {
+ public:
+  TEvents(TfmTestCanal* window, TWorkerContext& context) : window_(window), context_(context) {}
+
+  void Found(const TChannelTestDevice& device) override {
+    window_->testChannel_.store(device.channel);
+    Post([device](TfmTestCanal& w) { w.ShowFound(device); });
+  }
+  void CycleStarted(int cycle) override {
+    Post([cycle](TfmTestCanal& w) { w.ShowText("CurrentCycle", QString::number(cycle)); });
+  }
+  void SpeedStarted(int, uint32_t speed) override {
+    // The channel is read here: it may be closed before the main thread draws the text.
+    const int32_t channel = window_->testChannel_.load();
+    const char* name = comGetPortName(channel);
+    const QString port = name ? QString::fromUtf8(name) : QString();
+    const int32_t mode = comGetCanalMode(channel);
+    Post([speed, port, mode](TfmTestCanal& w) {
+      w.ShowText("PortSpeed", QString::number(speed));
+      TChannelHost* host = ChannelHost();
+      if (host && !port.isEmpty()) host->SetChannelText(OpenChannelText(mode, port, speed, IsNetServerRunning()), false);
+    });
+  }
+  void Packet(int index, int packet, bool ok, int errors) override {
+    Post([index, packet, ok, errors, address = address_](TfmTestCanal& w) {
+      OnStatusBar([address, ok](TMainWindowService& main) { main.ShowReadStatus(address, ok); });
+      w.ShowText("CurrentPacket", QString::number(packet));
+      if (ok) return;
+      w.errors_[static_cast<size_t>(index)] = errors;
+      w.ShowSpeedResult(index, Failed);
+      w.errorLabels_[index]->setText(QString::number(errors));
+    });
+  }
+  void SpeedEnded(int index, bool failed) override {
+    Post([index, failed](TfmTestCanal& w) { w.ShowSpeedResult(index, failed ? Failed : Passed); });
+  }
+  void CycleEnded() override {
+    Post([](TfmTestCanal&) { OnStatusBar([](TMainWindowService& main) { main.ClearReadStatus(); }); });
+  }
+
+  int address_ = 0;
+
+ private:
+  template <class F>
+  void Post(F f) {
+    context_.Post([w = window_, f = std::move(f)] { f(*w); });
+  }
+
+  TfmTestCanal* window_;
+  TWorkerContext& context_;
+};
 
 TfmTestCanal::TfmTestCanal(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("fmTestCanal"));
@@ -104,20 +139,18 @@ TfmTestCanal::TfmTestCanal(QWidget* parent) : QDialog(parent) {
   KeepPlaced(this, TPlacement::Standard);
 
   connect(run_, &QPushButton::clicked, this, &TfmTestCanal::ButtonRunClick);
-  connect(this, &TfmTestCanal::ResultsCleared, this, &TfmTestCanal::ClearResults, Qt::QueuedConnection);
-  connect(this, &TfmTestCanal::TextShown, this, &TfmTestCanal::ShowText, Qt::QueuedConnection);
-  connect(this, &TfmTestCanal::SpeedResult, this, &TfmTestCanal::ShowSpeedResult, Qt::QueuedConnection);
   ClearResults();
 }
 
-TfmTestCanal::~TfmTestCanal() { worker_.Stop(800); }
+TfmTestCanal::~TfmTestCanal() {
+  pendingClose_.reset();
+  worker_.StopAndJoin();
+}
 
 void TfmTestCanal::Prepare() {
   for (int i = 0; i < 8; ++i) boxes_[i]->setChecked(settings::CheckSpeed(static_cast<int>(kSpeeds[i])).Read());
-  findChild<QLabel*>(QStringLiteral("PortNameLabel"))->clear();
   testChannel_.store(-1);
-  found_ = false;
-  rememberedPort_ = comGetPortNumber(ChannelOf(0));
+  rememberedPort_ = comGetPortNumber(ChannelOf(ChannelA));
   CloseChannel(ChannelA);
   CloseChannel(ChannelB);
   portsTaken_ = true;
@@ -130,142 +163,86 @@ void TfmTestCanal::ShowChannelTest() {
 }
 
 void TfmTestCanal::ClearResults() {
-  for (auto& e : errors_) e.store(0);
+  errors_ = {};
   for (const char* name : kTextControls) findChild<QLabel*>(QString::fromLatin1(name))->clear();
   for (int i = 0; i < 8; ++i) {
     errorLabels_[i]->clear();
     SetResultImage(images_[i], NotTested);
   }
-  OnStatusBar([](TMainWindowService& main) {
-    main.SetStatusText(TStatusPanel::Devices, QString());
-  });
+  OnStatusBar([](TMainWindowService& main) { main.SetStatusText(TStatusPanel::Devices, QString()); });
 }
 
-void TfmTestCanal::ShowText(const QString& control, const QString& text) {
-  if (auto* label = findChild<QLabel*>(control)) label->setText(text);
+void TfmTestCanal::ShowText(const char* control, const QString& text) {
+  if (auto* label = findChild<QLabel*>(QString::fromLatin1(control))) label->setText(text);
 }
 
 void TfmTestCanal::ShowSpeedResult(int index, int result) {
   if (index >= 0 && index < 8) SetResultImage(images_[index], result);
 }
 
+void TfmTestCanal::ShowFound(const TChannelTestDevice& device) {
+  ShowText("PortNameLabel", device.portName);
+  ShowText("AddressLabel", QString::number(device.address));
+  ShowText("DevName", device.name);
+  OnStatusBar([model = device.identity.sensor.model](TMainWindowService& main) { main.ShowModuleType(model); });
+}
+
 void TfmTestCanal::ButtonRunClick() {
-  TRun run;
+  if (worker_.Running()) return;
+  TChannelTestRun run;
   for (int i = 0; i < 8; ++i) {
     run.checked[static_cast<size_t>(i)] = boxes_[i]->isChecked();
     settings::CheckSpeed(static_cast<int>(kSpeeds[i])).Write(boxes_[i]->isChecked());
   }
   run.cycles = cycles_->value();
   run.packets = packets_->value();
-  run_->setEnabled(false);
-  run_params_ = run;
-  if (worker_.Start([this](void*, kvcTClassThread::TStopFlag* stop) { return Work(stop); }, this)) {
-    // The worker reports through queued calls; they are served until it
-    // ends, and the input to this window alone (Esc stops the test).
-    worker_.WaitFinished(this);
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-  }
-  run_->setEnabled(true);
-}
-
-void TfmTestCanal::done(int result) {
-  // The test channel is the worker's until it has ended.
-  worker_.Stop(800);
-  const int32_t channel = testChannel_.exchange(-1);
-  if (channel != -1) comCloseDevice(channel);
-  if (portsTaken_) {
-    portsTaken_ = false;
-    ReopenWorkingChannel();
-  }
-  QDialog::done(result);
-}
-
-// ---- the worker ----
-
-int TfmTestCanal::Work(kvcTClassThread::TStopFlag* stop) {
-  if (stop->load() != 0) return 0;
-  emit ResultsCleared();
-  Messages().ShowActivity(Utf8(porttools::kSearching));
-  found_ = FindDevice(stop);
-  Messages().HideActivity();
-  Messages().ShowActivity(Utf8(porttools::kTesting));
-  if (found_) RunCycles(stop);
-  Messages().HideActivity();
-  const int32_t channel = testChannel_.exchange(-1);
-  if (channel != -1) comCloseDevice(channel);
-  stop->store(1);
-  return found_ ? 1 : 0;
-}
-
-bool TfmTestCanal::FindDevice(kvcTClassThread::TStopFlag* stop) {
   std::vector<int> ports;
   if (rememberedPort_ > 0) ports.push_back(rememberedPort_);
   int32_t free[32] = {};
   const int32_t count = comGetFree(free, 32);
   for (int32_t i = 0; i < count; ++i) ports.push_back(free[i]);
-  for (int port : ports) {
-    if (stop->load() != 0) return false;
-    if (TryPort(port)) return true;
-  }
-  return false;
+  const int32_t rtsMode = settings::ModeRTS.Read();
+  ClearResults();
+  run_->setEnabled(false);
+  const bool started = worker_.Start(
+      [this, run, ports, rtsMode](TWorkerContext& worker) {
+        const TEngineContext context = WorkerEngineContext(worker);
+        const TChannelTestEngine engine{};
+        context.Show(Utf8(porttools::kSearching));
+        const auto device = engine.FindDevice(ports, rtsMode, context);
+        context.Hide();
+        if (!device) return;
+        TEvents events(this, worker);
+        events.address_ = device->address;
+        events.Found(*device);
+        context.Show(Utf8(porttools::kTesting));
+        engine.RunCycles(*device, run, events, context);
+        context.Hide();
+        // The test channel is the worker's until here.
+        if (testChannel_.exchange(-1) != -1) CloseLooseChannel(device->channel);
+      },
+      [this] { Finish(); });
+  if (!started) run_->setEnabled(true);
 }
 
-bool TfmTestCanal::TryPort(int port) {
-  const int32_t channel = OpenLooseChannel(port, 9600, IO_CANAL_DIRECT, settings::ModeRTS.Read());
-  if (channel == -1) return false;
-  uint32_t speed = 0;
-  TDeviceType identity{};
-  uint16_t address = 0;
-  if (!comCheckDeviceAllSpeed(channel, &speed) || speed == 0 || !comSetSpeed(channel, speed) ||
-      kvGetType(channel, 0xFF, &identity) == IO_MODEL_NONE || kvGetAddress(channel, 0xFF, &address) != 1) {
-    comCloseDevice(channel);
-    return false;
-  }
-  testChannel_.store(channel);
-  address_ = address;
-  startSpeed_ = speed;
-  Show("PortNameLabel", QString::fromUtf8(comGetPortName(channel)));
-  Show("AddressLabel", QString::number(address));
-  OnStatusBar([model = identity.sensor.model](TMainWindowService& main) { main.ShowModuleType(model); });
-  const uint16_t model = identity.sensor.model;
-  if (model == 0x4710)
-    Show("DevName", QString::asprintf(porttools::kTransducerName, model, identity.sensor.variant,
-                                      identity.sensor.inputType, identity.sensor.supplyKind));
-  else
-    Show("DevName", QString::asprintf(porttools::kModuleName, model, identity.bytes[2], identity.bytes[3]));
-  return true;
+void TfmTestCanal::Finish() {
+  run_->setEnabled(true);
+  if (pendingClose_) done(*std::exchange(pendingClose_, std::nullopt));
 }
 
-void TfmTestCanal::RunCycles(kvcTClassThread::TStopFlag* stop) {
-  const int32_t channel = testChannel_.load();
-  const TRun run = run_params_;
-  for (int cycle = 1; cycle <= run.cycles; ++cycle) {
-    if (stop->load() != 0) break;
-    Show("CurrentCycle", QString::number(cycle));
-    for (int i = 0; i < 8 && stop->load() == 0; ++i) {
-      if (!run.checked[static_cast<size_t>(i)]) continue;
-      const uint32_t speed = kSpeeds[i];
-      Show("PortSpeed", QString::number(speed));
-      ShowTestChannel(channel, speed);
-      for (int packet = 1; packet <= run.packets; ++packet) {
-        if (stop->load() != 0) break;
-        const bool ok = TestSpeedSwitch(channel, address_, speed);
-        OnStatusBar([address = address_, ok](TMainWindowService& main) { main.ShowReadStatus(address, ok); });
-        Show("CurrentPacket", QString::number(packet));
-        if (!ok) {
-          emit SpeedResult(i, Failed);
-          const int count = ++errors_[static_cast<size_t>(i)];
-          emit TextShown(QStringLiteral("Err%1").arg(speed), QString::number(count));
-        }
-      }
-      emit SpeedResult(i, errors_[static_cast<size_t>(i)].load() != 0 ? Failed : Passed);
-    }
-    OnStatusBar([](TMainWindowService& main) { main.ClearReadStatus(); });
+void TfmTestCanal::done(int result) {
+  // A close asked for during a test waits for its end: the device goes back
+  // to its speed first.
+  if (worker_.Running()) {
+    pendingClose_ = result;
+    worker_.Stop();
+    return;
   }
-  // The device goes back to the speed it was found at.
-  ipcSetSpeed(channel, address_, startSpeed_, 0);
-  QThread::msleep(20);
-  comSetSpeed(channel, startSpeed_);
+  if (portsTaken_) {
+    portsTaken_ = false;
+    ReopenWorkingChannel();
+  }
+  QDialog::done(result);
 }
 
 }  // namespace morvell

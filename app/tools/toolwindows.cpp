@@ -2,10 +2,10 @@
 
 #include "core/channelslots.h"
 #include "core/commandtable.h"
-#include "core/dllconfig.h"
 #include "core/mainwindowservice.h"
 #include "core/windowregistry.h"
 #include "core/questions.h"
+#include "tools/dllconfig.h"
 #include "tools/fmmconverter.h"
 #include "tools/fmmgethexcrc.h"
 #include "tools/fmmportstat.h"

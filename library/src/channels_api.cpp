@@ -153,6 +153,7 @@ IO4710_API const char* comGetPortName(io_handle_t handle) {
 }
 
 IO4710_API int32_t comSetTimeOutConstant(io_handle_t handle, int32_t ms) {
+  ms = boundedReadTimeout(ms);
   std::shared_ptr<platform::Transport> t;
   int32_t previous = 0, writeConstant = 0;
   if (!withEntry(handle, [&](ChannelEntry& e) {

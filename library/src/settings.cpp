@@ -1,5 +1,6 @@
 #include "settings.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>
@@ -83,6 +84,7 @@ int32_t preCommandPauseMs() { return effective(settings().preCommandPause.load(r
 bool traceEnabled() { return settings().trace.load(relaxed); }
 bool traceStamped() { return settings().traceStamps.load(relaxed); }
 int32_t readTimeoutConstant() { return settings().readTimeout.load(relaxed); }
+int32_t boundedReadTimeout(int32_t ms) { return std::clamp(ms, int32_t{0}, kLongestReadTimeoutMs); }
 uint16_t netPort() { return static_cast<uint16_t>(settings().netPort.load(relaxed)); }
 uint16_t netClientPort() { return static_cast<uint16_t>(settings().netClientPort.load(relaxed)); }
 
@@ -169,7 +171,7 @@ IO4710_API int32_t xSetDLLConfig(int32_t kind, void* value) {
       break;
     }
     case IO_CFG_READ_TIMEOUT:
-      s.readTimeout.store(*static_cast<int32_t*>(value), relaxed);
+      s.readTimeout.store(boundedReadTimeout(*static_cast<int32_t*>(value)), relaxed);
       break;
     case IO_CFG_PORT_MAP: {
       const char* text = static_cast<const char*>(value);

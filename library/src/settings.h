@@ -18,6 +18,11 @@ bool traceStamped();
 std::string tracePath();
 bool portEnabled(int32_t port);  // COM 1..30
 int32_t readTimeoutConstant();
+// The one bound of a read timeout constant, wherever it comes from (the
+// library setting, comSetTimeOutConstant): 0 to ten minutes, so that the
+// per-byte sum a read waits stays far inside a 32-bit count of milliseconds.
+inline constexpr int32_t kLongestReadTimeoutMs = 600000;
+int32_t boundedReadTimeout(int32_t ms);
 uint16_t netPort();
 uint16_t netClientPort();
 uint32_t firmwareConstant(uint32_t id);

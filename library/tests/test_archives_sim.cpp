@@ -90,7 +90,7 @@ TEST_F(ArchivesOnSim, ExtendedInformationAfterAClear) {
   device([&](Transducer& t) { info = t.archives().find(9)->info(); });
   EXPECT_EQ(Bytes(ext.raw, ext.raw + 15), info);
   EXPECT_EQ(+ext.kind, 9u);
-  EXPECT_EQ(+ext.clearLevel, 0x21u);
+  EXPECT_EQ(+ext.clearLevel, 2u);  // the journal's clear method: always taken
   EXPECT_EQ(+ext.archiveSize, 62u * 35);  // one record holds every tariff (variant 0x17 from version 10)
   EXPECT_EQ(+ext.empty, 0u);
   const TSystemTime time = ext.time;
@@ -204,7 +204,7 @@ TEST_P(ClearAllOnSim, ClearsTheUserKindsInOrderAndStopsAtTheFirstThatKeepsRecord
     for (int kind : c.clearedKinds) {
       const auto* a = t.archives().find(static_cast<uint8_t>(kind));
       EXPECT_EQ(a->written(), kind == c.keptKind ? c.kept : 0) << "kind " << kind;
-      EXPECT_EQ(a->info()[14], 0x21);  // the clear value's low byte
+      EXPECT_EQ(a->info()[14], 2);  // the clear method, whatever the clear value
     }
   });
 }
@@ -218,6 +218,43 @@ INSTANTIATE_TEST_SUITE_P(
         ClearCase{"wrapped_daily_refuses", "archive9_fill = 62\narchive9_clear_keeps = 100\n", 0, 9, {1, 4, 9}, 9, 0},
         // one record left passes the check the clear is judged by
         ClearCase{"one_left_passes", "archive9_clear_keeps = 1\n", 1, 0, {1, 4, 9, 10, 11, 12, 13}, 9, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The clear level a journal shows is the method its clear enforces.
+struct MethodCase {
+  const char* name;
+  const char* method;
+  uint32_t value;
+  int32_t cleared;
+  int32_t level;
+};
+
+void PrintTo(const MethodCase& c, std::ostream* os) { *os << c.name; }
+
+class ClearMethodOnSim : public SimChannelTest, public ::testing::WithParamInterface<MethodCase> {
+ protected:
+  std::string seed() const override {
+    return std::string("[transducer]\naddress = 1\npassword1 = 77\narchive4_clear_method = ") + GetParam().method + "\n";
+  }
+};
+
+TEST_P(ClearMethodOnSim, LevelShownIsTheMethodEnforced) {
+  const MethodCase& c = GetParam();
+  int32_t level = 99;
+  ASSERT_EQ(ipcMGetClearLevel(handle, 1, 4, &level), 1);
+  EXPECT_EQ(level, c.level);
+  EXPECT_EQ(ipcMClear(handle, 1, 4, c.value), c.cleared);
+  ASSERT_EQ(ipcMGetClearLevel(handle, 1, 4, &level), 1);
+  EXPECT_EQ(level, c.level);  // a clear keeps the method
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Methods, ClearMethodOnSim,
+    ::testing::Values(MethodCase{"forbidden_refuses", "forbidden", 77, 0, 0},
+                      MethodCase{"password_wrong_refused", "password", 76, 0, 1},
+                      MethodCase{"password_right_clears", "password", 77, 1, 1},
+                      MethodCase{"full_always_clears", "full", 5, 1, 2},
+                      MethodCase{"older_level_key_reads_alike", "1\narchive4_level = 0", 77, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class IgnoredClear : public SimChannelTest {

@@ -1,11 +1,14 @@
 // Channels on real serial ports: pseudo-terminals mapped to COM numbers.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -164,6 +167,13 @@ TEST_F(SerialChannels, LineSettings) {
   EXPECT_EQ(comSetTimeOutConstant(h, 1000), 200);
   EXPECT_EQ(findChannel(h).transport->readTimeoutMs(1), 1040);
   EXPECT_EQ(comSetTimeOutConstant(h, 200), 1000);
+  // Whatever a caller passes, the constant stays within 0 .. ten minutes.
+  for (const auto& [asked, kept] : {std::pair{INT32_MAX, 600000}, std::pair{-5, 0}, std::pair{600001, 600000}}) {
+    comSetTimeOutConstant(h, asked);
+    EXPECT_EQ(findChannel(h).transport->readTimeoutMs(1), kept + 40) << asked;
+  }
+  EXPECT_GT(findChannel(h).transport->readTimeoutMs(SIZE_MAX), 0);
+  comSetTimeOutConstant(h, 200);
   for (int mode : {1, 2, 3}) {
     EXPECT_EQ(comSetModeRTS(h, mode), 1);  // a pseudo-terminal has no modem lines: not an error
     EXPECT_EQ(comGetModeRTS(h), mode);

@@ -20,8 +20,8 @@ Bytes record(uint8_t first, uint8_t size) {
 TEST(Archive, InformationCarriesCountCapacityWrapSizeTimeAndLevel) {
   Archive a(4, 3, kStamp);
   a.append(record(1, 4).data());
-  a.setClearLevel(9);
-  EXPECT_EQ(a.info(), (Bytes{1, 0, 3, 0, 4, 26, 12, 13, 1, 2, 3, 0, 7, 0, 9}));
+  a.setClearMethod(Archive::kClearByPassword);
+  EXPECT_EQ(a.info(), (Bytes{1, 0, 3, 0, 4, 26, 12, 13, 1, 2, 3, 0, 7, 0, 1}));
   a.append(record(5, 4).data());
   a.append(record(9, 4).data());
   a.append(record(13, 4).data());  // over the first slot
@@ -46,10 +46,11 @@ TEST(Archive, ClearEmptiesAndStampsUnlessAFaultKeepsRecords) {
     Archive a(4, 10, DeviceTime{});
     for (uint8_t i = 0; i < 5; ++i) a.append(record(i, 4).data());
     a.setClearKeeps(c.keeps);
-    a.clear(kStamp, 3);
+    a.setClearMethod(Archive::kClearByPassword);
+    a.clear(kStamp);
     const Bytes info = a.info();
     EXPECT_EQ(a.written(), c.left) << "keeps " << c.keeps;
-    EXPECT_EQ(info[14], 3);
+    EXPECT_EQ(info[14], Archive::kClearByPassword);  // a clear keeps the method
     EXPECT_EQ(Bytes(info.begin() + 5, info.begin() + 13), Bytes(kStamp.begin(), kStamp.end()));
   }
 }
@@ -58,7 +59,7 @@ TEST(Archive, ClearThatKeepsEveryRecordKeepsTheWrapBit) {
   Archive a(4, 2, kStamp);
   for (uint8_t i = 0; i < 2; ++i) a.append(record(i, 4).data());
   a.setClearKeeps(2);
-  a.clear(kStamp, 0);
+  a.clear(kStamp);
   EXPECT_EQ(a.written(), 0);
   EXPECT_TRUE(a.wrapped());
 }
@@ -90,18 +91,20 @@ TEST(ArchiveSeed, KeysShapeFillAndBreakArchives) {
   for (auto [key, value] : {std::pair{"archive16_shape", "16,300"},
                             {"archive16_fill", "300"},
                             {"archive16_wrapped", "on"},
-                            {"archive16_level", "5"},
+                            {"archive16_level", "0"},
                             {"archive9_clear_keeps", "50"},
                             {"archive7_records", "07 00 01 00 00 00 17 3B 02 00 00 00"},
                             {"tariff_zones", "1,2,3,4,5,6,7,8,9,10,11,-12"}})
     ASSERT_TRUE(t.configure(key, value, error)) << key << ": " << error;
   EXPECT_EQ(t.archives().find(16)->valid(), 300);
-  EXPECT_EQ(t.archives().find(16)->info()[14], 5);
+  EXPECT_EQ(t.archives().find(16)->info()[14], 0);
   EXPECT_EQ(t.archives().find(7)->written(), 2);
   EXPECT_EQ(t.archives().tariffZones()[11], -12);
   for (auto [key, value] : {std::pair{"archive8_fill", "1"},
                             {"archive7_records", "07 00 01"},
                             {"archive16_shape", "16"},
+                            {"archive16_level", "5"},
+                            {"archive16_clear_method", "off"},
                             {"archive16_colour", "1"},
                             {"tariff_zones", "1,2"}})
     EXPECT_FALSE(t.configure(key, value, error)) << key;

@@ -82,7 +82,7 @@ TEST(ModuleJournals, ClearNeedsTheWriteEnableAndADamagedRecordComesBackInverted)
   h.exchange(c, 1, kClear, params({18, 2}));
   const Bytes info = dataOf(h, c, kInfo, params({18}));
   EXPECT_EQ(info[0], 0);
-  EXPECT_EQ(info[14], 2);  // the clear level given
+  EXPECT_EQ(info[14], 2);  // the clear method, unchanged by the clear
 }
 
 TEST(ModuleJournals, SavedStateRestoresTheJournals) {

@@ -14,8 +14,8 @@ namespace {
 
 struct Pauses {
   std::vector<int> taken;
-  TDeviceSteps steps() {
-    TDeviceSteps s;
+  TEngineContext steps() {
+    TEngineContext s;
     s.sleep = [this](int ms) {
       taken.push_back(ms);
       return true;

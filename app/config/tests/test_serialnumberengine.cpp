@@ -48,7 +48,7 @@ TEST_F(SerialNumber, LongFormDeviceTakesSubModelAndHighSerial) {
   TSerialNumberEngine engine;
   engine.SetDevice(handle_, kVariant17);
   std::vector<int> pauses;
-  TDeviceSteps steps;
+  TEngineContext steps;
   steps.sleep = [&](int ms) {
     pauses.push_back(ms);
     return true;

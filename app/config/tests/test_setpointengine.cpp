@@ -30,8 +30,8 @@ constexpr uint32_t kPassword = 4321;
 
 struct Pauses {
   std::vector<int> taken;
-  TDeviceSteps steps() {
-    TDeviceSteps s;
+  TEngineContext steps() {
+    TEngineContext s;
     s.sleep = [this](int ms) {
       taken.push_back(ms);
       return true;

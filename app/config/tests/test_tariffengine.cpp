@@ -180,7 +180,7 @@ TEST_F(TariffLine, AWriteTheDeviceDoesNotKeepSaysWhatItHolds) {
     SCOPED_TRACE(c.name);
     TTariffEngine engine = Engine(c.address);
     QStringList stages;
-    engine.SetSteps(TDeviceSteps{{}, [&stages](const QString& text) { stages << text; }});
+    engine.SetSteps(TEngineContext{{}, [&stages](const QString& text) { stages << text; }});
     sim().injectFault(c.address, c.fault);
     TTariffOutcome outcome;
     if (c.oneTariff) {

@@ -287,7 +287,8 @@ TEST_F(Channels, NamedLineOfAServerWithSeveral) {
   comCloseDevice(line);
 }
 
+// The lower bound is the program's; the upper one is the library's own.
 TEST(ChannelTimeout, StoredConstantIsBounded) {
-  const std::pair<int32_t, int32_t> cases[] = {{40, 100}, {-5, 100}, {5000, 5000}, {2147483600, 600000}};
+  const std::pair<int32_t, int32_t> cases[] = {{40, 100}, {-5, 100}, {5000, 5000}, {2147483600, 2147483600}};
   for (const auto& [stored, taken] : cases) EXPECT_EQ(ReadTimeoutConstant(stored), taken) << stored;
 }

@@ -158,3 +158,26 @@ TEST_F(DeviceSearch, APortInUseIsLeftOutAndTheRestScanned) {
   EXPECT_EQ(found, 1);
   ExpectRows(recorder, {{kFirstPort + 1, 2400, 4, 0x0517}});
 }
+
+TEST_F(DeviceSearch, TwoDevicesWithoutAWindowEndThePassAtTheSecond) {
+  const auto two = TDeviceSearch::FindTwoDevices(Serial(false));
+  ASSERT_TRUE(two);
+  EXPECT_EQ(two->first.address, 5);
+  EXPECT_EQ(two->second.address, 7);
+  EXPECT_EQ(two->second.speed, 19200u);
+  EXPECT_TRUE(sim().requests(2).empty());  // the second line is never scanned
+  TSearchOptions onlyOne = Serial(true);  // the first line's scan at 9600 finds the transducer alone
+  onlyOne.lastAddress = 5;
+  EXPECT_FALSE(TDeviceSearch::FindTwoDevices(onlyOne));
+}
+
+TEST_F(DeviceSearch, IdentifyingAtASpeedKeepsTheSpeedOnlyWhenTheDeviceAnswers) {
+  const int32_t channel = comOpenDevice(kFirstPort, 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
+  ASSERT_NE(channel, IO4710_NO_CHANNEL);
+  const TSpeedIdentity module = IdentifyAtSpeed(channel, 7, 19200);
+  EXPECT_NE(module.answer, IO_MODEL_NONE);
+  EXPECT_EQ(comGetSpeed(channel), 19200u);
+  EXPECT_EQ(IdentifyAtSpeed(channel, 5, 4800).answer, IO_MODEL_NONE);
+  EXPECT_EQ(comGetSpeed(channel), 19200u);  // back where it was
+  comCloseDevice(channel);
+}

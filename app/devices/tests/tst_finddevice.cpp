@@ -583,11 +583,16 @@ class FindDeviceTest : public QObject {
     settings::MinFindAddress.Write(first);
     settings::MaxFindAddress.Write(last);
     settings::FindDeviceMask.Write(1);
-    Control<QCheckBox>("FirstFindCheckBox")->setChecked(true);
-    Control<QCheckBox>("LongFindCheckBox")->setChecked(true);
+    settings::StopOnFindFirst.Write(1);
+    settings::DeviceFindType.Write(1);
+    // The search window is not touched: its boxes say otherwise.
+    Control<QCheckBox>("LongFindCheckBox")->setChecked(false);
+    const int rows = Control<QTableWidget>("BoxData")->rowCount();
     TFoundDevice one, other;
     QCOMPARE(FindTwoDevices(one, other), two);
     QVERIFY(!window_->isVisible());
+    QVERIFY(!Control<QCheckBox>("LongFindCheckBox")->isChecked());
+    QCOMPARE(Control<QTableWidget>("BoxData")->rowCount(), rows);
     if (two) {
       QVERIFY(service_.MessageTexts().isEmpty());
       QCOMPARE(one.address, 5);

@@ -54,13 +54,13 @@ class CurveLine : public morvell::testing::DeviceLineTest {
       }
     return out;
   }
-  TCurveSteps Steps() {
-    TCurveSteps steps;
+  TEngineContext Steps() {
+    TEngineContext steps;
     steps.sleep = [this](int ms) {
       pauses_.push_back(ms);
       return true;
     };
-    steps.status = [this](const QString& s) { statuses_.push_back(s); };
+    steps.activity = [this](const QString& s) { statuses_.push_back(s); };
     return steps;
   }
 
@@ -165,7 +165,7 @@ TEST_F(CurveLine, FailedTriesAreRepeatedUpToThree) {
 }
 
 TEST_F(CurveLine, StopEndsTheReadBetweenBlocks) {
-  TCurveSteps steps = Steps();
+  TEngineContext steps = Steps();
   int blocks = 0;
   steps.sleep = [&blocks](int) { return ++blocks < 2; };  // stopped while waiting after the second block
   const TCurveReadResult r = reader_.Read(400, 1, steps);

@@ -45,8 +45,8 @@ class DataLogLine : public morvell::testing::DeviceLineTest {
     engine.SetDevice(handle_, address, identity);
     return engine;
   }
-  TDataLogSteps Steps() {
-    TDataLogSteps steps;
+  TEngineContext Steps() {
+    TEngineContext steps;
     steps.sleep = [this](int ms) {
       pauses_.push_back(ms);
       return true;
@@ -114,7 +114,7 @@ TEST_F(DataLogLine, AFailedSampleWritesNothingAndIsReported) {
 }
 
 TEST_F(DataLogLine, StopBetweenSamplesWritesNothingAndCountZeroReadsOnce) {
-  TDataLogSteps steps = Steps();
+  TEngineContext steps = Steps();
   int done = 0;
   steps.progress = [&done](int n) { done = n; };
   steps.stopped = [&done] { return done >= 1; };

@@ -20,7 +20,7 @@ constexpr int kTemperaturePause = 200, kInitPause = 300, kAnalogInputPause = 200
 constexpr int kRk3758InitMode = 1;
 constexpr int kRk3758NeedsNoInit = 2;
 
-bool Pause(const TModuleSteps& steps, int ms) {
+bool Pause(const TEngineContext& steps, int ms) {
   FixedPause(ms);
   return steps.Pause(0);
 }
@@ -66,12 +66,12 @@ uint32_t TBuildRkEngine::UnlockWord() {
   return c.value;
 }
 
-TModuleOutcome TBuildRkEngine::CheckType(int type, std::optional<TBuildRkFound>& found,
-                                         const TModuleSteps& steps) const {
-  TModuleOutcome outcome;
+TEngineOutcome TBuildRkEngine::CheckType(int type, std::optional<TBuildRkFound>& found,
+                                         const TEngineContext& steps) const {
+  TEngineOutcome outcome;
   found.reset();
   steps.Show(Utf8(texts::kCheckingType));
-  const auto end = [&steps](TModuleOutcome& o) -> TModuleOutcome& {
+  const auto end = [&steps](TEngineOutcome& o) -> TEngineOutcome& {
     steps.Hide();
     return o;
   };
@@ -87,9 +87,9 @@ TModuleOutcome TBuildRkEngine::CheckType(int type, std::optional<TBuildRkFound>&
   return end(outcome);
 }
 
-TModuleOutcome TBuildRkEngine::Produce(int type, int newAddress, long long hardware, long long serial, int software,
-                                       TBuildRkLamps& lamps, const TModuleSteps& steps) const {
-  TModuleOutcome outcome;
+TEngineOutcome TBuildRkEngine::Produce(int type, int newAddress, long long hardware, long long serial, int software,
+                                       TBuildRkLamps& lamps, const TEngineContext& steps) const {
+  TEngineOutcome outcome;
   const int on = 5, failed = 6;
   lamps = {failed, failed, failed};
   const bool address = SetAddress(newAddress, steps, outcome);
@@ -102,7 +102,7 @@ TModuleOutcome TBuildRkEngine::Produce(int type, int newAddress, long long hardw
   return outcome;
 }
 
-bool TBuildRkEngine::SetAddress(int newAddress, const TModuleSteps& steps, TModuleOutcome& outcome) const {
+bool TBuildRkEngine::SetAddress(int newAddress, const TEngineContext& steps, TEngineOutcome& outcome) const {
   steps.Show(Utf8(texts::kSettingAddress));
   bool ok = Pause(steps, kStepPause);
   if (ok && ipcChangeAddress(channel_, kBroadcast, newAddress) != 1) {
@@ -113,8 +113,8 @@ bool TBuildRkEngine::SetAddress(int newAddress, const TModuleSteps& steps, TModu
   return ok;
 }
 
-bool TBuildRkEngine::WriteType(int address, long long hardware, long long serial, const TModuleSteps& steps,
-                               TModuleOutcome& outcome) const {
+bool TBuildRkEngine::WriteType(int address, long long hardware, long long serial, const TEngineContext& steps,
+                               TEngineOutcome& outcome) const {
   steps.Show(Utf8(texts::kWritingType));
   const auto end = [&steps](bool ok) {
     steps.Hide();
@@ -140,8 +140,8 @@ bool TBuildRkEngine::WriteType(int address, long long hardware, long long serial
   return end(true);
 }
 
-bool TBuildRkEngine::Configure(int type, int address, int software, const TModuleSteps& steps,
-                               TModuleOutcome& outcome) const {
+bool TBuildRkEngine::Configure(int type, int address, int software, const TEngineContext& steps,
+                               TEngineOutcome& outcome) const {
   const auto item = std::find_if(buildrk::Items().begin(), buildrk::Items().end(),
                                  [type](const buildrk::TItem& i) { return i.type == type; });
   if (item == buildrk::Items().end()) return false;
@@ -174,8 +174,8 @@ bool TBuildRkEngine::Configure(int type, int address, int software, const TModul
   return ok;
 }
 
-bool TBuildRkEngine::WriteDefaults(const buildrk::TDefaultConfig& row, int address, const TModuleSteps& steps,
-                                   TModuleOutcome& outcome) const {
+bool TBuildRkEngine::WriteDefaults(const buildrk::TDefaultConfig& row, int address, const TEngineContext& steps,
+                                   TEngineOutcome& outcome) const {
   if (!Pause(steps, row.pauseBeforeWrite)) return false;
   if (!WriteBlock(row.type, channel_, address, row.block)) return false;
   if (row.pauseBeforeReadBack > 0 && !Pause(steps, row.pauseBeforeReadBack)) return false;
@@ -202,8 +202,8 @@ bool TBuildRkEngine::WriteDefaults(const buildrk::TDefaultConfig& row, int addre
   return true;
 }
 
-bool TBuildRkEngine::WriteOutputs(const buildrk::TDefaultConfig& row, int address, const TModuleSteps& steps,
-                                  TModuleOutcome& outcome) const {
+bool TBuildRkEngine::WriteOutputs(const buildrk::TDefaultConfig& row, int address, const TEngineContext& steps,
+                                  TEngineOutcome& outcome) const {
   if (!Pause(steps, row.pauseBeforeWrite) || rkSetDOutCfg(channel_, address, row.block.data()) != 1) return false;
   if (!Pause(steps, kOutputsPause) || rkSetDOutTime(channel_, address, row.second.data()) != 1) return false;
   if (!Pause(steps, kOutputsPause)) return false;
@@ -221,9 +221,9 @@ bool TBuildRkEngine::WriteOutputs(const buildrk::TDefaultConfig& row, int addres
   return config == row.block && times == row.second;
 }
 
-TModuleOutcome TBuildRkEngine::Search(TBuildRkSearch& result, const std::function<void(const QString&)>& hint,
-                                      const std::function<void(uint32_t)>& onSpeed, const TModuleSteps& steps) const {
-  TModuleOutcome outcome;
+TEngineOutcome TBuildRkEngine::Search(TBuildRkSearch& result, const std::function<void(const QString&)>& hint,
+                                      const std::function<void(uint32_t)>& onSpeed, const TEngineContext& steps) const {
+  TEngineOutcome outcome;
   result = {};
   if (comGetCanalMode(channel_) != IO_CANAL_NETWORK) {
     hint(Utf8(texts::kScanningSpeeds));
@@ -245,9 +245,9 @@ TModuleOutcome TBuildRkEngine::Search(TBuildRkSearch& result, const std::functio
   return outcome.Fail();
 }
 
-TModuleOutcome TBuildRkEngine::CorrectClock(int asked, const TBuildRkFound& found, double active,
+TEngineOutcome TBuildRkEngine::CorrectClock(int asked, const TBuildRkFound& found, double active,
                                             double passive) const {
-  TModuleOutcome outcome;
+  TEngineOutcome outcome;
   const auto words = buildrk::ClockCorrectionWords(active, passive, found.identity.softwareVersion);
   // Command 5 goes to the module the broadcast read found, and only with words that fit.
   if (asked != found.present || !words) return outcome.Fail().Error(Utf8(texts::kClockFailed));

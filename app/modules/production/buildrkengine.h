@@ -42,36 +42,36 @@ class TBuildRkEngine {
 
   // "Проверка типа": 300 ms, the present address at the broadcast address,
   // the identity there, compared with `type`.
-  TModuleOutcome CheckType(int type, std::optional<TBuildRkFound>& found, const TModuleSteps& steps) const;
+  TEngineOutcome CheckType(int type, std::optional<TBuildRkFound>& found, const TEngineContext& steps) const;
 
   // The production sequence of `type`: the address step (the module at
   // the broadcast address gets `newAddress`), the type step (`hardware`,
   // `serial`, read back), the configuration step. `lamps` holds each
   // step's look; the outcome is ok only when every step succeeded.
-  TModuleOutcome Produce(int type, int newAddress, long long hardware, long long serial, int software,
-                         TBuildRkLamps& lamps, const TModuleSteps& steps) const;
+  TEngineOutcome Produce(int type, int newAddress, long long hardware, long long serial, int software,
+                         TBuildRkLamps& lamps, const TEngineContext& steps) const;
 
   // The search: unless the channel is a network channel the speeds, then
   // `onSpeed` (to switch to the one found), then the addresses 0..253 until
   // one answers. Stops between two addresses when asked.
-  TModuleOutcome Search(TBuildRkSearch& result, const std::function<void(const QString&)>& hint,
-                        const std::function<void(uint32_t)>& onSpeed, const TModuleSteps& steps) const;
+  TEngineOutcome Search(TBuildRkSearch& result, const std::function<void(const QString&)>& hint,
+                        const std::function<void(uint32_t)>& onSpeed, const TEngineContext& steps) const;
 
   // Command 5 with the two words to the present address; `asked` must be it.
-  TModuleOutcome CorrectClock(int asked, const TBuildRkFound& found, double active, double passive) const;
+  TEngineOutcome CorrectClock(int asked, const TBuildRkFound& found, double active, double passive) const;
 
   // The library's factory unlock word.
   static uint32_t UnlockWord();
 
  private:
-  bool SetAddress(int newAddress, const TModuleSteps& steps, TModuleOutcome& outcome) const;
-  bool WriteType(int address, long long hardware, long long serial, const TModuleSteps& steps,
-                 TModuleOutcome& outcome) const;
-  bool Configure(int type, int address, int software, const TModuleSteps& steps, TModuleOutcome& outcome) const;
-  bool WriteDefaults(const buildrk::TDefaultConfig& row, int address, const TModuleSteps& steps,
-                     TModuleOutcome& outcome) const;
-  bool WriteOutputs(const buildrk::TDefaultConfig& row, int address, const TModuleSteps& steps,
-                    TModuleOutcome& outcome) const;
+  bool SetAddress(int newAddress, const TEngineContext& steps, TEngineOutcome& outcome) const;
+  bool WriteType(int address, long long hardware, long long serial, const TEngineContext& steps,
+                 TEngineOutcome& outcome) const;
+  bool Configure(int type, int address, int software, const TEngineContext& steps, TEngineOutcome& outcome) const;
+  bool WriteDefaults(const buildrk::TDefaultConfig& row, int address, const TEngineContext& steps,
+                     TEngineOutcome& outcome) const;
+  bool WriteOutputs(const buildrk::TDefaultConfig& row, int address, const TEngineContext& steps,
+                    TEngineOutcome& outcome) const;
 
   int32_t channel_;
 };

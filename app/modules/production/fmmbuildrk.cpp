@@ -38,14 +38,6 @@ namespace texts = buildrk::texts;
 // The interface converter's window, opened for production.
 const QString kConverterCommand = QStringLiteral("ConverterProduction");
 
-TModuleSteps StepsOf(TWorkerContext& context) {
-  TModuleSteps steps;
-  steps.sleep = [&context](int ms) { return context.Sleep(ms); };
-  steps.activity = [&context](const QString& text) { context.Post([text] { Messages().ShowActivity(text); }); };
-  steps.hideActivity = [&context] { context.Post([] { Messages().HideActivity(); }); };
-  return steps;
-}
-
 QLabel* Caption(const char* text, QWidget* parent) { return new QLabel(Utf8(text), parent); }
 
 QLabel* Value(const char* name, QWidget* parent) {
@@ -258,10 +250,10 @@ void TfmBuildRK::CheckType() {
   const TBuildRkEngine engine(channel_);
   const int type = ItemType();
   auto found = std::make_shared<std::optional<TBuildRkFound>>();
-  auto outcome = std::make_shared<TModuleOutcome>();
+  auto outcome = std::make_shared<TEngineOutcome>();
   Start(
       TJob::Check,
-      [engine, type, found, outcome](TWorkerContext& context) { *outcome = engine.CheckType(type, *found, StepsOf(context)); },
+      [engine, type, found, outcome](TWorkerContext& context) { *outcome = engine.CheckType(type, *found, WorkerEngineContext(context)); },
       [this, found, outcome] {
         ShowOutcome(*outcome);
         if (!*found) return;
@@ -277,11 +269,11 @@ void TfmBuildRK::Produce() {
   const long long hardware = hardwareEdit_->value(), serial = serialEdit_->value();
   const int software = found_ ? found_->identity.softwareVersion : 0;
   auto lamps = std::make_shared<TBuildRkLamps>();
-  auto outcome = std::make_shared<TModuleOutcome>();
+  auto outcome = std::make_shared<TEngineOutcome>();
   Start(
       TJob::Production,
       [engine, type, address, hardware, serial, software, lamps, outcome](TWorkerContext& context) {
-        *outcome = engine.Produce(type, address, hardware, serial, software, *lamps, StepsOf(context));
+        *outcome = engine.Produce(type, address, hardware, serial, software, *lamps, WorkerEngineContext(context));
       },
       [this, lamps, outcome, type, address] {
         SetLook(addressLamp_, lamps->address);
@@ -309,12 +301,12 @@ void TfmBuildRK::FindClick() {
   const TBuildRkEngine engine(channel);
   auto search = std::make_shared<TBuildRkSearch>();
   auto found = std::make_shared<std::optional<TBuildRkFound>>();
-  auto outcome = std::make_shared<TModuleOutcome>();
+  auto outcome = std::make_shared<TEngineOutcome>();
   const int former = workingAddress_;
   Start(
       TJob::Search,
       [engine, channel, type, search, found, outcome](TWorkerContext& context) {
-        const TModuleSteps steps = StepsOf(context);
+        const TEngineContext steps = WorkerEngineContext(context);
         *outcome = engine.Search(
             *search, [&context](const QString& text) { context.Post([text] { Panel(TStatusPanel::Hint, text); }); },
             [&context, channel](uint32_t speed) {
@@ -362,11 +354,11 @@ void TfmBuildRK::ClockClick() {
   const int asked = *address;
   const double a = *active, p = *passive;
   auto found = std::make_shared<std::optional<TBuildRkFound>>();
-  auto outcome = std::make_shared<TModuleOutcome>();
+  auto outcome = std::make_shared<TEngineOutcome>();
   Start(
       TJob::Clock,
       [engine, asked, a, p, found, outcome](TWorkerContext& context) {
-        *outcome = engine.CheckType(IO_RK3742, *found, StepsOf(context));
+        *outcome = engine.CheckType(IO_RK3742, *found, WorkerEngineContext(context));
         if (*found) *outcome = engine.CorrectClock(asked, **found, a, p);
       },
       [this, found, outcome, asked] {

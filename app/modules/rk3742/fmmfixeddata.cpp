@@ -54,9 +54,9 @@ TfmFixedData::TfmFixedData(QWidget* parent) : TRk3742Window(parent) {
     const int32_t channel = channel_;
     const int address = address_;
     auto fixed = std::make_shared<TRk3742Fixed>();
-    Run(read_, [channel, address, fixed](const TModuleSteps&) {
+    Run(read_, [channel, address, fixed](const TEngineContext&) {
       return TRk3742ClockEngine(channel, address).ReadFixed(*fixed);
-    }, [this, fixed](const TModuleOutcome& outcome) {
+    }, [this, fixed](const TEngineOutcome& outcome) {
       if (!outcome.ok) return;
       for (int i = 0; i < 8; ++i)
         SetLook(inputs_[size_t(i)], (fixed->inputs >> i) & 1 ? modules::kLookOn : modules::kLookOff);

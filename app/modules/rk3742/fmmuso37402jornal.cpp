@@ -84,9 +84,9 @@ TfmUso37402Jornal::TfmUso37402Jornal(QWidget* parent) : TRk3742Window(parent) {
     const int32_t channel = channel_;
     const int address = address_;
     auto mask = std::make_shared<uint8_t>(0);
-    Run(maskRead_, [channel, address, mask](const TModuleSteps&) {
+    Run(maskRead_, [channel, address, mask](const TEngineContext&) {
       return TRk3742JournalEngine(channel, address).ReadMask(*mask);
-    }, [this, mask](const TModuleOutcome& outcome) {
+    }, [this, mask](const TEngineOutcome& outcome) {
       if (outcome.ok) ShowMask(*mask);
     });
   });
@@ -94,9 +94,9 @@ TfmUso37402Jornal::TfmUso37402Jornal(QWidget* parent) : TRk3742Window(parent) {
     const int32_t channel = channel_;
     const int address = address_;
     const uint8_t mask = Mask();
-    Run(maskWrite_, [channel, address, mask](const TModuleSteps&) {
+    Run(maskWrite_, [channel, address, mask](const TEngineContext&) {
       return TRk3742JournalEngine(channel, address).WriteMask(mask);
-    }, [this, mask](const TModuleOutcome& outcome) {
+    }, [this, mask](const TEngineOutcome& outcome) {
       if (outcome.ok) ShowMask(mask);
     });
   });
@@ -115,11 +115,11 @@ void TfmUso37402Jornal::ReadJournal(bool emergency) {
   auto shown = std::make_shared<bool>(false);
   emergency_->setEnabled(false);
   view_->setEnabled(false);
-  Run(nullptr, [channel, address, emergency, journal, shown](const TModuleSteps& steps) {
-    TModuleOutcome outcome = TRk3742JournalEngine(channel, address).Read(emergency, *journal, steps);
+  Run(nullptr, [channel, address, emergency, journal, shown](const TEngineContext& steps) {
+    TEngineOutcome outcome = TRk3742JournalEngine(channel, address).Read(emergency, *journal, steps);
     *shown = outcome.ok;
     return outcome;
-  }, [this, journal, shown](const TModuleOutcome&) {
+  }, [this, journal, shown](const TEngineOutcome&) {
     emergency_->setEnabled(true);
     view_->setEnabled(true);
     if (*shown) ShowJournal(*journal);

@@ -58,11 +58,11 @@ void TfmmUso3742Time::Start(bool write) {
   auto reading = std::make_shared<TRk3742ClockReading>();
   read_->setEnabled(false);
   write_->setEnabled(false);
-  Run(nullptr, [channel, address, powerTimes, clock, reading, write](const TModuleSteps& steps) {
+  Run(nullptr, [channel, address, powerTimes, clock, reading, write](const TEngineContext& steps) {
     TRk3742ClockEngine engine(channel, address, *clock);
     engine.SetStopped([steps] { return !steps.Pause(0); });
     return write ? engine.Write(powerTimes, *reading) : engine.Read(powerTimes, *reading);
-  }, [this, reading, powerTimes](const TModuleOutcome&) {
+  }, [this, reading, powerTimes](const TEngineOutcome&) {
     read_->setEnabled(true);
     write_->setEnabled(true);
     ShowReading(*reading, powerTimes);

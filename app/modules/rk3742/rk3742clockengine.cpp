@@ -41,8 +41,8 @@ QString Rk3742PcTimeText(const TSystemTime& local) {
          QString::number(local.wMilliseconds);
 }
 
-TModuleOutcome TRk3742ClockEngine::Read(bool powerTimes, TRk3742ClockReading& reading) {
-  TModuleOutcome outcome;
+TEngineOutcome TRk3742ClockEngine::Read(bool powerTimes, TRk3742ClockReading& reading) {
+  TEngineOutcome outcome;
   uint8_t answer[kAnswer] = {};
   if (ipcCmdRunNow(channel_, address_, IO_RKCMD_3742_READ_CLOCK, nullptr, answer, kAnswer, 0, 0) != 1)
     return outcome.Fail().Raise(Utf8(rk3742texts::kTimeReadFailed));
@@ -58,8 +58,8 @@ TModuleOutcome TRk3742ClockEngine::Read(bool powerTimes, TRk3742ClockReading& re
   return outcome;
 }
 
-TModuleOutcome TRk3742ClockEngine::Write(bool powerTimes, TRk3742ClockReading& reading, double* sentAtMs) {
-  TModuleOutcome outcome;
+TEngineOutcome TRk3742ClockEngine::Write(bool powerTimes, TRk3742ClockReading& reading, double* sentAtMs) {
+  TEngineOutcome outcome;
   // The PC's second changes.
   const qint64 first = clock_.Now().toMSecsSinceEpoch() / 1000;
   QDateTime now;
@@ -93,8 +93,8 @@ TModuleOutcome TRk3742ClockEngine::Write(bool powerTimes, TRk3742ClockReading& r
   return outcome;
 }
 
-TModuleOutcome TRk3742ClockEngine::ReadFixed(TRk3742Fixed& fixed) const {
-  TModuleOutcome outcome;
+TEngineOutcome TRk3742ClockEngine::ReadFixed(TRk3742Fixed& fixed) const {
+  TEngineOutcome outcome;
   uint8_t answer[kFixedSize] = {};
   if (ipcCmdRun(channel_, address_, IO_RKCMD_3742_FIXED_DATA, nullptr, answer, kFixedSize, 0, 0) != 1)
     return outcome.Fail().Raise(Utf8(rk3742texts::kFixedFailed));

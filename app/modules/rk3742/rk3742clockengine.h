@@ -50,11 +50,11 @@ class TRk3742ClockEngine {
       : channel_(channel), address_(address), clock_(clock) {}
   void SetStopped(std::function<bool()> stopped) { stopped_ = std::move(stopped); }
 
-  TModuleOutcome Read(bool powerTimes, TRk3742ClockReading& reading);
+  TEngineOutcome Read(bool powerTimes, TRk3742ClockReading& reading);
   // The set, then the read. `sentAtMs`: the PC's milliseconds within its
   // second when the request went out.
-  TModuleOutcome Write(bool powerTimes, TRk3742ClockReading& reading, double* sentAtMs = nullptr);
-  TModuleOutcome ReadFixed(TRk3742Fixed& fixed) const;
+  TEngineOutcome Write(bool powerTimes, TRk3742ClockReading& reading, double* sentAtMs = nullptr);
+  TEngineOutcome ReadFixed(TRk3742Fixed& fixed) const;
 
  private:
   bool Stopped() const { return stopped_ && stopped_(); }

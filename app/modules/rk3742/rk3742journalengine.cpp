@@ -11,8 +11,8 @@ constexpr int kAnswer = 10;
 
 }  // namespace
 
-TModuleOutcome TRk3742JournalEngine::Read(bool emergency, TRk3742Journal& journal, const TModuleSteps& steps) const {
-  TModuleOutcome outcome;
+TEngineOutcome TRk3742JournalEngine::Read(bool emergency, TRk3742Journal& journal, const TEngineContext& steps) const {
+  TEngineOutcome outcome;
   uint8_t sizes[kAnswer] = {};
   if (ipcCmdRun(channel_, address_, IO_RKCMD_3742_JOURNAL_SIZES, nullptr, sizes, kAnswer, 0, 0) != 1)
     return outcome.Fail().Raise(Utf8(rk3742texts::kSizeFailed));
@@ -33,8 +33,8 @@ TModuleOutcome TRk3742JournalEngine::Read(bool emergency, TRk3742Journal& journa
   return outcome;
 }
 
-TModuleOutcome TRk3742JournalEngine::ReadMask(uint8_t& mask) const {
-  TModuleOutcome outcome;
+TEngineOutcome TRk3742JournalEngine::ReadMask(uint8_t& mask) const {
+  TEngineOutcome outcome;
   uint8_t answer[kAnswer] = {};
   if (ipcCmdRun(channel_, address_, IO_RKCMD_3742_JOURNAL_MASK, nullptr, answer, kAnswer, 0, 0) != 1)
     return outcome.Fail().Raise(Utf8(rk3742texts::kMaskReadFailed));
@@ -42,8 +42,8 @@ TModuleOutcome TRk3742JournalEngine::ReadMask(uint8_t& mask) const {
   return outcome;
 }
 
-TModuleOutcome TRk3742JournalEngine::WriteMask(uint8_t mask) const {
-  TModuleOutcome outcome;
+TEngineOutcome TRk3742JournalEngine::WriteMask(uint8_t mask) const {
+  TEngineOutcome outcome;
   uint8_t parameters[9] = {mask};
   if (ipcCmdRun(channel_, address_, IO_RKCMD_3742_SET_JOURNAL_MASK, parameters, nullptr, 0, IO_PRE_WRITE_ENABLE, 0) != 1)
     return outcome.Fail().Raise(Utf8(rk3742texts::kMaskWriteFailed));

@@ -25,11 +25,11 @@ class TRk3742JournalEngine {
   // The normal or emergency reading into `journal`, which is left alone when
   // the reading fails or is stopped (between two records). An emergency
   // reading of no records gives the sizes, no records and its message.
-  TModuleOutcome Read(bool emergency, TRk3742Journal& journal, const TModuleSteps& steps) const;
+  TEngineOutcome Read(bool emergency, TRk3742Journal& journal, const TEngineContext& steps) const;
   // The input mask into `mask` (left alone on failure).
-  TModuleOutcome ReadMask(uint8_t& mask) const;
+  TEngineOutcome ReadMask(uint8_t& mask) const;
   // `mask` written behind the write enable, read back and compared.
-  TModuleOutcome WriteMask(uint8_t mask) const;
+  TEngineOutcome WriteMask(uint8_t mask) const;
 
  private:
   int32_t channel_;

@@ -60,9 +60,9 @@ TfmConfigRK3743::TfmConfigRK3743(QWidget* parent) : TModuleDialog(parent) {
     const int32_t channel = channel_;
     const int address = address_;
     auto masks = std::make_shared<TRk3743Masks>();
-    Run(read_, [channel, address, masks](const TModuleSteps& steps) {
+    Run(read_, [channel, address, masks](const TEngineContext& steps) {
       return TRk3743MaskEngine(channel, address).Read(*masks, steps);
-    }, [this, masks](const TModuleOutcome&) {
+    }, [this, masks](const TEngineOutcome&) {
       // A mask that was not read leaves its list as it was.
       if ((*masks)[0]) Show(events_, *(*masks)[0]);
       if ((*masks)[1]) Show(telesignals_, *(*masks)[1]);
@@ -73,7 +73,7 @@ TfmConfigRK3743::TfmConfigRK3743(QWidget* parent) : TModuleDialog(parent) {
     const int address = address_;
     const uint8_t events = EventMask();
     const uint8_t telesignals = TelesignalMask();
-    Run(write_, [channel, address, events, telesignals](const TModuleSteps& steps) {
+    Run(write_, [channel, address, events, telesignals](const TEngineContext& steps) {
       return TRk3743MaskEngine(channel, address).Write(events, telesignals, steps);
     });
   });

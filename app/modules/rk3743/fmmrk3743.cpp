@@ -137,12 +137,12 @@ TfmRK3743::TfmRK3743(QWidget* parent) : TModuleWindow(IO_RK3743, parent) {
   connect(fix_, &QPushButton::clicked, this, [this] {
     const int32_t channel = Channel();
     const int address = Address();
-    RunOperation(fix_, [channel, address](const TModuleSteps&) { return TRk3743Engine(channel, address).Fix(); });
+    RunOperation(fix_, [channel, address](const TEngineContext&) { return TRk3743Engine(channel, address).Fix(); });
   });
   connect(statusReset_, &QPushButton::clicked, this, [this] {
     const int32_t channel = Channel();
     const int address = Address();
-    RunOperation(statusReset_, [channel, address](const TModuleSteps&) {
+    RunOperation(statusReset_, [channel, address](const TEngineContext&) {
       return TRk3743Engine(channel, address).ResetStatus();
     });
   });
@@ -165,7 +165,7 @@ void TfmRK3743::ClearData() {
   fixedShown_ = false;
 }
 
-TModuleWindow::TPass TfmRK3743::ReadSteppedPass(const TModuleSteps& steps) {
+TModuleWindow::TPass TfmRK3743::ReadSteppedPass(const TEngineContext& steps) {
   const TRk3743Pass pass = TRk3743Engine(Channel(), Address()).ReadPass(steps);
   TPass out;
   out.ok = pass.ok;
@@ -206,7 +206,7 @@ void TfmRK3743::SetOutputsClick() {
   }
   const int32_t channel = Channel();
   const int address = Address();
-  RunOperation(setOutputs_, [channel, address, on, hold](const TModuleSteps& steps) {
+  RunOperation(setOutputs_, [channel, address, on, hold](const TEngineContext& steps) {
     return TRk3743Engine(channel, address).SetOutputs(on, hold, steps);
   });
 }
@@ -216,9 +216,9 @@ void TfmRK3743::FixedDataClick() {
   const int32_t channel = Channel();
   const int address = Address();
   auto data = std::make_shared<modules::TRk3743Data>();
-  RunOperation(fixedData_, [channel, address, data](const TModuleSteps&) {
+  RunOperation(fixedData_, [channel, address, data](const TEngineContext&) {
     return TRk3743Engine(channel, address).ReadFixed(*data);
-  }, [this, data](const TModuleOutcome& outcome) {
+  }, [this, data](const TEngineOutcome& outcome) {
     if (outcome.ok) Display(*data, true);
   });
 }
@@ -229,7 +229,7 @@ void TfmRK3743::CounterResetClick() {
   const int32_t channel = Channel();
   const int address = Address();
   const uint32_t value = *password;
-  RunOperation(counterReset_, [channel, address, value](const TModuleSteps&) {
+  RunOperation(counterReset_, [channel, address, value](const TEngineContext&) {
     return TRk3743Engine(channel, address).ClearCounters(value);
   });
 }

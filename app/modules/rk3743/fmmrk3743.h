@@ -29,7 +29,7 @@ class TfmRK3743 : public TModuleWindow {
  protected:
   void ClearData() override;
   TPass ReadPass() override { return {}; }
-  TPass ReadSteppedPass(const TModuleSteps& steps) override;
+  TPass ReadSteppedPass(const TEngineContext& steps) override;
 
  private:
   void Display(const modules::TRk3743Data& data, bool fixed);

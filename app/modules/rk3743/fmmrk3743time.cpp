@@ -70,11 +70,11 @@ void TfmRK3743Time::Start(bool write) {
   TPcClock* clock = clock_;
   auto times = std::make_shared<TRk3743Times>();
   write_->setEnabled(false);
-  Run(read_, [channel, address, clock, times, write](const TModuleSteps& steps) {
+  Run(read_, [channel, address, clock, times, write](const TEngineContext& steps) {
     TRk3743Clock engine(channel, address, *clock);
     engine.SetStopped([steps] { return !steps.Pause(0); });
     return write ? engine.Set(*times) : engine.Read(*times);
-  }, [this, times](const TModuleOutcome&) {
+  }, [this, times](const TEngineOutcome&) {
     write_->setEnabled(true);
     ShowTimes(*times);
   });

@@ -35,9 +35,9 @@ bool TRk3743Clock::ReadTime(int kind, TSystemTime& time, bool now) {
   return true;
 }
 
-TModuleOutcome TRk3743Clock::Read(TRk3743Times& times, bool quiet) {
-  TModuleOutcome outcome;
-  const auto fail = [&](const char* text) -> TModuleOutcome& {
+TEngineOutcome TRk3743Clock::Read(TRk3743Times& times, bool quiet) {
+  TEngineOutcome outcome;
+  const auto fail = [&](const char* text) -> TEngineOutcome& {
     outcome.Fail();
     if (!quiet) outcome.Box(Utf8(rk3743texts::kErrorCaption), Utf8(text));
     return outcome;
@@ -56,8 +56,8 @@ TModuleOutcome TRk3743Clock::Read(TRk3743Times& times, bool quiet) {
   return outcome;
 }
 
-TModuleOutcome TRk3743Clock::Set(TRk3743Times& times) {
-  TModuleOutcome outcome;
+TEngineOutcome TRk3743Clock::Set(TRk3743Times& times) {
+  TEngineOutcome outcome;
   const auto instant = WaitForSendInstant(clock_, LeadTimeMs(comGetSpeed(channel_)), [this] { return Stopped(); });
   if (!instant) return outcome.Fail();
   const TModbusTime packed = BuildModbusTime(*instant);

@@ -33,10 +33,10 @@ class TRk3743Clock {
   void SetStopped(std::function<bool()> stopped) { stopped_ = std::move(stopped); }
 
   // The read; the first failing step ends it with its system box unless `quiet`.
-  TModuleOutcome Read(TRk3743Times& times, bool quiet = false);
+  TEngineOutcome Read(TRk3743Times& times, bool quiet = false);
   // The set, then the read without its boxes into `times`. A set the
   // module did not take, or a clock read back away from the PC's, is reported.
-  TModuleOutcome Set(TRk3743Times& times);
+  TEngineOutcome Set(TRk3743Times& times);
 
  private:
   bool Stopped() const { return stopped_ && stopped_(); }

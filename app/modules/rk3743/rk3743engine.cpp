@@ -35,7 +35,7 @@ uint16_t TelecontrolGuard() {
   return static_cast<uint16_t>(guard.value);
 }
 
-TRk3743Pass TRk3743Engine::ReadPass(const TModuleSteps& steps) const {
+TRk3743Pass TRk3743Engine::ReadPass(const TEngineContext& steps) const {
   modules::TRk3743Data data;
   if (!steps.Pause(0)) return Stopped();
   uint8_t outputs[kDataAnswer] = {};
@@ -62,10 +62,10 @@ TRk3743Pass TRk3743Engine::ReadPass(const TModuleSteps& steps) const {
   return pass;
 }
 
-TModuleOutcome TRk3743Engine::SetOutputs(const std::array<bool, modules::kRk3743Outputs>& on,
+TEngineOutcome TRk3743Engine::SetOutputs(const std::array<bool, modules::kRk3743Outputs>& on,
                                          const std::array<uint16_t, modules::kRk3743Outputs>& holdMs,
-                                         const TModuleSteps& steps) const {
-  TModuleOutcome outcome;
+                                         const TEngineContext& steps) const {
+  TEngineOutcome outcome;
   const uint16_t guard = TelecontrolGuard();
   for (int i = 0; i < modules::kRk3743Outputs; ++i) {
     if (i > 0 && !steps.Pause(kBetweenOutputs)) return outcome.Fail();
@@ -76,8 +76,8 @@ TModuleOutcome TRk3743Engine::SetOutputs(const std::array<bool, modules::kRk3743
   return outcome;
 }
 
-TModuleOutcome TRk3743Engine::Fix() const {
-  TModuleOutcome outcome;
+TEngineOutcome TRk3743Engine::Fix() const {
+  TEngineOutcome outcome;
   uint8_t parameters[9] = {};
   parameters[kFixByte] = 1;
   if (ipcCmdRun(channel_, address_, kFix, parameters, nullptr, 0, 0, 0) != 1)
@@ -85,8 +85,8 @@ TModuleOutcome TRk3743Engine::Fix() const {
   return outcome;
 }
 
-TModuleOutcome TRk3743Engine::ReadFixed(modules::TRk3743Data& data) const {
-  TModuleOutcome outcome;
+TEngineOutcome TRk3743Engine::ReadFixed(modules::TRk3743Data& data) const {
+  TEngineOutcome outcome;
   uint8_t answer[modules::kRk3743FixedSize] = {};
   if (ipcCmdRun(channel_, address_, kGetFixed, nullptr, answer, sizeof answer, 0, 0) != 1)
     return outcome.Fail().Box(Utf8(rk3743texts::kErrorCaption), Utf8(rk3743texts::kFixedDataFailed));
@@ -94,16 +94,16 @@ TModuleOutcome TRk3743Engine::ReadFixed(modules::TRk3743Data& data) const {
   return outcome;
 }
 
-TModuleOutcome TRk3743Engine::ClearCounters(uint32_t password) const {
-  TModuleOutcome outcome;
+TEngineOutcome TRk3743Engine::ClearCounters(uint32_t password) const {
+  TEngineOutcome outcome;
   uint8_t parameters[9] = {kClearAll};
   if (ipcCmdRun(channel_, address_, kClearCounters, parameters, nullptr, 0, kClearFlags, password) != 1)
     outcome.Fail().Error(TextNoAnswer(address_));
   return outcome;
 }
 
-TModuleOutcome TRk3743Engine::ResetStatus() const {
-  TModuleOutcome outcome;
+TEngineOutcome TRk3743Engine::ResetStatus() const {
+  TEngineOutcome outcome;
   if (ipcCmdRun(channel_, address_, kResetStatus, nullptr, nullptr, 0, 0, 0) != 1)
     outcome.Fail().Error(TextNoAnswer(address_));
   return outcome;

@@ -29,20 +29,20 @@ class TRk3743Engine {
 
   // One pass of the cycle; `steps` pauses between the reads and tells when
   // the cycle was stopped (the pass then ends at once, nothing to show).
-  TRk3743Pass ReadPass(const TModuleSteps& steps) const;
+  TRk3743Pass ReadPass(const TEngineContext& steps) const;
 
   // Outputs 1..3 in turn with their states and hold times (ms), 20 ms
   // between them; the first failure ends it with the no-answer message.
-  TModuleOutcome SetOutputs(const std::array<bool, modules::kRk3743Outputs>& on,
-                            const std::array<uint16_t, modules::kRk3743Outputs>& holdMs, const TModuleSteps& steps) const;
+  TEngineOutcome SetOutputs(const std::array<bool, modules::kRk3743Outputs>& on,
+                            const std::array<uint16_t, modules::kRk3743Outputs>& holdMs, const TEngineContext& steps) const;
   // Command 22 with byte 7 = 1; a failure: the system box "Ошибка".
-  TModuleOutcome Fix() const;
+  TEngineOutcome Fix() const;
   // Command 132 into `data` (left alone on failure, reported by a system box).
-  TModuleOutcome ReadFixed(modules::TRk3743Data& data) const;
+  TEngineOutcome ReadFixed(modules::TRk3743Data& data) const;
   // Command 97 (byte 0 = 255) behind the write enable and password 1.
-  TModuleOutcome ClearCounters(uint32_t password) const;
+  TEngineOutcome ClearCounters(uint32_t password) const;
   // Command 89: the status byte reset.
-  TModuleOutcome ResetStatus() const;
+  TEngineOutcome ResetStatus() const;
 
  private:
   int32_t channel_;

@@ -12,7 +12,7 @@ constexpr int kWriteMask = 131, kReadMask = 134;
 constexpr int kEvents = 0, kTelesignals = 1;
 constexpr int kAnswer = 10;
 
-TModuleOutcome& Say(TModuleOutcome& outcome, const char* text) {
+TEngineOutcome& Say(TEngineOutcome& outcome, const char* text) {
   return outcome.Fail().Box(Utf8(rk3743texts::kMessageCaption), Utf8(text));
 }
 
@@ -26,8 +26,8 @@ bool TRk3743MaskEngine::ReadMask(int kind, uint32_t& mask) const {
   return true;
 }
 
-TModuleOutcome TRk3743MaskEngine::Read(TRk3743Masks& masks, const TModuleSteps& steps) const {
-  TModuleOutcome outcome;
+TEngineOutcome TRk3743MaskEngine::Read(TRk3743Masks& masks, const TEngineContext& steps) const {
+  TEngineOutcome outcome;
   masks = {};
   for (int kind : {kEvents, kTelesignals}) {
     if (kind == kTelesignals && !steps.Pause(kBetweenReads)) return outcome.Fail();
@@ -38,8 +38,8 @@ TModuleOutcome TRk3743MaskEngine::Read(TRk3743Masks& masks, const TModuleSteps& 
   return outcome;
 }
 
-TModuleOutcome TRk3743MaskEngine::Write(uint8_t events, uint8_t telesignals, const TModuleSteps& steps) const {
-  TModuleOutcome outcome;
+TEngineOutcome TRk3743MaskEngine::Write(uint8_t events, uint8_t telesignals, const TEngineContext& steps) const {
+  TEngineOutcome outcome;
   for (int kind : {kEvents, kTelesignals}) {
     const uint8_t mask = kind == kEvents ? events : telesignals;
     uint8_t parameters[9] = {static_cast<uint8_t>(kind), mask};

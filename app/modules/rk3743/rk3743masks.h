@@ -20,9 +20,9 @@ class TRk3743MaskEngine {
 
   TRk3743MaskEngine(int32_t channel, int address) : channel_(channel), address_(address) {}
 
-  TModuleOutcome Read(TRk3743Masks& masks, const TModuleSteps& steps) const;
+  TEngineOutcome Read(TRk3743Masks& masks, const TEngineContext& steps) const;
   // `events`, then `telesignals`; a failed telesignal write is reported and the read-back still made.
-  TModuleOutcome Write(uint8_t events, uint8_t telesignals, const TModuleSteps& steps) const;
+  TEngineOutcome Write(uint8_t events, uint8_t telesignals, const TEngineContext& steps) const;
 
  private:
   bool ReadMask(int kind, uint32_t& mask) const;

@@ -264,9 +264,9 @@ bool TfmRK3750::OpenReads() {
   const int32_t channel = Channel();
   const int address = Address();
   auto block = std::make_shared<std::optional<TAdcConfig>>();
-  RunAndWait([=](const TModuleSteps&) {
+  RunAndWait([=](const TEngineContext&) {
     *block = TRk3750Engine(channel, address).ReadConfig();
-    return TModuleOutcome{};
+    return TEngineOutcome{};
   });
   if (!*block) {
     MsgConfigurationReadFailed(IO_RK3750, address);
@@ -350,10 +350,10 @@ void TfmRK3750::SetBusy(bool busy, bool table) {
 }
 
 bool TfmRK3750::Run(QPushButton* button, bool table, TModuleOperations::TJob job,
-                    std::function<void(const TModuleOutcome&)> done) {
+                    std::function<void(const TEngineOutcome&)> done) {
   if (OperationWorker().Running()) return false;
   SetBusy(true, table);
-  RunOperation(button, std::move(job), [this, table, done](const TModuleOutcome& outcome) {
+  RunOperation(button, std::move(job), [this, table, done](const TEngineOutcome& outcome) {
     SetBusy(false, table);
     if (done) done(outcome);
   });
@@ -376,9 +376,9 @@ void TfmRK3750::ModeClicked(int mode) {
   const int32_t channel = Channel();
   const int address = Address();
   auto confirmed = std::make_shared<std::optional<int>>();
-  const bool started = Run(nullptr, false, [=](const TModuleSteps& steps) {
+  const bool started = Run(nullptr, false, [=](const TEngineContext& steps) {
     return TRk3750Engine(channel, address).ChangeMode(block, *confirmed, steps);
-  }, [this, confirmed](const TModuleOutcome&) {
+  }, [this, confirmed](const TEngineOutcome&) {
     if (*confirmed) confirmedMode_ = **confirmed;
     SetModeButtons(confirmedMode_);  // a failed change returns to the confirmed mode
   });
@@ -391,8 +391,8 @@ void TfmRK3750::FilterReadClick() {
   const int32_t channel = Channel();
   const int address = Address();
   auto value = std::make_shared<std::optional<int>>();
-  Run(filterRead_, false, [=](const TModuleSteps&) { return TRk3750Engine(channel, address).ReadFilter(*value); },
-      [this, value](const TModuleOutcome&) {
+  Run(filterRead_, false, [=](const TEngineContext&) { return TRk3750Engine(channel, address).ReadFilter(*value); },
+      [this, value](const TEngineOutcome&) {
         if (*value) filter_->setText(QString::number(**value));  // a failed read leaves the edit
       });
 }
@@ -412,9 +412,9 @@ void TfmRK3750::CalibrationStartClick() {
   if (!password) return;
   const int32_t channel = Channel();
   const int address = Address();
-  Run(calibrationStart_, false, [=](const TModuleSteps&) {
+  Run(calibrationStart_, false, [=](const TEngineContext&) {
     TRk3750Engine(channel, address).StartCalibration(kind, software, *password);
-    return TModuleOutcome{};
+    return TEngineOutcome{};
   });
 }
 
@@ -424,27 +424,27 @@ void TfmRK3750::CalibrationStopClick() {
   if (!password) return;
   const int32_t channel = Channel();
   const int address = Address();
-  Run(calibrationStop_, false, [=](const TModuleSteps&) {
+  Run(calibrationStop_, false, [=](const TEngineContext&) {
     TRk3750Engine(channel, address).StopCalibration(software, *password);
-    return TModuleOutcome{};
+    return TEngineOutcome{};
   });
 }
 
 void TfmRK3750::ResetClick() {
   const int32_t channel = Channel();
   const int address = Address();
-  RunOperation(reset_, [=](const TModuleSteps&) {
+  RunOperation(reset_, [=](const TEngineContext&) {
     TRk3750Engine(channel, address).ResetStatus();
-    return TModuleOutcome{};
+    return TEngineOutcome{};
   });
 }
 
 void TfmRK3750::RestartClick() {
   const int32_t channel = Channel();
   const int address = Address();
-  RunOperation(restart_, [=](const TModuleSteps& steps) {
+  RunOperation(restart_, [=](const TEngineContext& steps) {
     TRk3750Engine(channel, address).Restart(steps);
-    return TModuleOutcome{};
+    return TEngineOutcome{};
   });
 }
 
@@ -454,7 +454,7 @@ void TfmRK3750::PasswordClick() {
   const int32_t channel = Channel();
   const int address = Address();
   const auto [oldPassword, newPassword] = *passwords;
-  RunOperation(password_, [=](const TModuleSteps&) {
+  RunOperation(password_, [=](const TEngineContext&) {
     return TRk3750Engine(channel, address).SetPassword(oldPassword, newPassword);
   });
 }
@@ -476,9 +476,9 @@ void TfmRK3750::ReadTable() {
     QMetaObject::invokeMethod(self.data(), [self, block, ok] { if (self) self->ShowProgress(block, ok); },
                               Qt::QueuedConnection);
   };
-  Run(tableRead_, true, [=](const TModuleSteps& steps) {
+  Run(tableRead_, true, [=](const TEngineContext& steps) {
     return TRk3750Engine(channel, address).ReadTable(*read, progress, steps);
-  }, [this, read](const TModuleOutcome&) {
+  }, [this, read](const TEngineOutcome&) {
     if (*read) {
       SetGrid(rk3750::MicrovoltsOf((*read)->codes));
       const rk3750::TTableInfo info = rk3750::InfoOf((*read)->info);
@@ -507,9 +507,9 @@ void TfmRK3750::WriteTable() {
   };
   ShowEditor(false);
   const rk3750::TCodeTable table = *codes;
-  Run(editorWrite_, true, [=](const TModuleSteps& steps) {
+  Run(editorWrite_, true, [=](const TEngineContext& steps) {
     return TRk3750Engine(channel, address).WriteTable(table, info, close, progress, steps);
-  }, [this](const TModuleOutcome&) { ShowEditor(true); });
+  }, [this](const TEngineOutcome&) { ShowEditor(true); });
 }
 
 void TfmRK3750::SaveTable() {

@@ -56,7 +56,7 @@ class TfmRK3750 : public TModuleWindow {
   // A sequence on the operations worker with SetBusy around it; false when
   // it did not start (another one runs).
   bool Run(QPushButton* button, bool table, TModuleOperations::TJob job,
-           std::function<void(const TModuleOutcome&)> done = {});
+           std::function<void(const TEngineOutcome&)> done = {});
   void ShowProgress(int block, bool ok);
   void ShowEditor(bool visible);
 

@@ -11,7 +11,7 @@ constexpr int kPasswordPre = 0x05;  // write enable and the kind-0 password
 
 // A pause through the program's fixed pauses (tests record it), then
 // whether the run may go on.
-bool Pause(const TModuleSteps& steps, int ms) {
+bool Pause(const TEngineContext& steps, int ms) {
   FixedPause(ms);
   return steps.Pause(0);
 }
@@ -34,9 +34,9 @@ std::optional<TAdcConfig> TRk3750Engine::ReadConfig() const {
   return block;
 }
 
-TModuleOutcome TRk3750Engine::ChangeMode(const TAdcConfig& block, std::optional<int>& confirmed,
-                                         const TModuleSteps& steps) const {
-  TModuleOutcome outcome;
+TEngineOutcome TRk3750Engine::ChangeMode(const TAdcConfig& block, std::optional<int>& confirmed,
+                                         const TEngineContext& steps) const {
+  TEngineOutcome outcome;
   if (rkSet3750Config(channel_, address_, block.data()) != 1) return outcome.Fail();
   if (!Pause(steps, kModePause)) return outcome.Fail();
   const auto kept = ReadConfig();
@@ -49,8 +49,8 @@ TModuleOutcome TRk3750Engine::ChangeMode(const TAdcConfig& block, std::optional<
 // The module answers its mode and filter (2 bytes) to command 118; asking
 // for those 2 takes a longer answer as well, while asking for more would
 // refuse the 2-byte one.
-TModuleOutcome TRk3750Engine::ReadFilter(std::optional<int>& value) const {
-  TModuleOutcome outcome;
+TEngineOutcome TRk3750Engine::ReadFilter(std::optional<int>& value) const {
+  TEngineOutcome outcome;
   uint8_t params[9] = {};
   TAdcConfig answer{};
   if (ipcCmdRun(channel_, address_, IO_RKCMD_3750_READ_FILTER, params, answer.data(), IO_RK3750_CONFIG_SIZE, 0, 0) != 1)
@@ -79,22 +79,22 @@ void TRk3750Engine::StopCalibration(int software, uint32_t password) const {
 
 void TRk3750Engine::ResetStatus() const { rk3750ResetStatus(channel_, address_); }
 
-void TRk3750Engine::Restart(const TModuleSteps& steps) const {
+void TRk3750Engine::Restart(const TEngineContext& steps) const {
   uint8_t params[9] = {};
   ipcCmdRun(channel_, address_, IO_RKCMD_3750_RESTART, params, nullptr, 0, 0, 0);
   Pause(steps, kRestartPause);
 }
 
-TModuleOutcome TRk3750Engine::SetPassword(uint32_t oldPassword, uint32_t newPassword) const {
-  TModuleOutcome outcome;
+TEngineOutcome TRk3750Engine::SetPassword(uint32_t oldPassword, uint32_t newPassword) const {
+  TEngineOutcome outcome;
   if (ipcSetPasswordStatus(channel_, address_, oldPassword, newPassword) != 1)
     outcome.Fail().Error(Utf8(rk3750::texts::kPasswordNotSet));
   return outcome;
 }
 
-TModuleOutcome TRk3750Engine::ReadTable(std::optional<TTableRead>& read, const TTableProgress& progress,
-                                        const TModuleSteps& steps) const {
-  TModuleOutcome outcome;
+TEngineOutcome TRk3750Engine::ReadTable(std::optional<TTableRead>& read, const TTableProgress& progress,
+                                        const TEngineContext& steps) const {
+  TEngineOutcome outcome;
   TTableRead table;
   for (int i = 0; i < rk3750::kBlocks; ++i) {
     if (!steps.Pause(0)) return outcome.Fail();
@@ -111,11 +111,11 @@ TModuleOutcome TRk3750Engine::ReadTable(std::optional<TTableRead>& read, const T
   return outcome;
 }
 
-TModuleOutcome TRk3750Engine::WriteTable(const rk3750::TCodeTable& codes, const rk3750::TBlock& info, bool close,
-                                         const TTableProgress& progress, const TModuleSteps& steps) const {
-  TModuleOutcome outcome;
+TEngineOutcome TRk3750Engine::WriteTable(const rk3750::TCodeTable& codes, const rk3750::TBlock& info, bool close,
+                                         const TTableProgress& progress, const TEngineContext& steps) const {
+  TEngineOutcome outcome;
   steps.Show(Utf8(rk3750::texts::kWritingTable));
-  const auto end = [&steps](TModuleOutcome& o) -> TModuleOutcome& {
+  const auto end = [&steps](TEngineOutcome& o) -> TEngineOutcome& {
     steps.Hide();
     return o;
   };

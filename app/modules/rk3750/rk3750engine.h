@@ -47,27 +47,27 @@ class TRk3750Engine {
 
   // Write, pause, read back, compare both bytes. `confirmed` receives the
   // mode the module confirmed (only when the comparison passed).
-  TModuleOutcome ChangeMode(const TAdcConfig& block, std::optional<int>& confirmed, const TModuleSteps& steps) const;
+  TEngineOutcome ChangeMode(const TAdcConfig& block, std::optional<int>& confirmed, const TEngineContext& steps) const;
   // Command 118; `value` receives answer byte 1.
-  TModuleOutcome ReadFilter(std::optional<int>& value) const;
+  TEngineOutcome ReadFilter(std::optional<int>& value) const;
   // From software 7 with the password behind pre-commands 0x05 (commands
   // 120 and 126), before it the library's operations. Results not reported.
   void StartCalibration(TCalibration kind, int software, uint32_t password) const;
   void StopCalibration(int software, uint32_t password) const;
   void ResetStatus() const;
-  void Restart(const TModuleSteps& steps) const;
-  TModuleOutcome SetPassword(uint32_t oldPassword, uint32_t newPassword) const;
+  void Restart(const TEngineContext& steps) const;
+  TEngineOutcome SetPassword(uint32_t oldPassword, uint32_t newPassword) const;
 
   // Blocks 0..63, then the information block; the first failure ends it
   // with its message. `read` is filled only when everything was read.
-  TModuleOutcome ReadTable(std::optional<TTableRead>& read, const TTableProgress& progress,
-                           const TModuleSteps& steps) const;
+  TEngineOutcome ReadTable(std::optional<TTableRead>& read, const TTableProgress& progress,
+                           const TEngineContext& steps) const;
   // Each block written, paused, read back and compared; then the information
   // block (start and step compared); then, only when all of it was verified,
   // the table end (`close`: with the guard that marks it the maker's). Runs
   // to its end even when asked to stop.
-  TModuleOutcome WriteTable(const rk3750::TCodeTable& codes, const rk3750::TBlock& info, bool close,
-                            const TTableProgress& progress, const TModuleSteps& steps) const;
+  TEngineOutcome WriteTable(const rk3750::TCodeTable& codes, const rk3750::TBlock& info, bool close,
+                            const TTableProgress& progress, const TEngineContext& steps) const;
 
  private:
   int32_t channel_;

@@ -267,10 +267,10 @@ void Tfm3758::StartTemperature() {
   const bool addressed = !modeCheck_->isChecked();
   RunOperation(
       temperatureButton_,
-      [engine, count, addressed](const TModuleSteps&) {
+      [engine, count, addressed](const TEngineContext&) {
         return engine.ReadSensorCountFor(*count, addressed);
       },
-      [this, count](const TModuleOutcome& outcome) {
+      [this, count](const TEngineOutcome& outcome) {
         if (!*count) {
           countLabel_->clear();
           return;
@@ -344,14 +344,14 @@ void Tfm3758::ReadOnce() {
   auto lines = std::make_shared<std::vector<std::string>>();
   RunOperation(
       initButton_,
-      [engine, plain, rounded, n, lines](const TModuleSteps&) {
-        TModuleOutcome outcome = TRk3758Engine::CheckCapacity(n, !plain);
+      [engine, plain, rounded, n, lines](const TEngineContext&) {
+        TEngineOutcome outcome = TRk3758Engine::CheckCapacity(n, !plain);
         if (!outcome.ok) return outcome;
         const auto readings = plain ? engine.ReadPlain(n) : engine.ReadAddressed(n);
         if (readings) *lines = Lines(*readings, rounded, true);
         return outcome;
       },
-      [this, lines](const TModuleOutcome&) { ShowLines(*lines, false); });
+      [this, lines](const TEngineOutcome&) { ShowLines(*lines, false); });
 }
 
 // --- The older reading loop (the top "Читать").
@@ -365,10 +365,10 @@ void Tfm3758::LoopClick() {
   const TRk3758Engine engine = Engine();
   RunOperation(
       ReadButton(),
-      [engine, count](const TModuleSteps&) {
+      [engine, count](const TEngineContext&) {
         return engine.ReadSensorCountFor(*count, true);
       },
-      [this, count](const TModuleOutcome& outcome) {
+      [this, count](const TEngineOutcome& outcome) {
         if (!*count) {
           countLabel_->clear();
           return;
@@ -430,12 +430,12 @@ void Tfm3758::InitClick() {
     auto count = std::make_shared<std::optional<TSensorCount>>();
     RunOperation(
         initButton_,
-        [engine, software, full, production, password, count](const TModuleSteps& steps) {
+        [engine, software, full, production, password, count](const TEngineContext& steps) {
           engine.Initialise(software, full, production, password, steps);
           steps.Hide();
           return engine.ReadSensorCount(*count);
         },
-        [this, count, wasRunning](const TModuleOutcome&) {
+        [this, count, wasRunning](const TEngineOutcome&) {
           if (!*count) return;
           ShowCount(**count);
           if ((*count)->count < 1) return;
@@ -450,11 +450,11 @@ void Tfm3758::CalibrateClick() {
   auto failure = std::make_shared<QString>();
   RunOperation(
       calibrateButton_,
-      [engine, failure](const TModuleSteps&) {
+      [engine, failure](const TEngineContext&) {
         if (const auto text = engine.ChecksumFailure()) *failure = Utf8(*text);
-        return TModuleOutcome{};
+        return TEngineOutcome{};
       },
-      [this, failure](const TModuleOutcome&) { CalibrateConfirmed(*failure); });
+      [this, failure](const TEngineOutcome&) { CalibrateConfirmed(*failure); });
 }
 
 void Tfm3758::CalibrateConfirmed(const QString& failure) {
@@ -479,15 +479,15 @@ void Tfm3758::CalibrateConfirmed(const QString& failure) {
     const uint32_t p = *password;
     RunOperation(
         calibrateButton_,
-        [engine, software, v, p](const TModuleSteps& steps) {
+        [engine, software, v, p](const TEngineContext& steps) {
           FixedPause(kBeforeCalibration);
-          if (!steps.Pause(0)) return TModuleOutcome{}.Fail();
+          if (!steps.Pause(0)) return TEngineOutcome{}.Fail();
           engine.Calibrate(v, software, p);
           FixedPause(kAfterCalibration);
           steps.Pause(0);
-          return TModuleOutcome{};
+          return TEngineOutcome{};
         },
-        [this, wasRunning](const TModuleOutcome&) {
+        [this, wasRunning](const TEngineOutcome&) {
           if (wasRunning) StartTemperature();
         });
   });
@@ -505,9 +505,9 @@ void Tfm3758::RunClick() {
   SetLook(stopLamp_, modules::kLookOff);
   const TRk3758Engine engine = Engine();
   const uint16_t v = *value;
-  RunOperation(runButton_, [engine, v](const TModuleSteps&) {
+  RunOperation(runButton_, [engine, v](const TEngineContext&) {
     engine.PwmRun(v);
-    return TModuleOutcome{};
+    return TEngineOutcome{};
   });
 }
 
@@ -515,9 +515,9 @@ void Tfm3758::StopClick() {
   SetLook(stopLamp_, modules::kLookOn);
   SetLook(runLamp_, modules::kLookOff);
   const TRk3758Engine engine = Engine();
-  RunOperation(stopButton_, [engine](const TModuleSteps&) {
+  RunOperation(stopButton_, [engine](const TEngineContext&) {
     engine.PwmStop();
-    return TModuleOutcome{};
+    return TEngineOutcome{};
   });
 }
 
@@ -525,8 +525,8 @@ void Tfm3758::PwmClick() {
   const TRk3758Engine engine = Engine();
   auto value = std::make_shared<std::optional<uint16_t>>();
   RunOperation(
-      pwmButton_, [engine, value](const TModuleSteps&) { return engine.ReadPwm(*value); },
-      [this, value](const TModuleOutcome&) {
+      pwmButton_, [engine, value](const TEngineContext&) { return engine.ReadPwm(*value); },
+      [this, value](const TEngineOutcome&) {
         if (*value) pwmLabel_->setText(QString::number(**value));
       });
 }
@@ -556,7 +556,7 @@ void Tfm3758::LimitsSetClick() {
   const int software = software_;
   const auto b = *block;
   RunOperation(limitsSetButton_,
-               [engine, b, software, password](const TModuleSteps&) { return engine.WriteLimits(b, software, password); });
+               [engine, b, software, password](const TEngineContext&) { return engine.WriteLimits(b, software, password); });
 }
 
 void Tfm3758::LimitsReadClick() {
@@ -564,8 +564,8 @@ void Tfm3758::LimitsReadClick() {
   const TRk3758Engine engine = Engine();
   auto limits = std::make_shared<std::optional<rk3758::TLimits>>();
   RunOperation(
-      limitsReadButton_, [engine, limits](const TModuleSteps&) { return engine.ReadLimits(*limits); },
-      [this, limits](const TModuleOutcome&) {
+      limitsReadButton_, [engine, limits](const TEngineContext&) { return engine.ReadLimits(*limits); },
+      [this, limits](const TEngineOutcome&) {
         if (!*limits) return;
         upperEdit_->setText(NumberText((*limits)->upper));
         lowerEdit_->setText(NumberText((*limits)->lower));
@@ -583,8 +583,8 @@ void Tfm3758::TelecontrolSetClick() {
   const bool on = tuCheck_->isChecked();
   auto state = std::make_shared<std::optional<bool>>();
   RunOperation(
-      tuSetButton_, [engine, on, state](const TModuleSteps& steps) { return engine.WriteTelecontrol(on, *state, steps); },
-      [this, state](const TModuleOutcome&) { ShowTelecontrol(*state); });
+      tuSetButton_, [engine, on, state](const TEngineContext& steps) { return engine.WriteTelecontrol(on, *state, steps); },
+      [this, state](const TEngineOutcome&) { ShowTelecontrol(*state); });
 }
 
 void Tfm3758::TelecontrolReadClick() {
@@ -592,8 +592,8 @@ void Tfm3758::TelecontrolReadClick() {
   const TRk3758Engine engine = Engine();
   auto state = std::make_shared<std::optional<bool>>();
   RunOperation(
-      tuReadButton_, [engine, state](const TModuleSteps&) { return engine.ReadTelecontrolState(*state); },
-      [this, state](const TModuleOutcome&) { ShowTelecontrol(*state); });
+      tuReadButton_, [engine, state](const TEngineContext&) { return engine.ReadTelecontrolState(*state); },
+      [this, state](const TEngineOutcome&) { ShowTelecontrol(*state); });
 }
 
 void Tfm3758::PasswordClick() {
@@ -601,7 +601,7 @@ void Tfm3758::PasswordClick() {
   if (!passwords) return;
   const TRk3758Engine engine = Engine();
   const auto p = *passwords;
-  RunOperation(passwordButton_, [engine, p](const TModuleSteps&) { return engine.SetPassword(p.first, p.second); });
+  RunOperation(passwordButton_, [engine, p](const TEngineContext&) { return engine.SetPassword(p.first, p.second); });
 }
 
 void Tfm3758::done(int result) {

@@ -24,8 +24,8 @@ uint32_t LibraryFirmware(uint32_t id) {
 
 }  // namespace
 
-TModuleOutcome TRk3758Engine::ReadSensorCount(std::optional<TSensorCount>& count) const {
-  TModuleOutcome outcome;
+TEngineOutcome TRk3758Engine::ReadSensorCount(std::optional<TSensorCount>& count) const {
+  TEngineOutcome outcome;
   uint8_t answer[2] = {};
   if (rk3758GetSensorCount(channel_, address_, answer) != 1) return outcome.Fail().Error(TextNoAnswer(address_));
   count = TSensorCount{answer[0], answer[1] == 1};
@@ -33,8 +33,8 @@ TModuleOutcome TRk3758Engine::ReadSensorCount(std::optional<TSensorCount>& count
   return outcome;
 }
 
-TModuleOutcome TRk3758Engine::CheckCapacity(int count, bool addressed) {
-  TModuleOutcome outcome;
+TEngineOutcome TRk3758Engine::CheckCapacity(int count, bool addressed) {
+  TEngineOutcome outcome;
   const int capacity = addressed ? rk3758::kMaxAddressed : rk3758::kMaxPlain;
   if (count > capacity)
     outcome.Fail().Error(QString::fromUtf8(texts::kTooManySensors).arg(count).arg(capacity));
@@ -64,7 +64,7 @@ std::optional<bool> TRk3758Engine::ReadTelecontrol() const {
 }
 
 void TRk3758Engine::Initialise(int software, bool full, bool production, std::optional<uint32_t> password,
-                               const TModuleSteps& steps) const {
+                               const TEngineContext& steps) const {
   if (software < kSetpointsFrom) {
     rk3758Init(channel_, address_, production ? 1 : 0);
   } else {
@@ -106,17 +106,17 @@ void TRk3758Engine::Calibrate(int16_t value, int software, uint32_t password) co
 void TRk3758Engine::PwmRun(uint16_t value) const { rk3758TCalibrator2Run(channel_, address_, value); }
 void TRk3758Engine::PwmStop() const { rk3758TCalibrator2Stop(channel_, address_); }
 
-TModuleOutcome TRk3758Engine::ReadPwm(std::optional<uint16_t>& value) const {
-  TModuleOutcome outcome;
+TEngineOutcome TRk3758Engine::ReadPwm(std::optional<uint16_t>& value) const {
+  TEngineOutcome outcome;
   uint8_t answer[2] = {};
   if (rk3758GetSIM(channel_, address_, answer) != 1) return outcome.Fail().Error(TextNoAnswer(address_));
   value = LoadLe16(answer);
   return outcome;
 }
 
-TModuleOutcome TRk3758Engine::WriteLimits(const std::array<uint8_t, 9>& block, int software,
+TEngineOutcome TRk3758Engine::WriteLimits(const std::array<uint8_t, 9>& block, int software,
                                           std::optional<uint32_t> password) const {
-  TModuleOutcome outcome;
+  TEngineOutcome outcome;
   const bool guarded = software > kPasswordAbove && password;
   if (ipcCmdRun(channel_, address_, IO_RKCMD_3758_SET_LIMITS, block.data(), nullptr, 0,
                 guarded ? kPasswordPre : IO_PRE_WRITE_ENABLE, guarded ? *password : 0) != 1)
@@ -131,8 +131,8 @@ TModuleOutcome TRk3758Engine::WriteLimits(const std::array<uint8_t, 9>& block, i
   return outcome;
 }
 
-TModuleOutcome TRk3758Engine::ReadLimits(std::optional<rk3758::TLimits>& limits) const {
-  TModuleOutcome outcome;
+TEngineOutcome TRk3758Engine::ReadLimits(std::optional<rk3758::TLimits>& limits) const {
+  TEngineOutcome outcome;
   uint8_t params[9] = {};
   std::array<uint8_t, 5> read{};
   if (ipcCmdRun(channel_, address_, IO_RKCMD_3758_LIMITS, params, read.data(), 5, 0, 0) != 1)
@@ -141,8 +141,8 @@ TModuleOutcome TRk3758Engine::ReadLimits(std::optional<rk3758::TLimits>& limits)
   return outcome;
 }
 
-TModuleOutcome TRk3758Engine::WriteTelecontrol(bool on, std::optional<bool>& state, const TModuleSteps& steps) const {
-  TModuleOutcome outcome;
+TEngineOutcome TRk3758Engine::WriteTelecontrol(bool on, std::optional<bool>& state, const TEngineContext& steps) const {
+  TEngineOutcome outcome;
   uint8_t params[9] = {static_cast<uint8_t>(on ? 1 : 0)};
   if (ipcCmdRun(channel_, address_, IO_RKCMD_3758_SET_TU, params, nullptr, 0, 0, 0) != 1)
     return outcome.Fail().Error(Utf8(texts::kTuWriteFailed));
@@ -153,24 +153,24 @@ TModuleOutcome TRk3758Engine::WriteTelecontrol(bool on, std::optional<bool>& sta
   return outcome;
 }
 
-TModuleOutcome TRk3758Engine::ReadTelecontrolState(std::optional<bool>& state) const {
-  TModuleOutcome outcome;
+TEngineOutcome TRk3758Engine::ReadTelecontrolState(std::optional<bool>& state) const {
+  TEngineOutcome outcome;
   state = ReadTelecontrol();
   if (!state) outcome.Fail().Error(Utf8(texts::kTuReadFailed));
   return outcome;
 }
 
-TModuleOutcome TRk3758Engine::SetPassword(uint32_t oldPassword, uint32_t newPassword) const {
-  TModuleOutcome outcome;
+TEngineOutcome TRk3758Engine::SetPassword(uint32_t oldPassword, uint32_t newPassword) const {
+  TEngineOutcome outcome;
   if (ipcSetPasswordStatus(channel_, address_, oldPassword, newPassword) != 1)
     outcome.Fail().Error(Utf8(texts::kPasswordNotSet));
   return outcome;
 }
 
-TModuleOutcome TRk3758Engine::ReadSensorCountFor(std::optional<TSensorCount>& count, bool addressed) const {
-  TModuleOutcome outcome = ReadSensorCount(count);
+TEngineOutcome TRk3758Engine::ReadSensorCountFor(std::optional<TSensorCount>& count, bool addressed) const {
+  TEngineOutcome outcome = ReadSensorCount(count);
   if (count) {
-    TModuleOutcome capacity = CheckCapacity(count->count, addressed);
+    TEngineOutcome capacity = CheckCapacity(count->count, addressed);
     if (!capacity.ok) outcome = std::move(capacity);
   }
   return outcome;

@@ -33,23 +33,23 @@ class TRk3758Engine {
   static constexpr int kWindowTimeout = 3000, kLoopTimeout = 1200;
 
   // The no-answer message on failure; a count of 0 the information message.
-  TModuleOutcome ReadSensorCount(std::optional<TSensorCount>& count) const;
+  TEngineOutcome ReadSensorCount(std::optional<TSensorCount>& count) const;
   // `n` sensors; none when the read failed or `n` is beyond one read's capacity.
   std::optional<std::vector<rk3758::TSensorReading>> ReadAddressed(int n) const;
   std::optional<std::vector<rk3758::TSensorReading>> ReadPlain(int n) const;
   // Command 141: true when the output is on.
   std::optional<bool> ReadTelecontrol() const;
   // The message of a count beyond one read's capacity, or nothing.
-  static TModuleOutcome CheckCapacity(int count, bool addressed);
+  static TEngineOutcome CheckCapacity(int count, bool addressed);
   // The sensor count, then whether one read (addressed or plain) can carry
   // that many: the capacity's refusal replaces a successful read's outcome.
-  TModuleOutcome ReadSensorCountFor(std::optional<TSensorCount>& count, bool addressed) const;
+  TEngineOutcome ReadSensorCountFor(std::optional<TSensorCount>& count, bool addressed) const;
 
   // Before software 2 the library's initialisation (mode = production
   // flag), else command 134 (byte 0 = `full` ? 0 : 1, 0x05 with the
   // password when one is given, else 0x01); then 2000 ms. Not reported.
   void Initialise(int software, bool full, bool production, std::optional<uint32_t> password,
-                  const TModuleSteps& steps) const;
+                  const TEngineContext& steps) const;
   // The firmware checksum check: the text of a failed check, nothing when it passed.
   std::optional<const char*> ChecksumFailure() const;
   // Command 135 with the value × 16: 0x05 with the password above
@@ -57,14 +57,14 @@ class TRk3758Engine {
   void Calibrate(int16_t value, int software, uint32_t password) const;
   void PwmRun(uint16_t value) const;
   void PwmStop() const;
-  TModuleOutcome ReadPwm(std::optional<uint16_t>& value) const;
+  TEngineOutcome ReadPwm(std::optional<uint16_t>& value) const;
   // Command 138 (0x05 with the password above software 6, else 0x01).
-  TModuleOutcome WriteLimits(const std::array<uint8_t, 9>& block, int software, std::optional<uint32_t> password) const;
-  TModuleOutcome ReadLimits(std::optional<rk3758::TLimits>& limits) const;
+  TEngineOutcome WriteLimits(const std::array<uint8_t, 9>& block, int software, std::optional<uint32_t> password) const;
+  TEngineOutcome ReadLimits(std::optional<rk3758::TLimits>& limits) const;
   // Command 140, 300 ms, then the state read back; a state that differs is reported.
-  TModuleOutcome WriteTelecontrol(bool on, std::optional<bool>& state, const TModuleSteps& steps) const;
-  TModuleOutcome ReadTelecontrolState(std::optional<bool>& state) const;
-  TModuleOutcome SetPassword(uint32_t oldPassword, uint32_t newPassword) const;
+  TEngineOutcome WriteTelecontrol(bool on, std::optional<bool>& state, const TEngineContext& steps) const;
+  TEngineOutcome ReadTelecontrolState(std::optional<bool>& state) const;
+  TEngineOutcome SetPassword(uint32_t oldPassword, uint32_t newPassword) const;
 
  private:
   int32_t channel_;

@@ -23,7 +23,7 @@
 namespace morvell::moduletest {
 namespace {
 
-QStringList Texts(const TModuleOutcome& outcome) {
+QStringList Texts(const TEngineOutcome& outcome) {
   QStringList texts;
   for (const auto& m : outcome.messages) texts << m.text;
   return texts;
@@ -33,8 +33,8 @@ QStringList Texts(const TModuleOutcome& outcome) {
 struct RecordedSteps {
   std::vector<int> pauses;
   QStringList activity;
-  TModuleSteps steps() {
-    TModuleSteps s;
+  TEngineContext steps() {
+    TEngineContext s;
     s.sleep = [this](int ms) {
       pauses.push_back(ms);
       return true;
@@ -147,7 +147,7 @@ TEST_F(ModuleEngines, Rk3742NoiseWriteReadsBackAndTakesTheModulesValues) {
   sim().injectFault(kRk3742Mid, "alter-write field=noise at=2 bytes=63");  // input 3 keeps 99
   edited = TNoiseBlock{9, 9, 9, 9, 9, 9, 9, 9, 0};
   recorded = {};
-  const TModuleOutcome outcome = engine.WriteNoise(edited, recorded.steps());
+  const TEngineOutcome outcome = engine.WriteNoise(edited, recorded.steps());
   EXPECT_FALSE(outcome.ok);
   EXPECT_EQ(Texts(outcome), QStringList{TextWriteCheckFailed(Utf8(moduletexts::k3742CfgCheckText))});
   EXPECT_EQ(edited[2], 99);
@@ -229,7 +229,7 @@ TEST_F(ModuleEngines, Rk3747ConfigurationWriteIsComparedWithTheModule) {
   EXPECT_EQ(recorded.pauses, (std::vector<int>{200, 100}));
 
   sim().injectFault(kRk3747, "alter-write field=config at=4 bytes=03");
-  const TModuleOutcome outcome = engine.WriteConfig(DacBlockOf({1, 1, 0}), kept, recorded.steps());
+  const TEngineOutcome outcome = engine.WriteConfig(DacBlockOf({1, 1, 0}), kept, recorded.steps());
   EXPECT_EQ(Texts(outcome), QStringList{TextWriteCheckFailed(Utf8(moduletexts::k3747CheckText))});
   EXPECT_EQ(DacSettingsOf(*kept).mode, 3);
 }

@@ -13,11 +13,11 @@
 #include <optional>
 
 #include "core/channelslots.h"
-#include "core/dllconfig.h"
 #include "core/scriptedmessageservice.h"
 #include "core/settingkeys.h"
 #include "io4710.h"
 #include "sim_line.h"
+#include "tools/dllconfig.h"
 
 using namespace morvell;
 
@@ -76,6 +76,7 @@ class DllConfig : public QObject {
     TfmmDllConfig window;
     window.findChild<QSpinBox*>("AddressEdit")->setValue(7);
     window.findChild<QPushButton*>("ButtonSetAddress")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Busy(), 60000);
     QVERIFY2(messages_.MessageTexts().isEmpty(), qPrintable(messages_.MessageTexts().join("; ")));
     QCOMPARE(window.findChild<QSpinBox*>("AddressEdit")->value(), 8);
     const int32_t a = ChannelOf(ChannelA);
@@ -92,6 +93,7 @@ class DllConfig : public QObject {
     window.findChild<QCalendarWidget*>("MonthCalendar1")->setSelectedDate(QDate(2030, 1, 2));
     window.findChild<QDateTimeEdit*>("DateTimePicker1")->setTime(QTime(12, 34, 56));
     window.findChild<QPushButton*>("ButtonSetClock")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Busy(), 60000);
     QVERIFY(messages_.MessageTexts().isEmpty());
     TSystemTime t{};
     QCOMPARE(ipcGetTimeCurrent(ChannelOf(ChannelA), 5, &t), 1);
@@ -100,6 +102,7 @@ class DllConfig : public QObject {
     QCOMPARE(int(t.wHour), 12);
     asked = 9;  // nobody there
     window.findChild<QPushButton*>("ButtonSetClock")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Busy(), 60000);
     QCOMPARE(messages_.MessageTexts(), QStringList{QString::fromUtf8("Датчик с данным адресом не найден")});
   }
 

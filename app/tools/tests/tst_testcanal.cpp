@@ -39,6 +39,15 @@ void CheckOnly(QWidget& window, std::initializer_list<uint32_t> speeds) {
         ->setChecked(std::find(speeds.begin(), speeds.end(), speed) != speeds.end());
 }
 
+// The test runs on the worker; the window keeps its event loop meanwhile.
+void RunAndWait(TfmTestCanal& window) {
+  auto* run = window.findChild<QPushButton*>("ButtonRun");
+  run->click();
+  QVERIFY(!run->isEnabled() || !window.TestRunning());
+  QTRY_VERIFY_WITH_TIMEOUT(!window.TestRunning(), 120000);
+  QVERIFY(run->isEnabled());
+}
+
 uint32_t DeviceSpeed(SimLine& sim, uint16_t address) {
   uint32_t speed = 0;
   sim.withTransducer(address, [&](auto& t) { speed = t.speed(); });
@@ -70,9 +79,7 @@ class ChannelTest : public QObject {
     CheckOnly(window, {9600, 19200, 57600});
     window.findChild<QSpinBox*>("CycleValue")->setValue(2);
     window.findChild<QSpinBox*>("PacketValue")->setValue(3);
-    window.findChild<QPushButton*>("ButtonRun")->click();  // returns when the test has ended
-    QVERIFY(!window.TestRunning());
-    QCoreApplication::processEvents();
+    RunAndWait(window);
 
     QCOMPARE(window.ErrorCount(6), 6);  // 57600: two cycles of three packets
     QCOMPARE(Result(window, 57600), int(TfmTestCanal::Failed));
@@ -103,8 +110,7 @@ class ChannelTest : public QObject {
     TfmTestCanal window;
     window.Prepare();
     CheckOnly(window, {});
-    window.findChild<QPushButton*>("ButtonRun")->click();
-    QCoreApplication::processEvents();
+    RunAndWait(window);
     QCOMPARE(Label(window, "AddressLabel"), QStringLiteral("3"));
     for (uint32_t speed : TfmTestCanal::kSpeeds) QCOMPARE(Result(window, speed), int(TfmTestCanal::NotTested));
     QCOMPARE(DeviceSpeed(sim, 3), 19200u);
@@ -115,8 +121,7 @@ class ChannelTest : public QObject {
     SimLine sim("[line 1]\n", {.comPort = kPort});
     TfmTestCanal window;
     window.Prepare();
-    window.findChild<QPushButton*>("ButtonRun")->click();
-    QCoreApplication::processEvents();
+    RunAndWait(window);
     QCOMPARE(Label(window, "DevName"), QString());
     QCOMPARE(Label(window, "PortNameLabel"), QString());
     QCOMPARE(window.TestChannel(), -1);
@@ -125,6 +130,21 @@ class ChannelTest : public QObject {
     QVERIFY(channel != -1);
     comCloseDevice(channel);
     window.reject();
+  }
+
+  // A close while the test runs stops it; the device still goes back to its speed.
+  void aCloseDuringTheTestWaitsForTheSpeedToBeRestored() {
+    SimLine sim("[transducer]\naddress = 4\nspeed = 19200\n", {.comPort = kPort});
+    TfmTestCanal window;
+    window.Prepare();
+    CheckOnly(window, {9600, 38400});
+    window.findChild<QSpinBox*>("CycleValue")->setValue(500);
+    window.findChild<QPushButton*>("ButtonRun")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!Label(window, "CurrentPacket").isEmpty(), 60000);
+    window.reject();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.TestRunning(), 60000);
+    QCOMPARE(window.TestChannel(), -1);
+    QCOMPARE(DeviceSpeed(sim, 4), 19200u);
   }
 
  private:

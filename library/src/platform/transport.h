@@ -1,7 +1,9 @@
 #pragma once
 // What a channel talks through: a serial port, a TCP connection, or a fake in
 // tests. The frame and runner layers see only this.
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 
@@ -61,8 +63,11 @@ class Transport {
   }
 
   static constexpr int32_t kPerByteMs = 40;
+  // Counted wide and capped: a long read with a long constant never wraps.
   int32_t readTimeoutMs(size_t length) const {
-    return static_cast<int32_t>(kPerByteMs * length) + readConstantMs_.load(std::memory_order_relaxed);
+    const int64_t total = static_cast<int64_t>(std::min<size_t>(length, INT32_MAX / kPerByteMs)) * kPerByteMs +
+                          std::max<int32_t>(readConstantMs_.load(std::memory_order_relaxed), 0);
+    return static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
   }
   int32_t writeTimeoutMs() const { return writeConstantMs_.load(std::memory_order_relaxed); }
   int32_t readConstantMs() const { return readConstantMs_.load(std::memory_order_relaxed); }

@@ -18,7 +18,7 @@ namespace {
 namespace texts = buildrk::texts;
 constexpr int kNewAddress = 0x20;
 
-QStringList Texts(const TModuleOutcome& outcome) {
+QStringList Texts(const TEngineOutcome& outcome) {
   QStringList list;
   for (const auto& m : outcome.messages) list << m.text;
   return list;
@@ -49,7 +49,7 @@ class BuildRkProduction : public morvell::testing::DeviceLineTest, public ::test
   }
   TRecordedPauses pauses_;
   morvell::testing::TLibraryPauses libraryPauses_;
-  TModuleSteps steps_;
+  TEngineContext steps_;
 };
 
 TEST_P(BuildRkProduction, NewAddressTypeAndDefaultBlock) {
@@ -60,7 +60,7 @@ TEST_P(BuildRkProduction, NewAddressTypeAndDefaultBlock) {
   ASSERT_TRUE(found);
   EXPECT_EQ(found->present, 1);
   TBuildRkLamps lamps;
-  const TModuleOutcome outcome =
+  const TEngineOutcome outcome =
       engine.Produce(c.type, kNewAddress, 3, 0x012345, found->identity.softwareVersion, lamps, steps_);
   EXPECT_TRUE(outcome.ok) << Texts(outcome).join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(lamps.address, 5);
@@ -103,7 +103,7 @@ class BuildRkLine : public morvell::testing::DeviceLineTest {
   }
   TRecordedPauses pauses_;
   morvell::testing::TLibraryPauses libraryPauses_;
-  TModuleSteps steps_;
+  TEngineContext steps_;
 };
 
 TEST_F(BuildRkLine, OnlyTypedModuleIsCheckedWithReadsAlone) {
@@ -120,7 +120,7 @@ TEST_F(BuildRkLine, OnlyTypedModuleIsCheckedWithReadsAlone) {
 TEST_F(BuildRkLine, SilentBroadcastAndWrongType) {
   const TBuildRkEngine engine(handle_);
   std::optional<TBuildRkFound> found;
-  TModuleOutcome outcome = engine.CheckType(0x3742, found, steps_);
+  TEngineOutcome outcome = engine.CheckType(0x3742, found, steps_);
   EXPECT_FALSE(outcome.ok);
   EXPECT_EQ(Texts(outcome), QStringList{TextWrongModel(1, 0x3746, 0x3742)});
   sim().injectFault(1, "silence always");
@@ -137,7 +137,7 @@ TEST_F(BuildRkLine, SearchSwitchesToTheSpeedFoundAndFindsTheModule) {
   TBuildRkSearch search;
   QStringList hints;
   uint32_t switched = 0;
-  const TModuleOutcome outcome = engine.Search(
+  const TEngineOutcome outcome = engine.Search(
       search, [&hints](const QString& h) { hints << h; }, [&switched](uint32_t s) { switched = s; }, steps_);
   EXPECT_TRUE(outcome.ok);
   EXPECT_EQ(switched, 19200u);
@@ -154,7 +154,7 @@ TEST_F(BuildRkLine, ClockCorrectionGoesToThePresentAddressOnly) {
   ASSERT_NE(second, IO4710_NO_CHANNEL);
   const TBuildRkEngine engine(second);
   std::optional<TBuildRkFound> found;
-  const TModuleOutcome checked = engine.CheckType(0x3742, found, steps_);
+  const TEngineOutcome checked = engine.CheckType(0x3742, found, steps_);
   ASSERT_TRUE(checked.ok) << Texts(checked).join(QLatin1Char('|')).toStdString();
   const auto words = [&] {
     uint8_t status[2] = {};  // a write without an answer is taken before the next request
@@ -165,7 +165,7 @@ TEST_F(BuildRkLine, ClockCorrectionGoesToThePresentAddressOnly) {
   };
   // Another address, then words outside 0..65535: refused, nothing sent.
   for (const auto& [asked, active] : std::vector<std::pair<int, double>>{{2, 3051}, {1, 3051 * 400.0}}) {
-    const TModuleOutcome refused = engine.CorrectClock(asked, *found, active, 0);
+    const TEngineOutcome refused = engine.CorrectClock(asked, *found, active, 0);
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(Texts(refused), QStringList{Utf8(texts::kClockFailed)});
   }
@@ -180,14 +180,14 @@ class BuildRkAltered : public morvell::testing::DeviceLineTest {
   std::string seed() const override { return "[rk3742]\n"; }
   TRecordedPauses pauses_;
   morvell::testing::TLibraryPauses libraryPauses_;
-  TModuleSteps steps_;
+  TEngineContext steps_;
 };
 
 TEST_F(BuildRkAltered, AlteredNoiseBlockFailsTheConfigurationStep) {
   sim().injectFault(1, "alter-write field=noise");
   const TBuildRkEngine engine(handle_);
   TBuildRkLamps lamps;
-  const TModuleOutcome outcome = engine.Produce(0x3742, kNewAddress, 1, 5, 1, lamps, steps_);
+  const TEngineOutcome outcome = engine.Produce(0x3742, kNewAddress, 1, 5, 1, lamps, steps_);
   EXPECT_FALSE(outcome.ok);
   EXPECT_EQ(Texts(outcome), QStringList{TextWriteCheckFailed(Utf8(texts::kNoiseText))});
   EXPECT_EQ(lamps.address, 5);

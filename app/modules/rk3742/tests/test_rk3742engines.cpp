@@ -19,14 +19,14 @@
 namespace morvell::rk3742test {
 namespace {
 
-QStringList Texts(const TModuleOutcome& outcome) {
+QStringList Texts(const TEngineOutcome& outcome) {
   QStringList texts;
   for (const auto& m : outcome.messages) texts << m.text;
   return texts;
 }
 
-TModuleSteps Steps(bool stopped = false) {
-  TModuleSteps s;
+TEngineContext Steps(bool stopped = false) {
+  TEngineContext s;
   s.sleep = [stopped](int) { return !stopped; };
   return s;
 }
@@ -54,20 +54,20 @@ TEST_F(Rk3742Engines, JournalReadingsAndTheirFailures) {
     bool ok;
     size_t records;  // what the journal holds afterwards
     QStringList texts;
-    TModuleMessageKind kind;
+    TEngineMessageKind kind;
   } cases[] = {
-      {true, nullptr, false, true, 0, {Utf8(rk3742texts::kEmergencyEmpty)}, TModuleMessageKind::Error},
-      {false, "silence once cmd=115", false, false, 3, {Utf8(rk3742texts::kSizeFailed)}, TModuleMessageKind::Exception},
+      {true, nullptr, false, true, 0, {Utf8(rk3742texts::kEmergencyEmpty)}, TEngineMessageKind::Error},
+      {false, "silence once cmd=115", false, false, 3, {Utf8(rk3742texts::kSizeFailed)}, TEngineMessageKind::Exception},
       {false, "silence once cmd=116 after=1", false, false, 3, {Utf8(rk3742texts::kRecordFailed)},
-       TModuleMessageKind::Exception},
-      {false, nullptr, true, false, 3, {}, TModuleMessageKind::Error},
+       TEngineMessageKind::Exception},
+      {false, nullptr, true, false, 3, {}, TEngineMessageKind::Error},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault ? c.fault : (c.stopped ? "stopped" : "emergency"));
     TRk3742Journal kept = journal;
     if (c.fault) sim().injectFault(kModule, c.fault);
     sim().clearRequests();
-    const TModuleOutcome outcome = engine.Read(c.emergency, kept, Steps(c.stopped));
+    const TEngineOutcome outcome = engine.Read(c.emergency, kept, Steps(c.stopped));
     EXPECT_EQ(outcome.ok, c.ok);
     EXPECT_EQ(Texts(outcome), c.texts);
     for (const auto& m : outcome.messages) EXPECT_EQ(m.kind, c.kind);
@@ -94,7 +94,7 @@ TEST_F(Rk3742Engines, ClockSetArrivesOnTheSecondAndReadsBack) {
   TRk3742ClockEngine clock(handle_, kModule, pc);
   TRk3742ClockReading reading;
   double sentAt = -1;
-  const TModuleOutcome set = clock.Write(true, reading, &sentAt);
+  const TEngineOutcome set = clock.Write(true, reading, &sentAt);
   EXPECT_TRUE(set.ok) << Texts(set).join(';').toStdString();
   // At 9600 baud the frame takes 18.75 ms: it starts 19.75 ms before the second.
   EXPECT_NEAR(sentAt, 1000 - modules::RequestFrameMs(9600) - 1, 1.0);
@@ -115,7 +115,7 @@ TEST_F(Rk3742Engines, ClockSetArrivesOnTheSecondAndReadsBack) {
                   {"silence once cmd=103", false, rk3742texts::kTimeWriteFailed}};
   for (const auto& f : failures) {
     sim().injectFault(kModule, f.fault);
-    const TModuleOutcome read = std::string(f.fault).find("103") != std::string::npos
+    const TEngineOutcome read = std::string(f.fault).find("103") != std::string::npos
                                     ? clock.Write(f.powerTimes, reading)
                                     : clock.Read(f.powerTimes, reading);
     EXPECT_EQ(Texts(read), QStringList{Utf8(f.text)}) << f.fault;

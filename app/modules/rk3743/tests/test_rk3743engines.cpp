@@ -18,7 +18,7 @@
 namespace morvell::rk3743test {
 namespace {
 
-QStringList Texts(const TModuleOutcome& outcome) {
+QStringList Texts(const TEngineOutcome& outcome) {
   QStringList texts;
   for (const auto& m : outcome.messages) texts << m.text;
   return texts;
@@ -27,8 +27,8 @@ QStringList Texts(const TModuleOutcome& outcome) {
 struct RecordedSteps {
   std::vector<int> pauses;
   bool stopAt = false;  // every pause says "stopped"
-  TModuleSteps steps() {
-    TModuleSteps s;
+  TEngineContext steps() {
+    TEngineContext s;
     s.sleep = [this](int ms) {
       pauses.push_back(ms);
       return !stopAt;
@@ -80,7 +80,7 @@ TEST_F(Rk3743Engines, PassReadsFourStepsWithItsPauses) {
 
 TEST_F(Rk3743Engines, OutputsOneAfterAnotherWithTheGuard) {
   RecordedSteps steps;
-  const TModuleOutcome set = TRk3743Engine(handle_, kModule).SetOutputs({false, true, false}, {0, 1500, 0}, steps.steps());
+  const TEngineOutcome set = TRk3743Engine(handle_, kModule).SetOutputs({false, true, false}, {0, 1500, 0}, steps.steps());
   EXPECT_TRUE(set.ok);
   EXPECT_EQ(steps.pauses, (std::vector<int>{20, 20}));
   const auto requests = Requests(kModule);
@@ -96,7 +96,7 @@ TEST_F(Rk3743Engines, OutputsOneAfterAnotherWithTheGuard) {
 
   // The first failure ends it with the no-answer message.
   RecordedSteps none;
-  const TModuleOutcome failed = TRk3743Engine(IO4710_NO_CHANNEL, kModule).SetOutputs({true, true, true}, {}, none.steps());
+  const TEngineOutcome failed = TRk3743Engine(IO4710_NO_CHANNEL, kModule).SetOutputs({true, true, true}, {}, none.steps());
   EXPECT_FALSE(failed.ok);
   EXPECT_EQ(Texts(failed), QStringList{TextNoAnswer(kModule)});
   EXPECT_TRUE(none.pauses.empty());
@@ -112,14 +112,14 @@ TEST_F(Rk3743Engines, FixationAndFixedData) {
   EXPECT_EQ(data.outputs, 0x04);
 
   struct Case {
-    TModuleOutcome outcome;
+    TEngineOutcome outcome;
     const char* text;
   } failures[] = {{TRk3743Engine(IO4710_NO_CHANNEL, kModule).Fix(), rk3743texts::kFixFailed},  // nothing sent
                   {TRk3743Engine(handle_, kSilent).ReadFixed(data), rk3743texts::kFixedDataFailed}};
   for (const Case& c : failures) {
     EXPECT_FALSE(c.outcome.ok);
     ASSERT_EQ(c.outcome.messages.size(), 1u);
-    EXPECT_EQ(c.outcome.messages[0].kind, TModuleMessageKind::Box);
+    EXPECT_EQ(c.outcome.messages[0].kind, TEngineMessageKind::Box);
     EXPECT_EQ(c.outcome.messages[0].caption, Utf8(rk3743texts::kErrorCaption));
     EXPECT_EQ(c.outcome.messages[0].text, Utf8(c.text));
   }
@@ -168,7 +168,7 @@ TEST_F(Rk3743Engines, MasksWrittenReadBackAndCompared) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault ? c.fault : "none");
     if (c.fault) sim().injectFault(kModule, c.fault);
-    const TModuleOutcome written = engine.Write(0x15, 0x2A, steps.steps());
+    const TEngineOutcome written = engine.Write(0x15, 0x2A, steps.steps());
     EXPECT_EQ(written.ok, c.texts.isEmpty());
     EXPECT_EQ(Texts(written), c.texts);
     for (const auto& m : written.messages) EXPECT_EQ(m.caption, Utf8(rk3743texts::kMessageCaption));
@@ -177,7 +177,7 @@ TEST_F(Rk3743Engines, MasksWrittenReadBackAndCompared) {
 
   // A module that does not answer: both reads fail and nothing is taken.
   TRk3743Masks none;
-  const TModuleOutcome silent = TRk3743MaskEngine(handle_, kSilent).Read(none, steps.steps());
+  const TEngineOutcome silent = TRk3743MaskEngine(handle_, kSilent).Read(none, steps.steps());
   EXPECT_FALSE(silent.ok);
   EXPECT_EQ(Texts(silent), (QStringList{Utf8(rk3743texts::kCannotRead), Utf8(rk3743texts::kCannotRead)}));
   EXPECT_FALSE(none[0] || none[1]);
@@ -187,7 +187,7 @@ TEST_F(Rk3743Engines, ClockSetLandsOnTheWholeSecondAndReadsBack) {
   morvell::testing::TFakePcClock pc(QDateTime::currentDateTime());
   TRk3743Clock clock(handle_, kModule, pc);
   TRk3743Times times;
-  const TModuleOutcome set = clock.Set(times);
+  const TEngineOutcome set = clock.Set(times);
   EXPECT_TRUE(set.ok) << Texts(set).join(';').toStdString();
   std::optional<morvell::sim::LoggedRequest> sent;
   for (const auto& r : Requests(kModule))
@@ -216,7 +216,7 @@ TEST_F(Rk3743Engines, ClockSetLandsOnTheWholeSecondAndReadsBack) {
                   {"silence once cmd=56 after=2", rk3743texts::kPowerOffNotRead}};
   for (const auto& f : failures) {
     sim().injectFault(kModule, f.fault);
-    const TModuleOutcome read = clock.Read(times);
+    const TEngineOutcome read = clock.Read(times);
     EXPECT_EQ(Texts(read), QStringList{Utf8(f.text)}) << f.fault;
     sim().clearFaults(kModule);
   }

@@ -18,7 +18,7 @@ namespace {
 
 namespace texts = rk3750::texts;
 
-QStringList Texts(const TModuleOutcome& outcome) {
+QStringList Texts(const TEngineOutcome& outcome) {
   QStringList list;
   for (const auto& m : outcome.messages) list << m.text;
   return list;
@@ -54,7 +54,7 @@ class Rk3750Engine : public morvell::testing::DeviceLineTest {
 
   TRecordedPauses pauses_;
   morvell::testing::TLibraryPauses libraryPauses_;  // the runner's own pauses, recorded
-  TModuleSteps steps_;
+  TEngineContext steps_;
 };
 
 TEST_F(Rk3750Engine, ModeChangeIsReadBackAndCompared) {
@@ -74,7 +74,7 @@ TEST_F(Rk3750Engine, ModeChangeIsReadBackAndCompared) {
     if (c.fault) sim().injectFault(kNew, c.fault);
     pauses_.Clear();
     std::optional<int> confirmed;
-    const TModuleOutcome outcome = engine.ChangeMode({16, 7}, confirmed, steps_);
+    const TEngineOutcome outcome = engine.ChangeMode({16, 7}, confirmed, steps_);
     EXPECT_EQ(outcome.ok, c.confirmed);
     EXPECT_EQ(Texts(outcome), c.messages);
     EXPECT_EQ(confirmed.has_value(), c.confirmed);
@@ -87,7 +87,7 @@ TEST_F(Rk3750Engine, ModeChangeIsReadBackAndCompared) {
   // A write that could not be sent ends without a message and without the pause.
   pauses_.Clear();
   std::optional<int> confirmed;
-  const TModuleOutcome unsent = TRk3750Engine(IO4710_NO_CHANNEL, kNew).ChangeMode({16, 7}, confirmed, steps_);
+  const TEngineOutcome unsent = TRk3750Engine(IO4710_NO_CHANNEL, kNew).ChangeMode({16, 7}, confirmed, steps_);
   EXPECT_FALSE(unsent.ok);
   EXPECT_TRUE(unsent.messages.empty());
   EXPECT_TRUE(pauses_.Pauses().empty());
@@ -153,7 +153,7 @@ TEST_F(Rk3750Engine, TableWrittenReadBackAndClosedByTheMaker) {
   std::vector<std::pair<int, bool>> progress;
   const TTableProgress record = [&](int block, bool ok) { progress.emplace_back(block, ok); };
   TRk3750Engine engine(handle_, kOld);
-  const TModuleOutcome written = engine.WriteTable(*codes, info, true, record, steps_);
+  const TEngineOutcome written = engine.WriteTable(*codes, info, true, record, steps_);
   EXPECT_TRUE(written.ok);
   EXPECT_TRUE(written.messages.empty());
   ASSERT_EQ(progress.size(), 65u);
@@ -195,7 +195,7 @@ TEST_F(Rk3750Engine, TableWriteStopsAtTheBlockThatDiffers) {
     sim().clearRequests();
     sim().injectFault(kNew, c.fault);
     std::vector<std::pair<int, bool>> progress;
-    const TModuleOutcome outcome = TRk3750Engine(handle_, kNew).WriteTable(
+    const TEngineOutcome outcome = TRk3750Engine(handle_, kNew).WriteTable(
         *codes, rk3750::InfoBlockOf({0, 1, "A"}), true, [&](int b, bool ok) { progress.emplace_back(b, ok); },
         steps_);
     EXPECT_FALSE(outcome.ok);
@@ -226,7 +226,7 @@ TEST_F(Rk3750Engine, TableWriteStopsAtTheBlockThatDiffers) {
 // Closing the window asks its sequence to stop: a table write still runs to
 // its end (never half-way unreported), a table read ends at once.
 TEST_F(Rk3750Engine, StopLeavesAWriteToItsEndAndEndsARead) {
-  TModuleSteps stopped;
+  TEngineContext stopped;
   stopped.sleep = [](int) { return false; };
   const auto codes = rk3750::CodesOf({});
   EXPECT_TRUE(TRk3750Engine(handle_, kNew).WriteTable(*codes, rk3750::InfoBlockOf({0, 1, "A"}), true, {}, stopped).ok);

@@ -27,7 +27,7 @@ class Rk3758Engine : public morvell::testing::DeviceLineTest {
   std::string seed() const override { return Rk3758Seed(); }
   TRecordedPauses pauses_;
   morvell::testing::TLibraryPauses libraryPauses_;
-  TModuleSteps steps_;
+  TEngineContext steps_;
 };
 
 TEST_F(Rk3758Engine, BothReadsShowASilentSensorAsErr) {
@@ -48,7 +48,7 @@ TEST_F(Rk3758Engine, BothReadsShowASilentSensorAsErr) {
 }
 
 TEST_F(Rk3758Engine, CountBeyondOneReadIsReportedAndNothingRead) {
-  const TModuleOutcome outcome = TRk3758Engine::CheckCapacity(26, true);
+  const TEngineOutcome outcome = TRk3758Engine::CheckCapacity(26, true);
   EXPECT_FALSE(outcome.ok);
   EXPECT_EQ(outcome.messages.at(0).text, QString::fromUtf8(texts::kTooManySensors).arg(26).arg(25));
   EXPECT_TRUE(TRk3758Engine::CheckCapacity(125, false).ok);
@@ -74,7 +74,7 @@ TEST_F(Rk3758Engine, SetpointsAndTelecontrolAreReadBack) {
   EXPECT_EQ(pauses_.Pauses(), (std::vector<int>{300}));
   // An old converter does not answer the setpoint read.
   const TRk3758Engine silent(handle_, 0x40);
-  const TModuleOutcome failed = silent.ReadLimits(limits);
+  const TEngineOutcome failed = silent.ReadLimits(limits);
   EXPECT_FALSE(failed.ok);
   EXPECT_EQ(failed.messages.at(0).text, Utf8(texts::kLimitsReadFailed));
 }

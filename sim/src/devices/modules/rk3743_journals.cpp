@@ -15,7 +15,7 @@ using transducer::Archive;
 using transducer::DeviceClock;
 
 constexpr uint8_t kClear = 29, kInfo = 30, kRecords = 31;
-constexpr uint8_t kClearForbidden = 0, kClearByPassword = 1;
+
 
 struct Shape {
   uint8_t kind, recordSize;
@@ -142,14 +142,8 @@ std::optional<Bytes> Rk3743Journals::request(const Request& r, uint32_t resetPas
   if (!a) return std::nullopt;  // a journal the module does not keep
   switch (r.command) {
     case kClear:
-      if (const auto& method = a->clearMethod()) {
-        // Bytes 1-4: the reset password, asked for by method 1.
-        if (*method == kClearForbidden || (*method == kClearByPassword && r.u32(1) != resetPassword))
-          return std::nullopt;
-        a->clear(DeviceClock::encode(now), *method);
-      } else {
-        a->clear(DeviceClock::encode(now), r.u8(1));
-      }
+      // Bytes 1-4: the reset password, asked for by the password method.
+      if (a->clearTaken(r.u32(1), resetPassword)) a->clear(DeviceClock::encode(now));
       return std::nullopt;
     case kInfo:
       return a->info();
@@ -192,7 +186,6 @@ std::optional<bool> Rk3743Journals::configure(std::string_view key, std::string_
 }
 
 std::vector<std::pair<std::string, std::string>> Rk3743Journals::seedEntries() const {
-  static constexpr std::string_view kMethods[] = {"forbidden", "password", "full"};
   std::vector<std::pair<std::string, std::string>> out;
   for (const auto& [kind, a] : archives_) {
     const std::string k = "archive" + std::to_string(kind) + "_";
@@ -203,8 +196,8 @@ std::vector<std::pair<std::string, std::string>> Rk3743Journals::seedEntries() c
       out.emplace_back(k + "wrapped", "on");
       out.emplace_back(k + "count", std::to_string(a.written()));
     }
-    if (a.clearMethod() && *a.clearMethod() < 3)
-      out.emplace_back(k + "clear_method", std::string(kMethods[*a.clearMethod()]));
+    if (a.clearMethod() != transducer::Archive::kClearAlways)
+      out.emplace_back(k + "clear_method", transducer::clearMethodName(a.clearMethod()));
   }
   return out;
 }

@@ -7,7 +7,6 @@ namespace morvell::sim::transducer {
 namespace {
 
 constexpr uint8_t kWriteMode = 1, kClearMode = 0;
-constexpr uint8_t kClearForbidden = 0, kClearByPassword = 1;  // command 29 clear methods
 constexpr size_t kRecordOffset = 2;  // command 42: kind, mode, then the record
 
 }  // namespace
@@ -43,14 +42,8 @@ std::optional<Bytes> Transducer::archiveRequest(const Request& r, const DeviceCo
   if (!a) return std::nullopt;  // a kind this firmware does not keep
   switch (r.command) {
     case cmd::ClearArchive:
-      if (const auto& method = a->clearMethod()) {
-        // Bytes 1-4: the reset password, asked for by method 1.
-        if (*method == kClearForbidden || (*method == kClearByPassword && r.u32(1) != password(1)))
-          return std::nullopt;
-        a->clear(clock_.timeAt(ctx.now), *method);
-      } else {
-        a->clear(clock_.timeAt(ctx.now), r.u8(1));
-      }
+      // Bytes 1-4: the reset password, asked for by the password method.
+      if (a->clearTaken(r.u32(1), password(1))) a->clear(clock_.timeAt(ctx.now));
       return std::nullopt;
     case cmd::ArchiveInfo:
       return a->info();
@@ -61,7 +54,7 @@ std::optional<Bytes> Transducer::archiveRequest(const Request& r, const DeviceCo
     }
     case cmd::WriteArchiveRecord:
       if (r.u8(1) == kClearMode) {
-        a->clear(clock_.timeAt(ctx.now), 0);
+        a->clear(clock_.timeAt(ctx.now));
       } else if (r.u8(1) == kWriteMode && a->recordSize() <= kParamCount - kRecordOffset) {
         a->append(r.params.data() + kRecordOffset);
       }

@@ -1,11 +1,22 @@
 #include "devices/transducer/archive_keys.h"
 
 #include <charconv>
+#include <string>
 
 #include "devices/transducer/hex_text.h"
 #include "line/values.h"
 
 namespace morvell::sim::transducer {
+
+namespace {
+
+constexpr std::string_view kClearMethodNames[] = {"forbidden", "password", "full"};
+
+}  // namespace
+
+std::string clearMethodName(uint8_t method) {
+  return method <= Archive::kClearAlways ? std::string(kClearMethodNames[method]) : std::to_string(method);
+}
 
 bool splitArchiveKey(std::string_view key, unsigned& kind, std::string_view& field) {
   constexpr std::string_view kPrefix = "archive";
@@ -46,12 +57,13 @@ std::optional<bool> configureArchiveField(Archive& a, std::string_view field, st
     if (!v || !a.setWritten(*v)) return error = name + " takes a count below the capacity", false;
     return true;
   }
-  if (field == "clear_method") {
-    static constexpr std::string_view kMethods[] = {"forbidden", "password", "full"};
-    for (uint8_t m = 0; m < 3; ++m)
-      if (value == kMethods[m]) return a.setClearMethod(m), true;
-    if (value == "off") return a.setClearMethod(std::nullopt), true;
-    return error = name + " takes forbidden, password, full or off", false;
+  // The clear method by name or number; "level" is its older key.
+  if (field == "clear_method" || field == "level") {
+    for (uint8_t m = 0; m <= Archive::kClearAlways; ++m)
+      if (value == kClearMethodNames[m]) return a.setClearMethod(m), true;
+    const auto number = boundedNumber(value, Archive::kClearAlways);
+    if (number && a.setClearMethod(static_cast<uint8_t>(*number))) return true;
+    return error = name + " takes forbidden, password or full (0, 1 or 2)", false;
   }
   return std::nullopt;
 }

@@ -16,7 +16,10 @@ namespace morvell::sim::transducer {
 bool splitArchiveKey(std::string_view key, unsigned& kind, std::string_view& field);
 // A whole number up to `max`.
 std::optional<uint16_t> boundedNumber(std::string_view value, uint64_t max);
-// The fields every archive takes: records, wrapped, count, clear_method.
+// The seed text of a clear method: forbidden, password or full.
+std::string clearMethodName(uint8_t method);
+// The fields every archive takes: records, wrapped, count, clear_method (or
+// its older key level, which reads the same).
 // Nothing when `field` is none of them; otherwise whether `value` was taken,
 // with `error` (naming the key `name`) when it was not.
 std::optional<bool> configureArchiveField(Archive& archive, std::string_view field, std::string_view value,

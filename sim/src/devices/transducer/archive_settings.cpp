@@ -55,12 +55,6 @@ std::optional<bool> Transducer::configureArchive(std::string_view key, std::stri
     archives_.fill(static_cast<uint8_t>(kind), *n, clock_.now(DeviceClock::Clock::now()));
     return true;
   }
-  if (field == "level") {
-    auto v = boundedNumber(value, 0xFF);
-    if (!v) return error = name + " takes a number up to 255", false;
-    a->setClearLevel(static_cast<uint8_t>(*v));
-    return true;
-  }
   if (field == "clear_keeps") {
     auto v = boundedNumber(value, 0xFFFF);
     if (!v) return error = name + " takes a number of records", false;

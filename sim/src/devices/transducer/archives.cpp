@@ -153,7 +153,7 @@ void Archive::append(const uint8_t* record) {
   }
 }
 
-void Archive::clear(const DeviceTime& now, uint8_t level) {
+void Archive::clear(const DeviceTime& now) {
   // Under the fault the first records stay; when it keeps them all, the
   // count and wrap bit stay as they were too.
   if (clearKeeps_ < valid()) {
@@ -161,7 +161,6 @@ void Archive::clear(const DeviceTime& now, uint8_t level) {
     written_ = clearKeeps_;
     wrapped_ = false;
   }
-  clearLevel_ = level;
   stamp_ = now;
 }
 
@@ -185,7 +184,7 @@ Bytes Archive::info() const {
   b.push_back(recordSize_);
   b.insert(b.end(), stamp_.begin(), stamp_.end());
   b.push_back(0);
-  b.push_back(clearLevel_);
+  b.push_back(clearMethod_);
   return b;
 }
 

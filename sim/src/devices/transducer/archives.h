@@ -36,8 +36,8 @@ class Archive {
   // Writes one record into the next slot, wrapping at the capacity.
   void append(const uint8_t* record);
   // Empties the archive (unless a fault keeps records), stamped with the
-  // device time and with the clear level given.
-  void clear(const DeviceTime& now, uint8_t level);
+  // device time; the clear method stays.
+  void clear(const DeviceTime& now);
   // `count` records from slot `first`; nothing when they lie beyond the capacity.
   std::optional<Bytes> read(uint32_t first, uint32_t count) const;
   // The 15 bytes of command 30.
@@ -48,16 +48,22 @@ class Archive {
   void setWrapped(bool wrapped) { wrapped_ = wrapped && capacity_ > 0; }
   // The count of command 30 (the next slot to be written); false beyond the capacity.
   bool setWritten(uint16_t count) { return count < capacity_ ? (written_ = count, true) : false; }
-  uint8_t clearLevel() const { return clearLevel_; }
-  void setClearLevel(uint8_t level) { clearLevel_ = level; }
-  // The clear method of the firmwares that check command 29 (0 forbidden,
-  // 1 the reset password, 2 anyone); it is then the clear level shown.
-  // Without one every clear is taken and its value's low byte becomes the level.
-  void setClearMethod(std::optional<uint8_t> method) {
+  // The clear method command 29 enforces, which is also the clear level the
+  // information shows (byte 14): refused, the reset password in bytes 1-4,
+  // or always taken.
+  enum ClearMethod : uint8_t { kClearRefused = 0, kClearByPassword = 1, kClearAlways = 2 };
+  uint8_t clearMethod() const { return clearMethod_; }
+  // False for a number that is no method.
+  bool setClearMethod(uint8_t method) {
+    if (method > kClearAlways) return false;
     clearMethod_ = method;
-    if (method) clearLevel_ = *method;
+    return true;
   }
-  const std::optional<uint8_t>& clearMethod() const { return clearMethod_; }
+  // Whether command 29 with the value `given` may clear, the reset password
+  // being `resetPassword`.
+  bool clearTaken(uint32_t given, uint32_t resetPassword) const {
+    return clearMethod_ == kClearAlways || (clearMethod_ == kClearByPassword && given == resetPassword);
+  }
   // Faults: a clear leaves this many of the records behind; the information
   // announces this count instead of the true one.
   void setClearKeeps(uint16_t records) { clearKeeps_ = records; }
@@ -71,11 +77,10 @@ class Archive {
   Bytes memory_;  // capacity x record size
   uint32_t written_ = 0;  // below the capacity
   bool wrapped_ = false;
-  uint8_t clearLevel_ = 0;
+  uint8_t clearMethod_ = kClearAlways;
   DeviceTime stamp_;
   uint16_t clearKeeps_ = 0;
   std::optional<uint16_t> announced_;
-  std::optional<uint8_t> clearMethod_;
   bool erased_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "devices/transducer/archive_keys.h"
 #include "devices/transducer/transducer.h"
 
 namespace morvell::sim::transducer {
@@ -110,7 +111,7 @@ std::vector<std::pair<std::string, std::string>> Transducer::seedEntries() const
       out.emplace_back(k + "wrapped", "on");
       out.emplace_back(k + "count", std::to_string(a.written()));
     }
-    if (a.clearLevel()) out.emplace_back(k + "level", std::to_string(a.clearLevel()));
+    if (a.clearMethod() != Archive::kClearAlways) out.emplace_back(k + "clear_method", clearMethodName(a.clearMethod()));
   }
   return out;
 }

@@ -1,4 +1,5 @@
-#include "core/dllconfig.h"
+#include "tools/dllconfig.h"
+
 #include "core/librarysetup.h"
 
 #include <QButtonGroup>
@@ -16,12 +17,17 @@
 
 #include "core/channelslots.h"
 #include "core/channeltexts.h"
+#include "core/mainwindowservice.h"
 #include "core/messageservice.h"
 #include "core/placement.h"
 #include "core/settingkeys.h"
 #include "core/statefolder.h"
 #include "core/utf8text.h"
 #include "io4710.h"
+#include "tools/dllconfigengine.h"
+
+#include <memory>
+#include <utility>
 
 namespace morvell {
 namespace {
@@ -137,39 +143,43 @@ void TfmmDllConfig::SaveClick() {
   settings::EnergyMonitorPortSpeed.Write(4);
 }
 
+// The action's outcome is shown once it has ended; the reading cycle waits
+// meanwhile, and the buttons with it.
+template <class Job, class Done>
+void TfmmDllConfig::RunAction(Job job, Done done) {
+  if (worker_.Running()) return;
+  TMainWindowService* main = MainWindowService();
+  const bool wasReading = main && main->StopReading(false);
+  auto outcome = std::make_shared<TEngineOutcome>();
+  setEnabled(false);
+  const bool started = worker_.Start([job, outcome](TWorkerContext&) { *outcome = job(); },
+                                     [this, outcome, done, wasReading] {
+                                       setEnabled(true);
+                                       ShowOutcome(*outcome);
+                                       done(*outcome);
+                                       if (TMainWindowService* m = MainWindowService()) m->ResumeReading(wasReading);
+                                       if (pendingClose_) QDialog::done(*std::exchange(pendingClose_, std::nullopt));
+                                     });
+  if (!started) {
+    setEnabled(true);
+    if (main) main->ResumeReading(wasReading);
+  }
+}
+
 void TfmmDllConfig::SetAddressClick() {
   if (!RequireWorkingChannel()) return;
-  const int32_t channel = ChannelOf(ChannelA);
-  const auto notSet = [] { Messages().ShowError(Utf8(texts::kAddressNotSet)); };
-  // The single device on the line: found at whatever speed, told the
-  // port's speed, asked its address. A failed step is reported and the next
-  // one still runs.
-  const uint32_t former = comGetSpeed(channel);
-  uint32_t found = 0;
-  if (comCheckDeviceAllSpeed(channel, &found) == 1 && found != 0) {
-    if (comSetSpeed(channel, found) != 1) notSet();
-    if (ipcSetCanalSpeed(channel, former, 0) != 1) notSet();
-    uint16_t current = 0;
-    if (kvGetAddress(channel, 0xFF, &current) != 1) notSet();
-  } else {
-    notSet();
-  }
-  if (ipcChangeAddress(channel, 0xFF, address_->value()) == 1)
-    address_->setValue(address_->value() + 1);
-  else
-    notSet();
+  const TDllConfigEngine engine(ChannelOf(ChannelA));
+  const int address = address_->value();
+  RunAction([engine, address] { return engine.SetAddress(address); },
+            [this, address](const TEngineOutcome& outcome) {
+              if (outcome.ok) address_->setValue(address + 1);
+            });
 }
 
 void TfmmDllConfig::SetClockClick() {
-  if (!askAddress_) return;
+  if (!askAddress_ || worker_.Running()) return;
   const std::optional<int> address = askAddress_();
   if (!address) return;
-  const int32_t channel = ChannelOf(ChannelA);
-  TSensorType identity{};
-  if (ipcGetType(channel, *address, &identity) != 1) {
-    Messages().ShowError(Utf8(texts::kDeviceNotFoundAtAddress));
-    return;
-  }
   const QDate d = calendar_->selectedDate();
   const QTime t = time_->time();
   TSystemTime time{};
@@ -180,9 +190,17 @@ void TfmmDllConfig::SetClockClick() {
   time.wHour = static_cast<uint16_t>(t.hour());
   time.wMinute = static_cast<uint16_t>(t.minute());
   time.wSecond = static_cast<uint16_t>(t.second());
-  // The clock command runs without a request pause by itself; the
-  // process-wide pause other threads use is left alone.
-  if (ipcSetTime(channel, *address, &time) != 1) Messages().ShowError(Utf8(texts::kClockNotSet));
+  const TDllConfigEngine engine(ChannelOf(ChannelA));
+  RunAction([engine, a = *address, time] { return engine.SetClock(a, time); }, [](const TEngineOutcome&) {});
+}
+
+void TfmmDllConfig::done(int result) {
+  // The action in progress is short: the window closes once it has ended.
+  if (worker_.Running()) {
+    pendingClose_ = result;
+    return;
+  }
+  QDialog::done(result);
 }
 
 }  // namespace morvell

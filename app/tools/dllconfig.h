@@ -1,10 +1,13 @@
 // The library configuration window "Параметры IO": request pause, trace,
 // the reference instrument and adjustment settings, and two actions on the
 // working channel: giving a single device an address, and setting a
-// device's clock from the calendar.
+// device's clock from the calendar. The actions are TDllConfigEngine's, on
+// the worker with the reading cycle paused.
 #pragma once
 
 #include <QDialog>
+
+#include "core/worker.h"
 
 #include <functional>
 #include <optional>
@@ -30,8 +33,17 @@ class TfmmDllConfig : public QDialog {
   void SaveClick();
   void SetAddressClick();
   void SetClockClick();
+  // An action runs on the worker.
+  bool Busy() const { return worker_.Running(); }
+
+  void done(int result) override;
 
  private:
+  template <class Job, class Done>
+  void RunAction(Job job, Done done);
+
+  TWorker worker_;
+  std::optional<int> pendingClose_;  // a close asked for while an action runs
   std::function<std::optional<int>()> askAddress_;
   QSpinBox* ioDelay_;
   QCheckBox* enableLog_;
