@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 #include <map>
 #include <memory>
 #include <optional>
@@ -55,7 +56,14 @@ class SimLine {
   // This object's part of the library's port map ("1=/dev/pts/5;2=...").
   const std::string& portMap() const { return portMap_; }
 
-  std::vector<LoggedRequest> requests(int line = 1) { return this->line(line).log().entries(); }
+  // What the line logged, once the request in hand (if any) is logged too:
+  // a client may read its answer just before the line writes the entry.
+  std::vector<LoggedRequest> requests(int line = 1) {
+    Line& l = this->line(line);
+    for (int waited = 0; l.serving() && waited < 2000; ++waited)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return l.log().entries();
+  }
   void clearRequests(int line = 1) { this->line(line).log().clear(); }
   // True once the line has served `count` requests (answers written); false after `timeout`.
   bool waitForRequests(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5), int line = 1) {

@@ -174,7 +174,24 @@ void Line::run() {
   }
 }
 
+namespace {
+
+// Counts a request as being served for as long as it is in scope.
+class ServingScope {
+ public:
+  explicit ServingScope(std::atomic<int>& count) : count_(count) { ++count_; }
+  ~ServingScope() { --count_; }
+  ServingScope(const ServingScope&) = delete;
+  ServingScope& operator=(const ServingScope&) = delete;
+
+ private:
+  std::atomic<int>& count_;
+};
+
+}  // namespace
+
 bool Line::serve(const Request& request, SteadyClock::time_point received) {
+  const ServingScope serving(serving_);
   LoggedRequest entry;
   entry.received = received;
   entry.line = options_.number;
@@ -252,6 +269,7 @@ bool Line::serve(const Request& request, SteadyClock::time_point received) {
 }
 
 bool Line::servePeer(std::span<const uint8_t> bytes, SteadyClock::time_point received) {
+  const ServingScope serving(serving_);
   const uint32_t speed = port_.clientSpeed();
   std::vector<PeerExchange> exchanges;
   {

@@ -54,6 +54,9 @@ class Line {
 
   void setWireTime(bool on) { wireTime_ = on; }
   bool wireTime() const { return wireTime_; }
+  // True while a request the line took has not reached its log yet: a client
+  // can hold the answer a moment before the entry is written.
+  bool serving() const { return serving_.load() != 0; }
   void setFirmware(const FirmwareConstants& fw);
   FirmwareConstants firmware() const;
 
@@ -111,6 +114,7 @@ class Line {
   LineState lineState_;  // under mutex_
   RequestLog log_;
   std::atomic<bool> wireTime_;
+  std::atomic<int> serving_{0};  // requests taken whose log entry is not yet written
   std::atomic<uint64_t> rejected_{0};
   std::chrono::steady_clock::time_point wireFreeAt_{};  // end of the last request frame on the wire (line thread)
   std::optional<std::chrono::steady_clock::time_point> queuedSince_;  // bytes waited behind a frame (line thread)
