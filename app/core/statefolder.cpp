@@ -6,7 +6,7 @@ namespace morvell {
 
 QString StateFolder() {
   QString base = qEnvironmentVariable("XDG_STATE_HOME");
-  // The base directory specification: a relative path is invalid and ignored.
+  // As the freedesktop base directories have it: a relative path is invalid and ignored.
   if (base.isEmpty() || QDir::isRelativePath(base)) base = QDir::homePath() + QStringLiteral("/.local/state");
   return QDir::cleanPath(base + QStringLiteral("/morvell"));
 }

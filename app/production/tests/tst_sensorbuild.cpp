@@ -139,14 +139,7 @@ class SensorBuildWindow : public QObject {
   // preparation and the passes, which runs the RK3791 measurement at once
   // and leaves the nearest calibrator.
   void aModel17IsAdjustedWhollyWithItsCalibratorFromTheFrequencyMeter() {
-    std::string seed = StandSeed();
-    const std::string variant = "variant = 0x18\n";
-    seed.replace(seed.find(variant), variant.size(),
-                 "variant = 0x17\nversion = 9\ncalibrator_ppm = -40,-25,-9,3,18,33,47,60\n");
-    seed.erase(seed.find("phase_error"), seed.find('\n', seed.find("phase_error")) - seed.find("phase_error") + 1);
-    cleanup();
-    sim_.emplace(seed);
-    channel_ = comOpenDevice(sim_->comPort(), 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
+    StartModel17Line();
     QVERIFY(channel_ != IO4710_NO_CHANNEL);
     AdjustWhollyAndCheckTheStand(false, true);
     if (QTest::currentTestFailed()) return;
@@ -159,14 +152,7 @@ class SensorBuildWindow : public QObject {
   // the RK3791 measurement at once and leaves the nearest calibrator selected.
   void aModel17GetsItsCalibratorFromTheFrequencyMeter() {
     TRecordedPauses pauses;
-    std::string seed = StandSeed();
-    const std::string variant = "variant = 0x18\n";
-    seed.replace(seed.find(variant), variant.size(),
-                 "variant = 0x17\nversion = 9\ncalibrator_ppm = -40,-25,-9,3,18,33,47,60\n");
-    seed.erase(seed.find("phase_error"), seed.find('\n', seed.find("phase_error")) - seed.find("phase_error") + 1);
-    cleanup();
-    sim_.emplace(seed);
-    channel_ = comOpenDevice(sim_->comPort(), 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
+    StartModel17Line();
     QVERIFY(channel_ != IO4710_NO_CHANNEL);
     TfmSensorBuild window;
     window.Initialise(channel_);
@@ -286,6 +272,19 @@ class SensorBuildWindow : public QObject {
   }
 
  private:
+  // The stand with a 0x17 of version 9 (no phase tuning, so no phase errors)
+  // and the RK3791's eight calibrators in place of the 0x18.
+  void StartModel17Line() {
+    std::string seed = StandSeed();
+    const std::string variant = "variant = 0x18\n";
+    seed.replace(seed.find(variant), variant.size(),
+                 "variant = 0x17\nversion = 9\ncalibrator_ppm = -40,-25,-9,3,18,33,47,60\n");
+    seed.erase(seed.find("phase_error"), seed.find('\n', seed.find("phase_error")) - seed.find("phase_error") + 1);
+    cleanup();
+    sim_.emplace(seed);
+    channel_ = comOpenDevice(sim_->comPort(), 9600, IO_CANAL_DIRECT, IO_RTS_OFF, nullptr);
+  }
+
   // Automatic preparation, the clock calibration step when asked, the phase
   // pass of a phase-tuning device, both ranges with the stand server; then
   // the device reads the stand within 0.5 % and 0.1° at 5 A and 1 A and the
