@@ -1,5 +1,7 @@
 #include "config/curvestopengine.h"
 
+#include "config/fieldranges.h"
+
 #include <cmath>
 
 #include "config/curvestoptexts.h"
@@ -44,52 +46,59 @@ void TCurveStopEngine::SetDevice(io_handle_t channel, int address) {
   address_ = address;
 }
 
-QString TCurveStopEngine::ReadMask(const TEngineContext& steps) {
+TEngineOutcome TCurveStopEngine::ReadMask(const TEngineContext& steps) {
   steps.Show(Utf8(curvestoptexts::kReading));
   steps.Pause(kReadPauseMs);
   TCurveStopMask read{};
   TSensorType identity{};
   if (ipcGetStopWriteCurveMask(channel_, address_, read.data()) != 1 ||
       ipcGetType(channel_, address_, &identity) != 1)
-    return Utf8(curvestoptexts::kMaskNotRead);
+    return TEngineOutcome::Failure(Utf8(curvestoptexts::kMaskNotRead));
   mask_ = read;
   identity_ = identity;
   return {};
 }
 
-QString TCurveStopEngine::WriteMask(const TCurveStopMask& mask, const TEngineContext& steps) {
+TEngineOutcome TCurveStopEngine::WriteMask(const TCurveStopMask& mask, const TEngineContext& steps) {
   steps.Show(Utf8(curvestoptexts::kWriting));
   ipcSetStopWriteCurveMask(channel_, address_, mask.data());
   steps.Pause(kWritePauseMs);
   steps.Show(Utf8(curvestoptexts::kChecking));
   steps.Pause(kCheckPauseMs);
   TCurveStopMask back{};
-  if (ipcGetStopWriteCurveMask(channel_, address_, back.data()) != 1) return Utf8(curvestoptexts::kMaskNotRead);
+  if (ipcGetStopWriteCurveMask(channel_, address_, back.data()) != 1) return TEngineOutcome::Failure(Utf8(curvestoptexts::kMaskNotRead));
   mask_ = mask;
-  return back == mask ? QString() : Utf8(curvestoptexts::kReadDiffers);
+  return back == mask ? TEngineOutcome{} : TEngineOutcome::Failure(Utf8(curvestoptexts::kReadDiffers));
 }
 
-QString TCurveStopEngine::ReadBuffers(TCurveBuffers& buffers) {
+TEngineOutcome TCurveStopEngine::ClearMask() {
+  TSensorType identity{};
+  if (ipcGetType(channel_, address_, &identity) != 1) return TEngineOutcome::Failure(Utf8(curvestoptexts::kMaskNotRead));
+  mask_ = {0, 0};
+  return {};
+}
+
+TEngineOutcome TCurveStopEngine::ReadBuffers(TCurveBuffers& buffers) {
   const uint8_t parameters[9] = {};
   uint8_t answer[kCurveBuffersReadAnswerSize] = {};
   if (ipcCmdRun(channel_, address_, kCommandCurveBuffersRead, parameters, answer, kCurveBuffersReadAnswerSize, 0,
                 0) != 1)
-    return Utf8(curvestoptexts::kBuffersNotRead);
+    return TEngineOutcome::Failure(Utf8(curvestoptexts::kBuffersNotRead));
   buffers = ParseCurveBuffersAnswer(answer);
   return {};
 }
 
-QString TCurveStopEngine::WriteBuffers(double count, double recordsAfterFault, bool& resetRecords) {
+TEngineOutcome TCurveStopEngine::WriteBuffers(double count, double recordsAfterFault, bool& resetRecords) {
   resetRecords = false;
   // Truncated as typed; the records are checked before they are cut to 16 bits.
   const auto n = static_cast<int64_t>(RangeField(std::trunc(count), 0, 255));
   const auto r = static_cast<int64_t>(RangeField(std::trunc(recordsAfterFault), 0, 0x7FFFFFFF));
   switch (CheckCurveBuffers(n, r)) {
     case TCurveBufferCheck::kBadCount:
-      return Utf8(curvestoptexts::kBadBufferCount);
+      return TEngineOutcome::Failure(Utf8(curvestoptexts::kBadBufferCount));
     case TCurveBufferCheck::kTooManyRecords:
       resetRecords = true;
-      return Utf8(curvestoptexts::kTooManyRecords);
+      return TEngineOutcome::Failure(Utf8(curvestoptexts::kTooManyRecords));
     case TCurveBufferCheck::kAccepted:
       break;
   }
@@ -97,11 +106,11 @@ QString TCurveStopEngine::WriteBuffers(double count, double recordsAfterFault, b
   BuildCurveBuffersWrite(static_cast<uint8_t>(n), static_cast<uint16_t>(r), parameters);
   if (ipcCmdRun(channel_, address_, kCommandCurveBuffersWrite, parameters, nullptr, 0, kCurveBuffersWritePreFlags, 0) !=
       1)
-    return Utf8(curvestoptexts::kBuffersNotWritten);
+    return TEngineOutcome::Failure(Utf8(curvestoptexts::kBuffersNotWritten));
   // Read back and compared, as every write.
   TCurveBuffers held;
-  if (QString failed = ReadBuffers(held); !failed.isEmpty()) return failed;
-  if (held.count != n || held.recordsAfterFault != static_cast<uint16_t>(r)) return Utf8(curvestoptexts::kReadDiffers);
+  if (TEngineOutcome read = ReadBuffers(held); !read.ok) return read;
+  if (held.count != n || held.recordsAfterFault != static_cast<uint16_t>(r)) return TEngineOutcome::Failure(Utf8(curvestoptexts::kReadDiffers));
   return {};
 }
 

@@ -91,22 +91,26 @@ TfmCfgStopCurve::TfmCfgStopCurve(QWidget* parent) : QDialog(parent) {
   connect(setBuffers_, &QPushButton::clicked, this, &TfmCfgStopCurve::SetBuffersClick);
 }
 
-void TfmCfgStopCurve::Run(std::function<QString(const TEngineContext&)> job, std::function<void(const QString&)> done) {
+void TfmCfgStopCurve::Run(std::function<TEngineOutcome(const TEngineContext&)> job,
+                          std::function<void(const TEngineOutcome&)> done) {
   for (QPushButton* b : {readButton_, saveButton_, clearButton_, getBuffers_, setBuffers_}) b->setEnabled(false);
-  auto message = std::make_shared<QString>();
-  const auto finish = [this, message, done] {
+  auto outcome = std::make_shared<TEngineOutcome>();
+  const auto finish = [this, outcome, done] {
     for (QPushButton* b : {readButton_, saveButton_, clearButton_, getBuffers_, setBuffers_}) b->setEnabled(true);
     Messages().HideActivity();
-    if (done) done(*message);
-    if (!message->isEmpty()) Messages().ShowError(*message);
+    if (done) done(*outcome);
+    ShowOutcome(*outcome);
     emit Done();
   };
   const bool started = worker_.Start(
-      [job, message](TWorkerContext& context) {
-        *message = job(WorkerEngineContext(context));
+      [job, outcome](TWorkerContext& context) {
+        *outcome = job(WorkerEngineContext(context));
       },
       finish);
-  if (!started) finish();
+  if (!started) {
+    outcome->Fail();
+    finish();
+  }
 }
 
 void TfmCfgStopCurve::ShowMask() {
@@ -127,8 +131,8 @@ bool TfmCfgStopCurve::Prepare(int32_t channel, int address) {
   engine_.SetDevice(channel, address);
   bool read = false;
   Run([this](const TEngineContext& steps) { return engine_.ReadMask(steps); },
-      [this, &read](const QString& message) {
-        read = message.isEmpty();
+      [this, &read](const TEngineOutcome& outcome) {
+        read = outcome.ok;
         if (read) ShowMask();
       });
   worker_.Wait();
@@ -149,8 +153,8 @@ void TfmCfgStopCurve::showEvent(QShowEvent* event) {
 void TfmCfgStopCurve::ReadClick() {
   if (worker_.Running()) return;
   Run([this](const TEngineContext& steps) { return engine_.ReadMask(steps); },
-      [this](const QString& message) {
-        if (message.isEmpty()) ShowMask();
+      [this](const TEngineOutcome& outcome) {
+        if (outcome.ok) ShowMask();
       });
 }
 
@@ -166,16 +170,9 @@ void TfmCfgStopCurve::ClearClick() {
   if (worker_.Running()) return;
   // Both bytes 0 and the boxes shown again; the device is not written. The
   // type is asked again, as a read does; without it the boxes stay as they are.
-  Run(
-      [this](const TEngineContext&) {
-        TSensorType identity{};
-        return ipcGetType(engine_.Channel(), engine_.Address(), &identity) == 1 ? QString()
-                                                                               : Utf8(texts::kMaskNotRead);
-      },
-      [this](const QString& message) {
-        if (!message.isEmpty()) return;
-        engine_.SetMask({0, 0});
-        ShowMask();
+  Run([this](const TEngineContext&) { return engine_.ClearMask(); },
+      [this](const TEngineOutcome& outcome) {
+        if (outcome.ok) ShowMask();
       });
 }
 
@@ -183,8 +180,8 @@ void TfmCfgStopCurve::GetBuffersClick() {
   if (worker_.Running()) return;
   auto buffers = std::make_shared<TCurveBuffers>();
   Run([this, buffers](const TEngineContext&) { return engine_.ReadBuffers(*buffers); },
-      [this, buffers](const QString& message) {
-        if (!message.isEmpty()) return;
+      [this, buffers](const TEngineOutcome& outcome) {
+        if (!outcome.ok) return;
         bufferCount_->setValue(buffers->count);
         stopRecords_->setValue(buffers->recordsAfterFault);
       });
@@ -195,7 +192,7 @@ void TfmCfgStopCurve::SetBuffersClick() {
   const double count = bufferCount_->value(), records = stopRecords_->value();
   auto reset = std::make_shared<bool>(false);
   Run([this, count, records, reset](const TEngineContext&) { return engine_.WriteBuffers(count, records, *reset); },
-      [this, reset](const QString&) {
+      [this, reset](const TEngineOutcome&) {
         if (*reset) stopRecords_->setValue(1);
       });
 }

@@ -47,7 +47,7 @@ class TfmCfgStopCurve : public QDialog {
 
  private:
   void ShowMask();
-  void Run(std::function<QString(const TEngineContext&)> job, std::function<void(const QString&)> done);
+  void Run(std::function<TEngineOutcome(const TEngineContext&)> job, std::function<void(const TEngineOutcome&)> done);
 
   TCurveStopEngine engine_;
   TWorker worker_;

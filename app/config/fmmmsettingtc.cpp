@@ -3,7 +3,6 @@
 #include "config/fmmshowsettingschema.h"
 #include "config/settingframe.h"
 #include "config/settingtctexts.h"
-#include "core/messageservice.h"
 #include "core/placement.h"
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
@@ -60,8 +59,8 @@ void TfmmSettingTC::SetBusy(bool busy) {
   status_->showMessage(Utf8(busy ? settingtctexts::kBusy : settingtctexts::kReady));
 }
 
-void TfmmSettingTC::Run(std::function<TSettingTCOutcome(const TEngineContext&)> job) {
-  auto outcome = std::make_shared<TSettingTCOutcome>();
+void TfmmSettingTC::Run(std::function<TEngineOutcome(const TEngineContext&)> job) {
+  auto outcome = std::make_shared<TEngineOutcome>();
   SetBusy(true);
   worker_.SetActivity(Utf8(settingtctexts::kBusy));
   const bool started = worker_.Start(
@@ -72,8 +71,7 @@ void TfmmSettingTC::Run(std::function<TSettingTCOutcome(const TEngineContext&)> 
         SetBusy(false);
         frame_->Refresh();
         // A failure is shown, never left behind "Готов".
-        if (!outcome->message.isEmpty())
-          Messages().SystemBox(Utf8(settingtctexts::kErrorCaption), outcome->message, TBoxButtons::Ok, TBoxIcon::Error);
+        ShowOutcome(*outcome);
       });
   if (!started) SetBusy(false);
 }

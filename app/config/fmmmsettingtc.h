@@ -36,7 +36,7 @@ class TfmmSettingTC : public QDialog {
 
  private:
   void SetBusy(bool busy);
-  void Run(std::function<TSettingTCOutcome(const TEngineContext&)> job);
+  void Run(std::function<TEngineOutcome(const TEngineContext&)> job);
   void ReadClick();
   void WriteClick();
   void ClearClick();

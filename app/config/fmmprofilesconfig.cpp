@@ -154,16 +154,19 @@ TProfileValues TfmProfillesConfigForm::Collected() const {
   return v;
 }
 
-void TfmProfillesConfigForm::Run(std::function<QString()> job, std::function<void(const QString&)> done) {
+void TfmProfillesConfigForm::Run(std::function<TEngineOutcome()> job, std::function<void(const TEngineOutcome&)> done) {
   for (QPushButton* b : buttons_) b->setEnabled(false);
-  auto message = std::make_shared<QString>();
-  const auto finish = [this, message, done] {
+  auto outcome = std::make_shared<TEngineOutcome>();
+  const auto finish = [this, outcome, done] {
     for (QPushButton* b : buttons_) b->setEnabled(true);
-    if (done) done(*message);
-    if (!message->isEmpty()) Messages().ShowError(*message);
+    if (done) done(*outcome);
+    ShowOutcome(*outcome);
     emit Done();
   };
-  if (!worker_.Start([job, message](TWorkerContext&) { *message = job(); }, finish)) finish();
+  if (!worker_.Start([job, outcome](TWorkerContext&) { *outcome = job(); }, finish)) {
+    outcome->Fail();
+    finish();
+  }
 }
 
 void TfmProfillesConfigForm::SaveClick() {
@@ -189,8 +192,8 @@ void TfmProfillesConfigForm::SaveClick() {
 void TfmProfillesConfigForm::ReadClick() {
   if (worker_.Running()) return;
   Run([this] { return engine_.Read(); },
-      [this](const QString& message) {
-        if (message.isEmpty()) Fill();  // the settings are not changed
+      [this](const TEngineOutcome& outcome) {
+        if (outcome.ok) Fill();  // the settings are not changed
       });
 }
 

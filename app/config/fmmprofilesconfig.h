@@ -50,7 +50,7 @@ class TfmProfillesConfigForm : public QDialog {
  private:
   void Fill();
   TProfileValues Collected() const;
-  void Run(std::function<QString()> job, std::function<void(const QString&)> done);
+  void Run(std::function<TEngineOutcome()> job, std::function<void(const TEngineOutcome&)> done);
 
   TProfileConfigEngine engine_;
   TWorker worker_;

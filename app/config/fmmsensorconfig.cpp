@@ -3,7 +3,6 @@
 #include "config/sensorconfigtexts.h"
 #include "core/commandtable.h"
 #include "core/messages.h"
-#include "core/messageservice.h"
 #include "core/numberfields.h"
 #include "core/placement.h"
 #include "core/utf8text.h"
@@ -191,41 +190,37 @@ TSensorConfigValues TfmSensorConfig::Edited() const {
   return v;
 }
 
-void TfmSensorConfig::Run(const QString& activity, std::function<TConfigOutcome(const TEngineContext&)> job,
-                          std::function<void(const TConfigOutcome&)> done) {
-  auto outcome = std::make_shared<TConfigOutcome>();
+void TfmSensorConfig::Run(const QString& activity, std::function<TEngineOutcome(const TEngineContext&)> job,
+                          std::function<void(const TEngineOutcome&)> done) {
+  auto outcome = std::make_shared<TEngineOutcome>();
   worker_.SetActivity(activity);
   const bool started = worker_.Start(
       [job, outcome](TWorkerContext& context) {
         *outcome = job(WorkerEngineContext(context));
       },
       [outcome, done] { done(*outcome); });
-  if (!started) done(TConfigOutcome{TConfigStep::Stopped, {}});
+  if (!started) done(TEngineOutcome{}.Fail());
 }
 
 bool TfmSensorConfig::OpenForDevice(int32_t channel, int address, const std::optional<TSensorType>& identity) {
   if (worker_.Running()) return false;
   auto known = std::make_shared<std::optional<TSensorType>>(identity);
-  bool read = false;
-  QString message;
+  TEngineOutcome read;
   Run(
       Utf8(sensorconfigtexts::kReading),
       [this, channel, address, known](const TEngineContext& steps) {
         if (!known->has_value()) {
           TSensorType id{};
-          if (ipcGetType(channel, address, &id) != 1) return TConfigOutcome{TConfigStep::ReadConfig, TextNoAnswer(address)};
+          if (ipcGetType(channel, address, &id) != 1) return TEngineOutcome{}.Fail().Error(TextNoAnswer(address));
           *known = id;
         }
         engine_.SetDevice(channel, address, **known);
         return engine_.Read(steps);
       },
-      [&read, &message](const TConfigOutcome& outcome) {
-        read = outcome.ok();
-        message = outcome.message;
-      });
+      [&read](const TEngineOutcome& outcome) { read = outcome; });
   worker_.Wait();
-  if (!read) {
-    if (!message.isEmpty()) Messages().ShowError(message);
+  if (!read.ok) {
+    ShowOutcome(read);
     return false;
   }
   ShowGroups();
@@ -238,9 +233,9 @@ void TfmSensorConfig::GetButtonClick() {
   if (worker_.Running()) return;
   Run(
       Utf8(sensorconfigtexts::kReading), [this](const TEngineContext& steps) { return engine_.Read(steps); },
-      [this](const TConfigOutcome& outcome) {
-        if (outcome.ok()) Fill();
-        else if (!outcome.message.isEmpty()) Messages().ShowError(outcome.message);
+      [this](const TEngineOutcome& outcome) {
+        if (outcome.ok) Fill();
+        ShowOutcome(outcome);
       });
 }
 
@@ -250,9 +245,9 @@ void TfmSensorConfig::SetButtonClick() {
   const TSensorConfigValues values = Edited();
   Run(
       Utf8(sensorconfigtexts::kWriting), [this, values](const TEngineContext& steps) { return engine_.Write(values, steps); },
-      [this](const TConfigOutcome& outcome) {
+      [this](const TEngineOutcome& outcome) {
         setButton_->setEnabled(true);
-        if (!outcome.message.isEmpty()) Messages().ShowError(outcome.message);
+        ShowOutcome(outcome);
       });
 }
 

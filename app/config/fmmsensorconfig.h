@@ -41,8 +41,8 @@ class TfmSensorConfig : public QDialog {
   void Fill();
   TSensorConfigValues Edited() const;
   // Runs `job` on the worker and `done` with its outcome on this thread.
-  void Run(const QString& activity, std::function<TConfigOutcome(const TEngineContext&)> job,
-           std::function<void(const TConfigOutcome&)> done);
+  void Run(const QString& activity, std::function<TEngineOutcome(const TEngineContext&)> job,
+           std::function<void(const TEngineOutcome&)> done);
   void GetButtonClick();
   void SetButtonClick();
 

@@ -2,7 +2,6 @@
 
 #include "config/serialnumbertexts.h"
 #include "core/messages.h"
-#include "core/messageservice.h"
 #include "core/settingkeys.h"
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
@@ -159,7 +158,7 @@ void TfmmSetSerialNumber::SetButtonClick() {
   }
   const TSerialNumberValues values = Edited();
   const TSerialNumberLimits limits = SerialNumberLimitsFromSettings();
-  auto outcome = std::make_shared<TSerialOutcome>();
+  auto outcome = std::make_shared<TEngineOutcome>();
   setButton_->setEnabled(false);
   if (!worker_.Start(
           [this, values, limits, outcome](TWorkerContext& context) {
@@ -167,8 +166,8 @@ void TfmmSetSerialNumber::SetButtonClick() {
           },
           [this, outcome] {
             setButton_->setEnabled(true);
-            written_ = outcome->ok();
-            if (!outcome->message.isEmpty()) Messages().ShowError(outcome->message);
+            written_ = outcome->ok;
+            ShowOutcome(*outcome);
             if (written_) accept();
           }))
     setButton_->setEnabled(true);

@@ -68,7 +68,6 @@ TfmSetTariff::TfmSetTariff(QWidget* parent) : QDialog(parent) {
   connect(load_, &QPushButton::clicked, this, &TfmSetTariff::LoadClick);
   connect(save_, &QPushButton::clicked, this, &TfmSetTariff::SaveClick);
   resize(720, 480);
-  engine_.SetSteps(TEngineContext{{}, [](const QString& text) { Messages().ShowActivity(text); }});
   KeepPlaced(this, TPlacement::BelowButtons);
 }
 
@@ -87,12 +86,12 @@ void TfmSetTariff::done(int result) {
   QDialog::done(result);
 }
 
-void TfmSetTariff::Run(const QString& activity, std::function<TTariffOutcome()> job,
-                       std::function<void(const TTariffOutcome&)> after) {
-  auto outcome = std::make_shared<TTariffOutcome>();
+void TfmSetTariff::Run(const QString& activity, std::function<TEngineOutcome(const TEngineContext&)> job,
+                       std::function<void(const TEngineOutcome&)> after) {
+  auto outcome = std::make_shared<TEngineOutcome>();
   SetBusy(true);
   worker_.SetActivity(activity);
-  const bool started = worker_.Start([job, outcome](TWorkerContext&) { *outcome = job(); },
+  const bool started = worker_.Start([job, outcome](TWorkerContext& context) { *outcome = job(WorkerEngineContext(context)); },
                                      [this, outcome, after] {
                                        SetBusy(false);
                                        after(*outcome);
@@ -146,12 +145,9 @@ void TfmSetTariff::RefreshClick() {
   engine_.Clear();
   tree_->hide();
   Run(
-      activity, [this] { return engine_.Read(); },
-      [this](const TTariffOutcome& outcome) {
-        if (outcome.failed == TTariffStep::JournalUnread)
-          JournalReadError(outcome.journalCode);
-        else if (!outcome.message.isEmpty())
-          Messages().ShowError(outcome.message);
+      activity, [this](const TEngineContext&) { return engine_.Read(); },
+      [this](const TEngineOutcome& outcome) {
+        ShowOutcome(outcome);
         ShowTree(BuildTariffTree(engine_.Schedule()));  // whatever was read
         tree_->show();
         Messages().HideActivity();
@@ -169,8 +165,8 @@ void TfmSetTariff::OneTariffClick() {
     return;
   }
   Run(
-      activity, [this, password] { return engine_.SetOneTariff(*password); },
-      [this](const TTariffOutcome& outcome) { ShowWritten(outcome); });
+      activity, [this, password](const TEngineContext& steps) { return engine_.SetOneTariff(*password, steps); },
+      [this](const TEngineOutcome& outcome) { ShowWritten(outcome); });
 }
 
 void TfmSetTariff::LoadClick() {
@@ -178,17 +174,10 @@ void TfmSetTariff::LoadClick() {
   const QString path = Messages().AskOpenFileName(Utf8(settarifftexts::kLoad), QStringLiteral("*.*"));
   if (path.isEmpty()) return;
   Run(
-      Utf8(settarifftexts::kWriting), [this] { return engine_.ReadLayout(); },
-      [this, path](const TTariffOutcome& outcome) {
-        if (outcome.failed == TTariffStep::JournalUnread) {
-          JournalReadError(outcome.journalCode);
-          return;
-        }
-        if (!outcome.ok()) {
-          Messages().ShowError(outcome.message);
-          return;
-        }
-        WriteSchedule(path);
+      Utf8(settarifftexts::kWriting), [this](const TEngineContext&) { return engine_.ReadLayout(); },
+      [this, path](const TEngineOutcome& outcome) {
+        ShowOutcome(outcome);
+        if (outcome.ok) WriteSchedule(path);
       });
 }
 
@@ -197,8 +186,8 @@ void TfmSetTariff::WriteSchedule(const QString& path) {
   QFile file(path);
   const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   const TTariffSchedule schedule = ParseTariffSchedule(std::string_view(text.constData(), size_t(text.size())));
-  if (const TTariffOutcome checked = engine_.Check(schedule); !checked.ok()) {
-    Messages().ShowError(checked.message);
+  if (const TEngineOutcome checked = engine_.Check(schedule); !checked.ok) {
+    ShowOutcome(checked);
     return;
   }
   const QString activity = Utf8(settarifftexts::kWriting);
@@ -209,20 +198,18 @@ void TfmSetTariff::WriteSchedule(const QString& path) {
     return;
   }
   Run(
-      activity, [this, schedule, password] { return engine_.Write(schedule, *password); },
-      [this](const TTariffOutcome& outcome) { ShowWritten(outcome); });
+      activity,
+      [this, schedule, password](const TEngineContext& steps) { return engine_.Write(schedule, *password, steps); },
+      [this](const TEngineOutcome& outcome) { ShowWritten(outcome); });
 }
 
-void TfmSetTariff::ShowWritten(const TTariffOutcome& outcome) {
+void TfmSetTariff::ShowWritten(const TEngineOutcome& outcome) {
   // The engine has read the schedule back: the tree shows what the device
   // holds, never what was meant to be written.
   ShowTree(BuildTariffTree(engine_.Schedule()));
   tree_->show();
   Messages().HideActivity();
-  if (outcome.failed == TTariffStep::OneTariffFailed)
-    JournalWriteError(outcome.journalCode, outcome.message);
-  else if (!outcome.ok())
-    Messages().ShowError(outcome.message);
+  ShowOutcome(outcome);
 }
 
 void TfmSetTariff::SaveClick() {

@@ -37,8 +37,8 @@ class TfmSetTariff : public QDialog {
  private:
   // Runs `job` on the worker with the main window's activity text, then
   // `after` here with its outcome.
-  void Run(const QString& activity, std::function<TTariffOutcome()> job,
-           std::function<void(const TTariffOutcome&)> after);
+  void Run(const QString& activity, std::function<TEngineOutcome(const TEngineContext&)> job,
+           std::function<void(const TEngineOutcome&)> after);
   void SetBusy(bool busy);
   void ShowTree(const std::vector<TTreeNode>& nodes);
   void ClearTree();
@@ -51,7 +51,7 @@ class TfmSetTariff : public QDialog {
   void SaveClick();
   void WriteSchedule(const QString& path);
   // The tree as read back after a write, then the write's one message.
-  void ShowWritten(const TTariffOutcome& outcome);
+  void ShowWritten(const TEngineOutcome& outcome);
 
   TTariffEngine engine_;
   TWorker worker_;

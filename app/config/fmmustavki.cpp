@@ -219,9 +219,9 @@ void TfmUstavki::SetBusy(bool busy) {
   setButton_->setEnabled(!busy);
 }
 
-void TfmUstavki::Run(const QString& activity, std::function<TSetpointOutcome(const TEngineContext&)> job,
-                     std::function<void(const TSetpointOutcome&)> done) {
-  auto outcome = std::make_shared<TSetpointOutcome>();
+void TfmUstavki::Run(const QString& activity, std::function<TEngineOutcome(const TEngineContext&)> job,
+                     std::function<void(const TEngineOutcome&)> done) {
+  auto outcome = std::make_shared<TEngineOutcome>();
   SetBusy(true);
   worker_.SetActivity(activity);
   const bool started = worker_.Start(
@@ -234,7 +234,7 @@ void TfmUstavki::Run(const QString& activity, std::function<TSetpointOutcome(con
       });
   if (!started) {
     SetBusy(false);
-    done(TSetpointOutcome{TSetpointStep::Stopped, {}});
+    done(TEngineOutcome{}.Fail());
   }
 }
 
@@ -242,13 +242,13 @@ bool TfmUstavki::OpenForDevice(int32_t channel, int address, const TSensorType& 
   if (worker_.Running()) return false;
   engine_.SetDevice(channel, address, identity);
   EnableForDevice();
-  TSetpointOutcome read;
+  TEngineOutcome read;
   Run(
       Utf8(setpointtexts::kReading), [this](const TEngineContext& steps) { return engine_.Read(steps); },
-      [&read](const TSetpointOutcome& outcome) { read = outcome; });
+      [&read](const TEngineOutcome& outcome) { read = outcome; });
   worker_.Wait();
-  if (!read.ok()) {
-    if (!read.message.isEmpty()) Messages().ShowError(read.message);
+  if (!read.ok) {
+    ShowOutcome(read);
     return false;
   }
   Fill(engine_.Values());
@@ -260,9 +260,9 @@ void TfmUstavki::GetButtonClick() {
   if (worker_.Running()) return;
   Run(
       Utf8(setpointtexts::kReading), [this](const TEngineContext& steps) { return engine_.Read(steps); },
-      [this](const TSetpointOutcome& outcome) {
-        if (outcome.ok()) Fill(engine_.Values());
-        else if (!outcome.message.isEmpty()) Messages().ShowError(outcome.message);
+      [this](const TEngineOutcome& outcome) {
+        if (outcome.ok) Fill(engine_.Values());
+        ShowOutcome(outcome);
       });
 }
 
@@ -277,9 +277,7 @@ void TfmUstavki::SetButtonClick() {
   Run(
       Utf8(setpointtexts::kWriting),
       [this, values, pass](const TEngineContext& steps) { return engine_.Write(values, pass, steps); },
-      [](const TSetpointOutcome& outcome) {
-        if (!outcome.message.isEmpty()) Messages().ShowError(outcome.message);
-      });
+      [](const TEngineOutcome& outcome) { ShowOutcome(outcome); });
 }
 
 void TfmUstavki::ViewButtonClick() {

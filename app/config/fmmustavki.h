@@ -51,8 +51,8 @@ class TfmUstavki : public QDialog {
   void Fill(const TSetpointValues& v);
   TSetpointValues Edited() const;
   void SetBusy(bool busy);
-  void Run(const QString& activity, std::function<TSetpointOutcome(const TEngineContext&)> job,
-           std::function<void(const TSetpointOutcome&)> done);
+  void Run(const QString& activity, std::function<TEngineOutcome(const TEngineContext&)> job,
+           std::function<void(const TEngineOutcome&)> done);
   void GetButtonClick();
   void SetButtonClick();
   void ViewButtonClick();

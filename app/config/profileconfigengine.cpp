@@ -29,32 +29,31 @@ void TProfileConfigEngine::Clear() {
   SaveToSettings();
 }
 
-QString TProfileConfigEngine::Write(uint32_t password) {
+TEngineOutcome TProfileConfigEngine::Write(uint32_t password) {
   switch (config_.WriteToDevice(channel_, address_, password)) {
     case TProfilesConfig::kWritten: return {};
-    case TProfilesConfig::kReadBackFailed: return QString::fromUtf8(profileconfigtexts::kReadFailed);
-    case TProfilesConfig::kReadBackDiffers: return QString::fromUtf8(profileconfigtexts::kDiffers);
-    default: return QString::fromUtf8(profileconfigtexts::kWriteFailed);
+    case TProfilesConfig::kReadBackFailed: return TEngineOutcome::Failure(QString::fromUtf8(profileconfigtexts::kReadFailed));
+    case TProfilesConfig::kReadBackDiffers: return TEngineOutcome::Failure(QString::fromUtf8(profileconfigtexts::kDiffers));
+    default: return TEngineOutcome::Failure(QString::fromUtf8(profileconfigtexts::kWriteFailed));
   }
 }
 
-QString TProfileConfigEngine::Read() {
-  return config_.ReadFromDevice(channel_, address_) == 0 ? QString()
-                                                         : QString::fromUtf8(profileconfigtexts::kReadFailed);
+TEngineOutcome TProfileConfigEngine::Read() {
+  if (config_.ReadFromDevice(channel_, address_) == 0) return {};
+  return TEngineOutcome::Failure(QString::fromUtf8(profileconfigtexts::kReadFailed));
 }
 
 bool TProfileConfigEngine::Broadcast() const { return settings::CircularStartStopProfile.Read() != 0; }
 void TProfileConfigEngine::SetBroadcast(bool on) { settings::CircularStartStopProfile.Write(on ? 1 : 0); }
 int TProfileConfigEngine::StartStopAddress() const { return Broadcast() ? kBroadcastAddress : address_; }
 
-QString TProfileConfigEngine::Send(int command, const char* failure) {
+TEngineOutcome TProfileConfigEngine::Send(int command, const char* failure) {
   const uint8_t parameters[kParameterBlockSize] = {};
-  return ipcCmdRun(channel_, StartStopAddress(), command, parameters, nullptr, 0, 0, 0) == 1
-             ? QString()
-             : QString::fromUtf8(failure);
+  if (ipcCmdRun(channel_, StartStopAddress(), command, parameters, nullptr, 0, 0, 0) == 1) return {};
+  return TEngineOutcome::Failure(QString::fromUtf8(failure));
 }
 
-QString TProfileConfigEngine::Start() { return Send(kCommandProfilesStart, profileconfigtexts::kStartFailed); }
-QString TProfileConfigEngine::Stop() { return Send(kCommandProfilesStop, profileconfigtexts::kStopFailed); }
+TEngineOutcome TProfileConfigEngine::Start() { return Send(kCommandProfilesStart, profileconfigtexts::kStartFailed); }
+TEngineOutcome TProfileConfigEngine::Stop() { return Send(kCommandProfilesStop, profileconfigtexts::kStopFailed); }
 
 }  // namespace morvell

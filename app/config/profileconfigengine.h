@@ -2,13 +2,14 @@
 // settings, read from the device (command 49), written and read back
 // (command 48 twice, then 49, compared), and the start and stop of the
 // recording (commands 50 and 51, to the broadcast address when the setting
-// "CircularStartStopProfile" says so). Every failure is one message text.
+// "CircularStartStopProfile" says so). Every failure is one error.
 #pragma once
 
 #include <QString>
 
 #include <cstdint>
 
+#include "core/enginecontext.h"
 #include "io4710.h"
 #include "profilesconfig.h"
 
@@ -35,15 +36,15 @@ class TProfileConfigEngine {
   // Every value 0, stored; the device is not touched.
   void Clear();
 
-  // Empty when written and read back equal; else "Ошибка записи" (a write
+  // Succeeds when written and read back equal; else "Ошибка записи" (a write
   // failed, or a value that cannot travel unchanged: nothing sent), "Ошибка
   // чтения" (the read-back) or "Нет совпадения прочитаного и записаного".
-  QString Write(uint32_t password);
-  // Empty when the values were read (they replace the window's); else "Ошибка чтения".
-  QString Read();
-  // Commands 50 / 51 with no pre-command and no answer; empty when sent.
-  QString Start();
-  QString Stop();
+  TEngineOutcome Write(uint32_t password);
+  // Succeeds when the values were read (they replace the window's); else "Ошибка чтения".
+  TEngineOutcome Read();
+  // Commands 50 / 51 with no pre-command and no answer; succeed when sent.
+  TEngineOutcome Start();
+  TEngineOutcome Stop();
 
   bool Broadcast() const;
   void SetBroadcast(bool on);
@@ -51,7 +52,7 @@ class TProfileConfigEngine {
   int StartStopAddress() const;
 
  private:
-  QString Send(int command, const char* failure);
+  TEngineOutcome Send(int command, const char* failure);
 
   io_handle_t channel_ = IO4710_NO_CHANNEL;
   int address_ = 0;

@@ -1,5 +1,6 @@
 #include "config/sensorconfigengine.h"
 
+#include "config/fieldranges.h"
 #include "config/sensorconfigtexts.h"
 #include "core/littleendian.h"
 #include "core/messages.h"
@@ -40,21 +41,20 @@ void TSensorConfigEngine::SetDevice(io_handle_t channel, int address, const TSen
   group_ = ConfigGroupOf(identity);
 }
 
-TConfigOutcome TSensorConfigEngine::Fail(TConfigStep step) const {
-  TConfigOutcome o;
-  o.failed = step;
+TEngineOutcome TSensorConfigEngine::Fail(TConfigStep step) const {
+  TEngineOutcome o;
+  o.Fail();
   switch (step) {
-    case TConfigStep::ReadSlices: o.message = Utf8(sensorconfigtexts::kSlicesNotRead); break;
-    case TConfigStep::NoPowerKind: o.message = Utf8(sensorconfigtexts::kNoPowerKind); break;
-    case TConfigStep::Compare: o.message = TextWriteCheckFailed(Utf8(sensorconfigtexts::kMismatchCaller)); break;
-    case TConfigStep::Stopped:
-    case TConfigStep::None: break;
-    default: o.message = TextNoAnswer(address_); break;
+    case TConfigStep::ReadSlices: o.Error(Utf8(sensorconfigtexts::kSlicesNotRead)); break;
+    case TConfigStep::NoPowerKind: o.Error(Utf8(sensorconfigtexts::kNoPowerKind)); break;
+    case TConfigStep::Compare: o.Error(TextWriteCheckFailed(Utf8(sensorconfigtexts::kMismatchCaller))); break;
+    case TConfigStep::Stopped: break;
+    default: o.Error(TextNoAnswer(address_)); break;
   }
   return o;
 }
 
-TConfigOutcome TSensorConfigEngine::Read(const TEngineContext& steps) {
+TEngineOutcome TSensorConfigEngine::Read(const TEngineContext& steps) {
   steps.Show(Utf8(sensorconfigtexts::kReading));
   if (!steps.Pause(kReadPause)) return Fail(TConfigStep::Stopped);
   TConfigBlock config{};
@@ -107,7 +107,7 @@ void TSensorConfigEngine::Take(const TSensorConfigValues& v) {
   }
 }
 
-TConfigOutcome TSensorConfigEngine::Write(const TSensorConfigValues& values, const TEngineContext& steps) {
+TEngineOutcome TSensorConfigEngine::Write(const TSensorConfigValues& values, const TEngineContext& steps) {
   const bool slices = UsesSliceBlock(group_);
   if (slices && (values.powerKindIndex < 0 || values.powerKindIndex > 2)) return Fail(TConfigStep::NoPowerKind);
   steps.Show(Utf8(sensorconfigtexts::kWriting));

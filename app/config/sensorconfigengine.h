@@ -5,7 +5,7 @@
 // device as they were read. The blocks live as long as the engine.
 #pragma once
 
-#include "config/devicesteps.h"
+#include "core/enginecontext.h"
 #include "io4710.h"
 
 #include <QString>
@@ -42,13 +42,8 @@ struct TSensorConfigValues {
   double sliceInterval = 0;    // minutes
 };
 
-enum class TConfigStep { None, ReadConfig, ReadSlices, NoPowerKind, WriteConfig, WriteSlices, ReadBack, Compare, Stopped };
-
-struct TConfigOutcome {
-  TConfigStep failed = TConfigStep::None;  // None: succeeded
-  QString message;                         // the error to show; empty when none
-  bool ok() const { return failed == TConfigStep::None; }
-};
+// The steps a read or write can fail at; each gives its own message.
+enum class TConfigStep { ReadConfig, ReadSlices, NoPowerKind, WriteConfig, WriteSlices, ReadBack, Compare, Stopped };
 
 class TSensorConfigEngine {
  public:
@@ -61,20 +56,20 @@ class TSensorConfigEngine {
 
   // Reads the configuration block and, where the group uses it, the slice
   // block. The blocks change only by calls that succeeded.
-  TConfigOutcome Read(const TEngineContext& steps);
+  TEngineOutcome Read(const TEngineContext& steps);
   // The blocks as the window shows them (slice interval from both bytes).
   TSensorConfigValues Values() const;
   // Takes the values into the blocks as the group writes them, writes, waits,
   // reads back and compares (byte 0 of the configuration block left out).
   // Stops at the first step that fails; with the slice block in use and no
   // power kind chosen nothing is written or changed.
-  TConfigOutcome Write(const TSensorConfigValues& values, const TEngineContext& steps);
+  TEngineOutcome Write(const TSensorConfigValues& values, const TEngineContext& steps);
 
   const TConfigBlock& ConfigBlock() const { return config_; }
   const TSliceBlock& SliceBlock() const { return slices_; }
 
  private:
-  TConfigOutcome Fail(TConfigStep step) const;
+  TEngineOutcome Fail(TConfigStep step) const;
   void Take(const TSensorConfigValues& values);
 
   io_handle_t channel_ = -1;

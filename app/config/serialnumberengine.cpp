@@ -1,5 +1,6 @@
 #include "config/serialnumberengine.h"
 
+#include "config/fieldranges.h"
 #include "config/serialnumbertexts.h"
 #include "core/littleendian.h"
 #include "core/messages.h"
@@ -72,20 +73,20 @@ bool TSerialNumberEngine::ReadIdentity(TSensorType* identity) const {
   return ipcGetType(channel_, address_, identity) == 1;
 }
 
-TSerialOutcome TSerialNumberEngine::Fail(TSerialStep step) const {
-  TSerialOutcome o;
-  o.failed = step;
+TEngineOutcome TSerialNumberEngine::Fail(TSerialStep step) const {
+  TEngineOutcome o;
+  o.Fail();
   switch (step) {
     case TSerialStep::ReadIdentity:
-    case TSerialStep::ReadBack: o.message = TextNoAnswer(address_); break;
-    case TSerialStep::TypeUnsupported: o.message = QString::fromUtf8(serialnumbertexts::kTypeUnsupported); break;
-    case TSerialStep::Compare: o.message = QString::fromUtf8(serialnumbertexts::kMismatch); break;
+    case TSerialStep::ReadBack: o.Error(TextNoAnswer(address_)); break;
+    case TSerialStep::TypeUnsupported: o.Error(QString::fromUtf8(serialnumbertexts::kTypeUnsupported)); break;
+    case TSerialStep::Compare: o.Error(QString::fromUtf8(serialnumbertexts::kMismatch)); break;
     default: break;
   }
   return o;
 }
 
-TSerialOutcome TSerialNumberEngine::Write(const TSerialNumberValues& values, const TSerialNumberLimits& limits,
+TEngineOutcome TSerialNumberEngine::Write(const TSerialNumberValues& values, const TSerialNumberLimits& limits,
                                           const TEngineContext& steps) const {
   TSensorType identity{};
   if (!ReadIdentity(&identity)) return Fail(TSerialStep::ReadIdentity);

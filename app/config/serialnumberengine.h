@@ -5,7 +5,7 @@
 // and carries the hardware sub-model and the serial number's bits 16..23.
 #pragma once
 
-#include "config/devicesteps.h"
+#include "core/enginecontext.h"
 #include "io4710.h"
 
 #include <QString>
@@ -43,13 +43,8 @@ TIdentityParameters IdentityWriteParameters(const TSerialNumberValues& values, b
 // Its pre-commands: 0x01 short, 0x03 long.
 int IdentityWritePreCommands(bool longForm);
 
-enum class TSerialStep { None, ReadIdentity, TypeUnsupported, Send, ReadBack, Compare, Stopped };
-
-struct TSerialOutcome {
-  TSerialStep failed = TSerialStep::None;
-  QString message;  // the error to show; empty when none (a failed send shows none)
-  bool ok() const { return failed == TSerialStep::None; }
-};
+// The steps a write can fail at; each gives its own message (a failed send none).
+enum class TSerialStep { ReadIdentity, TypeUnsupported, Send, ReadBack, Compare, Stopped };
 
 class TSerialNumberEngine {
  public:
@@ -62,11 +57,11 @@ class TSerialNumberEngine {
   // Reads the identity, checks the type, writes in the identity's form,
   // waits, reads the identity again and compares; stops at the first step
   // that fails.
-  TSerialOutcome Write(const TSerialNumberValues& values, const TSerialNumberLimits& limits,
+  TEngineOutcome Write(const TSerialNumberValues& values, const TSerialNumberLimits& limits,
                        const TEngineContext& steps) const;
 
  private:
-  TSerialOutcome Fail(TSerialStep step) const;
+  TEngineOutcome Fail(TSerialStep step) const;
 
   io_handle_t channel_ = -1;
   int address_ = -1;

@@ -1,5 +1,6 @@
 #include "config/setpointengine.h"
 
+#include "config/fieldranges.h"
 #include "core/requestpause.h"
 
 #include "config/setpointtexts.h"
@@ -59,21 +60,20 @@ void TSetpointEngine::SetDevice(io_handle_t channel, int address, const TSensorT
   identity_ = identity;
 }
 
-TSetpointOutcome TSetpointEngine::Fail(TSetpointStep step) const {
-  TSetpointOutcome o;
-  o.failed = step;
+TEngineOutcome TSetpointEngine::Fail(TSetpointStep step) const {
+  TEngineOutcome o;
+  o.Fail();
   switch (step) {
-    case TSetpointStep::Write: o.message = Utf8(setpointtexts::kWriteFailed); break;
-    case TSetpointStep::Compare: o.message = Utf8(setpointtexts::kWrongPassword); break;
+    case TSetpointStep::Write: o.Error(Utf8(setpointtexts::kWriteFailed)); break;
+    case TSetpointStep::Compare: o.Error(Utf8(setpointtexts::kWrongPassword)); break;
     case TSetpointStep::Read:
-    case TSetpointStep::ReadBack: o.message = TextNoAnswer(address_); break;
-    case TSetpointStep::Stopped:
-    case TSetpointStep::None: break;
+    case TSetpointStep::ReadBack: o.Error(TextNoAnswer(address_)); break;
+    case TSetpointStep::Stopped: break;
   }
   return o;
 }
 
-TSetpointOutcome TSetpointEngine::Read(const TEngineContext& steps) {
+TEngineOutcome TSetpointEngine::Read(const TEngineContext& steps) {
   steps.Show(Utf8(setpointtexts::kReading));
   // A failed read leaves the block as it was: a zeroed one would later be
   // written over the device's delays.
@@ -133,7 +133,7 @@ TSetpointValues TSetpointEngine::Take(const TSetpointValues& v) {
   return kept;
 }
 
-TSetpointOutcome TSetpointEngine::Write(const TSetpointValues& values, uint32_t password, const TEngineContext& steps) {
+TEngineOutcome TSetpointEngine::Write(const TSetpointValues& values, uint32_t password, const TEngineContext& steps) {
   Take(values);
   const TRequestPauseGuard pause(kWritePause);
   steps.Show(Utf8(setpointtexts::kWriting));

@@ -5,7 +5,7 @@
 // (DelaySeconds / SetDelaySeconds).
 #pragma once
 
-#include "config/devicesteps.h"
+#include "core/enginecontext.h"
 #include "io4710.h"
 
 #include <QString>
@@ -46,13 +46,8 @@ double DelayRoundedDown(double seconds);
 // Block offsets of the eleven delays: bytes 30..34 and 40..45.
 int DelayOffset(int index);
 
-enum class TSetpointStep { None, Read, Write, ReadBack, Compare, Stopped };
-
-struct TSetpointOutcome {
-  TSetpointStep failed = TSetpointStep::None;
-  QString message;  // the error to show; empty when none
-  bool ok() const { return failed == TSetpointStep::None; }
-};
+// The steps a read or write can fail at; each gives its own message.
+enum class TSetpointStep { Read, Write, ReadBack, Compare, Stopped };
 
 class TSetpointEngine {
  public:
@@ -60,7 +55,7 @@ class TSetpointEngine {
   const TSensorType& Identity() const { return identity_; }
 
   // Reads the block; the block in memory changes only when the read succeeded.
-  TSetpointOutcome Read(const TEngineContext& steps);
+  TEngineOutcome Read(const TEngineContext& steps);
   TSetpointValues Values() const;
   // Takes the values into the block (bits and bytes not shown stay as read)
   // and returns them as kept: a quantity beyond its code's range becomes the
@@ -69,13 +64,13 @@ class TSetpointEngine {
   TSetpointValues Take(const TSetpointValues& values);
   // Take, then writes with the setpoint password at the write pause, waits,
   // reads back and compares the bytes the block type carries.
-  TSetpointOutcome Write(const TSetpointValues& values, uint32_t password, const TEngineContext& steps);
+  TEngineOutcome Write(const TSetpointValues& values, uint32_t password, const TEngineContext& steps);
 
   const TSetpointBlock& Block() const { return block_; }
   TSetpointBlock& Block() { return block_; }
 
  private:
-  TSetpointOutcome Fail(TSetpointStep step) const;
+  TEngineOutcome Fail(TSetpointStep step) const;
 
   io_handle_t channel_ = -1;
   int address_ = -1;

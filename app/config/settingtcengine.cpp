@@ -37,20 +37,21 @@ void TSettingTCEngine::Reset() {
   records_.outputs.assign(static_cast<size_t>(outputCount_), TTU{});
 }
 
-TSettingTCOutcome TSettingTCEngine::Fail(TSettingTCStep step) const {
-  TSettingTCOutcome o;
-  o.failed = step;
+TEngineOutcome TSettingTCEngine::Fail(TSettingTCStep step) const {
+  const char* text = nullptr;
   switch (step) {
-    case TSettingTCStep::Read: o.message = Utf8(settingtctexts::kNotRead); break;
-    case TSettingTCStep::ReadAlarms: o.message = Utf8(settingtctexts::kAlarmsNotRead); break;
-    case TSettingTCStep::Write: o.message = Utf8(settingtctexts::kNotWritten); break;
-    case TSettingTCStep::ReadBack: o.message = Utf8(settingtctexts::kNotReadBack); break;
-    case TSettingTCStep::WriteAlarms: o.message = Utf8(settingtctexts::kAlarmsNotWritten); break;
-    case TSettingTCStep::ReadBackAlarms: o.message = Utf8(settingtctexts::kAlarmsNotReadBack); break;
-    case TSettingTCStep::Compare: o.message = Utf8(settingtctexts::kMismatch); break;
-    case TSettingTCStep::Stopped:
-    case TSettingTCStep::None: break;
+    case TSettingTCStep::Read: text = settingtctexts::kNotRead; break;
+    case TSettingTCStep::ReadAlarms: text = settingtctexts::kAlarmsNotRead; break;
+    case TSettingTCStep::Write: text = settingtctexts::kNotWritten; break;
+    case TSettingTCStep::ReadBack: text = settingtctexts::kNotReadBack; break;
+    case TSettingTCStep::WriteAlarms: text = settingtctexts::kAlarmsNotWritten; break;
+    case TSettingTCStep::ReadBackAlarms: text = settingtctexts::kAlarmsNotReadBack; break;
+    case TSettingTCStep::Compare: text = settingtctexts::kMismatch; break;
+    case TSettingTCStep::Stopped: break;
   }
+  TEngineOutcome o;
+  o.Fail();
+  if (text) o.ErrorBox(Utf8(settingtctexts::kErrorCaption), Utf8(text));
   return o;
 }
 
@@ -80,7 +81,7 @@ bool TSettingTCEngine::ReadAlarms(TSettingSet& into) {
   return true;
 }
 
-TSettingTCOutcome TSettingTCEngine::ReadHeld(const TEngineContext&) {
+TEngineOutcome TSettingTCEngine::ReadHeld(const TEngineContext&) {
   TSettingSet read = records_;
   if (!ReadRecords(read)) return Fail(TSettingTCStep::Read);
   if (HasAlarms() && !ReadAlarms(read)) return Fail(TSettingTCStep::ReadAlarms);
@@ -88,16 +89,16 @@ TSettingTCOutcome TSettingTCEngine::ReadHeld(const TEngineContext&) {
   return {};
 }
 
-TSettingTCOutcome TSettingTCEngine::Read(const TEngineContext& steps) {
-  TSettingTCOutcome outcome = Fail(TSettingTCStep::Read);  // when the channel could not be held
+TEngineOutcome TSettingTCEngine::Read(const TEngineContext& steps) {
+  TEngineOutcome outcome = Fail(TSettingTCStep::Read);  // when the channel could not be held
   Held(channel_, [&] {
     outcome = ReadHeld(steps);
-    return outcome.ok();
+    return outcome.ok;
   });
   return outcome;
 }
 
-TSettingTCOutcome TSettingTCEngine::WriteHeld(uint32_t password, const TEngineContext& steps) {
+TEngineOutcome TSettingTCEngine::WriteHeld(uint32_t password, const TEngineContext& steps) {
   for (int n = 0; n < kSettingCount; ++n) {
     records_.settings[n][0] = static_cast<uint8_t>(n);
     const TSetting wire = ToWire(device_, records_.settings[n]);
@@ -127,11 +128,11 @@ TSettingTCOutcome TSettingTCEngine::WriteHeld(uint32_t password, const TEngineCo
   return {};
 }
 
-TSettingTCOutcome TSettingTCEngine::Write(uint32_t password, const TEngineContext& steps) {
-  TSettingTCOutcome outcome = Fail(TSettingTCStep::Write);
+TEngineOutcome TSettingTCEngine::Write(uint32_t password, const TEngineContext& steps) {
+  TEngineOutcome outcome = Fail(TSettingTCStep::Write);
   Held(channel_, [&] {
     outcome = WriteHeld(password, steps);
-    return outcome.ok();
+    return outcome.ok;
   });
   return outcome;
 }

@@ -5,7 +5,7 @@
 // no other command (a network client's) comes between its requests.
 #pragma once
 
-#include "config/devicesteps.h"
+#include "core/enginecontext.h"
 #include "io4710.h"
 #include "settingrecords.h"
 
@@ -23,13 +23,8 @@ struct TSettingSet {
   bool operator==(const TSettingSet&) const = default;
 };
 
-enum class TSettingTCStep { None, Read, ReadAlarms, Write, ReadBack, WriteAlarms, ReadBackAlarms, Compare, Stopped };
-
-struct TSettingTCOutcome {
-  TSettingTCStep failed = TSettingTCStep::None;
-  QString message;  // the box to show (caption "Ошибка"); empty when none
-  bool ok() const { return failed == TSettingTCStep::None; }
-};
+// The steps a read or write can fail at; each gives its own box (caption "Ошибка").
+enum class TSettingTCStep { Read, ReadAlarms, Write, ReadBack, WriteAlarms, ReadBackAlarms, Compare, Stopped };
 
 class TSettingTCEngine {
  public:
@@ -46,18 +41,18 @@ class TSettingTCEngine {
 
   // Reads every record (and alarm time); the records change only when all
   // were read.
-  TSettingTCOutcome Read(const TEngineContext& steps);
+  TEngineOutcome Read(const TEngineContext& steps);
   // Numbers the records, writes them (types in their wire form), waits,
   // reads them back and compares; the alarm times likewise on the module.
   // The records keep what was edited whatever the outcome.
-  TSettingTCOutcome Write(uint32_t password, const TEngineContext& steps);
+  TEngineOutcome Write(uint32_t password, const TEngineContext& steps);
 
  private:
   bool ReadRecords(TSettingSet& into);
   bool ReadAlarms(TSettingSet& into);
-  TSettingTCOutcome ReadHeld(const TEngineContext& steps);
-  TSettingTCOutcome WriteHeld(uint32_t password, const TEngineContext& steps);
-  TSettingTCOutcome Fail(TSettingTCStep step) const;
+  TEngineOutcome ReadHeld(const TEngineContext& steps);
+  TEngineOutcome WriteHeld(uint32_t password, const TEngineContext& steps);
+  TEngineOutcome Fail(TSettingTCStep step) const;
 
   io_handle_t channel_ = -1;
   int address_ = -1;

@@ -8,8 +8,13 @@
 namespace morvell {
 namespace {
 
-TTariffOutcome Fail(TTariffStep step, const QString& message, int journalCode = 0) {
-  return TTariffOutcome{step, message, journalCode};
+TEngineOutcome Failure(const char* text) { return TEngineOutcome::Failure(Utf8(text)); }
+
+// A tariff journal that could not be read, in the system's journal box.
+TEngineOutcome JournalUnread(int journalCode) {
+  TEngineOutcome outcome;
+  outcome.Fail().ErrorBox(Utf8(settarifftexts::kErrorCaption), TextJournalReadError(journalCode));
+  return outcome;
 }
 
 // The four record buffers the library allocated while reading.
@@ -45,73 +50,75 @@ void TTariffEngine::SetDevice(io_handle_t channel, int address) {
   layoutRead_ = false;
 }
 
-TTariffOutcome TTariffEngine::Read() {
+TEngineOutcome TTariffEngine::Read() {
   schedule_ = {};
   TSensorType id{};
-  if (ipcGetType(channel_, address_, &id) != 1) return Fail(TTariffStep::TypeUnread, Utf8(settarifftexts::kTypeUnread));
+  if (ipcGetType(channel_, address_, &id) != 1) return Failure(settarifftexts::kTypeUnread);
   if (id.model == 0x4710 && id.variant == 0x17 && id.version < kMinimumTariffVersion)
-    return Fail(TTariffStep::OldVariant17, Utf8(settarifftexts::kOldVariant17));
+    return Failure(settarifftexts::kOldVariant17);
   TTariffProgram program{};
   int32_t failedKind = 0;
   const bool read = ipcReadTariff(channel_, address_, &program, &failedKind) == 1;
   schedule_ = ScheduleFromProgram(program);
   FreeRecords(program);
-  if (!read) return Fail(TTariffStep::JournalUnread, {}, failedKind);
+  if (!read) return JournalUnread(failedKind);
   return {};
 }
 
-TTariffOutcome TTariffEngine::ReadLayout() {
+TEngineOutcome TTariffEngine::ReadLayout() {
   layoutRead_ = false;
   TSensorType id{};
-  if (ipcGetType(channel_, address_, &id) != 1)
-    return Fail(TTariffStep::TypeUnread, Utf8(settarifftexts::kTypeUnreadForWrite));
+  if (ipcGetType(channel_, address_, &id) != 1) return Failure(settarifftexts::kTypeUnreadForWrite);
   if (!Is4710Model18(&id, 0) && !Is4710Model17Ver10(&id, kMinimumTariffVersion))
-    return Fail(TTariffStep::NotSupported, Utf8(settarifftexts::kNoTariffs));
+    return Failure(settarifftexts::kNoTariffs);
   TTariffProgram program{};
   int32_t failedKind = 0;
   const bool read = ipcReadTariff(channel_, address_, &program, &failedKind) == 1;
   layout_ = LayoutOf(program);
   FreeRecords(program);
   // Without the journals' sizes nothing can be written safely.
-  if (!read) return Fail(TTariffStep::JournalUnread, {}, failedKind);
+  if (!read) return JournalUnread(failedKind);
   layoutRead_ = true;
   return {};
 }
 
-TTariffOutcome TTariffEngine::Check(const TTariffSchedule& schedule) const {
-  if (auto fault = CheckTariffSchedule(schedule)) return Fail(TTariffStep::Refused, QString::fromStdString(*fault));
-  if (auto fault = CheckTariffCapacity(schedule, layout_))
-    return Fail(TTariffStep::Refused, QString::fromStdString(*fault));
+TEngineOutcome TTariffEngine::Check(const TTariffSchedule& schedule) const {
+  if (auto fault = CheckTariffSchedule(schedule)) return TEngineOutcome::Failure(QString::fromStdString(*fault));
+  if (auto fault = CheckTariffCapacity(schedule, layout_)) return TEngineOutcome::Failure(QString::fromStdString(*fault));
   return {};
 }
 
-TTariffOutcome TTariffEngine::Write(const TTariffSchedule& schedule, uint32_t password) {
-  if (!layoutRead_) return Fail(TTariffStep::WriteFailed, Utf8(settarifftexts::kWriteFailed));
-  if (TTariffOutcome checked = Check(schedule); !checked.ok()) return checked;
+TEngineOutcome TTariffEngine::Write(const TTariffSchedule& schedule, uint32_t password, const TEngineContext& steps) {
+  if (!layoutRead_) return Failure(settarifftexts::kWriteFailed);
+  if (TEngineOutcome checked = Check(schedule); !checked.ok) return checked;
   TTariffRecords records = RecordsOf(schedule, layout_);
   const TTariffProgram program = ProgramOver(records, layout_);
-  steps_.Show(Utf8(settarifftexts::kStageWriting));
+  steps.Show(Utf8(settarifftexts::kStageWriting));
   const bool written = ipcWriteTariff(channel_, address_, &program, password) == 1;
-  return Verify(written, schedule, TTariffStep::WriteFailed, 0, Utf8(settarifftexts::kWriteFailed));
+  return Verify(written, schedule, Utf8(settarifftexts::kWriteFailed), 0, steps);
 }
 
-TTariffOutcome TTariffEngine::SetOneTariff(uint32_t password) {
+TEngineOutcome TTariffEngine::SetOneTariff(uint32_t password, const TEngineContext& steps) {
   int32_t failedKind = 0;
-  steps_.Show(Utf8(settarifftexts::kStageWriting));
+  steps.Show(Utf8(settarifftexts::kStageWriting));
   const bool written = ipcSetOneTariff(channel_, address_, &failedKind, password) == 1;
-  return Verify(written, OneTariffSchedule(), TTariffStep::OneTariffFailed, failedKind, {});
+  return Verify(written, OneTariffSchedule(), {}, failedKind, steps);
 }
 
-TTariffOutcome TTariffEngine::Verify(bool written, const TTariffSchedule& meant, TTariffStep failed,
-                                     int journalCode, const QString& failure) {
-  steps_.Show(Utf8(settarifftexts::kStageReadingBack));
-  const bool readBack = Read().ok();
+TEngineOutcome TTariffEngine::Verify(bool written, const TTariffSchedule& meant, const QString& failure,
+                                     int journalCode, const TEngineContext& steps) {
+  steps.Show(Utf8(settarifftexts::kStageReadingBack));
+  const bool readBack = Read().ok;
   const QString held = HeldText(readBack, schedule_);
-  const auto joined = [&held](const QString& first) { return first.isEmpty() ? held : first + QLatin1Char('\n') + held; };
-  if (!written) return Fail(failed, joined(failure), journalCode);
-  if (!readBack || !SameRecords(meant, schedule_))
-    return Fail(TTariffStep::Differs, joined(TextWriteCheckFailed(Utf8(settarifftexts::kCaption))));
-  return {};
+  const auto joined = [&held](const QString& first) { return first + QLatin1Char('\n') + held; };
+  TEngineOutcome outcome;
+  if (!written && failure.isEmpty())
+    outcome.Fail().ErrorBox(Utf8(settarifftexts::kErrorCaption), TextJournalWriteError(journalCode, held));
+  else if (!written)
+    outcome.Fail().Error(joined(failure));
+  else if (!readBack || !SameRecords(meant, schedule_))
+    outcome.Fail().Error(joined(TextWriteCheckFailed(Utf8(settarifftexts::kCaption))));
+  return outcome;
 }
 
 }  // namespace morvell

@@ -1,6 +1,6 @@
 #include "config/telecontrolengine.h"
 
-#include "config/devicesteps.h"
+#include "config/fieldranges.h"
 
 namespace morvell {
 

@@ -47,6 +47,9 @@ void ShowOutcome(const TEngineOutcome& outcome) {
       case TEngineMessageKind::Box:
         Messages().SystemBox(m.caption, m.text, TBoxButtons::Ok, TBoxIcon::None);
         break;
+      case TEngineMessageKind::ErrorBox:
+        Messages().SystemBox(m.caption, m.text, TBoxButtons::Ok, TBoxIcon::Error);
+        break;
     }
   }
 }

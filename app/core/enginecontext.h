@@ -54,17 +54,25 @@ enum class TEngineMessageKind {
   Information,  // the message window, information
   Exception,    // the standard error box for a raised error
   Box,          // the system's message box with its caption
+  ErrorBox,     // the same with the error icon
 };
 
 struct TEngineMessage {
   TEngineMessageKind kind = TEngineMessageKind::Error;
   QString text;
-  QString caption;  // Box only
+  QString caption;  // Box and ErrorBox only
 };
 
 struct TEngineOutcome {
   bool ok = true;
   std::vector<TEngineMessage> messages;
+
+  // A failed outcome with one error.
+  static TEngineOutcome Failure(const QString& error) {
+    TEngineOutcome outcome;
+    outcome.Fail().Error(error);
+    return outcome;
+  }
 
   TEngineOutcome& Fail() {
     ok = false;
@@ -84,6 +92,10 @@ struct TEngineOutcome {
   }
   TEngineOutcome& Box(const QString& caption, const QString& text) {
     messages.push_back({TEngineMessageKind::Box, text, caption});
+    return *this;
+  }
+  TEngineOutcome& ErrorBox(const QString& caption, const QString& text) {
+    messages.push_back({TEngineMessageKind::ErrorBox, text, caption});
     return *this;
   }
   // The texts alone, in order (tests).

@@ -14,9 +14,13 @@ QString Address2(int address) { return HexText(address, 2); }
 bool Error(const QString& text) { return Messages().ShowError(text); }
 bool Info(const QString& text) { return Messages().ShowInfo(text); }
 
-bool JournalBox(const QString& prefix, int journalCode, const QString& detail = {}) {
+QString JournalText(const QString& prefix, int journalCode, const QString& detail = {}) {
   QString text = prefix + JournalName(journalCode);
   if (!detail.isEmpty()) text += QLatin1Char('\n') + detail;
+  return text;
+}
+
+bool JournalBox(const QString& text) {
   Messages().SystemBox(QStringLiteral("Ошибка"), text, TBoxButtons::Ok, TBoxIcon::Error);
   return true;
 }
@@ -118,11 +122,15 @@ bool MsgConfigurationReadFailed(int deviceCode, int address) {
   return Error(TextConfigurationReadFailed(deviceCode, address));
 }
 
-bool JournalReadError(int journalCode) { return JournalBox(QStringLiteral("Ошибка чтения:"), journalCode); }
-bool JournalWriteError(int journalCode, const QString& detail) {
-  return JournalBox(QStringLiteral("Ошибка записи:"), journalCode, detail);
+QString TextJournalReadError(int journalCode) { return JournalText(QStringLiteral("Ошибка чтения:"), journalCode); }
+QString TextJournalWriteError(int journalCode, const QString& detail) {
+  return JournalText(QStringLiteral("Ошибка записи:"), journalCode, detail);
 }
-bool JournalClearError(int journalCode) { return JournalBox(QStringLiteral("Ошибка очистки:"), journalCode); }
+bool JournalReadError(int journalCode) { return JournalBox(TextJournalReadError(journalCode)); }
+bool JournalWriteError(int journalCode, const QString& detail) {
+  return JournalBox(TextJournalWriteError(journalCode, detail));
+}
+bool JournalClearError(int journalCode) { return JournalBox(JournalText(QStringLiteral("Ошибка очистки:"), journalCode)); }
 
 bool AskExitProgram() { return Messages().Confirm(QStringLiteral("Завершить работу?"), QStringLiteral("Выход из программы")); }
 bool AskClearJournal() { return Messages().Confirm(QStringLiteral("Очистить журнал?"), QStringLiteral("Очистка журнала")); }

@@ -72,6 +72,9 @@ bool MsgConfigurationReadFailed(int deviceCode, int address);
 bool JournalReadError(int journalCode);
 bool JournalWriteError(int journalCode, const QString& detail = {});
 bool JournalClearError(int journalCode);
+// The texts of the read and write boxes (caption "Ошибка"), for an engine's outcome.
+QString TextJournalReadError(int journalCode);
+QString TextJournalWriteError(int journalCode, const QString& detail = {});
 
 // Confirmation questions; true for yes.
 bool AskExitProgram();

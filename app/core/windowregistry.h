@@ -46,12 +46,15 @@ enum class TReadingAround {
 
 // Where a command's item appears in the main window's menus: the caption of
 // the bar button's menu, a submenu (empty: none), the item's caption and
-// hint. A command of the fixed menu table has no place of its own.
+// hint; or, with `button` set, the menu of that bar button's own arrow
+// (its object name, e.g. "ButtonData"; `menu` and `submenu` unused). A
+// command of the fixed menu table has no place of its own.
 struct TMenuPlace {
   QString menu;
   QString submenu;
   QString caption;
   QString hint;
+  QString button;
 };
 
 // The row of a command, registered by the folder that owns what it opens

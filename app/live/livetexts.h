@@ -10,6 +10,7 @@ inline constexpr const char kHintStopFixed[] = "Остановить чтени�
 inline constexpr const char kCaptionStop[] = "Остановить";
 inline constexpr const char kCaptionData[] = "Данные";
 inline constexpr const char kHintRead[] = "Чтение данных";
+inline constexpr const char kTrendsItem[] = "Тренды...";
 inline constexpr const char kTutcFile[] = "TUTC.txt";
 inline constexpr const char kCreatedFormat[] = "%.2d/%.2d/%.d %.2d:%.2d:%.2d";
 inline constexpr const char kRunningFormat[] = "%.2d:%.2d:%.2d";

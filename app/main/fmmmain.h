@@ -24,6 +24,7 @@ class QToolButton;
 
 namespace morvell {
 
+struct TMenuPlace;
 struct TOpenRequest;
 class TPortMenu;
 class TCommandRunner;
@@ -110,6 +111,9 @@ class TfmMain : public QWidget, public TChannelHost, public TMainWindowService {
   QAction* AddItem(QMenu* menu, TCommand command);
   QMenu* Submenu(QMenu* menu, const QString& caption, QHash<QString, QMenu*>& submenus);
   void AddPlacedItems(QMenu* menu, const QString& menuCaption, QHash<QString, QMenu*>& submenus);
+  // The items placed under a bar button's own arrow (TMenuPlace::button).
+  void AddButtonPlacedItems();
+  void AddPlacedItem(QMenu* menu, const QString& name, const TMenuPlace& place);
   void SetPanel(int index, const QString& text, const char* colour);
 
   void RunCommand(TCommand command);

@@ -54,10 +54,7 @@ void TfmMain::BuildBar() {
   auto button = [this](const char* name) { return mainPanel_->findChild<QToolButton*>(QLatin1String(name)); };
   connect(button("MInfoKV"), &QToolButton::clicked, this, [] { Messages().ShowAbout(); });
   connect(button("ButtonData"), &QToolButton::clicked, this, &TfmMain::DataButtonClick);
-  // The arrow of "Данные" opens the trends of the reading (the live folder's command).
-  button("ButtonData")->setPopupMode(QToolButton::MenuButtonPopup);
-  button("ButtonData")->setMenu(new QMenu(button("ButtonData")));
-  button("ButtonData")->menu()->addAction(Utf8(maintexts::kTrendsItem), this, [] { Windows().Open(QStringLiteral("Trends")); });
+  AddButtonPlacedItems();
   const std::pair<const char*, TCommand> actionButtons[] = {{"ButtonTU", TCommand::ButtonTU},
                                                             {"ButtonSetpoints", TCommand::ButtonSetpoints},
                                                             {"ButtonMonitor", TCommand::ButtonMonitor}};
@@ -107,18 +104,42 @@ void TfmMain::AddPlacedItems(QMenu* menu, const QString& menuCaption, QHash<QStr
   // The commands whose rows name their own place, after the fixed items.
   for (const QString& name : Windows().CommandNames()) {
     const TCommandOpening* opening = Windows().Opening(name);
-    if (!opening || !opening->place || opening->place->menu != menuCaption) continue;
+    if (!opening || !opening->place || !opening->place->button.isEmpty() || opening->place->menu != menuCaption)
+      continue;
     const TMenuPlace& place = *opening->place;
     QMenu* target = menu;
     if (!place.submenu.isEmpty()) {
       target = Submenu(menu, place.submenu, submenus);
     }
-    QAction* action = target->addAction(place.caption);
-    action->setObjectName(QStringLiteral("Item") + name);
-    action->setToolTip(place.hint.isEmpty() ? place.caption : place.hint);
-    action->setStatusTip(place.hint);
-    connect(action, &QAction::triggered, this, [this, name] { RunNamedCommand(name); });
+    AddPlacedItem(target, name, place);
   }
+}
+
+void TfmMain::AddButtonPlacedItems() {
+  // The commands placed under a bar button's own arrow; the button's click
+  // keeps its action.
+  for (const QString& name : Windows().CommandNames()) {
+    const TCommandOpening* opening = Windows().Opening(name);
+    if (!opening || !opening->place || opening->place->button.isEmpty()) continue;
+    auto* button = mainPanel_->findChild<QToolButton*>(opening->place->button);
+    if (!button) continue;
+    if (!button->menu()) {
+      auto* menu = new QMenu(button);
+      menu->setObjectName(QStringLiteral("Menu") + button->objectName());
+      menu->setToolTipsVisible(true);
+      button->setMenu(menu);
+      button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    AddPlacedItem(button->menu(), name, *opening->place);
+  }
+}
+
+void TfmMain::AddPlacedItem(QMenu* menu, const QString& name, const TMenuPlace& place) {
+  QAction* action = menu->addAction(place.caption);
+  action->setObjectName(QStringLiteral("Item") + name);
+  action->setToolTip(place.hint.isEmpty() ? place.caption : place.hint);
+  action->setStatusTip(place.hint);
+  connect(action, &QAction::triggered, this, [this, name] { RunNamedCommand(name); });
 }
 
 QMenu* TfmMain::Submenu(QMenu* menu, const QString& caption, QHash<QString, QMenu*>& submenus) {

@@ -31,7 +31,6 @@ inline constexpr const char kTimeoutLabel[] = "Тайм-аут(ms)";
 inline constexpr const char kRtcConstantCaption[] = "Введите константу калибровки RTC";
 inline constexpr const char kRtcConstantLabel[] = "Константа";
 inline constexpr const char kFixedDataItem[] = "Читать фиксированные данные";
-inline constexpr const char kTrendsItem[] = "Тренды...";
 inline constexpr const char kPreciseDataPage[] = "Точные данные";
 inline constexpr const char kPhasesPage[] = "Фазы ";
 inline constexpr const char kOneSensorItem[] = "Отключить запрос адреса";

@@ -15,7 +15,7 @@
 #include <optional>
 
 #include "coefficients/coefficientblock.h"
-#include "config/devicesteps.h"
+#include "core/enginecontext.h"
 #include "io4710.h"
 
 namespace morvell {

@@ -15,6 +15,13 @@ using morvell::sim::transducer::Transducer;
 
 namespace {
 
+// What an outcome shows: its one error, or nothing when it succeeded.
+QString Shown(const TEngineOutcome& outcome) {
+  EXPECT_EQ(outcome.ok, outcome.messages.empty());
+  EXPECT_LE(outcome.messages.size(), size_t{1});
+  return outcome.messages.empty() ? QString() : outcome.messages.front().text;
+}
+
 constexpr int kProfileWrite = 48, kProfileRead = 49, kStart = 50, kStop = 51, kMaskWrite = 39, kBuffersWrite = 45;
 
 class ProfileLine : public ConfigLine {
@@ -48,7 +55,7 @@ TEST_F(ProfileLine, WriteReadsBackAndComparesOrSaysWhatFailed) {
     SCOPED_TRACE(c.what);
     sim().clearRequests();
     engine.SetValues(c.values);
-    EXPECT_EQ(engine.Write(c.password), c.message);
+    EXPECT_EQ(Shown(engine.Write(c.password)), c.message);
     EXPECT_EQ(Has(Codes(), kProfileWrite), c.sent);
   }
   // The device keeps what the first case wrote.
@@ -57,7 +64,7 @@ TEST_F(ProfileLine, WriteReadsBackAndComparesOrSaysWhatFailed) {
     EXPECT_EQ(t.profileConfig().afterStop, 10);
   });
   engine.SetValues({});
-  EXPECT_EQ(engine.Read(), QString());
+  EXPECT_EQ(Shown(engine.Read()), QString());
   EXPECT_EQ(engine.Values(), (TProfileValues{0x140001, 1, 60, 0x8001, 10}));
 }
 
@@ -65,7 +72,7 @@ TEST_F(ProfileLine, ReadFailureLeavesTheValuesAndSettingsKeepWhatWasSaved) {
   TProfileConfigEngine engine;
   engine.SetDevice(handle_, 9, {});  // nobody there
   engine.SetValues({7, 1, 2, 3, 4});
-  EXPECT_EQ(engine.Read(), QStringLiteral("Ошибка чтения"));
+  EXPECT_EQ(Shown(engine.Read()), QStringLiteral("Ошибка чтения"));
   EXPECT_EQ(engine.Values(), (TProfileValues{7, 1, 2, 3, 4}));
   engine.SaveToSettings();
   EXPECT_EQ(settings::ProfilesTypeMask.Read(), 7);
@@ -85,12 +92,12 @@ TEST_F(ProfileLine, StartAndStopGoToTheDeviceOrTheBroadcastAddress) {
     engine.SetBroadcast(broadcast);
     EXPECT_EQ(settings::CircularStartStopProfile.Read(), broadcast ? 1 : 0);
     sim().clearRequests();
-    EXPECT_EQ(engine.Stop(), QString());
+    EXPECT_EQ(Shown(engine.Stop()), QString());
     ASSERT_TRUE(sim().waitForRequests(1));
     EXPECT_EQ(sim().requests().back().command, kStop);
     EXPECT_EQ(sim().requests().back().address, broadcast ? 0xFF : kVariant17Old);
     sim().withTransducer(kVariant17Old, [](Transducer& t) { EXPECT_FALSE(t.profileConfig().recording); });
-    EXPECT_EQ(engine.Start(), QString());
+    EXPECT_EQ(Shown(engine.Start()), QString());
     ASSERT_TRUE(sim().waitForRequests(2));
     EXPECT_EQ(sim().requests().back().command, kStart);
     sim().withTransducer(kVariant17Old, [](Transducer& t) { EXPECT_TRUE(t.profileConfig().recording); });
@@ -126,25 +133,34 @@ TEST(CurveStopBoxes, BitsByVariant) {
 TEST_F(ConfigLine, CurveStopMaskIsReadWrittenAndCheckedWithoutAStaleType) {
   TCurveStopEngine engine;
   engine.SetDevice(handle_, kVariant18);
-  EXPECT_EQ(engine.ReadMask({}), QString());
+  EXPECT_EQ(Shown(engine.ReadMask({})), QString());
   ASSERT_TRUE(engine.Identity());
   EXPECT_TRUE(engine.Variant18());
-  EXPECT_EQ(engine.WriteMask({0x12, 0x84}, {}), QString());
+  EXPECT_EQ(Shown(engine.WriteMask({0x12, 0x84}, {})), QString());
   sim().withTransducer(kVariant18, [](Transducer& t) { EXPECT_EQ(t.stopCurveMask(), (std::array<uint8_t, 2>{0x12, 0x84})); });
 
   sim().injectFault(kVariant18, "alter-write field=stop_curve_mask bytes=00 once");
-  EXPECT_EQ(engine.WriteMask({0x01, 0x02}, {}), QStringLiteral("Чтение не адекватно записи"));
+  EXPECT_EQ(Shown(engine.WriteMask({0x01, 0x02}, {})), QStringLiteral("Чтение не адекватно записи"));
 
   // The type read fails after the mask came: nothing of the read is taken.
   sim().injectFault(kVariant18, "silence once cmd=8");
   const TCurveStopMask before = engine.Mask();
-  EXPECT_EQ(engine.ReadMask({}), QStringLiteral("Конфигурация останова аварийной кривой не получена"));
+  EXPECT_EQ(Shown(engine.ReadMask({})), QStringLiteral("Конфигурация останова аварийной кривой не получена"));
   EXPECT_EQ(engine.Mask(), before);
 
   TCurveStopEngine fresh;
   fresh.SetDevice(handle_, 9);
-  EXPECT_FALSE(fresh.ReadMask({}).isEmpty());
+  EXPECT_FALSE(Shown(fresh.ReadMask({})).isEmpty());
   EXPECT_FALSE(fresh.Identity());
+
+  // Clearing asks the type again and writes nothing; without the type the mask stays.
+  fresh.SetMask({0x01, 0x02});
+  EXPECT_EQ(Shown(fresh.ClearMask()), QStringLiteral("Конфигурация останова аварийной кривой не получена"));
+  EXPECT_EQ(fresh.Mask(), (TCurveStopMask{0x01, 0x02}));
+  sim().clearRequests();
+  EXPECT_EQ(Shown(engine.ClearMask()), QString());
+  EXPECT_EQ(engine.Mask(), (TCurveStopMask{0x00, 0x00}));
+  EXPECT_FALSE(Has(Commands(kVariant18), kMaskWrite));
 }
 
 TEST_F(ConfigLine, CurveBuffersAreCheckedAsTypedBeforeAnythingIsSent) {
@@ -165,12 +181,12 @@ TEST_F(ConfigLine, CurveBuffersAreCheckedAsTypedBeforeAnythingIsSent) {
     SCOPED_TRACE(std::to_string(c.count) + "/" + std::to_string(c.records));
     sim().clearRequests();
     bool reset = false;
-    EXPECT_EQ(engine.WriteBuffers(c.count, c.records, reset), c.message);
+    EXPECT_EQ(Shown(engine.WriteBuffers(c.count, c.records, reset)), c.message);
     EXPECT_EQ(reset, c.reset);
     EXPECT_EQ(Has(Commands(kVariant18), kBuffersWrite), c.sent);
     if (c.sent) {  // written and read back: the device holds it
       TCurveBuffers held;
-      ASSERT_TRUE(engine.ReadBuffers(held).isEmpty());
+      ASSERT_TRUE(engine.ReadBuffers(held).ok);
       EXPECT_EQ(held.count, static_cast<int>(c.count));
       EXPECT_EQ(held.recordsAfterFault, static_cast<int>(c.records));
     }
@@ -178,5 +194,5 @@ TEST_F(ConfigLine, CurveBuffersAreCheckedAsTypedBeforeAnythingIsSent) {
   // A device that takes the write in silence: the read-back tells.
   sim().injectFault(kVariant18, "ignore-writes always cmd=45");
   bool reset = false;
-  EXPECT_EQ(engine.WriteBuffers(4, 100, reset), QStringLiteral("Чтение не адекватно записи"));
+  EXPECT_EQ(Shown(engine.WriteBuffers(4, 100, reset)), QStringLiteral("Чтение не адекватно записи"));
 }

@@ -5,7 +5,9 @@
 
 #include "config/sensorconfigengine.h"
 #include "configline.h"
+#include "config/sensorconfigtexts.h"
 #include "core/messages.h"
+#include "core/utf8text.h"
 
 using namespace morvell;
 using namespace morvell::configtest;
@@ -43,7 +45,7 @@ TEST_P(ConfigGroups, SelectorSliceBlockAndPausesFollowTheModelGroup) {
   EXPECT_EQ(engine.Group(), c.group);
   sim().clearRequests();
   Pauses read;
-  ASSERT_TRUE(engine.Read(read.steps()).ok());
+  ASSERT_TRUE(engine.Read(read.steps()).ok);
   EXPECT_EQ(read.taken, std::vector<int>{200});
   EXPECT_EQ(Has(Commands(c.address), IO_CMD_READ_POWER_SLICES), c.slices);
 
@@ -54,8 +56,9 @@ TEST_P(ConfigGroups, SelectorSliceBlockAndPausesFollowTheModelGroup) {
   if (values.powerKindIndex < 0) values.powerKindIndex = 1;
   sim().clearRequests();
   Pauses write;
-  const TConfigOutcome outcome = engine.Write(values, write.steps());
-  EXPECT_TRUE(outcome.ok()) << outcome.message.toStdString();
+  const TEngineOutcome outcome = engine.Write(values, write.steps());
+  EXPECT_TRUE(outcome.ok);
+  EXPECT_TRUE(outcome.messages.empty());
   EXPECT_EQ(write.taken, c.writePauses);
   const auto codes = Commands(c.address);
   EXPECT_EQ(Has(codes, IO_CMD_SET_POWER_SLICES), c.slices);
@@ -82,14 +85,14 @@ using SensorConfig = ConfigLine;
 TEST_F(SensorConfig, BytesAndBitsNotShownGoBackAsRead) {
   TSensorConfigEngine engine;
   engine.SetDevice(handle_, kVariant17, Identity(kVariant17));
-  ASSERT_TRUE(engine.Read({}).ok());
+  ASSERT_TRUE(engine.Read({}).ok);
   TSensorConfigValues values = engine.Values();
   EXPECT_EQ(values.eventMask1, 0x00);  // bit 7 is not an event
   values.eventMask1 = 0xFF;            // bit 7 of the value is not taken
   values.eventMask2 = 0x41;
   values.telesignalMask = 0xFF;  // not this group's
   values.contactNoise = 1;       // not this group's
-  ASSERT_TRUE(engine.Write(values, {}).ok());
+  ASSERT_TRUE(engine.Write(values, {}).ok);
   sim().withTransducer(kVariant17, [](auto& t) {
     EXPECT_EQ(t.config()[1], 0xFF);
     EXPECT_EQ(t.config()[2], 0x41);
@@ -101,11 +104,11 @@ TEST_F(SensorConfig, BytesAndBitsNotShownGoBackAsRead) {
 
   TSensorConfigEngine bounce;
   bounce.SetDevice(handle_, kVariant06, Identity(kVariant06));
-  ASSERT_TRUE(bounce.Read({}).ok());
+  ASSERT_TRUE(bounce.Read({}).ok);
   TSensorConfigValues v06 = bounce.Values();
   v06.fixPeriod = 1;  // not shown for this group
   v06.contactNoise = 200;
-  ASSERT_TRUE(bounce.Write(v06, {}).ok());
+  ASSERT_TRUE(bounce.Write(v06, {}).ok);
   sim().withTransducer(kVariant06, [](auto& t) {
     const std::array<uint8_t, 9> expected{0x10, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 200, 0x88};
     for (int i = 1; i < 9; ++i) EXPECT_EQ(t.config()[i], expected[i]) << "byte " << i;
@@ -120,11 +123,11 @@ TEST_F(SensorConfig, NumberFieldsTakeTheNearerLimit) {
   for (const Case c : {Case{300, 255}, Case{-5, 0}, Case{2.9, 2}, Case{255, 255}, Case{0, 0}}) {
     TSensorConfigEngine engine;
     engine.SetDevice(handle_, kVariant18, Identity(kVariant18));
-    ASSERT_TRUE(engine.Read({}).ok());
+    ASSERT_TRUE(engine.Read({}).ok);
     TSensorConfigValues v = engine.Values();
     v.fixPeriod = v.powerPeriod = v.contactNoise = v.sliceInterval = c.typed;
     v.powerKindIndex = 2;
-    ASSERT_TRUE(engine.Write(v, {}).ok()) << c.typed;
+    ASSERT_TRUE(engine.Write(v, {}).ok) << c.typed;
     sim().withTransducer(kVariant18, [&](auto& t) {
       EXPECT_EQ(t.config()[3], c.stored) << c.typed;
       EXPECT_EQ(t.config()[4], c.stored) << c.typed;
@@ -139,36 +142,36 @@ TEST_F(SensorConfig, NumberFieldsTakeTheNearerLimit) {
 TEST_F(SensorConfig, AWriteTheDeviceIgnoresIsAMismatch) {
   TSensorConfigEngine engine;
   engine.SetDevice(handle_, kVariant05, Identity(kVariant05));
-  ASSERT_TRUE(engine.Read({}).ok());
+  ASSERT_TRUE(engine.Read({}).ok);
   TSensorConfigValues v = engine.Values();
   v.setpointMask = 0x8001;
   sim().injectFault(kVariant05, "ignore-writes always cmd=43");
-  const TConfigOutcome outcome = engine.Write(v, {});
-  EXPECT_EQ(outcome.failed, TConfigStep::Compare);
-  EXPECT_EQ(outcome.message, QString::fromUtf8("Конфигурация: Запись и чтение не адекватны"));
+  const TEngineOutcome outcome = engine.Write(v, {});
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(outcome.Texts(), std::vector<QString>{QString::fromUtf8("Конфигурация: Запись и чтение не адекватны")});
   EXPECT_EQ(engine.ConfigBlock()[1], 0);  // the blocks hold what was read back
 }
 
 TEST_F(SensorConfig, ByteZeroIsLeftOutOfTheComparison) {
   TSensorConfigEngine engine;
   engine.SetDevice(handle_, kVariant18, Identity(kVariant18));
-  ASSERT_TRUE(engine.Read({}).ok());
+  ASSERT_TRUE(engine.Read({}).ok);
   sim().injectFault(kVariant18, "alter-write field=config at=0 bytes=5A");
-  EXPECT_TRUE(engine.Write(engine.Values(), {}).ok());
+  EXPECT_TRUE(engine.Write(engine.Values(), {}).ok);
 }
 
 TEST_F(SensorConfig, NoPowerKindWritesNothing) {
   TSensorConfigEngine engine;
   engine.SetDevice(handle_, kVariant17, Identity(kVariant17));
-  ASSERT_TRUE(engine.Read({}).ok());
+  ASSERT_TRUE(engine.Read({}).ok);
   const auto before = engine.ConfigBlock();
   TSensorConfigValues v = engine.Values();
   v.powerKindIndex = -1;
   v.fixPeriod = 99;
   sim().clearRequests();
-  const TConfigOutcome outcome = engine.Write(v, {});
-  EXPECT_EQ(outcome.failed, TConfigStep::NoPowerKind);
-  EXPECT_FALSE(outcome.message.isEmpty());
+  const TEngineOutcome outcome = engine.Write(v, {});
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(outcome.Texts(), std::vector<QString>{Utf8(sensorconfigtexts::kNoPowerKind)});
   EXPECT_TRUE(sim().requests().empty());
   EXPECT_EQ(engine.ConfigBlock(), before);
 }
@@ -176,14 +179,14 @@ TEST_F(SensorConfig, NoPowerKindWritesNothing) {
 TEST_F(SensorConfig, AWriteStopsAtItsFirstFailedStep) {
   TSensorConfigEngine engine;
   engine.SetDevice(handle_, kVariant18, Identity(kVariant18));
-  ASSERT_TRUE(engine.Read({}).ok());
+  ASSERT_TRUE(engine.Read({}).ok);
   // Writes are not answered; the first step that can fail on the line is
   // the read-back of the configuration block.
   sim().injectFault(kVariant18, "silence always cmd=44");
   sim().clearRequests();
-  const TConfigOutcome outcome = engine.Write(engine.Values(), {});
-  EXPECT_EQ(outcome.failed, TConfigStep::ReadBack);
-  EXPECT_EQ(outcome.message, TextNoAnswer(kVariant18));
+  const TEngineOutcome outcome = engine.Write(engine.Values(), {});
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(outcome.Texts(), std::vector<QString>{TextNoAnswer(kVariant18)});
   EXPECT_FALSE(Has(Commands(kVariant18), IO_CMD_READ_POWER_SLICES));
   EXPECT_EQ(engine.ConfigBlock()[3], 0x03);  // kept from the last call that succeeded
 }
@@ -192,8 +195,8 @@ TEST_F(SensorConfig, AFailedSliceReadLeavesTheBlocksAndSaysSo) {
   TSensorConfigEngine engine;
   engine.SetDevice(handle_, kVariant18, Identity(kVariant18));
   sim().injectFault(kVariant18, "silence always cmd=33");
-  const TConfigOutcome outcome = engine.Read({});
-  EXPECT_EQ(outcome.failed, TConfigStep::ReadSlices);
-  EXPECT_EQ(outcome.message, QString::fromUtf8("Конфигурация временных срезов не прочитана"));
+  const TEngineOutcome outcome = engine.Read({});
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(outcome.Texts(), std::vector<QString>{QString::fromUtf8("Конфигурация временных срезов не прочитана")});
   EXPECT_EQ(engine.SliceBlock(), (TSensorConfigEngine::TSliceBlock{0, 0, 0}));
 }

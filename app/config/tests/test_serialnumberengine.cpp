@@ -54,8 +54,9 @@ TEST_F(SerialNumber, LongFormDeviceTakesSubModelAndHighSerial) {
     return true;
   };
   sim().clearRequests();
-  const TSerialOutcome outcome = engine.Write(Values(0x123456, 3, 2, 1, true, 9), SerialNumberLimitsFromSettings(), steps);
-  ASSERT_TRUE(outcome.ok()) << outcome.message.toStdString();
+  const TEngineOutcome outcome = engine.Write(Values(0x123456, 3, 2, 1, true, 9), SerialNumberLimitsFromSettings(), steps);
+  ASSERT_TRUE(outcome.ok);
+  EXPECT_TRUE(outcome.messages.empty());
   EXPECT_EQ(pauses, std::vector<int>{100});
   const auto codes = Commands(kVariant17);
   EXPECT_TRUE(Has(codes, IO_CMD_WRITE_ENABLE));
@@ -85,9 +86,9 @@ TEST_F(SerialNumber, ShortFormDeviceVerifiesFieldByField) {
   engine.SetDevice(handle_, kVariant17Old);
   for (const Case& c : cases) {
     sim().clearRequests();
-    const TSerialOutcome outcome = engine.Write(c.values, SerialNumberLimitsFromSettings(), {});
-    EXPECT_EQ(outcome.ok(), c.ok) << c.what;
-    if (!c.ok) EXPECT_EQ(outcome.message, kMismatch) << c.what;
+    const TEngineOutcome outcome = engine.Write(c.values, SerialNumberLimitsFromSettings(), {});
+    EXPECT_EQ(outcome.ok, c.ok) << c.what;
+    if (!c.ok) EXPECT_EQ(outcome.Texts(), std::vector<QString>{kMismatch}) << c.what;
     EXPECT_FALSE(Has(Commands(kVariant17Old), IO_CMD_FACTORY_UNLOCK)) << c.what;
     EXPECT_EQ(uint32_t{Identity(kVariant17Old).serial}, c.serialAfter) << c.what;
   }
@@ -98,8 +99,9 @@ TEST_F(SerialNumber, AWrongGuardIsIgnoredByTheDeviceAndCaught) {
   engine.SetDevice(handle_, kVariant17Old);
   TSerialNumberLimits limits = SerialNumberLimitsFromSettings();
   limits.shortGuard ^= 1;
-  const TSerialOutcome outcome = engine.Write(Values(777, 4, 3, 0, false, 0), limits, {});
-  EXPECT_EQ(outcome.failed, TSerialStep::Compare);
+  const TEngineOutcome outcome = engine.Write(Values(777, 4, 3, 0, false, 0), limits, {});
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(outcome.Texts(), std::vector<QString>{kMismatch});
   settings::FwIdentityGuard.Write(static_cast<int32_t>(limits.shortGuard));
   EXPECT_EQ(SerialNumberLimitsFromSettings().shortGuard, limits.shortGuard);
 }
@@ -117,10 +119,9 @@ TEST_F(SerialNumber, TypeLimitsComeFromTheSettings) {
   for (const Case& c : cases) {
     if (c.maxRevA) settings::MaxRevA.Write(c.maxRevA);
     sim().clearRequests();
-    const TSerialOutcome outcome = engine.Write(Values(10, c.input, c.supply, 0, false, 0), SerialNumberLimitsFromSettings(), {});
-    EXPECT_EQ(outcome.failed != TSerialStep::TypeUnsupported, c.accepted) << c.input << "." << c.supply;
+    const TEngineOutcome outcome = engine.Write(Values(10, c.input, c.supply, 0, false, 0), SerialNumberLimitsFromSettings(), {});
+    EXPECT_EQ(outcome.Texts() != std::vector<QString>{kUnsupported}, c.accepted) << c.input << "." << c.supply;
     if (!c.accepted) {
-      EXPECT_EQ(outcome.message, kUnsupported);
       EXPECT_FALSE(Has(Commands(kVariant17), IO_CMD_SET_PASSWORD));
     }
   }
@@ -129,7 +130,7 @@ TEST_F(SerialNumber, TypeLimitsComeFromTheSettings) {
 TEST_F(SerialNumber, NoAnswerStopsBeforeTheWrite) {
   TSerialNumberEngine engine;
   engine.SetDevice(handle_, 0x33);
-  const TSerialOutcome outcome = engine.Write(Values(1, 1, 1, 0, false, 0), SerialNumberLimitsFromSettings(), {});
-  EXPECT_EQ(outcome.failed, TSerialStep::ReadIdentity);
-  EXPECT_EQ(outcome.message, TextNoAnswer(0x33));
+  const TEngineOutcome outcome = engine.Write(Values(1, 1, 1, 0, false, 0), SerialNumberLimitsFromSettings(), {});
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(outcome.Texts(), std::vector<QString>{TextNoAnswer(0x33)});
 }

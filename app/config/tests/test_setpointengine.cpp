@@ -81,7 +81,7 @@ class SetpointLine : public morvell::testing::DeviceLineTest {
 TEST_F(SetpointLine, Type3ValuesMasksAndAFailedReadThatKeepsTheDelays) {
   TSetpointEngine engine = Engine(kType3);
   Pauses read;
-  ASSERT_TRUE(engine.Read(read.steps()).ok());
+  ASSERT_TRUE(engine.Read(read.steps()).ok);
   TSetpointValues v = engine.Values();
   EXPECT_DOUBLE_EQ(v.maxCurrent, 1.0);
   EXPECT_DOUBLE_EQ(v.maxVoltage, 220.0);
@@ -95,7 +95,7 @@ TEST_F(SetpointLine, Type3ValuesMasksAndAFailedReadThatKeepsTheDelays) {
 
   // The next read fails: the block read before stays.
   sim().injectFault(kType3, "silence once cmd=7");
-  EXPECT_EQ(engine.Read(read.steps()).message, TextNoAnswer(kType3));
+  EXPECT_EQ(engine.Read(read.steps()).Texts(), std::vector<QString>{TextNoAnswer(kType3)});
 
   v.maxCurrent = 70;                 // beyond the code range: 65.535 A
   v.outputs[1].maskA = 0x40;         // "TU2MinInAnalogCheckBox"
@@ -108,8 +108,9 @@ TEST_F(SetpointLine, Type3ValuesMasksAndAFailedReadThatKeepsTheDelays) {
     xSetDLLConfig(IO_CFG_GET_REQUEST_PAUSE, &p);
     return p;
   }();
-  const TSetpointOutcome outcome = engine.Write(v, kPassword, write.steps());
-  EXPECT_TRUE(outcome.ok()) << outcome.message.toStdString();
+  const TEngineOutcome outcome = engine.Write(v, kPassword, write.steps());
+  EXPECT_TRUE(outcome.ok);
+  EXPECT_TRUE(outcome.messages.empty());
   int32_t after = 0;
   xSetDLLConfig(IO_CFG_GET_REQUEST_PAUSE, &after);
   EXPECT_EQ(after, before);
@@ -133,15 +134,16 @@ TEST_F(SetpointLine, Type3ValuesMasksAndAFailedReadThatKeepsTheDelays) {
 TEST_F(SetpointLine, Type1SendsItsTwentyThreeBytesAndIgnoresWhatItCannotKeep) {
   TSetpointEngine engine = Engine(kType1);
   ASSERT_EQ(engine.Identity().setpointType, 1);
-  ASSERT_TRUE(engine.Read({}).ok());
+  ASSERT_TRUE(engine.Read({}).ok);
   TSetpointValues v = engine.Values();
   v.maxVoltage = 100;
   v.analog2Max = 20;        // parts 8 and 9: not on a type-1 device
   v.outputs[2].maskA = 0x7F;
   v.outputs[3].maskB = 0xFF;  // "ТУ 4": beyond the 23 bytes
   sim().clearRequests();
-  const TSetpointOutcome outcome = engine.Write(v, kPassword, {});
-  EXPECT_TRUE(outcome.ok()) << outcome.message.toStdString();
+  const TEngineOutcome outcome = engine.Write(v, kPassword, {});
+  EXPECT_TRUE(outcome.ok);
+  EXPECT_TRUE(outcome.messages.empty());
   EXPECT_EQ(Writes(kType1), 10);
   EXPECT_EQ(PartPauses(), 10);
   const Bytes device = DeviceBlock(kType1);
@@ -152,12 +154,12 @@ TEST_F(SetpointLine, Type1SendsItsTwentyThreeBytesAndIgnoresWhatItCannotKeep) {
 
 TEST_F(SetpointLine, AWrongPasswordIsTakenInSilenceAndFoundByTheReadBack) {
   TSetpointEngine engine = Engine(kType1);
-  ASSERT_TRUE(engine.Read({}).ok());
+  ASSERT_TRUE(engine.Read({}).ok);
   TSetpointValues v = engine.Values();
   v.maxCurrent = 5;
-  const TSetpointOutcome outcome = engine.Write(v, kPassword + 1, {});
-  EXPECT_EQ(outcome.failed, TSetpointStep::Compare);
-  EXPECT_EQ(outcome.message, QString::fromUtf8(setpointtexts::kWrongPassword));
+  const TEngineOutcome outcome = engine.Write(v, kPassword + 1, {});
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(outcome.Texts(), std::vector<QString>{QString::fromUtf8(setpointtexts::kWrongPassword)});
   EXPECT_EQ(DeviceBlock(kType1), Bytes(23, 0));
 }
 

@@ -66,8 +66,9 @@ TEST_F(SettingLine, TransducerRecordsGoInWireFormAndReadBackAsEdited) {
   SetHoldTime(r.outputs[1], 256);
 
   sim().clearRequests();
-  const TSettingTCOutcome outcome = engine.Write(kPassword, {});
-  EXPECT_TRUE(outcome.ok()) << outcome.message.toStdString();
+  const TEngineOutcome outcome = engine.Write(kPassword, {});
+  EXPECT_TRUE(outcome.ok);
+  EXPECT_TRUE(outcome.messages.empty());
   EXPECT_EQ(Count(kTransducer, IO_CMD_WRITE_SETPOINTS), 16);
   EXPECT_EQ(Count(kTransducer, 46), 4);
   EXPECT_EQ(Count(kTransducer, 28), 20);
@@ -88,7 +89,7 @@ TEST_F(SettingLine, TransducerRecordsGoInWireFormAndReadBackAsEdited) {
   });
 
   TSettingTCEngine reader = TransducerEngine();
-  ASSERT_TRUE(reader.Read({}).ok());
+  ASSERT_TRUE(reader.Read({}).ok);
   EXPECT_EQ(TypeOf(reader.Records().settings[2]), 17);
   EXPECT_EQ(ValueOf(reader.Records().settings[2]), 0);
   EXPECT_DOUBLE_EQ(ShownFromRaw(reader.Device(), 9, ValueOf(reader.Records().settings[0])), 50.0);
@@ -101,9 +102,11 @@ TEST_F(SettingLine, ADeviceThatKeepsAnotherValueIsAMismatch) {
   SetValue(engine.Records().settings[5], 2200);
   // Setting 5's value high byte: 5 * 9 + 3.
   sim().injectFault(kTransducer, "alter-write field=setpoints at=48 bytes=07 cmd=18 always");
-  const TSettingTCOutcome outcome = engine.Write(kPassword, {});
-  EXPECT_EQ(outcome.failed, TSettingTCStep::Compare);
-  EXPECT_EQ(outcome.message, QString::fromUtf8(settingtctexts::kMismatch));
+  const TEngineOutcome outcome = engine.Write(kPassword, {});
+  EXPECT_FALSE(outcome.ok);
+  ASSERT_EQ(outcome.Texts(), std::vector<QString>{QString::fromUtf8(settingtctexts::kMismatch)});
+  EXPECT_EQ(outcome.messages[0].kind, TEngineMessageKind::ErrorBox);
+  EXPECT_EQ(outcome.messages[0].caption, QString::fromUtf8(settingtctexts::kErrorCaption));
   EXPECT_EQ(ValueOf(engine.Records().settings[5]), 2200);  // the editor keeps what was edited
 }
 
@@ -111,8 +114,8 @@ TEST_F(SettingLine, AFailedReadKeepsTheRecords) {
   TSettingTCEngine engine = TransducerEngine();
   engine.Records().settings[1][1] = 4;
   sim().injectFault(kTransducer, "silence always cmd=28 after=17");  // the second output
-  const TSettingTCOutcome outcome = engine.Read({});
-  EXPECT_EQ(outcome.message, QString::fromUtf8(settingtctexts::kNotRead));
+  const TEngineOutcome outcome = engine.Read({});
+  EXPECT_EQ(outcome.Texts(), std::vector<QString>{QString::fromUtf8(settingtctexts::kNotRead)});
   EXPECT_EQ(TypeOf(engine.Records().settings[1]), 4);
 }
 
@@ -126,14 +129,15 @@ TEST_F(SettingLine, ModuleAlarmClocksAndTypesRoundTrip) {
   SetAlarmDate(engine.Records().alarms[4], 2026, 12, 13);
   SetMaskBit(engine.Records().outputs[2], TMask::And, 4, true);
   sim().clearRequests();
-  const TSettingTCOutcome outcome = engine.Write(kPassword, {});
-  EXPECT_TRUE(outcome.ok()) << outcome.message.toStdString();
+  const TEngineOutcome outcome = engine.Write(kPassword, {});
+  EXPECT_TRUE(outcome.ok);
+  EXPECT_TRUE(outcome.messages.empty());
   EXPECT_EQ(Count(kModule, 130), 16);
   EXPECT_EQ(Count(kModule, 133), 16);
   EXPECT_EQ(Count(kModule, 46), 3);
 
   TSettingTCEngine reader = ModuleEngine();
-  ASSERT_TRUE(reader.Read({}).ok());
+  ASSERT_TRUE(reader.Read({}).ok);
   EXPECT_EQ(TypeOf(reader.Records().settings[4]), kAlarmClockType);
   EXPECT_EQ(TypeOf(reader.Records().settings[6]), 6);
   const TAlarmShown a = AlarmShownOf(reader.Records().alarms[4]);
@@ -148,6 +152,6 @@ TEST_F(SettingLine, ModuleAlarmClocksAndTypesRoundTrip) {
 TEST_F(SettingLine, AWrongPasswordLeavesTheModuleAsItWas) {
   TSettingTCEngine engine = ModuleEngine();
   engine.Records().settings[0][1] = 2;
-  const TSettingTCOutcome outcome = engine.Write(kPassword + 1, {});
-  EXPECT_EQ(outcome.message, QString::fromUtf8(settingtctexts::kMismatch));
+  const TEngineOutcome outcome = engine.Write(kPassword + 1, {});
+  EXPECT_EQ(outcome.Texts(), std::vector<QString>{QString::fromUtf8(settingtctexts::kMismatch)});
 }

@@ -9,12 +9,13 @@
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
 #include "live/livecycle.h"
+#include "live/livetexts.h"
 #include "live/livetrends.h"
 #include "live/livewindows.h"
+#include "live/trendbuttons.h"
 #include "live/trendtexts.h"
 #include "live/trendwindow.h"
 #include "main/fmmmain.h"
-#include "main/maintexts.h"
 #include "mainwindowrig.h"
 
 #include <QAbstractScrollArea>
@@ -106,8 +107,10 @@ class TrendWindowTest : public QObject {
   void opensFromTheDataButtonsMenu() {
     QMenu* menu = rig_.main->findChild<QToolButton*>(QStringLiteral("ButtonData"))->menu();
     QVERIFY(menu != nullptr);
-    QCOMPARE(menu->actions().value(0)->text(), Utf8(maintexts::kTrendsItem));
-    menu->actions().value(0)->trigger();
+    auto* item = menu->findChild<QAction*>(QStringLiteral("Item") + TrendsCommand());
+    QVERIFY(item != nullptr);
+    QCOMPARE(item->text(), Utf8(livetexts::kTrendsItem));
+    item->trigger();
     window_ = rig_.main->findChild<TfmTrends*>(QStringLiteral("TfmTrends"));
     QVERIFY(window_ && window_->isVisible());
     QCOMPARE(window_->windowTitle(), Utf8(trendtexts::kWindowCaption));

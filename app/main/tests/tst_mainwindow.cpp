@@ -82,6 +82,8 @@ class MainWindowTest : public QObject {
                                 QStringLiteral("A window its folder placed")};
       placed.aliases = QStringList{QStringLiteral("NewWindowAlias")};
       placed.extra.insert(QStringLiteral("mode"), 7);
+      TCommandOpening underButton;
+      underButton.place = TMenuPlace{{}, {}, QStringLiteral("Under the arrow"), {}, QStringLiteral("ButtonData")};
       const std::pair<QString, TCommandOpening> rows[] = {
           {CommandName(TCommand::SensorConfig), {B::Nothing, R::Keeps, false, AskDeviceStep(TCapability::SensorConfig)}},
           {CommandName(TCommand::ClockCorrection),
@@ -91,7 +93,8 @@ class MainWindowTest : public QObject {
           {CommandName(TCommand::SecondSyncBroadcast), {B::Broadcast}},
           {CommandName(TCommand::Build4710), {B::Nothing, R::Paused}},
           {CommandName(TCommand::FindDevices), {B::ForgetReading, R::Keeps, true}},
-          {QStringLiteral("NewWindow"), placed}};
+          {QStringLiteral("NewWindow"), placed},
+          {QStringLiteral("UnderButton"), underButton}};
       for (const auto& [name, opening] : rows)
         registry.RegisterCommand(name, [this](const TOpenRequest& r) {
           opened_.push_back(r);
@@ -390,6 +393,20 @@ class MainWindowTest : public QObject {
     QVERIFY(Windows().HasCommand(QStringLiteral("NewWindowAlias")));
     QVERIFY(Windows().Open(QStringLiteral("NewWindowAlias"), opened_.front()));
     QCOMPARE(opened_.size(), size_t{2});
+  }
+
+  // A row may place its item under a bar button's own arrow: the button
+  // keeps its click and gains the menu.
+  void placedCommandAppearsUnderItsButton() {
+    auto* data = main_->findChild<QToolButton*>(QStringLiteral("ButtonData"));
+    QVERIFY(data->menu() != nullptr);
+    QCOMPARE(data->popupMode(), QToolButton::MenuButtonPopup);
+    auto* item = data->menu()->findChild<QAction*>(QStringLiteral("ItemUnderButton"));
+    QVERIFY(item != nullptr);
+    QCOMPARE(item->text(), QStringLiteral("Under the arrow"));
+    opened_.clear();
+    item->trigger();
+    QCOMPARE(opened_.size(), size_t{1});
   }
 
   void addressOfASingleDevice() {

@@ -1,9 +1,6 @@
-// The engine contract as this folder's device engines use it
-// (core/enginecontext.h), and the rules for number fields whose values travel
-// in a byte or a bounded range.
+// The rules for number fields whose values travel in a byte or a bounded
+// range.
 #pragma once
-
-#include "core/enginecontext.h"
 
 namespace morvell {
 
