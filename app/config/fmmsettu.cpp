@@ -104,14 +104,14 @@ TTelecontrolStates TTelecontrolDialog::States() const {
   return s;
 }
 
-void TTelecontrolDialog::Send(bool eightByteForm, std::function<void(bool)> done) {
+void TTelecontrolDialog::Send(bool eightByteForm, std::function<void(const TEngineOutcome&)> done) {
   const TTelecontrolStates states = States();
   const int32_t channel = channel_;
   const int address = address_;
-  auto ok = std::make_shared<bool>(false);
-  if (!worker_.Start([=](TWorkerContext&) { *ok = SendTelecontrol(channel, address, states, eightByteForm); },
-                     [ok, done] { done(*ok); }))
-    done(false);
+  auto outcome = std::make_shared<TEngineOutcome>();
+  if (!worker_.Start([=](TWorkerContext&) { *outcome = SendTelecontrol(channel, address, states, eightByteForm); },
+                     [outcome, done] { done(*outcome); }))
+    done(TEngineOutcome::Failure(TextTransferFailed()));
 }
 
 TfmSetTU::TfmSetTU(QWidget* parent) : TTelecontrolDialog(parent, 4, kHold4, true) {
@@ -134,8 +134,8 @@ bool TfmSetTU::OpenForDevice(int32_t channel, int address, int telecontrolCount)
 void TfmSetTU::SetDOutButtonClick() {
   if (worker_.Running()) return;
   setButton_->setEnabled(false);
-  Send(false, [this](bool ok) {
-    if (!ok) MsgTransferFailed();
+  Send(false, [this](const TEngineOutcome& outcome) {
+    ShowOutcome(outcome);
     setButton_->setEnabled(true);
     // With the live display up, show the indicators so the outputs can be watched.
     if (TMainWindowService* main = MainWindowService()) main->ShowPage(QStringLiteral("TabSheetTU"));
@@ -181,9 +181,9 @@ bool TfmmSetTU18::OpenForDevice(int32_t channel, int address, const TSensorType&
 void TfmmSetTU18::SetDOutButtonClick() {
   if (worker_.Running()) return;
   setButton_->setEnabled(false);
-  Send(true, [this](bool ok) {
+  Send(true, [this](const TEngineOutcome& outcome) {
     setButton_->setEnabled(true);
-    if (!ok) MsgTransferFailed();
+    ShowOutcome(outcome);
   });
 }
 

@@ -30,8 +30,8 @@ class TTelecontrolDialog : public QDialog {
   // A running device sequence ends before the window closes, however it is closed.
   void done(int result) override;
   TTelecontrolDialog(QWidget* parent, int positions, const int* initialHold, bool wholeSeconds);
-  // Sends on the worker; `done(ok)` runs on this thread.
-  void Send(bool eightByteForm, std::function<void(bool)> done);
+  // Sends on the worker; `done(outcome)` runs on this thread.
+  void Send(bool eightByteForm, std::function<void(const TEngineOutcome&)> done);
 
   int32_t channel_ = -1;
   int address_ = -1;

@@ -1,6 +1,7 @@
 #include "config/telecontrolengine.h"
 
 #include "config/fieldranges.h"
+#include "core/messages.h"
 
 namespace morvell {
 
@@ -24,13 +25,16 @@ bool UsesEightByteTelecontrol(const TSensorType& identity) {
   return Is4710Model18(&identity, 0) == 1 || Is4710Model05(&identity, 0) == 1;
 }
 
-bool SendTelecontrol(io_handle_t channel, int address, const TTelecontrolStates& states, bool eightByteForm) {
+TEngineOutcome SendTelecontrol(io_handle_t channel, int address, const TTelecontrolStates& states, bool eightByteForm) {
+  bool sent = false;
   if (eightByteForm) {
     const auto block = TelecontrolBlock8(states);
-    return ipcSetTU18(channel, address, block.data()) == 1;
+    sent = ipcSetTU18(channel, address, block.data()) == 1;
+  } else {
+    const auto block = TelecontrolBlock5(states);
+    sent = ipcSetTU(channel, address, block.data()) == 1;
   }
-  const auto block = TelecontrolBlock5(states);
-  return ipcSetTU(channel, address, block.data()) == 1;
+  return sent ? TEngineOutcome{} : TEngineOutcome::Failure(TextTransferFailed());
 }
 
 }  // namespace morvell

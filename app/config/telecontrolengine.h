@@ -5,6 +5,7 @@
 // the outputs' states come with the live data.
 #pragma once
 
+#include "core/enginecontext.h"
 #include "io4710.h"
 
 #include <array>
@@ -25,7 +26,8 @@ std::array<uint8_t, 8> TelecontrolBlock8(const TTelecontrolStates& states);
 // True when the eight-byte form is the device's.
 bool UsesEightByteTelecontrol(const TSensorType& identity);
 
-// Sends the command in the given form; true when the library reports success.
-bool SendTelecontrol(io_handle_t channel, int address, const TTelecontrolStates& states, bool eightByteForm);
+// Sends the command in the given form; succeeds when the library reports
+// success, else the transfer failure.
+TEngineOutcome SendTelecontrol(io_handle_t channel, int address, const TTelecontrolStates& states, bool eightByteForm);
 
 }  // namespace morvell

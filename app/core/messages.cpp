@@ -130,7 +130,8 @@ bool JournalReadError(int journalCode) { return JournalBox(TextJournalReadError(
 bool JournalWriteError(int journalCode, const QString& detail) {
   return JournalBox(TextJournalWriteError(journalCode, detail));
 }
-bool JournalClearError(int journalCode) { return JournalBox(JournalText(QStringLiteral("Ошибка очистки:"), journalCode)); }
+QString TextJournalClearError(int journalCode) { return JournalText(QStringLiteral("Ошибка очистки:"), journalCode); }
+bool JournalClearError(int journalCode) { return JournalBox(TextJournalClearError(journalCode)); }
 
 bool AskExitProgram() { return Messages().Confirm(QStringLiteral("Завершить работу?"), QStringLiteral("Выход из программы")); }
 bool AskClearJournal() { return Messages().Confirm(QStringLiteral("Очистить журнал?"), QStringLiteral("Очистка журнала")); }

@@ -72,9 +72,10 @@ bool MsgConfigurationReadFailed(int deviceCode, int address);
 bool JournalReadError(int journalCode);
 bool JournalWriteError(int journalCode, const QString& detail = {});
 bool JournalClearError(int journalCode);
-// The texts of the read and write boxes (caption "Ошибка"), for an engine's outcome.
+// The texts of those boxes (caption "Ошибка"), for an engine's outcome.
 QString TextJournalReadError(int journalCode);
 QString TextJournalWriteError(int journalCode, const QString& detail = {});
+QString TextJournalClearError(int journalCode);
 
 // Confirmation questions; true for yes.
 bool AskExitProgram();

@@ -83,13 +83,14 @@ void TCurveReader::SetDevice(io_handle_t channel, int address) {
   address_ = address;
 }
 
-std::optional<int> TCurveReader::ReadBufferCount() const {
+TEngineOutcome TCurveReader::ReadBufferCount(std::optional<int>& count) const {
   uint8_t parameters[9];
   _MakeParametrs(parameters, 0);
   uint8_t answer[10] = {};
   if (ipcCmdRun(channel_, address_, kCommandCurveSettings, parameters, answer, sizeof answer, 0, 0) != 1)
-    return std::nullopt;
-  return answer[0];
+    return TEngineOutcome::Failure(Utf8(curvetexts::kBufferCountFailed));
+  count = answer[0];
+  return {};
 }
 
 std::optional<std::array<uint8_t, 2>> TCurveReader::ReadState() const {
@@ -98,7 +99,12 @@ std::optional<std::array<uint8_t, 2>> TCurveReader::ReadState() const {
   return state;
 }
 
-std::optional<std::array<uint8_t, 3>> TCurveReader::ReadStoppedBuffers() const {
+TEngineOutcome TCurveReader::ReadStoppedBuffers(std::optional<std::array<uint8_t, 3>>& extended) const {
+  extended = StoppedBuffers();
+  return extended ? TEngineOutcome{} : TEngineOutcome::Failure(TextNoAnswer(address_));
+}
+
+std::optional<std::array<uint8_t, 3>> TCurveReader::StoppedBuffers() const {
   TSensorType identity{};
   if (ipcGetType(channel_, address_, &identity) != 1) return std::nullopt;
   std::array<uint8_t, 3> extended{};
@@ -108,17 +114,17 @@ std::optional<std::array<uint8_t, 3>> TCurveReader::ReadStoppedBuffers() const {
 
 TCurveReadResult TCurveReader::Read(int records, int buffer, const TEngineContext& steps) const {
   TCurveReadResult r;
-  auto fail = [&r](TCurveStep step, const QString& message) {
-    r.failed = step;
-    r.message = message;
+  auto fail = [&r](const QString& message) {
+    r.outcome.Fail();
+    if (!message.isEmpty()) r.outcome.Error(message);
     return r;
   };
   TSensorType identity{};
-  if (ipcGetType(channel_, address_, &identity) != 1) return fail(TCurveStep::Identity, TextNoAnswer(address_));
+  if (ipcGetType(channel_, address_, &identity) != 1) return fail(TextNoAnswer(address_));
   r.state = ReadState();
-  if (!r.state) return fail(TCurveStep::State, Utf8(curvetexts::kStateNotRead));
-  if ((*r.state)[1] & kStateReadingBusy) return fail(TCurveStep::Busy, Utf8(curvetexts::kBusy));
-  if (buffer < 0 || buffer > kCurveMaxBuffer) return fail(TCurveStep::BadBuffer, Utf8(curvetexts::kBadBuffer));
+  if (!r.state) return fail(Utf8(curvetexts::kStateNotRead));
+  if ((*r.state)[1] & kStateReadingBusy) return fail(Utf8(curvetexts::kBusy));
+  if (buffer < 0 || buffer > kCurveMaxBuffer) return fail(Utf8(curvetexts::kBadBuffer));
 
   // The first request carries the first-block flag only for the buffer the
   // device records into now (a failed read counts as buffer 0, as the
@@ -135,7 +141,7 @@ TCurveReadResult TCurveReader::Read(int records, int buffer, const TEngineContex
   for (int done = 0; done < blocks; ++done) {
     if (steps.Stopped()) {
       steps.Show(Utf8(curvetexts::kError));
-      return fail(TCurveStep::Stopped, {});
+      return fail({});  // stopped
     }
     const int left = blocks - done;
     bool read = false;
@@ -145,41 +151,39 @@ TCurveReadResult TCurveReader::Read(int records, int buffer, const TEngineContex
     }
     if (!read) {
       steps.Show(Utf8(curvetexts::kError));
-      return fail(TCurveStep::Block, {});
+      return fail({});  // the block's tries failed
     }
     raw.insert(raw.end(), block, block + sizeof block);
     steps.Show(QString::number((left - 1) * kCurveBlockSamples));
     if (!steps.Pause(kCurveBlockPauseMs) && done + 1 < blocks) {
       steps.Show(Utf8(curvetexts::kError));
-      return fail(TCurveStep::Stopped, {});
+      return fail({});  // stopped
     }
   }
   steps.Show(Utf8(curvetexts::kOk));
   r.data = DecodeCurve(std::move(raw), identity);
   // The indicators after a read: the stopped buffers and the recording state.
-  if (auto stopped = ReadStoppedBuffers()) r.extended = stopped;
+  if (auto stopped = StoppedBuffers()) r.extended = stopped;
   if (auto state = ReadState()) r.state = state;
   return r;
 }
 
-TCurveResumeResult TCurveReader::Resume(const std::function<bool(int ms)>& sleep) const {
+TCurveResumeResult TCurveReader::Resume(const TEngineContext& steps) const {
   TCurveResumeResult r;
   if (ipcRestoreCrashCurve(channel_, address_) != 1) {
-    r.message = TextNoAnswer(address_);
+    r.outcome.Fail().Error(TextNoAnswer(address_));
     r.state = ReadState();
     return r;
   }
-  r.extended = ReadStoppedBuffers();
-  if (sleep) sleep(kCurveResumePauseMs);
+  r.extended = StoppedBuffers();
+  steps.Pause(kCurveResumePauseMs);
   r.state = ReadState();
-  if (!r.state) {
-    r.message = Utf8(curvetexts::kResumeStateNotRead);
-  } else if ((*r.state)[1] & kStateRecordingStopped) {
-    r.message = Utf8(curvetexts::kResumeFailed);
-  } else {
-    r.ok = true;
-    r.message = Utf8(curvetexts::kResumed);
-  }
+  if (!r.state)
+    r.outcome.Fail().Error(Utf8(curvetexts::kResumeStateNotRead));
+  else if ((*r.state)[1] & kStateRecordingStopped)
+    r.outcome.Fail().Error(Utf8(curvetexts::kResumeFailed));
+  else
+    r.outcome.Info(Utf8(curvetexts::kResumed));
   return r;
 }
 

@@ -2,8 +2,8 @@
 // gives, one buffer read block by block (20 samples each) with retries and a
 // stop between blocks, the device state (another reader, recording stopped),
 // the stopped buffers, resuming the recording, and the samples decoded with
-// their markers. Runs on the worker; reports through return values and the
-// step hooks, never touches a widget.
+// their markers. Runs on the worker; reports through its outcomes and the
+// context, never touches a widget.
 #pragma once
 
 #include "core/enginecontext.h"
@@ -13,7 +13,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -59,21 +58,19 @@ struct TCurveData {
 // Decodes `raw` (whole samples of 12 bytes) with the identity; takes the markers.
 TCurveData DecodeCurve(std::vector<uint8_t> raw, const TSensorType& identity);
 
-enum class TCurveStep { None, Identity, State, Busy, BadBuffer, Block, Stopped };
-
+// A read: its outcome (a block that failed, or a stop, shows nothing), the
+// samples on success and the indicators read with it.
 struct TCurveReadResult {
-  TCurveStep failed = TCurveStep::None;
-  QString message;  // the box to show; empty: none
-  TCurveData data;  // the samples, on success
+  TEngineOutcome outcome;
+  TCurveData data;
   std::optional<std::array<uint8_t, 2>> state;
   std::optional<std::array<uint8_t, 3>> extended;
-  bool ok() const { return failed == TCurveStep::None; }
 };
 
-// What the read reports and asks while it runs (on the worker).
+// A resume: its outcome (the information that it runs again, or the error)
+// and the indicators read after it.
 struct TCurveResumeResult {
-  bool ok = false;
-  QString message;  // the error or the information to show
+  TEngineOutcome outcome;
   std::optional<std::array<uint8_t, 2>> state;
   std::optional<std::array<uint8_t, 3>> extended;
 };
@@ -83,17 +80,19 @@ class TCurveReader {
   void SetDevice(io_handle_t channel, int address);
   int Address() const { return address_; }
 
-  // Command 34: the number of curve buffers; nothing when it failed.
-  std::optional<int> ReadBufferCount() const;
+  // Command 34: the number of curve buffers.
+  TEngineOutcome ReadBufferCount(std::optional<int>& count) const;
   // Reads CurveBlocks(records) blocks of `buffer` into a buffer of its own.
   TCurveReadResult Read(int records, int buffer, const TEngineContext& steps) const;
-  std::optional<std::array<uint8_t, 2>> ReadState() const;
   // The identity (which must answer) and the extended curve parameters.
-  std::optional<std::array<uint8_t, 3>> ReadStoppedBuffers() const;
-  // Resumes recording, then checks that the state says it runs.
-  TCurveResumeResult Resume(const std::function<bool(int ms)>& sleep) const;
+  TEngineOutcome ReadStoppedBuffers(std::optional<std::array<uint8_t, 3>>& extended) const;
+  // Resumes recording, then, after a pause, checks that the state says it runs.
+  TCurveResumeResult Resume(const TEngineContext& steps) const;
 
  private:
+  std::optional<std::array<uint8_t, 2>> ReadState() const;
+  std::optional<std::array<uint8_t, 3>> StoppedBuffers() const;
+
   io_handle_t channel_ = IO4710_NO_CHANNEL;
   int address_ = 0;
 };

@@ -74,6 +74,16 @@ void TDataLogEngine::SetDevice(io_handle_t channel, int address, const TSensorTy
   identity_ = identity;
 }
 
+TEngineOutcome TDataLogEngine::Open(io_handle_t channel, int address) {
+  TSensorType identity{};
+  TEngineOutcome outcome;
+  if (ipcGetType(channel, address, &identity) != 1)
+    outcome.Fail().ErrorBox(QString::fromUtf8(datalogtexts::kCaption), QString::fromUtf8(datalogtexts::kIdentityNotRead));
+  else
+    SetDevice(channel, address, identity);
+  return outcome;
+}
+
 bool TDataLogEngine::ReadPrecise(TDataSample& out) const {
   TAccuracyDataManager decoder;
   uint8_t parameters[9];
@@ -158,28 +168,24 @@ TDataLogRun TDataLogEngine::Run(int count, const std::string& fileName, char dec
   TDataSample sums{}, sample{};
   for (int i = 0; i < n; ++i) {
     if (steps.Stopped()) {
-      run.end = TDataLogEnd::Stopped;
+      run.outcome.Fail();
       return run;
     }
     if (!ReadSample(sample)) {
       steps.Pause(kDataFailurePauseMs);
-      run.end = TDataLogEnd::SampleFailed;
-      run.message = TextNoAnswer(address_);
+      run.outcome.Fail().Error(TextNoAnswer(address_));
       return run;
     }
     for (int v = 0; v < kDataValueCount; ++v) sums[v] += sample[v];
     run.samples = i + 1;
     steps.Progress(run.samples);
     if (i + 1 < n && !steps.Pause(kDataSamplePauseMs)) {
-      run.end = TDataLogEnd::Stopped;
+      run.outcome.Fail();
       return run;
     }
   }
   for (int v = 0; v < kDataValueCount; ++v) run.averages[v] = sums[v] / n;
-  if (!AppendAverages(fileName, run.averages, decimal)) {
-    run.end = TDataLogEnd::FileFailed;
-    run.message = NotWritten(fileName);
-  }
+  if (!AppendAverages(fileName, run.averages, decimal)) run.outcome.Fail().Error(NotWritten(fileName));
   return run;
 }
 
@@ -204,13 +210,9 @@ bool AppendAverages(const std::string& fileName, const TDataSample& a, char deci
   return !table.Failed();
 }
 
-bool TDataLogEngine::WriteHeader(const std::string& fileName, const QDateTime& local, char decimal,
-                                 QString& message) const {
+TEngineOutcome TDataLogEngine::WriteHeader(const std::string& fileName, const QDateTime& local, char decimal) const {
   CTextFileJornal table;
-  if (!table.OpenFile(fileName)) {
-    message = NotWritten(fileName);
-    return false;
-  }
+  if (!table.OpenFile(fileName)) return TEngineOutcome::Failure(NotWritten(fileName));
   table.SetDecimalSeparator(decimal);
   table.SetHeaderText(datalogtexts::kDeviceHeader);
   table.CountColumns();
@@ -239,11 +241,8 @@ bool TDataLogEngine::WriteHeader(const std::string& fileName, const QDateTime& l
   table.SetHeaderText(datalogtexts::kPhaseHeader);
   table.CountColumns();
   table.WriteHeaderLine(true);
-  if (table.Failed()) {
-    message = NotWritten(fileName);
-    return false;
-  }
-  return true;
+  if (table.Failed()) return TEngineOutcome::Failure(NotWritten(fileName));
+  return {};
 }
 
 }  // namespace morvell

@@ -1,7 +1,7 @@
 // The averaged-data log's engine: one transducer read a number of times (21
 // quantities each), the averages appended per phase as a text table to the
 // log file, and a new log file begun with a device header. Runs on the
-// worker; reports through its return values and step hooks.
+// worker; reports through its outcomes and the context.
 #pragma once
 
 #include "core/requestpause.h"
@@ -46,19 +46,20 @@ uint32_t RevisionNumber(const TSensorType& identity);
 // "MediumPhaseData" + day_month_year + "!" + hour#minute#second#millisecond + ".txt".
 QString LogFileName(const QDateTime& local);
 
-// What a run reports and asks while it runs (on the worker).
-enum class TDataLogEnd { Written, Stopped, SampleFailed, FileFailed };
-
+// A run: its outcome (a stop by the user shows nothing), the good samples
+// read and their averages.
 struct TDataLogRun {
-  TDataLogEnd end = TDataLogEnd::Written;
-  QString message;  // what to show; empty: nothing (written, or stopped by the user)
-  int samples = 0;  // good samples read
+  TEngineOutcome outcome;
+  int samples = 0;
   TDataSample averages{};
 };
 
 class TDataLogEngine {
  public:
   void SetDevice(io_handle_t channel, int address, const TSensorType& identity);
+  // Reads the device's identity and takes the device; the system's box
+  // "Тип устройства не получен" when it does not answer.
+  TEngineOutcome Open(io_handle_t channel, int address);
   const TSensorType& Identity() const { return identity_; }
 
   // One sample; false when it failed.
@@ -68,8 +69,8 @@ class TDataLogEngine {
   // samples when asked; nothing is written then or after a failed sample.
   TDataLogRun Run(int count, const std::string& fileName, char decimal, const TEngineContext& steps) const;
   // Begins the log `fileName`: date and time of `local`, the device table,
-  // the phase table's header line. False (with `message`) when not written.
-  bool WriteHeader(const std::string& fileName, const QDateTime& local, char decimal, QString& message) const;
+  // the phase table's header line; the file's error when not written.
+  TEngineOutcome WriteHeader(const std::string& fileName, const QDateTime& local, char decimal) const;
 
  private:
   bool ReadPrecise(TDataSample& out) const;

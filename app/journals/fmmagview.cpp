@@ -51,18 +51,6 @@ QLabel* Label(QWidget* parent, const char* name) {
   return l;
 }
 
-void ErrorBox(const QString& text) { Messages().SystemBox(Utf8(kTextErrorCaption), text, TBoxButtons::Ok, TBoxIcon::Error); }
-
-// The box for a read that failed, by the read status of the information.
-QString ReadFailureText(uint32_t status) {
-  switch (status) {
-    case IO_READ_NOTHING: return Utf8(kTextReadStage1);
-    case IO_READ_FAILED: return Utf8(kTextReadStage2);
-    case IO_READ_STOPPED: return Utf8(kTextReadStage3);
-    default: return Utf8(kTextReadOther);
-  }
-}
-
 // A batch's records as grid rows, converted on the worker.
 std::vector<std::vector<std::string>> Rows(TJournalOutput&& out) {
   std::vector<std::vector<std::string>> rows = std::move(out.rows);
@@ -362,20 +350,7 @@ void TfmMagView::ReadEnded(const TJournalReadResult& result) {
   FlushPending();
   WidenColumns();
   SetBusy(false);
-  if (result.slicesFailed) ErrorBox(Utf8(kTextSlicesConfigReadFailed));
-  if (result.profilesFailed) {
-    ErrorBox(Utf8(journaltexts::kProfilesConfigUnread));
-  } else if (result.problem) {
-    if (result.problem->kind == TJournalProblem::TKind::kException) {
-      Messages().ShowException(Utf8(result.problem->text));
-    } else {
-      // The formatter's own box, then the stage at which the read ended.
-      Messages().SystemBox(Utf8(result.problem->caption), Utf8(result.problem->text), TBoxButtons::Ok, TBoxIcon::Error);
-      ErrorBox(ReadFailureText(result.info.readStatus));
-    }
-  } else if (!result.ok && !result.stopped) {
-    ErrorBox(ReadFailureText(result.info.readStatus));
-  }
+  ShowOutcome(result.outcome);
   if (result.ok) {
     info_ = result.info;
     clearAllowed_ = JournalClearAllowed(result.info);
@@ -471,15 +446,13 @@ void TfmMagView::ClearJournal() {
   SetBusy(true);
   worker_.SetActivity({});
   const int code = code_;
-  auto cleared = std::make_shared<bool>(false);
+  auto cleared = std::make_shared<TEngineOutcome>();
   const bool started = worker_.Start([this, code, password, cleared](TWorkerContext&) {
     *cleared = reader_.Clear(code, password);
-  }, [this, code, cleared] {
+  }, [this, cleared] {
     SetBusy(false);
-    if (!*cleared) {
-      JournalClearError(code);
-      return;
-    }
+    ShowOutcome(*cleared);
+    if (!cleared->ok) return;
     model_->Clear();
     lines_.clear();
     QTimer::singleShot(0, this, &TfmMagView::ReadInfo);  // after this job has handed over
@@ -489,28 +462,17 @@ void TfmMagView::ClearJournal() {
 
 void TfmMagView::ShowInfo() {
   if (worker_.Running()) return;
-  struct TRead {
-    bool slicesFailed = false;
-    std::optional<TMagazineInfoEx> info;
-  };
-  auto read = std::make_shared<TRead>();
+  auto info = std::make_shared<std::optional<TMagazineInfoEx>>();
+  auto outcome = std::make_shared<TEngineOutcome>();
   const int code = code_;
   SetBusy(true);
   worker_.SetActivity({});
   const bool started = worker_.Start(
-      [this, code, read](TWorkerContext&) {
-        if (code == kJournalSlices && !reader_.ReadSlices()) read->slicesFailed = true;
-        TMagazineInfoEx info{};
-        if (reader_.ReadInfo(code, info)) read->info = info;
-      },
-      [this, read] {
+      [this, code, info, outcome](TWorkerContext&) { *outcome = reader_.ReadInformation(code, *info); },
+      [this, info, outcome] {
         SetBusy(false);
-        if (read->slicesFailed) ErrorBox(Utf8(kTextSlicesConfigReadFailed));
-        if (!read->info) {
-          ErrorBox(Utf8(kTextReadStage1));
-          return;
-        }
-        FillInfo(*read->info);
+        ShowOutcome(*outcome);
+        if (*info) FillInfo(**info);
       });
   if (!started) SetBusy(false);
 }

@@ -245,14 +245,12 @@ bool TfmCurve::eventFilter(QObject* watched, QEvent* event) {
 void TfmCurve::WithCapacity(std::function<void(int buffers)> then) {
   if (worker_.Running()) return;
   auto buffers = std::make_shared<std::optional<int>>();
+  auto outcome = std::make_shared<TEngineOutcome>();
   worker_.SetActivity({});
-  worker_.Start([this, buffers](TWorkerContext&) { *buffers = reader_.ReadBufferCount(); },
-                [buffers, then] {
-                  if (!*buffers) {
-                    Messages().ShowError(Utf8(curvetexts::kBufferCountFailed));
-                    return;
-                  }
-                  then(**buffers);
+  worker_.Start([this, buffers, outcome](TWorkerContext&) { *outcome = reader_.ReadBufferCount(*buffers); },
+                [buffers, outcome, then] {
+                  ShowOutcome(*outcome);
+                  if (outcome->ok) then(**buffers);
                 });
 }
 
@@ -294,15 +292,12 @@ void TfmCurve::GetClick() {
   const int wanted = count_->value();
   const int buffer = ClampBufferNumber(buffer_->value());
   auto result = std::make_shared<TCurveReadResult>();
-  auto countFailed = std::make_shared<bool>(false);
   worker_.SetActivity({});
   const bool started = worker_.Start(
-      [this, wanted, buffer, result, countFailed](TWorkerContext& context) {
-        const auto buffers = reader_.ReadBufferCount();
-        if (!buffers) {
-          *countFailed = true;
-          return;
-        }
+      [this, wanted, buffer, result](TWorkerContext& context) {
+        std::optional<int> buffers;
+        result->outcome = reader_.ReadBufferCount(buffers);
+        if (!result->outcome.ok) return;
         const int capacity = CurveCapacity(*buffers);
         const int records = std::min(wanted, capacity);
         if (records != wanted) context.Post([this, records] { count_->setValue(records); });
@@ -310,18 +305,14 @@ void TfmCurve::GetClick() {
         steps.activity = [this, &context](const QString& text) { context.Post([this, text] { status_->setText(text); }); };
         *result = reader_.Read(records, buffer, steps);
       },
-      [this, result, countFailed] {
+      [this, result] {
         reading_ = false;
         SetReadingControls(false);
         getButton_->setEnabled(true);
-        if (*countFailed) {
-          Messages().ShowError(Utf8(curvetexts::kBufferCountFailed));
-          return;
-        }
         if (result->state) ShowRecordingState(*result->state);
-        if (!result->ok()) {
+        if (!result->outcome.ok) {
           scroll_->setEnabled(false);
-          if (!result->message.isEmpty()) Messages().ShowError(result->message);
+          ShowOutcome(result->outcome);
           return;
         }
         data_ = std::move(result->data);
@@ -399,11 +390,12 @@ void TfmCurve::ShowRecordingState(const std::array<uint8_t, 2>& state) {
 void TfmCurve::StoppedBuffersClick() {
   if (worker_.Running()) return;
   auto extended = std::make_shared<std::optional<std::array<uint8_t, 3>>>();
+  auto outcome = std::make_shared<TEngineOutcome>();
   worker_.SetActivity({});
-  worker_.Start([this, extended](TWorkerContext&) { *extended = reader_.ReadStoppedBuffers(); },
-                [this, extended] {
+  worker_.Start([this, extended, outcome](TWorkerContext&) { *outcome = reader_.ReadStoppedBuffers(*extended); },
+                [this, extended, outcome] {
                   if (*extended) ShowStoppedBuffers((**extended)[kExtendedStoppedBuffers]);
-                  else Messages().ShowError(TextNoAnswer(reader_.Address()));
+                  ShowOutcome(*outcome);
                 });
 }
 
@@ -413,12 +405,11 @@ void TfmCurve::ResumeClick() {
   worker_.SetActivity(Utf8(curvetexts::kResuming));
   worker_.Start(
       [this, result](TWorkerContext& context) {
-        *result = reader_.Resume([&context](int ms) { return context.Sleep(ms); });
+        *result = reader_.Resume(WorkerEngineContext(context));
       },
       [this, result] {
         if (result->extended) ShowStoppedBuffers((*result->extended)[kExtendedStoppedBuffers]);
-        if (result->ok) Messages().ShowInfo(result->message);
-        else if (!result->message.isEmpty()) Messages().ShowError(result->message);
+        ShowOutcome(result->outcome);
         if (result->state) ShowRecordingState(*result->state);
       });
 }

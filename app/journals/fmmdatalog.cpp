@@ -58,18 +58,12 @@ char TfmDataLog::DecimalSeparator() {
 bool TfmDataLog::Prepare(int32_t channel, int address) {
   if (worker_.Running()) return false;
   count_->setValue(settings::MediumDataCount.Read());
-  auto identity = std::make_shared<std::optional<TSensorType>>();
+  TEngineOutcome opened;
   worker_.SetActivity({});
-  worker_.Start([channel, address, identity](TWorkerContext&) {
-    TSensorType id{};
-    if (ipcGetType(channel, address, &id) == 1) *identity = id;
-  });
+  worker_.Start([this, channel, address, &opened](TWorkerContext&) { opened = engine_.Open(channel, address); });
   worker_.Wait();
-  if (!*identity) {
-    Messages().SystemBox(windowTitle(), Utf8(datalogtexts::kIdentityNotRead), TBoxButtons::Ok, TBoxIcon::Error);
-    return false;
-  }
-  engine_.SetDevice(channel, address, **identity);
+  ShowOutcome(opened);
+  if (!opened.ok) return false;
   run_->setText(Utf8(datalogtexts::kRead));
   run_->setEnabled(true);
   header_->setEnabled(true);
@@ -110,7 +104,7 @@ void TfmDataLog::RunClick() {
         run_->setText(Utf8(datalogtexts::kReadDone));
         run_->setEnabled(true);
         header_->setEnabled(true);
-        if (!run->message.isEmpty()) Messages().ShowError(run->message);
+        ShowOutcome(run->outcome);
       });
 }
 
@@ -119,8 +113,7 @@ void TfmDataLog::HeaderClick() {
   const QDateTime now = QDateTime::currentDateTime();
   const QString name = LogFileName(now);
   settings::MediumDataFileName.Write(name);
-  QString message;
-  if (!engine_.WriteHeader(name.toStdString(), now, DecimalSeparator(), message)) Messages().ShowError(message);
+  ShowOutcome(engine_.WriteHeader(name.toStdString(), now, DecimalSeparator()));
 }
 
 void RegisterDataLogWindow(TWindowRegistry& registry) {

@@ -1,7 +1,11 @@
 #include "journalreader.h"
 
 #include "core/littleendian.h"
+#include "core/messages.h"
+#include "core/utf8text.h"
 #include "journalcolumns.h"
+#include "journals/journalviewtexts.h"
+#include "journaltexts.h"
 
 namespace morvell {
 namespace {
@@ -43,6 +47,40 @@ void Flush(TReadState& state, uint32_t read, uint32_t total) {
 
 void OnProgress(void* user, uint32_t read, uint32_t total) { Flush(*static_cast<TReadState*>(user), read, total); }
 
+TEngineOutcome& ErrorBox(TEngineOutcome& outcome, const QString& text) {
+  return outcome.ErrorBox(Utf8(kTextErrorCaption), text);
+}
+
+// The box for a read that failed, by the read status of the information.
+QString ReadFailureText(uint32_t status) {
+  switch (status) {
+    case IO_READ_NOTHING: return Utf8(kTextReadStage1);
+    case IO_READ_FAILED: return Utf8(kTextReadStage2);
+    case IO_READ_STOPPED: return Utf8(kTextReadStage3);
+    default: return Utf8(kTextReadOther);
+  }
+}
+
+TEngineOutcome ReadOutcome(const TJournalReadResult& r) {
+  TEngineOutcome outcome;
+  if (!r.ok) outcome.Fail();
+  if (r.slicesFailed) ErrorBox(outcome, Utf8(kTextSlicesConfigReadFailed));
+  if (r.profilesFailed) {
+    ErrorBox(outcome, Utf8(journaltexts::kProfilesConfigUnread));
+  } else if (r.problem) {
+    if (r.problem->kind == TJournalProblem::TKind::kException) {
+      outcome.Raise(Utf8(r.problem->text));
+    } else {
+      // The formatter's own box, then the stage at which the read ended.
+      outcome.ErrorBox(Utf8(r.problem->caption), Utf8(r.problem->text));
+      ErrorBox(outcome, ReadFailureText(r.info.readStatus));
+    }
+  } else if (!r.ok && !r.stopped) {
+    ErrorBox(outcome, ReadFailureText(r.info.readStatus));
+  }
+  return outcome;
+}
+
 }  // namespace
 
 bool JournalClearAllowed(const TMagazineInfoEx& info) { return info.clearLevel == 1 || info.clearLevel == 2; }
@@ -61,6 +99,15 @@ void TJournalReader::Open(io_handle_t channel, int address, const TSensorType& i
 
 bool TJournalReader::ReadInfo(int code, TMagazineInfoEx& info) const {
   return ipcMGetInfo2(channel_, address_, code, &info) == 1;
+}
+
+TEngineOutcome TJournalReader::ReadInformation(int code, std::optional<TMagazineInfoEx>& info) {
+  TEngineOutcome outcome;
+  if (code == kJournalSlices && !ReadSlices()) ErrorBox(outcome, Utf8(kTextSlicesConfigReadFailed));
+  TMagazineInfoEx read{};
+  if (ReadInfo(code, read)) info = read;
+  else ErrorBox(outcome.Fail(), Utf8(kTextReadStage1));
+  return outcome;
 }
 
 bool TJournalReader::ReadSlices() {
@@ -96,6 +143,7 @@ bool TJournalReader::PrepareRead(int code, TJournalReadResult& result) {
   if (code == kJournalSlices && !ReadSlices()) result.slicesFailed = true;
   if (code == kJournalProfiles && profiles_.ReadFromDevice(channel_, address_) != 0) {
     result.profilesFailed = true;
+    result.outcome = ReadOutcome(result);
     return false;
   }
   // The tariff count is asked once before the read, and only of a device
@@ -128,6 +176,7 @@ void TJournalReader::ReadRecords(int code, const std::function<bool()>& stopped,
   result.stopped = state.stopRequested;
   result.records = state.records;
   if (result.problem || result.stopped) result.ok = false;
+  result.outcome = ReadOutcome(result);
 }
 
 TJournalReadResult TJournalReader::Read(int code, const std::function<bool()>& stopped, const TBatch& batch) {
@@ -136,8 +185,11 @@ TJournalReadResult TJournalReader::Read(int code, const std::function<bool()>& s
   return result;
 }
 
-bool TJournalReader::Clear(int code, uint32_t password) const {
-  return ipcMClear(channel_, address_, code, password) == 1;
+TEngineOutcome TJournalReader::Clear(int code, uint32_t password) const {
+  TEngineOutcome outcome;
+  if (ipcMClear(channel_, address_, code, password) != 1)
+    outcome.Fail().ErrorBox(Utf8(kTextErrorCaption), TextJournalClearError(code));
+  return outcome;
 }
 
 }  // namespace morvell

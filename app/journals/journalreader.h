@@ -2,7 +2,8 @@
 // information, reading its records chunk by chunk into list lines (or
 // profile grid rows) with progress and a prompt stop, and clearing a
 // journal. Plain C++ over the link library; it never touches a widget, so
-// Read runs on the worker while the window shows the batches it posts.
+// Read runs on the worker while the window shows the batches it posts. The
+// boxes a read, the information or a clear gives come in their outcomes.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/enginecontext.h"
 #include "io4710.h"
 #include "journalrecord.h"
 #include "profilesconfig.h"
@@ -26,6 +28,9 @@ struct TJournalReadResult {
   uint32_t records = 0;        // records formatted
   TMagazineInfoEx info{};      // the library's extended information, with its read status
   std::optional<TJournalProblem> problem;  // a formatter's problem (the read stopped there)
+  // The boxes to show, in order: the slice or profile configuration not
+  // read, a formatter's problem, the stage at which the read failed.
+  TEngineOutcome outcome;
 };
 
 class TJournalReader {
@@ -48,6 +53,9 @@ class TJournalReader {
 
   // Command 30 with the conversions; false when it failed.
   bool ReadInfo(int code, TMagazineInfoEx& info) const;
+  // The information as the information panel asks it: the power-slice block
+  // first for journal 0x01, then command 30; a box for each that failed.
+  TEngineOutcome ReadInformation(int code, std::optional<TMagazineInfoEx>& info);
   // The power-slice block (journal 0x01): the power kind and the period;
   // false when it could not be read (the previous values stay).
   bool ReadSlices();
@@ -64,9 +72,10 @@ class TJournalReader {
 
   // What a read needs before the records: the power-slice block (0x01),
   // the profile configuration (0x10), the tariff count (energy journals).
-  // Sets the flags of `result`; false when the read cannot go on.
+  // Sets the flags of `result`; false when the read cannot go on (its
+  // outcome then set).
   bool PrepareRead(int code, TJournalReadResult& result);
-  // The records alone (after PrepareRead).
+  // The records alone (after PrepareRead); sets the outcome.
   void ReadRecords(int code, const std::function<bool()>& stopped, const TBatch& batch, TJournalReadResult& result);
 
   // PrepareRead, then ReadRecords. Reads every record of the journal. `stopped` is asked before each record
@@ -75,8 +84,9 @@ class TJournalReader {
   // in the result; nothing throws.
   TJournalReadResult Read(int code, const std::function<bool()>& stopped, const TBatch& batch);
 
-  // Command 29 with the password, then the journal must hold at most one record.
-  bool Clear(int code, uint32_t password) const;
+  // Command 29 with the password, then the journal must hold at most one
+  // record; the clearing box when it failed.
+  TEngineOutcome Clear(int code, uint32_t password) const;
 
  private:
   io_handle_t channel_ = -1;

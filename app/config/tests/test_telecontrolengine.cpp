@@ -6,6 +6,7 @@
 
 #include "config/telecontrolengine.h"
 #include "configline.h"
+#include "core/messages.h"
 
 using namespace morvell;
 using namespace morvell::configtest;
@@ -52,7 +53,7 @@ TEST_F(Telecontrol, AnOutputStaysOnForItsHoldTime) {
   for (const Case c : {Case{kVariant17, false}, Case{kVariant18, true}}) {
     EXPECT_EQ(UsesEightByteTelecontrol(Identity(c.address)), c.eight);
     sim().clearRequests();
-    ASSERT_TRUE(SendTelecontrol(handle_, c.address, States({true, false, true, false}, {3, 9, 6.7, 1}), c.eight));
+    ASSERT_TRUE(SendTelecontrol(handle_, c.address, States({true, false, true, false}, {3, 9, 6.7, 1}), c.eight).ok);
     const auto requests = sim().requests();
     ASSERT_FALSE(requests.empty());
     const auto& r = requests.back();
@@ -66,4 +67,12 @@ TEST_F(Telecontrol, AnOutputStaysOnForItsHoldTime) {
       EXPECT_FALSE(t.outputHeldUntil(1));
     });
   }
+}
+
+TEST_F(Telecontrol, ASendTheLibraryRefusesIsATransferFailure) {
+  // The command has no answer: only a channel that cannot carry it fails.
+  const TEngineOutcome outcome =
+      SendTelecontrol(IO4710_NO_CHANNEL, kVariant17, States({true, false, false, false}, {1, 0, 0, 0}), false);
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(outcome.Texts(), std::vector<QString>{TextTransferFailed()});
 }

@@ -99,9 +99,12 @@ TEST(CurveRules, MarkerBitIsMadeEqualToTheSignBit) {
 }
 
 TEST_F(CurveLine, BufferCountAndAReadOfTheBufferRecordingNow) {
-  EXPECT_EQ(reader_.ReadBufferCount(), 2);
+  std::optional<int> buffers;
+  EXPECT_TRUE(reader_.ReadBufferCount(buffers).ok);
+  EXPECT_EQ(buffers, 2);
   const TCurveReadResult r = reader_.Read(95, 1, Steps());
-  ASSERT_TRUE(r.ok()) << r.message.toStdString();
+  ASSERT_TRUE(r.outcome.ok);
+  EXPECT_TRUE(r.outcome.messages.empty());
   // 95 records are four whole blocks: 80 samples, the last of the buffer;
   // its fault lies 40 samples before the end.
   ASSERT_EQ(r.data.Count(), 80);
@@ -136,7 +139,7 @@ TEST_F(CurveLine, BufferCountAndAReadOfTheBufferRecordingNow) {
 
 TEST_F(CurveLine, AStoppedBufferIsReadWithoutTheFirstBlockFlag) {
   const TCurveReadResult r = reader_.Read(200, 0, Steps());
-  ASSERT_TRUE(r.ok());
+  ASSERT_TRUE(r.outcome.ok);
   EXPECT_EQ(r.data.Count(), 200);
   for (const auto& p : CurveRequests()) EXPECT_EQ(p[2], 0);
 }
@@ -154,11 +157,11 @@ TEST_F(CurveLine, FailedTriesAreRepeatedUpToThree) {
     sim().injectFault(kAddress, c.fault);
     const TCurveReadResult r = reader_.Read(80, 1, Steps());
     sim().clearFaults(kAddress);
-    EXPECT_EQ(r.ok(), c.ok);
+    EXPECT_EQ(r.outcome.ok, c.ok);
     EXPECT_EQ(std::count(statuses_.begin(), statuses_.end(), Utf8(curvetexts::kRetry)), c.retries);
     EXPECT_EQ(statuses_.back(), Utf8(c.ok ? curvetexts::kOk : curvetexts::kError));
     if (!c.ok) {
-      EXPECT_EQ(r.failed, TCurveStep::Block);
+      EXPECT_TRUE(r.outcome.messages.empty());  // the status says it
       EXPECT_TRUE(r.data.values.empty());
     }
   }
@@ -169,8 +172,8 @@ TEST_F(CurveLine, StopEndsTheReadBetweenBlocks) {
   int blocks = 0;
   steps.sleep = [&blocks](int) { return ++blocks < 2; };  // stopped while waiting after the second block
   const TCurveReadResult r = reader_.Read(400, 1, steps);
-  EXPECT_EQ(r.failed, TCurveStep::Stopped);
-  EXPECT_TRUE(r.message.isEmpty());
+  EXPECT_FALSE(r.outcome.ok);
+  EXPECT_TRUE(r.outcome.messages.empty());
   EXPECT_EQ(CurveRequests().size(), 2u);
   EXPECT_EQ(statuses_.back(), Utf8(curvetexts::kError));
 }
@@ -181,16 +184,17 @@ class BusyCurveLine : public CurveLine {
 
 TEST_F(BusyCurveLine, AnotherReaderForbidsTheRead) {
   const TCurveReadResult r = reader_.Read(80, 1, Steps());
-  EXPECT_EQ(r.failed, TCurveStep::Busy);
-  EXPECT_EQ(r.message, Utf8(curvetexts::kBusy));
+  EXPECT_FALSE(r.outcome.ok);
+  EXPECT_EQ(r.outcome.Texts(), std::vector<QString>{Utf8(curvetexts::kBusy)});
   EXPECT_TRUE(CurveRequests().empty());
-  EXPECT_EQ(reader_.Read(80, 8, Steps()).failed, TCurveStep::Busy);  // the state is asked before the buffer
+  // The state is asked before the buffer.
+  EXPECT_EQ(reader_.Read(80, 8, Steps()).outcome.Texts(), std::vector<QString>{Utf8(curvetexts::kBusy)});
 }
 
 TEST_F(CurveLine, BufferNumberAboveSevenIsRefused) {
   const TCurveReadResult r = reader_.Read(80, 8, Steps());
-  EXPECT_EQ(r.failed, TCurveStep::BadBuffer);
-  EXPECT_EQ(r.message, Utf8(curvetexts::kBadBuffer));
+  EXPECT_FALSE(r.outcome.ok);
+  EXPECT_EQ(r.outcome.Texts(), std::vector<QString>{Utf8(curvetexts::kBadBuffer)});
   EXPECT_TRUE(CurveRequests().empty());
 }
 
@@ -200,18 +204,20 @@ class StoppedCurveLine : public CurveLine {
 
 TEST_F(StoppedCurveLine, ResumeIsCheckedByTheStateReadAfterIt) {
   std::vector<int> pauses;
-  auto sleep = [&pauses](int ms) {
+  TEngineContext steps;
+  steps.sleep = [&pauses](int ms) {
     pauses.push_back(ms);
     return true;
   };
   sim().injectFault(kAddress, "ignore-writes once cmd=36");
-  TCurveResumeResult r = reader_.Resume(sleep);
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.message, Utf8(curvetexts::kResumeFailed));
+  TCurveResumeResult r = reader_.Resume(steps);
+  EXPECT_FALSE(r.outcome.ok);
+  EXPECT_EQ(r.outcome.Texts(), std::vector<QString>{Utf8(curvetexts::kResumeFailed)});
 
-  r = reader_.Resume(sleep);
-  EXPECT_TRUE(r.ok);
-  EXPECT_EQ(r.message, Utf8(curvetexts::kResumed));
+  r = reader_.Resume(steps);
+  EXPECT_TRUE(r.outcome.ok);
+  ASSERT_EQ(r.outcome.Texts(), std::vector<QString>{Utf8(curvetexts::kResumed)});
+  EXPECT_EQ(r.outcome.messages[0].kind, TEngineMessageKind::Information);
   ASSERT_TRUE(r.state && r.extended);
   EXPECT_EQ((*r.state)[1] & kStateRecordingStopped, 0);
   EXPECT_EQ((*r.extended)[kExtendedStoppedBuffers], 0x03);

@@ -17,6 +17,7 @@
 #include "core/scriptedmessageservice.h"
 #include "io4710.h"
 #include "journals/datalogengine.h"
+#include "journals/datalogtexts.h"
 #include "devicelinetest.h"
 #include "sim_line.h"
 
@@ -39,10 +40,8 @@ class DataLogLine : public morvell::testing::DeviceLineTest {
     file_ = dir_.filePath(QStringLiteral("log.txt")).toStdString();
   }
   TDataLogEngine Engine(int address) {
-    TSensorType identity{};
-    EXPECT_EQ(ipcGetType(handle_, address, &identity), 1);
     TDataLogEngine engine;
-    engine.SetDevice(handle_, address, identity);
+    EXPECT_TRUE(engine.Open(handle_, address).ok);
     return engine;
   }
   TEngineContext Steps() {
@@ -67,7 +66,8 @@ class DataLogLine : public morvell::testing::DeviceLineTest {
 
 TEST_F(DataLogLine, AveragesOfTheIntegratedBlocksAreAppendedPerPhase) {
   const TDataLogRun run = Engine(kVariant17).Run(3, file_, ',', Steps());
-  ASSERT_EQ(run.end, TDataLogEnd::Written) << run.message.toStdString();
+  ASSERT_TRUE(run.outcome.ok);
+  EXPECT_TRUE(run.outcome.messages.empty());
   EXPECT_EQ(run.samples, 3);
   // 220 V, 2.5 A at power factor 0.8: 440 W and 330 var a phase.
   for (int k = 0; k < 3; ++k) {
@@ -89,7 +89,7 @@ TEST_F(DataLogLine, AveragesOfTheIntegratedBlocksAreAppendedPerPhase) {
 
 TEST_F(DataLogLine, ExtendedDataGivesLineVoltages) {
   const TDataLogRun run = Engine(kVariant18).Run(2, file_, '.', Steps());
-  ASSERT_EQ(run.end, TDataLogEnd::Written) << run.message.toStdString();
+  ASSERT_TRUE(run.outcome.ok);
   for (int k = 0; k < 3; ++k) {
     EXPECT_NEAR(run.averages[kCurrentA + k], 2.5, 1e-4);
     EXPECT_NEAR(run.averages[kVoltageA + k], 220, 0.01);
@@ -101,14 +101,23 @@ TEST_F(DataLogLine, ExtendedDataGivesLineVoltages) {
   EXPECT_EQ(text.substr(0, 40), "  2.5000   220.00 381.05 440.00 330.00 1");
 }
 
+TEST_F(DataLogLine, ADeviceThatDoesNotAnswerIsNotTaken) {
+  TDataLogEngine engine;
+  const TEngineOutcome outcome = engine.Open(handle_, 9);
+  EXPECT_FALSE(outcome.ok);
+  ASSERT_EQ(outcome.Texts(), std::vector<QString>{QString::fromUtf8(datalogtexts::kIdentityNotRead)});
+  EXPECT_EQ(outcome.messages[0].kind, TEngineMessageKind::ErrorBox);
+  EXPECT_EQ(outcome.messages[0].caption, QString::fromUtf8(datalogtexts::kCaption));
+}
+
 TEST_F(DataLogLine, AFailedSampleWritesNothingAndIsReported) {
   // Two good samples, then the third's power sums go unanswered (the sixth
   // read-data request: each sample asks for its blocks, then for the sums).
   sim().injectFault(kVariant17, "silence once cmd=7 after=5");
   const TDataLogRun run = Engine(kVariant17).Run(3, file_, ',', Steps());
-  EXPECT_EQ(run.end, TDataLogEnd::SampleFailed);
+  EXPECT_FALSE(run.outcome.ok);
   EXPECT_EQ(run.samples, 2);
-  EXPECT_EQ(run.message, TextNoAnswer(kVariant17));
+  EXPECT_EQ(run.outcome.Texts(), std::vector<QString>{TextNoAnswer(kVariant17)});
   EXPECT_EQ(pauses_, (std::vector<int>{50, 50, 500}));
   EXPECT_EQ(FileText(), "(none)");
 }
@@ -119,12 +128,12 @@ TEST_F(DataLogLine, StopBetweenSamplesWritesNothingAndCountZeroReadsOnce) {
   steps.progress = [&done](int n) { done = n; };
   steps.stopped = [&done] { return done >= 1; };
   TDataLogRun run = Engine(kVariant17).Run(5, file_, ',', steps);
-  EXPECT_EQ(run.end, TDataLogEnd::Stopped);
-  EXPECT_TRUE(run.message.isEmpty());
+  EXPECT_FALSE(run.outcome.ok);
+  EXPECT_TRUE(run.outcome.messages.empty());
   EXPECT_EQ(FileText(), "(none)");
 
   run = Engine(kVariant17).Run(0, file_, ',', Steps());
-  EXPECT_EQ(run.end, TDataLogEnd::Written);
+  EXPECT_TRUE(run.outcome.ok);
   EXPECT_EQ(run.samples, 1);
 }
 
@@ -151,9 +160,8 @@ TEST_F(DataLogLine, RequestPauseIsPutBackAfterRunsThatOverlap) {
 }
 
 TEST_F(DataLogLine, HeaderBeginsTheLogWithTheDeviceTable) {
-  QString message;
   const QDateTime at(QDate(2026, 3, 7), QTime(9, 5, 4, 45));
-  ASSERT_TRUE(Engine(kVariant17).WriteHeader(file_, at, ',', message)) << message.toStdString();
+  ASSERT_TRUE(Engine(kVariant17).WriteHeader(file_, at, ',').ok);
   // Revision: input type 5, supply kind 1.
   EXPECT_EQ(FileText(),
             "\r\n"
@@ -162,8 +170,9 @@ TEST_F(DataLogLine, HeaderBeginsTheLogWithTheDeviceTable) {
             "  4710-17     51     4321             \r\n"
             "\r\n"
             "  I        U      Ul     Pa     Pr     PaSum  PrSum  F       \r\n");
-  EXPECT_FALSE(Engine(kVariant17).WriteHeader(dir_.filePath("none/log.txt").toStdString(), at, ',', message));
-  EXPECT_FALSE(message.isEmpty());
+  const TEngineOutcome unwritten = Engine(kVariant17).WriteHeader(dir_.filePath("none/log.txt").toStdString(), at, ',');
+  EXPECT_FALSE(unwritten.ok);
+  EXPECT_EQ(unwritten.messages.size(), size_t{1});
 }
 
 TEST(DataLogTexts, DeviceTextAndLogFileName) {

@@ -13,13 +13,16 @@
 #include <vector>
 
 #include "core/fixedpause.h"
+#include "core/messages.h"
 #include "core/scriptedmessageservice.h"
+#include "core/utf8text.h"
 #include "io4710.h"
 #include "journals/clearalljornal.h"
 #include "journals/journalcsv.h"
 #include "journals/journalinfo.h"
 #include "journals/journalprogress.h"
 #include "journals/journalreader.h"
+#include "journals/journalviewtexts.h"
 #include "devicelinetest.h"
 #include "sim_line.h"
 
@@ -146,8 +149,12 @@ TEST_F(DamagedJournal, AFormatterProblemStopsTheReadAndIsReportedOnce) {
   EXPECT_FALSE(r.ok);
   ASSERT_TRUE(r.problem);
   EXPECT_FALSE(r.problem->text.empty());
-  const uint32_t stage = r.info.readStatus;  // the stage the viewer names after the formatter's box
+  const uint32_t stage = r.info.readStatus;  // the stage named after the formatter's box
   EXPECT_EQ(stage, uint32_t{IO_READ_STOPPED});
+  EXPECT_FALSE(r.outcome.ok);
+  ASSERT_EQ(r.outcome.messages.size(), size_t{2});
+  EXPECT_EQ(r.outcome.messages[0].text, Utf8(r.problem->text));
+  EXPECT_EQ(r.outcome.messages[1].text, Utf8(kTextReadStage3));
   EXPECT_TRUE(c.lines.empty());
   EXPECT_EQ(r.records, 0u);
 }
@@ -176,7 +183,9 @@ TEST_F(ClearMethods, ClearFollowsTheJournalsClearMethod) {
     ASSERT_TRUE(reader_.ReadInfo(c.code, before));
     EXPECT_EQ(JournalInfoTexts(c.code, before, 0).clearMethod, c.method);
     EXPECT_EQ(JournalClearAllowed(before), std::string(c.method) != "Запрет");
-    EXPECT_EQ(reader_.Clear(c.code, c.password), c.cleared);
+    const TEngineOutcome cleared = reader_.Clear(c.code, c.password);
+    EXPECT_EQ(cleared.ok, c.cleared);
+    EXPECT_EQ(cleared.Texts(), c.cleared ? std::vector<QString>{} : std::vector<QString>{TextJournalClearError(c.code)});
     int32_t count = -1, bytes = 0;
     ASSERT_EQ(ipcMGetInfoSize(handle_, 5, c.code, &count, &bytes), 1);
     if (c.cleared) {
