@@ -204,18 +204,11 @@ void TfmSensorConfig::Run(const QString& activity, std::function<TEngineOutcome(
 
 bool TfmSensorConfig::OpenForDevice(int32_t channel, int address, const std::optional<TSensorType>& identity) {
   if (worker_.Running()) return false;
-  auto known = std::make_shared<std::optional<TSensorType>>(identity);
   TEngineOutcome read;
   Run(
       Utf8(sensorconfigtexts::kReading),
-      [this, channel, address, known](const TEngineContext& steps) {
-        if (!known->has_value()) {
-          TSensorType id{};
-          if (ipcGetType(channel, address, &id) != 1) return TEngineOutcome{}.Fail().Error(TextNoAnswer(address));
-          *known = id;
-        }
-        engine_.SetDevice(channel, address, **known);
-        return engine_.Read(steps);
+      [this, channel, address, identity](const TEngineContext& steps) {
+        return engine_.Open(channel, address, identity, steps);
       },
       [&read](const TEngineOutcome& outcome) { read = outcome; });
   worker_.Wait();

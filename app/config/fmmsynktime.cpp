@@ -62,9 +62,9 @@ void TfmSynkTime::OkClick() {
   worker_.SetActivity(QString());
   const bool started = worker_.Start(
       [=](TWorkerContext& context) {
-        RunMinuteSync(
-            channel, *clock, [&context] { return context.Stopped(); },
-            [&context, bar](int percent) { context.Post([bar, percent] { bar->setValue(percent); }); });
+        TEngineContext steps = WorkerEngineContext(context);
+        steps.progress = [&context, bar](int percent) { context.Post([bar, percent] { bar->setValue(percent); }); };
+        RunMinuteSync(channel, *clock, steps);
       },
       [this] { ShowRunning(false); });
   ShowRunning(started);

@@ -59,13 +59,14 @@ TMinuteSyncResult RunMinuteSync(TPcClock& clock, double leadMs, const TMinuteSyn
   return sent ? TMinuteSyncResult::Sent : TMinuteSyncResult::SendFailed;
 }
 
-TMinuteSyncResult RunMinuteSync(int32_t channel, TPcClock& clock, const std::function<bool()>& stopped,
-                                const std::function<void(int)>& progress) {
+TEngineOutcome RunMinuteSync(int32_t channel, TPcClock& clock, const TEngineContext& steps) {
   TMinuteSyncHooks hooks;
-  hooks.stopped = stopped;
-  hooks.progress = progress;
+  hooks.stopped = [&steps] { return steps.Stopped(); };
+  hooks.progress = [&steps](int percent) { steps.Progress(percent); };
   hooks.send = [channel] { return ipcSyncMinute(channel, kBroadcast) == 1; };
-  return RunMinuteSync(clock, LeadTimeMs(comGetSpeed(channel)), hooks);
+  TEngineOutcome outcome;
+  if (RunMinuteSync(clock, LeadTimeMs(comGetSpeed(channel)), hooks) != TMinuteSyncResult::Sent) outcome.Fail();
+  return outcome;
 }
 
 }  // namespace morvell

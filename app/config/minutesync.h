@@ -4,6 +4,7 @@
 #pragma once
 
 #include "config/pcclock.h"
+#include "core/enginecontext.h"
 
 #include <functional>
 
@@ -25,8 +26,9 @@ enum class TMinuteSyncResult { Sent, SendFailed, Stopped };
 // before the send sends nothing and reports progress 0.
 TMinuteSyncResult RunMinuteSync(TPcClock& clock, double leadMs, const TMinuteSyncHooks& hooks);
 
-// The same through the library: command 27 to the broadcast address.
-TMinuteSyncResult RunMinuteSync(int32_t channel, TPcClock& clock, const std::function<bool()>& stopped,
-                                const std::function<void(int)>& progress);
+// The same through the library: command 27 to the broadcast address, the
+// context's stop and progress (the percent) as the hooks. Succeeds when
+// sent; the system shows nothing either way.
+TEngineOutcome RunMinuteSync(int32_t channel, TPcClock& clock, const TEngineContext& steps);
 
 }  // namespace morvell

@@ -54,6 +54,15 @@ TEngineOutcome TSensorConfigEngine::Fail(TConfigStep step) const {
   return o;
 }
 
+TEngineOutcome TSensorConfigEngine::Open(io_handle_t channel, int address, const std::optional<TSensorType>& identity,
+                                         const TEngineContext& steps) {
+  TSensorType id{};
+  if (identity) id = *identity;
+  else if (ipcGetType(channel, address, &id) != 1) return TEngineOutcome::Failure(TextNoAnswer(address));
+  SetDevice(channel, address, id);
+  return Read(steps);
+}
+
 TEngineOutcome TSensorConfigEngine::Read(const TEngineContext& steps) {
   steps.Show(Utf8(sensorconfigtexts::kReading));
   if (!steps.Pause(kReadPause)) return Fail(TConfigStep::Stopped);

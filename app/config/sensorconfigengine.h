@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace morvell {
 
@@ -53,6 +54,10 @@ class TSensorConfigEngine {
   // The device the next Read and Write talk to.
   void SetDevice(io_handle_t channel, int address, const TSensorType& identity);
   TConfigGroup Group() const { return group_; }
+  // SetDevice with the identity (read first when not known: the device's
+  // no-answer text when it does not come), then Read.
+  TEngineOutcome Open(io_handle_t channel, int address, const std::optional<TSensorType>& identity,
+                      const TEngineContext& steps);
 
   // Reads the configuration block and, where the group uses it, the slice
   // block. The blocks change only by calls that succeeded.

@@ -184,7 +184,9 @@ TEST_F(ClockOnLine, MinuteSyncArrivesAtTheWholeMinute) {
   auto clock = TShiftedPcClock::At(57500);
   std::vector<int> progress;
   sim().clearRequests();
-  EXPECT_EQ(RunMinuteSync(channel_, clock, {}, [&](int p) { progress.push_back(p); }), TMinuteSyncResult::Sent);
+  TEngineContext steps;
+  steps.progress = [&](int p) { progress.push_back(p); };
+  EXPECT_TRUE(RunMinuteSync(channel_, clock, steps).ok);
   ASSERT_TRUE(sim().waitForRequests(1));
   const auto requests = sim().requests();
   ASSERT_EQ(requests.size(), 1u);
@@ -209,8 +211,12 @@ TEST_F(ClockOnLine, MinuteSyncStopsBeforeSending) {
   // From second 59 the wait would run for a minute.
   auto late = TShiftedPcClock::At(59100);
   std::vector<int> progress;
-  EXPECT_EQ(RunMinuteSync(channel_, late, [&] { return stop.load(); }, [&](int p) { progress.push_back(p); }),
-            TMinuteSyncResult::Stopped);
+  TEngineContext steps;
+  steps.stopped = [&] { return stop.load(); };
+  steps.progress = [&](int p) { progress.push_back(p); };
+  const TEngineOutcome outcome = RunMinuteSync(channel_, late, steps);
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_TRUE(outcome.messages.empty());
   stopper.join();
   EXPECT_LT(steady_clock::now() - started, seconds(5));
   EXPECT_TRUE(Commands().empty());

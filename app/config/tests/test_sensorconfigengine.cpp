@@ -200,3 +200,11 @@ TEST_F(SensorConfig, AFailedSliceReadLeavesTheBlocksAndSaysSo) {
   EXPECT_EQ(outcome.Texts(), std::vector<QString>{QString::fromUtf8("Конфигурация временных срезов не прочитана")});
   EXPECT_EQ(engine.SliceBlock(), (TSensorConfigEngine::TSliceBlock{0, 0, 0}));
 }
+
+TEST_F(SensorConfig, OpenAsksTheIdentityWhenNotKnown) {
+  TSensorConfigEngine engine;
+  EXPECT_EQ(engine.Open(handle_, 9, std::nullopt, {}).Texts(), std::vector<QString>{TextNoAnswer(9)});
+  ASSERT_TRUE(engine.Open(handle_, kVariant18, std::nullopt, {}).ok);
+  EXPECT_EQ(engine.Group(), TConfigGroup::Variant18);
+  EXPECT_EQ(engine.ConfigBlock()[1], 0x01);
+}

@@ -79,7 +79,7 @@ class MainWindowTest : public QObject {
       using R = TReadingAround;
       TCommandOpening placed{B::AskAddress};
       placed.place = TMenuPlace{Utf8(CommandRowOf(TCommand::DeviceType).menu), QString(), QStringLiteral("New window"),
-                                QStringLiteral("A window its folder placed")};
+                                QStringLiteral("A window its folder placed"), QString()};
       placed.aliases = QStringList{QStringLiteral("NewWindowAlias")};
       placed.extra.insert(QStringLiteral("mode"), 7);
       TCommandOpening underButton;
