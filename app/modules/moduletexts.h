@@ -46,15 +46,6 @@ inline constexpr const char* k3742CfgTitle = "Конфигурация устр�
 inline constexpr const char* k3742CfgNoise = "Анализ дребезга";
 inline constexpr const char* k3742CfgCheckText = "Конфигурация RK3742";
 
-// RK3741.
-inline constexpr const char* k3741MaskNone = "Нет";
-inline constexpr const char* k3741Output = "Выход N";  // followed by the output number
-inline constexpr const char* k3741CfgCaption = "Конфигурация РК3741";
-inline constexpr const char* k3741CfgReadFailed = "Ошибка чтения конфигурации дискретизации";
-inline constexpr const char* k3741HoldReadFailed = "Ошибка чтения конфигурации времени удержания";
-inline constexpr const char* k3741WriteFailed = "Ошибка записи конфигурации";
-inline constexpr const char* k3741Discreteness = "Дискретность";
-
 // RK3747.
 inline constexpr const char* k3747Rise = "Повышение";
 inline constexpr const char* k3747Fall = "Понижение";

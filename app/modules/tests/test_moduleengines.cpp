@@ -11,7 +11,6 @@
 #include "modules/moduleidentity.h"
 #include "modules/moduletexts.h"
 #include "modules/plk36engine.h"
-#include "modules/rk3741engine.h"
 #include "modules/rk3742engine.h"
 #include "modules/rk3747engine.h"
 #include "modules/rk3751engine.h"
@@ -22,27 +21,6 @@
 
 namespace morvell::moduletest {
 namespace {
-
-QStringList Texts(const TEngineOutcome& outcome) {
-  QStringList texts;
-  for (const auto& m : outcome.messages) texts << m.text;
-  return texts;
-}
-
-// Records the pauses and activity texts instead of waiting.
-struct RecordedSteps {
-  std::vector<int> pauses;
-  QStringList activity;
-  TEngineContext steps() {
-    TEngineContext s;
-    s.sleep = [this](int ms) {
-      pauses.push_back(ms);
-      return true;
-    };
-    s.activity = [this](const QString& t) { activity << t; };
-    return s;
-  }
-};
 
 using ModuleEngines = ModuleLine;
 
@@ -166,39 +144,6 @@ TEST_F(ModuleEngines, Rk3742NoiseWriteReadsBackAndTakesTheModulesValues) {
   edited = wanted;
   EXPECT_FALSE(engine.WriteNoise(edited, recorded.steps()).ok);
   EXPECT_EQ(edited[8], 0);
-}
-
-TEST_F(ModuleEngines, Rk3741OutputsByMaskAndConfigurationReadBack) {
-  TRk3741Engine engine(handle_, kRk3741);
-  std::optional<TDOutAnswer> read;
-  struct Case {
-    int operation;
-    uint8_t value;
-    uint8_t outputs;
-  } cases[] = {{IO_DOUT_SET, 0x0F, 0x0F}, {IO_DOUT_OR, 0x30, 0x3F}, {IO_DOUT_XOR, 0x01, 0x3E},
-               {IO_DOUT_AND, 0x0E, 0x0E}, {IO_DOUT_NOT, 0xF0, 0x0F}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.operation);
-    EXPECT_TRUE(engine.SetOutputs(c.operation, c.value, true, read).ok);
-    ASSERT_TRUE(read.has_value());
-    EXPECT_EQ((*read)[0], c.outputs);
-  }
-
-  TDOutConfig config{};
-  TDOutHold hold{};
-  ASSERT_TRUE(engine.ReadConfig(config, hold).ok);
-  EXPECT_EQ(hold[7], 8);
-  config[0] = 1;
-  config[1] = 7;
-  hold[0] = 50;
-  RecordedSteps recorded;
-  EXPECT_TRUE(engine.WriteConfig(config, hold, recorded.steps()).ok);
-  EXPECT_EQ(recorded.pauses, (std::vector<int>{200, 200}));
-  sim().injectFault(kRk3741, "alter-write field=hold_times at=0 bytes=33");
-  EXPECT_EQ(Texts(engine.WriteConfig(config, hold, recorded.steps())),
-            QStringList{TextWriteCheckFailed(Utf8(moduletexts::k3741CfgCaption))});
-  sim().injectFault(kRk3741, "silence once cmd=83");
-  EXPECT_EQ(Texts(engine.ReadConfig(config, hold)), QStringList{Utf8(moduletexts::k3741CfgReadFailed)});
 }
 
 TEST_F(ModuleEngines, Rk3747OutputCodeAndRefusal) {

@@ -15,7 +15,7 @@
 #include "modalhelper.h"
 #include "modules/fmmcombotest.h"
 #include "modules/fmmplk36.h"
-#include "modules/fmmrk3741.h"
+#include "modules/rk3741/fmmrk3741.h"
 #include "modules/fmmrk3742.h"
 #include "modules/fmmrk3742cfg.h"
 #include "modules/fmmrk3747.h"

@@ -5,7 +5,7 @@
 
 #include "modules/moduledialog.h"
 #include "modules/modulewindow.h"
-#include "modules/rk3741engine.h"
+#include "modules/rk3741/rk3741engine.h"
 
 #include <array>
 

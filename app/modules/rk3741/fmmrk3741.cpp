@@ -1,10 +1,11 @@
-#include "modules/fmmrk3741.h"
+#include "modules/rk3741/fmmrk3741.h"
 
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
 #include "modules/modulelamp.h"
 #include "modules/modulecontrols.h"
 #include "modules/moduletexts.h"
+#include "modules/rk3741/rk3741texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,9 @@
-#include "modules/rk3741engine.h"
+#include "modules/rk3741/rk3741engine.h"
 
 #include "core/messages.h"
 #include "core/utf8text.h"
 #include "modules/moduletexts.h"
+#include "modules/rk3741/rk3741texts.h"
 
 namespace morvell {
 namespace {
