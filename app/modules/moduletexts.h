@@ -46,11 +46,6 @@ inline constexpr const char* k3742CfgTitle = "Конфигурация устр�
 inline constexpr const char* k3742CfgNoise = "Анализ дребезга";
 inline constexpr const char* k3742CfgCheckText = "Конфигурация RK3742";
 
-// RK3747.
-inline constexpr const char* k3747Rise = "Повышение";
-inline constexpr const char* k3747Fall = "Понижение";
-inline constexpr const char* k3747CheckText = "Запись конфигурации DAC";
-
 // RK3751.
 inline constexpr const char* k3751TestGroup = "Тест отображения";
 inline constexpr const char* k3751Upper = "Верхняя строка";

@@ -8,7 +8,7 @@
 #include "modules/rk3741/fmmrk3741.h"
 #include "modules/fmmrk3742.h"
 #include "modules/fmmrk3742cfg.h"
-#include "modules/fmmrk3747.h"
+#include "modules/rk3747/fmmrk3747.h"
 #include "modules/fmmrk3751.h"
 #include "modules/fmmrk3794.h"
 

@@ -1,10 +1,11 @@
-#include "modules/fmmrk3747.h"
+#include "modules/rk3747/fmmrk3747.h"
 
 #include "core/littleendian.h"
 #include "core/messageservice.h"
 #include "core/utf8text.h"
 #include "modules/modulecontrols.h"
 #include "modules/moduletexts.h"
+#include "modules/rk3747/rk3747texts.h"
 #include "modules/rules/analogoutput.h"
 
 #include <QGridLayout>

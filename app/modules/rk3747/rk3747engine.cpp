@@ -1,9 +1,10 @@
-#include "modules/rk3747engine.h"
+#include "modules/rk3747/rk3747engine.h"
 
 #include "core/littleendian.h"
 #include "core/messages.h"
 #include "core/utf8text.h"
 #include "modules/moduletexts.h"
+#include "modules/rk3747/rk3747texts.h"
 #include "modules/rules/analogoutput.h"
 
 namespace morvell {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "modules/modulewindow.h"
-#include "modules/rk3747engine.h"
+#include "modules/rk3747/rk3747engine.h"
 
 #include <array>
 
