@@ -12,7 +12,6 @@
 #include "modules/moduletexts.h"
 #include "modules/plk36engine.h"
 #include "modules/rk3742engine.h"
-#include "modules/rk3751engine.h"
 #include "modules/rk3794engine.h"
 
 #include <algorithm>
@@ -143,31 +142,6 @@ TEST_F(ModuleEngines, Rk3742NoiseWriteReadsBackAndTakesTheModulesValues) {
   edited = wanted;
   EXPECT_FALSE(engine.WriteNoise(edited, recorded.steps()).ok);
   EXPECT_EQ(edited[8], 0);
-}
-
-TEST_F(ModuleEngines, Rk3751BlinkIsTakenOnlyWhenTheModuleConfirms) {
-  TRk3751Engine engine(handle_, kRk3751);
-  bool blinking = false;
-  EXPECT_TRUE(engine.SetBlink(true, blinking).ok);
-  EXPECT_TRUE(blinking);
-  sim().injectFault(kRk3751, "ignore-writes once cmd=131");
-  EXPECT_EQ(Texts(engine.SetBlink(false, blinking)), QStringList{Utf8(moduletexts::k3751BlinkFailed)});
-  EXPECT_TRUE(blinking);
-
-  engine.SetBrightness(0x107, blinking);  // the low 8 bits; the blink state kept
-  const auto config = engine.ReadConfig();
-  ASSERT_TRUE(config.has_value());
-  EXPECT_EQ((*config)[0], 7);
-  EXPECT_EQ((*config)[1], 1);
-
-  const TClockLines lines = ClockLinesOf(QTime(9, 5, 7));
-  EXPECT_EQ(lines.upper, "09.05");
-  EXPECT_EQ(lines.lower, " 07");
-  engine.ShowLines(lines.upper, QStringLiteral("ABCDEFGHIJ"));
-  std::string shown;
-  sim().withModule(kRk3751, [&](auto& m) { shown = m.show().front(); });
-  EXPECT_NE(shown.find("[09.05]"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("[ABCDEFGH]"), std::string::npos) << shown;
 }
 
 TEST_F(ModuleEngines, Plk36WriteReportsCountAndDirectionApart) {

@@ -1,8 +1,9 @@
-#include "modules/rk3751engine.h"
+#include "modules/rk3751/rk3751engine.h"
 
 #include "core/messages.h"
 #include "core/utf8text.h"
 #include "modules/moduletexts.h"
+#include "modules/rk3751/rk3751texts.h"
 
 namespace morvell {
 namespace {

@@ -1,4 +1,4 @@
-#include "modules/segmentpreview.h"
+#include "modules/rk3751/segmentpreview.h"
 
 #include <QPainter>
 #include <QPolygonF>

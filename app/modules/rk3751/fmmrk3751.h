@@ -3,7 +3,7 @@
 #pragma once
 
 #include "modules/modulewindow.h"
-#include "modules/rk3751engine.h"
+#include "modules/rk3751/rk3751engine.h"
 
 class QLabel;
 class QLineEdit;

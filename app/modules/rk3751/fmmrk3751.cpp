@@ -1,11 +1,12 @@
-#include "modules/fmmrk3751.h"
+#include "modules/rk3751/fmmrk3751.h"
 
 #include "core/messages.h"
 #include "core/textencoding.h"
 #include "core/utf8text.h"
 #include "modules/modulecontrols.h"
 #include "modules/moduletexts.h"
-#include "modules/segmentpreview.h"
+#include "modules/rk3751/rk3751texts.h"
+#include "modules/rk3751/segmentpreview.h"
 
 #include <QDateTime>
 #include <QGridLayout>
