@@ -46,14 +46,6 @@ inline constexpr const char* k3742CfgTitle = "Конфигурация устр�
 inline constexpr const char* k3742CfgNoise = "Анализ дребезга";
 inline constexpr const char* k3742CfgCheckText = "Конфигурация RK3742";
 
-// PLK36 (RK3760).
-inline constexpr const char* kPlkCount = "Количество позиций";
-inline constexpr const char* kPlkRotation = "Ч/ПЧ Вращение";
-inline constexpr const char* kPlkOk = "Ok";
-inline constexpr const char* kPlkReset = "Сброс состояния";
-inline constexpr const char* kPlkWriting = "Запись конфигурации";
-inline constexpr const char* kPlkCheckText = "Конфигурация количества позиций";
-
 // RK3794.
 inline constexpr const char* k3794RangeGroup = "Ранг  диапазона";
 inline constexpr const char* k3794RangeStart = "Начало диапазона";

@@ -10,7 +10,6 @@
 #include "modules/countertestengine.h"
 #include "modules/moduleidentity.h"
 #include "modules/moduletexts.h"
-#include "modules/plk36engine.h"
 #include "modules/rk3742engine.h"
 #include "modules/rk3794engine.h"
 
@@ -142,21 +141,6 @@ TEST_F(ModuleEngines, Rk3742NoiseWriteReadsBackAndTakesTheModulesValues) {
   edited = wanted;
   EXPECT_FALSE(engine.WriteNoise(edited, recorded.steps()).ok);
   EXPECT_EQ(edited[8], 0);
-}
-
-TEST_F(ModuleEngines, Plk36WriteReportsCountAndDirectionApart) {
-  TPlk36Engine engine(handle_, kRk3760);
-  TPositionSetup setup;
-  ASSERT_TRUE(engine.ReadSetup(setup).ok);
-  EXPECT_EQ(setup.count, 17);
-  RecordedSteps recorded;
-  EXPECT_TRUE(engine.WriteSetup({12, 1}, recorded.steps()).ok);
-  EXPECT_EQ(recorded.pauses, std::vector<int>{500});
-  sim().injectFault(kRk3760, "alter-write field=positions at=0 bytes=05,00");
-  const QString differs = TextWriteCheckFailed(Utf8(moduletexts::kPlkCheckText));
-  EXPECT_EQ(Texts(engine.WriteSetup({20, 1}, recorded.steps())), (QStringList{differs, differs}));
-  sim().injectFault(kRk3760, "silence once cmd=101");
-  EXPECT_EQ(Texts(engine.ReadSetup(setup)), QStringList{TextReadFailed(Utf8(moduletexts::kPlkCheckText))});
 }
 
 TEST_F(ModuleEngines, SensorPointsAndShift) {

@@ -14,7 +14,7 @@
 #include "io4710.h"
 #include "modalhelper.h"
 #include "modules/fmmcombotest.h"
-#include "modules/fmmplk36.h"
+#include "modules/plk36/fmmplk36.h"
 #include "modules/rk3741/fmmrk3741.h"
 #include "modules/fmmrk3742.h"
 #include "modules/fmmrk3742cfg.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "modules/modulewindow.h"
-#include "modules/plk36engine.h"
+#include "modules/plk36/plk36engine.h"
 
 #include <array>
 

@@ -1,8 +1,9 @@
-#include "modules/plk36engine.h"
+#include "modules/plk36/plk36engine.h"
 
 #include "core/messages.h"
 #include "core/utf8text.h"
 #include "modules/moduletexts.h"
+#include "modules/plk36/plk36texts.h"
 
 namespace morvell {
 namespace {

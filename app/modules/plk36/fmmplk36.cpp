@@ -1,7 +1,8 @@
-#include "modules/fmmplk36.h"
+#include "modules/plk36/fmmplk36.h"
 
 #include "modules/modulecontrols.h"
 #include "modules/moduletexts.h"
+#include "modules/plk36/plk36texts.h"
 #include "core/utf8text.h"
 
 #include <QCheckBox>
