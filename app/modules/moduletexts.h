@@ -46,17 +46,6 @@ inline constexpr const char* k3742CfgTitle = "Конфигурация устр�
 inline constexpr const char* k3742CfgNoise = "Анализ дребезга";
 inline constexpr const char* k3742CfgCheckText = "Конфигурация RK3742";
 
-// RK3794.
-inline constexpr const char* k3794RangeGroup = "Ранг  диапазона";
-inline constexpr const char* k3794RangeStart = "Начало диапазона";
-inline constexpr const char* k3794RangeEnd = "Конец диапазона";
-inline constexpr const char* k3794ShiftGroup = "Смещение нуля";
-inline constexpr const char* k3794Apply = "Установить";
-inline constexpr const char* k3794RangeDone = "Диапазон - выполнено";
-inline constexpr const char* k3794RangeNoAnswer = "Диапазон - нет ответа";
-inline constexpr const char* k3794ShiftDone = "Сдвиг 0 - выполнено";
-inline constexpr const char* k3794ShiftNoAnswer = "Сдвиг 0 - нет ответа";
-
 // The counter test.
 inline constexpr const char* kTestCaption = "fmm3742Test";
 inline constexpr const char* kTestStart = "Старт";

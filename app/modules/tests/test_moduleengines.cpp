@@ -11,7 +11,6 @@
 #include "modules/moduleidentity.h"
 #include "modules/moduletexts.h"
 #include "modules/rk3742engine.h"
-#include "modules/rk3794engine.h"
 
 #include <algorithm>
 #include <random>
@@ -141,18 +140,6 @@ TEST_F(ModuleEngines, Rk3742NoiseWriteReadsBackAndTakesTheModulesValues) {
   edited = wanted;
   EXPECT_FALSE(engine.WriteNoise(edited, recorded.steps()).ok);
   EXPECT_EQ(edited[8], 0);
-}
-
-TEST_F(ModuleEngines, SensorPointsAndShift) {
-  TRk3794Engine engine(handle_, kRk3795);
-  EXPECT_TRUE(engine.SetRangePoint(1));
-  EXPECT_TRUE(engine.SetZeroShift(0x1234));
-  const auto data = engine.ReadData();
-  ASSERT_TRUE(data.has_value());
-  EXPECT_EQ((*data)[1] | ((*data)[2] << 8), 980);
-  EXPECT_EQ((*data)[3], 2);  // the zero-shift stage
-  sim().injectFault(kRk3795, "silence once cmd=160");
-  EXPECT_FALSE(engine.SetRangePoint(0));
 }
 
 TEST_F(ModuleEngines, CounterTestStartStateAndCounters) {

@@ -20,7 +20,7 @@
 #include "modules/fmmrk3742cfg.h"
 #include "modules/rk3747/fmmrk3747.h"
 #include "modules/rk3751/fmmrk3751.h"
-#include "modules/fmmrk3794.h"
+#include "modules/rk3794/fmmrk3794.h"
 #include "modules/modulelamp.h"
 #include "modules/moduletexts.h"
 #include "modules/rk3751/segmentpreview.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "modules/modulewindow.h"
-#include "modules/rk3794engine.h"
+#include "modules/rk3794/rk3794engine.h"
 #include "modules/rules/sensordisplay.h"
 
 class QLabel;

@@ -1,8 +1,9 @@
-#include "modules/fmmrk3794.h"
+#include "modules/rk3794/fmmrk3794.h"
 
 #include "modules/modulelamp.h"
 #include "modules/modulecontrols.h"
 #include "modules/moduletexts.h"
+#include "modules/rk3794/rk3794texts.h"
 #include "core/utf8text.h"
 
 #include <QEvent>
