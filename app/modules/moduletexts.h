@@ -61,12 +61,4 @@ inline constexpr const char* kTestStartFailed = "Ошибка СТАРТА";
 inline constexpr const char* kTestStateFailed = "Ошибка Состояния";
 inline constexpr const char* kTestCountersFailed = "Ошибка получения счетчиков";
 
-// The combo test.
-inline constexpr const char* kComboDelay = "Задержка между байтами";
-inline constexpr const char* kComboAddress = "Адрес";
-inline constexpr const char* kComboRandom = "Случайные адреса";
-inline constexpr const char* kComboStart = "Start";
-inline constexpr const char* kComboStop = "Stop";
-inline constexpr const char* kComboCancel = "Cancel";
-
 }  // namespace morvell::moduletexts

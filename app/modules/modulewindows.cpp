@@ -3,7 +3,7 @@
 #include "core/commandtable.h"
 #include "core/windowregistry.h"
 #include "modules/countertestwindow.h"
-#include "modules/fmmcombotest.h"
+#include "modules/combo/fmmcombotest.h"
 #include "modules/plk36/fmmplk36.h"
 #include "modules/rk3741/fmmrk3741.h"
 #include "modules/fmmrk3742.h"

@@ -13,7 +13,7 @@
 #include "controlclicks.h"
 #include "io4710.h"
 #include "modalhelper.h"
-#include "modules/fmmcombotest.h"
+#include "modules/combo/fmmcombotest.h"
 #include "modules/plk36/fmmplk36.h"
 #include "modules/rk3741/fmmrk3741.h"
 #include "modules/fmmrk3742.h"

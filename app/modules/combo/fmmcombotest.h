@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/worker.h"
-#include "modules/combogenerator.h"
+#include "modules/combo/combogenerator.h"
 
 #include <QDialog>
 

@@ -1,10 +1,11 @@
-#include "modules/fmmcombotest.h"
+#include "modules/combo/fmmcombotest.h"
 
 #include "core/channelslots.h"
 #include "core/placement.h"
 #include "core/utf8text.h"
 #include "modules/moduleoutcome.h"
 #include "modules/moduletexts.h"
+#include "modules/combo/combotexts.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "modules/combogenerator.h"
+#include "modules/combo/combogenerator.h"
 
 namespace morvell {
 namespace {
