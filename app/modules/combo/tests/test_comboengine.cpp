@@ -8,6 +8,8 @@
 #include "modules/combo/combogenerator.h"
 #include "modules/combo/combotexts.h"
 
+#include <random>
+
 namespace morvell::moduletest {
 namespace {
 
