@@ -1,8 +1,9 @@
-#include "modules/countertestwindow.h"
+#include "modules/rk3742/countertestwindow.h"
 
-#include "modules/countertestengine.h"
+#include "modules/rk3742/countertestengine.h"
 #include "modules/modulecontrols.h"
 #include "modules/moduletexts.h"
+#include "modules/rk3742/rk3742paneltexts.h"
 #include "core/utf8text.h"
 
 #include <QGridLayout>

@@ -1,6 +1,7 @@
-#include "modules/countertestengine.h"
+#include "modules/rk3742/countertestengine.h"
 
 #include "modules/moduletexts.h"
+#include "modules/rk3742/rk3742paneltexts.h"
 #include "modules/rules/countertest.h"
 #include "core/littleendian.h"
 #include "core/utf8text.h"

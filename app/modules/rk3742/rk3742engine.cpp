@@ -1,9 +1,10 @@
-#include "modules/rk3742engine.h"
+#include "modules/rk3742/rk3742engine.h"
 
 #include "core/littleendian.h"
 #include "core/messages.h"
 #include "core/utf8text.h"
 #include "modules/moduletexts.h"
+#include "modules/rk3742/rk3742paneltexts.h"
 #include "modules/rules/countertest.h"
 
 #include <algorithm>

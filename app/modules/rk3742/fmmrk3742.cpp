@@ -1,14 +1,15 @@
-#include "modules/fmmrk3742.h"
+#include "modules/rk3742/fmmrk3742.h"
 
 #include "core/littleendian.h"
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
-#include "modules/countertestwindow.h"
-#include "modules/fmmrk3742cfg.h"
+#include "modules/rk3742/countertestwindow.h"
+#include "modules/rk3742/fmmrk3742cfg.h"
 #include "modules/modulelamp.h"
 #include "modules/modulecontrols.h"
 #include "modules/moduletexts.h"
-#include "modules/rk3742engine.h"
+#include "modules/rk3742/rk3742paneltexts.h"
+#include "modules/rk3742/rk3742engine.h"
 #include "modules/rules/countertest.h"
 
 #include <QEvent>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "modules/moduledialog.h"
-#include "modules/rk3742engine.h"
+#include "modules/rk3742/rk3742engine.h"
 
 #include <array>
 

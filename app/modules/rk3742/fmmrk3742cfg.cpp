@@ -1,6 +1,7 @@
-#include "modules/fmmrk3742cfg.h"
+#include "modules/rk3742/fmmrk3742cfg.h"
 
 #include "modules/moduletexts.h"
+#include "modules/rk3742/rk3742paneltexts.h"
 #include "core/utf8text.h"
 
 #include <QGridLayout>
