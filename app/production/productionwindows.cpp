@@ -13,7 +13,7 @@
 #include "production/fmmdart.h"
 #include "production/fmmk.h"
 #include "production/mphasetestarchive.h"
-#include "production/fmmsensorbuild.h"
+#include "production/sensorbuild/fmmsensorbuild.h"
 #include "production/fmmsetprotocol.h"
 #include "production/productiontexts.h"
 

@@ -1,4 +1,4 @@
-#include "production/sensorbuildpass.h"
+#include "production/sensorbuild/sensorbuildpass.h"
 
 #include "core/utf8text.h"
 #include "production/workplace/buildstages.h"

@@ -16,8 +16,8 @@
 #include "coefficients/coefficientblock.h"
 #include "core/worker.h"
 #include "io4710.h"
-#include "production/sensorbuildpass.h"
-#include "production/sensorbuildsteps.h"
+#include "production/sensorbuild/sensorbuildpass.h"
+#include "production/sensorbuild/sensorbuildsteps.h"
 
 class QCheckBox;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "production/sensorbuildsteps.h"
+#include "production/sensorbuild/sensorbuildsteps.h"
 
 #include <QDir>
 

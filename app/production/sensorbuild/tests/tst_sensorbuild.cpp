@@ -29,7 +29,7 @@
 #include "production/productiontexts.h"
 #include "production/referencereading.h"
 #include "production/coefficients/startcoefficients.h"
-#include "production/fmmsensorbuild.h"
+#include "production/sensorbuild/fmmsensorbuild.h"
 #include "production/sensorconfigreset.h"
 #include "sim_line.h"
 #include "stand/stand_server.h"

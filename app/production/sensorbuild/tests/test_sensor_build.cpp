@@ -18,8 +18,8 @@
 #include "production/coefficients/coefficienttexts.h"
 #include "production/coefficients/startcoefficients.h"
 #include "production/libraryfirmware.h"
-#include "production/sensorbuildpass.h"
-#include "production/sensorbuildsteps.h"
+#include "production/sensorbuild/sensorbuildpass.h"
+#include "production/sensorbuild/sensorbuildsteps.h"
 #include "stand/stand_server.h"
 
 namespace morvell {

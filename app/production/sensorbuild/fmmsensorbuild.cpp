@@ -1,4 +1,4 @@
-#include "production/fmmsensorbuild.h"
+#include "production/sensorbuild/fmmsensorbuild.h"
 
 #include <QApplication>
 #include <QCheckBox>
