@@ -1,4 +1,4 @@
-#include "production/comparison.h"
+#include "production/accuracy/comparison.h"
 
 #include "core/channelslots.h"
 #include "core/netservice.h"

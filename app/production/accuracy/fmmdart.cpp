@@ -1,4 +1,4 @@
-#include "production/fmmdart.h"
+#include "production/accuracy/fmmdart.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -12,8 +12,8 @@
 #include "core/utf8text.h"
 #include "core/waitingcall.h"
 #include "devices/fmmfinddevice.h"
-#include "production/accuracyrules.h"
-#include "production/accuracytexts.h"
+#include "production/accuracy/accuracyrules.h"
+#include "production/accuracy/accuracytexts.h"
 
 namespace morvell {
 namespace {

@@ -1,4 +1,4 @@
-#include "production/phaselog.h"
+#include "production/accuracy/phaselog.h"
 
 #include <QFile>
 
@@ -9,7 +9,7 @@
 
 #include "core/displayformat.h"
 #include "core/utf8text.h"
-#include "production/accuracytexts.h"
+#include "production/accuracy/accuracytexts.h"
 
 namespace morvell {
 namespace {

@@ -7,7 +7,7 @@
 #include <array>
 
 #include "core/worker.h"
-#include "production/comparison.h"
+#include "production/accuracy/comparison.h"
 
 class QLabel;
 class QPushButton;

@@ -1,8 +1,8 @@
-#include "production/accuracyrules.h"
+#include "production/accuracy/accuracyrules.h"
 
 #include "core/displayformat.h"
 #include "core/utf8text.h"
-#include "production/accuracytexts.h"
+#include "production/accuracy/accuracytexts.h"
 
 namespace morvell {
 

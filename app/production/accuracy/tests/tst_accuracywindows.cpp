@@ -15,9 +15,9 @@
 #include "core/scriptedmessageservice.h"
 #include "io4710.h"
 #include "modalhelper.h"
-#include "production/fmmaverval.h"
-#include "production/fmmdart.h"
-#include "production/mphasetestarchive.h"
+#include "production/accuracy/fmmaverval.h"
+#include "production/accuracy/fmmdart.h"
+#include "production/accuracy/mphasetestarchive.h"
 #include "sim_line.h"
 
 using namespace morvell;

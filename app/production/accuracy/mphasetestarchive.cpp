@@ -1,4 +1,4 @@
-#include "production/mphasetestarchive.h"
+#include "production/accuracy/mphasetestarchive.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -14,10 +14,10 @@
 #include "core/messageservice.h"
 #include "core/placement.h"
 #include "core/utf8text.h"
-#include "production/identitywaiting.h"
-#include "production/accuracytexts.h"
+#include "production/accuracy/identitywaiting.h"
+#include "production/accuracy/accuracytexts.h"
 #include "production/coefficients/coefficienttexts.h"
-#include "production/phaselog.h"
+#include "production/accuracy/phaselog.h"
 
 namespace morvell {
 

@@ -8,7 +8,7 @@
 
 #include "core/worker.h"
 #include "io4710.h"
-#include "production/accuracyrules.h"
+#include "production/accuracy/accuracyrules.h"
 
 class QLabel;
 class QProgressBar;

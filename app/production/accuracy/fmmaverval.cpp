@@ -1,4 +1,4 @@
-#include "production/fmmaverval.h"
+#include "production/accuracy/fmmaverval.h"
 
 #include <QDateTime>
 #include <QGridLayout>
@@ -16,8 +16,8 @@
 #include "core/placement.h"
 #include "core/reportwriter.h"
 #include "core/utf8text.h"
-#include "production/identitywaiting.h"
-#include "production/accuracytexts.h"
+#include "production/accuracy/identitywaiting.h"
+#include "production/accuracy/accuracytexts.h"
 #include "production/adjustmentpasses.h"
 
 namespace morvell {

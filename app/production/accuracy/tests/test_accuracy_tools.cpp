@@ -6,10 +6,10 @@
 #include <QFile>
 
 #include "devicelinetest.h"
-#include "production/accuracyrules.h"
-#include "production/accuracytexts.h"
-#include "production/comparison.h"
-#include "production/phaselog.h"
+#include "production/accuracy/accuracyrules.h"
+#include "production/accuracy/accuracytexts.h"
+#include "production/accuracy/comparison.h"
+#include "production/accuracy/phaselog.h"
 
 namespace morvell {
 namespace {
