@@ -26,8 +26,8 @@
 #include "production/adjustmentpasses.h"
 #include "production/coefficients/startcoefficients.h"
 #include "production/fmmcalibratorrtc.h"
-#include "production/fmmdart.h"
-#include "production/mphasetestarchive.h"
+#include "production/accuracy/fmmdart.h"
+#include "production/accuracy/mphasetestarchive.h"
 #include "sim_line.h"
 #include "stallprobe.h"
 
