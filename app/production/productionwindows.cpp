@@ -8,7 +8,7 @@
 #include "core/windowregistry.h"
 #include "devices/devicechoice.h"
 #include "production/checksumcheck.h"
-#include "production/fmmcalibratorrtc.h"
+#include "production/rtc/fmmcalibratorrtc.h"
 #include "production/accuracy/fmmaverval.h"
 #include "production/accuracy/fmmdart.h"
 #include "production/fmmk.h"

@@ -33,10 +33,10 @@
 #include "production/workplace/standclient.h"
 #include "production/checksumcheck.h"
 #include "production/coefficientdevice.h"
-#include "production/fmmcalibratorrtc.h"
+#include "production/rtc/fmmcalibratorrtc.h"
 #include "production/fmmk.h"
 #include "production/productiontexts.h"
-#include "production/rtccalibration.h"
+#include "production/rtc/rtccalibration.h"
 
 namespace morvell {
 namespace {

@@ -17,7 +17,7 @@
 #include "core/scriptedmessageservice.h"
 #include "io4710.h"
 #include "modalhelper.h"
-#include "production/fmmcalibratorrtc.h"
+#include "production/rtc/fmmcalibratorrtc.h"
 #include "production/fmmk.h"
 #include "production/fmmsetprotocol.h"
 #include "production/coefficientfile.h"

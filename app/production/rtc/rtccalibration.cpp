@@ -1,4 +1,4 @@
-#include "production/rtccalibration.h"
+#include "production/rtc/rtccalibration.h"
 
 #include <algorithm>
 

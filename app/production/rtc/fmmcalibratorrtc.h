@@ -10,7 +10,7 @@
 #include <atomic>
 
 #include "core/worker.h"
-#include "production/rtccalibration.h"
+#include "production/rtc/rtccalibration.h"
 
 class QLabel;
 class QListWidget;

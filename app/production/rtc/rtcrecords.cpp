@@ -1,4 +1,4 @@
-#include "production/rtcrecords.h"
+#include "production/rtc/rtcrecords.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "production/fmmcalibratorrtc.h"
+#include "production/rtc/fmmcalibratorrtc.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -13,7 +13,7 @@
 #include "core/settingkeys.h"
 #include "core/utf8text.h"
 #include "core/waitingcall.h"
-#include "production/printerclock.h"
+#include "production/rtc/printerclock.h"
 #include "production/productiontexts.h"
 
 namespace morvell {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "io4710.h"
-#include "production/rtcrecords.h"
+#include "production/rtc/rtcrecords.h"
 
 namespace morvell {
 

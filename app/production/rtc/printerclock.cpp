@@ -1,4 +1,4 @@
-#include "production/printerclock.h"
+#include "production/rtc/printerclock.h"
 
 #include <chrono>
 
@@ -6,7 +6,7 @@
 #include "core/utf8text.h"
 #include "io4710.h"
 #include "production/productiontexts.h"
-#include "production/rtccalibration.h"
+#include "production/rtc/rtccalibration.h"
 
 namespace morvell {
 namespace {
