@@ -25,7 +25,7 @@
 #include "core/settingkeys.h"
 #include "production/adjustmentpasses.h"
 #include "production/coefficients/startcoefficients.h"
-#include "production/fmmcalibratorrtc.h"
+#include "production/rtc/fmmcalibratorrtc.h"
 #include "production/accuracy/fmmdart.h"
 #include "production/accuracy/mphasetestarchive.h"
 #include "sim_line.h"
