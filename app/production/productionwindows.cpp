@@ -7,14 +7,14 @@
 #include "core/waitingcall.h"
 #include "core/windowregistry.h"
 #include "devices/devicechoice.h"
-#include "production/checksumcheck.h"
+#include "production/service/checksumcheck.h"
 #include "production/rtc/fmmcalibratorrtc.h"
 #include "production/accuracy/fmmaverval.h"
 #include "production/accuracy/fmmdart.h"
 #include "production/fmmk.h"
 #include "production/accuracy/mphasetestarchive.h"
 #include "production/sensorbuild/fmmsensorbuild.h"
-#include "production/fmmsetprotocol.h"
+#include "production/service/fmmsetprotocol.h"
 #include "production/productiontexts.h"
 
 namespace morvell {

@@ -31,7 +31,7 @@
 #include "production/workplace/buildstages.h"
 #include "production/workplace/buildtexts.h"
 #include "production/workplace/standclient.h"
-#include "production/checksumcheck.h"
+#include "production/service/checksumcheck.h"
 #include "production/coefficientdevice.h"
 #include "production/rtc/fmmcalibratorrtc.h"
 #include "production/fmmk.h"

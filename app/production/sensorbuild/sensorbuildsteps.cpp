@@ -16,11 +16,11 @@
 #include "core/utf8text.h"
 #include "journals/clearalljornal.h"
 #include "production/workplace/buildtexts.h"
-#include "production/checksumcheck.h"
+#include "production/service/checksumcheck.h"
 #include "production/coefficientdevice.h"
 #include "production/coefficientfile.h"
 #include "production/libraryfirmware.h"
-#include "production/sensorconfigreset.h"
+#include "production/service/sensorconfigreset.h"
 
 namespace morvell {
 namespace {

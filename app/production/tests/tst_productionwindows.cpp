@@ -19,7 +19,7 @@
 #include "modalhelper.h"
 #include "production/rtc/fmmcalibratorrtc.h"
 #include "production/fmmk.h"
-#include "production/fmmsetprotocol.h"
+#include "production/service/fmmsetprotocol.h"
 #include "production/coefficientfile.h"
 #include "production/coefficients/coefficienttexts.h"
 #include "production/productiontexts.h"

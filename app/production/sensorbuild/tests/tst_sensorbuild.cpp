@@ -30,7 +30,7 @@
 #include "production/referencereading.h"
 #include "production/coefficients/startcoefficients.h"
 #include "production/sensorbuild/fmmsensorbuild.h"
-#include "production/sensorconfigreset.h"
+#include "production/service/sensorconfigreset.h"
 #include "sim_line.h"
 #include "stand/stand_server.h"
 

@@ -1,4 +1,4 @@
-#include "production/sensorconfigreset.h"
+#include "production/service/sensorconfigreset.h"
 
 #include <algorithm>
 

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "devicelinetest.h"
-#include "production/checksumcheck.h"
+#include "production/service/checksumcheck.h"
 #include "production/libraryfirmware.h"
 #include "production/productiontexts.h"
-#include "production/protocolselection.h"
-#include "production/sensorconfigreset.h"
+#include "production/service/protocolselection.h"
+#include "production/service/sensorconfigreset.h"
 #include "production/tests/transducerseed.h"
 
 namespace morvell {

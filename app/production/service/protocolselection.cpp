@@ -1,4 +1,4 @@
-#include "production/protocolselection.h"
+#include "production/service/protocolselection.h"
 
 #include "core/littleendian.h"
 #include "io4710.h"

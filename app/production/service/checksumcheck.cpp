@@ -1,4 +1,4 @@
-#include "production/checksumcheck.h"
+#include "production/service/checksumcheck.h"
 
 #include "core/littleendian.h"
 #include "core/utf8text.h"

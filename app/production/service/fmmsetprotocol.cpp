@@ -1,4 +1,4 @@
-#include "production/fmmsetprotocol.h"
+#include "production/service/fmmsetprotocol.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -10,7 +10,7 @@
 #include "core/utf8text.h"
 #include "core/waitingcall.h"
 #include "production/productiontexts.h"
-#include "production/protocolselection.h"
+#include "production/service/protocolselection.h"
 
 namespace morvell {
 
