@@ -11,7 +11,7 @@
 #include "production/rtc/fmmcalibratorrtc.h"
 #include "production/accuracy/fmmaverval.h"
 #include "production/accuracy/fmmdart.h"
-#include "production/fmmk.h"
+#include "production/coefficienteditor/fmmk.h"
 #include "production/accuracy/mphasetestarchive.h"
 #include "production/sensorbuild/fmmsensorbuild.h"
 #include "production/service/fmmsetprotocol.h"

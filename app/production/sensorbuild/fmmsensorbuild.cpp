@@ -32,9 +32,9 @@
 #include "production/workplace/buildtexts.h"
 #include "production/workplace/standclient.h"
 #include "production/service/checksumcheck.h"
-#include "production/coefficientdevice.h"
+#include "production/coefficienteditor/coefficientdevice.h"
 #include "production/rtc/fmmcalibratorrtc.h"
-#include "production/fmmk.h"
+#include "production/coefficienteditor/fmmk.h"
 #include "production/productiontexts.h"
 #include "production/rtc/rtccalibration.h"
 

@@ -3,7 +3,7 @@
 #include "core/utf8text.h"
 #include "production/workplace/buildstages.h"
 #include "production/workplace/buildtexts.h"
-#include "production/coefficientdevice.h"
+#include "production/coefficienteditor/coefficientdevice.h"
 
 namespace morvell {
 namespace {

@@ -17,8 +17,8 @@
 #include "journals/clearalljornal.h"
 #include "production/workplace/buildtexts.h"
 #include "production/service/checksumcheck.h"
-#include "production/coefficientdevice.h"
-#include "production/coefficientfile.h"
+#include "production/coefficienteditor/coefficientdevice.h"
+#include "production/coefficienteditor/coefficientfile.h"
 #include "production/libraryfirmware.h"
 #include "production/service/sensorconfigreset.h"
 

@@ -24,7 +24,7 @@
 #include "io4710.h"
 #include "modalhelper.h"
 #include "production/workplace/buildtexts.h"
-#include "production/coefficientdevice.h"
+#include "production/coefficienteditor/coefficientdevice.h"
 #include "production/coefficients/coefficienttexts.h"
 #include "production/productiontexts.h"
 #include "production/referencereading.h"

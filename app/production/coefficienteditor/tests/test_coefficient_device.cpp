@@ -4,7 +4,7 @@
 
 #include "core/fixedpause.h"
 #include "devicelinetest.h"
-#include "production/coefficientdevice.h"
+#include "production/coefficienteditor/coefficientdevice.h"
 #include "production/coefficients/coefficienttexts.h"
 
 namespace morvell {

@@ -1,4 +1,4 @@
-#include "production/coefficientdevice.h"
+#include "production/coefficienteditor/coefficientdevice.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "production/fmmk.h"
+#include "production/coefficienteditor/fmmk.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -14,8 +14,8 @@
 #include "core/placement.h"
 #include "core/utf8text.h"
 #include "core/waitingcall.h"
-#include "production/coefficientdevice.h"
-#include "production/coefficientfile.h"
+#include "production/coefficienteditor/coefficientdevice.h"
+#include "production/coefficienteditor/coefficientfile.h"
 #include "production/coefficients/coefficienttexts.h"
 
 namespace morvell {

@@ -1,4 +1,4 @@
-#include "production/coefficientfile.h"
+#include "production/coefficienteditor/coefficientfile.h"
 
 #include <QFile>
 
