@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "coefficients/passformulas.h"
+#include "production/coefficients/passformulas.h"
 #include "io4710.h"
 
 namespace morvell {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-#include "coefficients/passformulas.h"
+#include "production/coefficients/passformulas.h"
 #include "devices/devicesearch.h"
 
 namespace morvell {

@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-#include "coefficients/coefficientblock.h"
+#include "production/coefficients/coefficientblock.h"
 #include "io4710.h"
 
 namespace morvell {

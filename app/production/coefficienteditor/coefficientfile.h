@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "coefficients/coefficientblock.h"
+#include "production/coefficients/coefficientblock.h"
 
 namespace morvell {
 

@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "coefficients/coefficientblock.h"
+#include "production/coefficients/coefficientblock.h"
 #include "core/worker.h"
 
 class QCheckBox;

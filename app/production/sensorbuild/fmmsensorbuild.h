@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-#include "coefficients/coefficientblock.h"
+#include "production/coefficients/coefficientblock.h"
 #include "core/worker.h"
 #include "io4710.h"
 #include "production/sensorbuild/sensorbuildpass.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <array>
 
-#include "coefficients/coefficienttexts.h"
-#include "coefficients/startcoefficients.h"
+#include "production/coefficients/coefficienttexts.h"
+#include "production/coefficients/startcoefficients.h"
 #include "config/sensorclock.h"
 #include "config/settings/settingrecords.h"
 #include "config/systemseason.h"

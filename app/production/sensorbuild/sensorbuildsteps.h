@@ -14,7 +14,7 @@
 #include <functional>
 #include <optional>
 
-#include "coefficients/coefficientblock.h"
+#include "production/coefficients/coefficientblock.h"
 #include "config/devicesteps.h"
 #include "io4710.h"
 
