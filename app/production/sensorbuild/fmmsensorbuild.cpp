@@ -17,7 +17,7 @@
 #include <exception>
 
 #include "core/commandtable.h"
-#include "core/fixedpause.h"
+#include "core/enginecontext.h"
 #include "core/inputcheck.h"
 #include "core/messages.h"
 #include "core/messageservice.h"
@@ -44,7 +44,6 @@ namespace {
 using namespace buildtexts;
 
 constexpr int kPassed = 5, kFailed = 6, kNotDone = 7;
-constexpr int kSliceMs = 250;         // a stop takes effect within this
 constexpr int kSettleMs = 10000;      // the stand's current settling
 constexpr int kEventPassOk = static_cast<int>(TBuildEvent::PassOk);
 
@@ -57,17 +56,6 @@ const char* LookColour(int look) {
     default:
       return "gray";
   }
-}
-
-// A pause of the worker in slices, so that a stop ends it within a quarter second.
-bool SlicedPause(TWorkerContext& context, int ms) {
-  while (ms > 0) {
-    if (context.Stopped()) return false;
-    const int slice = std::min(ms, kSliceMs);
-    FixedPause(slice);
-    ms -= slice;
-  }
-  return !context.Stopped();
 }
 
 // The address typed into the address dialog, 0..FE, or nothing.
@@ -546,7 +534,7 @@ void TfmSensorBuild::StepType(TDone done) {
   Run(
       [written, address, read, code](const TSensorBuildSteps& steps, TWorkerContext& context) {
         if (written) *read = steps.ReadIdentity(address);
-        if (!SlicedPause(context, 300)) return TBuildStepOutcome{false, {}};
+        if (!WorkerEngineContext(context).Pause(300)) return TBuildStepOutcome{false, {}};
         *code = steps.Checksum(address);
         return TBuildStepOutcome{};
       },
@@ -572,7 +560,7 @@ void TfmSensorBuild::StepStartCoefficients(TDone done) {
   Run(
       [address, fresh, restore, identity](const TSensorBuildSteps& steps, TWorkerContext& context) {
         auto outcome = steps.StartCoefficients(address, *fresh, *restore, *identity);
-        SlicedPause(context, 200);
+        WorkerEngineContext(context).Pause(200);
         return outcome;
       },
       [this, fresh, restore, identity, done](bool ok) {
@@ -602,7 +590,7 @@ void TfmSensorBuild::RunIdentityStep(QLabel* lamp, TIdentityStep step, bool read
         if (!*identity) *identity = steps.ReadIdentity(address);
         if (!*identity) return TBuildStepOutcome{false, TextNoAnswer(address)};
         auto outcome = (steps.*step)(address, **identity);
-        if (readIfUnknown) SlicedPause(context, 200);
+        if (readIfUnknown) WorkerEngineContext(context).Pause(200);
         return outcome;
       },
       std::move(done));
@@ -832,7 +820,7 @@ void TfmSensorBuild::RunPendingStage() {
   Run(
       [this, channel, address, identity, settings, kind, divisor, block, stop, result](const TSensorBuildSteps&,
                                                                                       TWorkerContext& context) {
-        if (!SlicedPause(context, 300)) return TBuildStepOutcome{false, {}};
+        if (!WorkerEngineContext(context).Pause(300)) return TBuildStepOutcome{false, {}};
         TBuildPassCalls calls;
         calls.progress = [this, &context](int reading, double current) {
           context.Post([this, reading, current] { Progress(reading, current); });
@@ -840,7 +828,7 @@ void TfmSensorBuild::RunPendingStage() {
         calls.activity = [](const QString& text) { Messages().ShowActivity(text); };
         calls.question = [this, &context](const QString& text) { context.Post([this, text] { ask_->setText(text); }); };
         *result = RunBuildPass(channel, address, identity, settings, kind, divisor, block, *stop, calls);
-        SlicedPause(context, 300);
+        WorkerEngineContext(context).Pause(300);
         return TBuildStepOutcome{result->ok, {}};
       },
       [this, stage, kind, result](bool) {
@@ -928,7 +916,7 @@ void TfmSensorBuild::RestoreSaveKClick() {
   const TCoefficientBlock block = restoreBlock_;
   Run(
       [channel, address, block](const TSensorBuildSteps&, TWorkerContext& context) {
-        SlicedPause(context, 300);
+        WorkerEngineContext(context).Pause(300);
         Messages().ShowActivity(Utf8(kRestoring));
         const auto failure = WriteAndVerifyCoefficients(channel, address, block);
         if (failure) return TBuildStepOutcome{false, *failure};
@@ -994,7 +982,7 @@ void TfmSensorBuild::BuildAllPass() {
             const double nominal = state->identity.inputCurrent;
             if (!stand.Exchange(StandRequestFor(RangeCurrent(nominal, 1, divisor))))
               return TBuildStepOutcome{false, *stop ? QString() : Utf8(kServerSilent)};
-            if (!SlicedPause(context, kSettleMs)) return TBuildStepOutcome{false, {}};
+            if (!WorkerEngineContext(context).Pause(kSettleMs)) return TBuildStepOutcome{false, {}};
             TCoefficientBlock working = block;
             if (!startDone) {
               const auto outcome = steps.StartCoefficients(address, state->fresh, state->restore, state->identity);
@@ -1020,7 +1008,7 @@ void TfmSensorBuild::BuildAllPass() {
             *current = RangeCurrent(nominal, 2, divisor);
             if (!stand.Exchange(StandRequestFor(RangeCurrent(nominal, 2, divisor))))
               return TBuildStepOutcome{false, *stop ? QString() : Utf8(kServerSilent)};
-            if (!SlicedPause(context, kSettleMs)) return TBuildStepOutcome{false, {}};
+            if (!WorkerEngineContext(context).Pause(kSettleMs)) return TBuildStepOutcome{false, {}};
             state->range2 = RunBuildPass(channel, address, state->identity, settings, TBuildPassKind::Range2, divisor,
                                          working, *stop, calls);
             return TBuildStepOutcome{state->range2->ok, {}};
