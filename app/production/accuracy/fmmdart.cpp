@@ -5,12 +5,17 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <memory>
+#include <optional>
+#include <utility>
+
 #include "core/channelslots.h"
 #include "core/displayformat.h"
 #include "core/placement.h"
 #include "core/settingkeys.h"
 #include "core/utf8text.h"
 #include "core/waitingcall.h"
+#include "devices/findtexts.h"
 #include "devices/fmmfinddevice.h"
 #include "production/accuracy/accuracyrules.h"
 #include "production/accuracy/accuracytexts.h"
@@ -68,12 +73,46 @@ TfmDART::TfmDART(QWidget* parent) : QDialog(parent) {
 }
 
 bool TfmDART::Open() {
-  TFoundDevice first, second;
-  if (!FindTwoDevices(first, second)) return false;
-  return OpenWith(first, second);
+  const std::optional<TSearchOptions> options = BeginTwoDeviceSearch();
+  if (!options) {
+    EndTwoDeviceSearch(false);
+    return false;
+  }
+  using TTwo = std::optional<std::pair<TFoundDevice, TFoundDevice>>;
+  auto two = std::make_shared<TTwo>();
+  bool opened = false;
+  closing_ = false;
+  d1_->clear();
+  d2_->clear();
+  Clear();
+  run_->setEnabled(false);
+  worker_.SetActivity(Utf8(findtexts::kCaption));
+  worker_.Start([o = *options, two](TWorkerContext&) { *two = TDeviceSearch::FindTwoDevices(o); },
+                [this, two, &opened] {
+                  worker_.SetActivity({});
+                  // A search the user closed names no failure.
+                  EndTwoDeviceSearch(two->has_value() || closing_);
+                  if (closing_) return;
+                  opened = *two && OpenChannels((*two)->first, (*two)->second);
+                  if (!opened) {
+                    reject();
+                    return;
+                  }
+                  run_->setEnabled(true);
+                });
+  exec();
+  return opened;
 }
 
 bool TfmDART::OpenWith(const TFoundDevice& first, const TFoundDevice& second) {
+  closing_ = false;
+  if (!OpenChannels(first, second)) return false;
+  Clear();
+  exec();
+  return true;
+}
+
+bool TfmDART::OpenChannels(const TFoundDevice& first, const TFoundDevice& second) {
   std::tie(reference_device_, tested_device_) = ChooseReference(first, second);
   const TFoundDevice reference = reference_device_, tested = tested_device_;
   referenceChannel_ = CallWaiting<int32_t>([reference] { return OpenDeviceChannel(reference); });
@@ -87,8 +126,6 @@ bool TfmDART::OpenWith(const TFoundDevice& first, const TFoundDevice& second) {
   };
   d1_->setText(caption(reference_device_));
   d2_->setText(caption(tested_device_));
-  Clear();
-  exec();
   return true;
 }
 
@@ -150,6 +187,7 @@ void TfmDART::CloseChannels() {
 }
 
 void TfmDART::reject() {
+  closing_ = true;
   if (worker_.Running()) Stop();
   CloseChannels();
   QDialog::reject();

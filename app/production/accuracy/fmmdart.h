@@ -19,7 +19,10 @@ class TfmDART : public QDialog {
 
  public:
   explicit TfmDART(QWidget* parent = nullptr);
-  // Finds two devices, opens their channels and shows the window modally.
+  // Shows the window modally and finds two devices on its worker (the
+  // activity text shown, the reading button disabled), then opens their
+  // channels; a failed search closes the window. False when no two devices
+  // were found or their channels could not be opened.
   bool Open();
   // The same with the two devices given (tests, and callers that found them).
   bool OpenWith(const TFoundDevice& first, const TFoundDevice& second);
@@ -29,6 +32,8 @@ class TfmDART : public QDialog {
 
  private:
   void RunButtonClick();
+  // Opens both devices' channels and names them; false (nothing open) on failure.
+  bool OpenChannels(const TFoundDevice& first, const TFoundDevice& second);
   void Stop();
   void Show(const TComparisonReading& r);
   void Clear();
@@ -41,6 +46,7 @@ class TfmDART : public QDialog {
   TWorker worker_;
   TFoundDevice reference_device_, tested_device_;
   int32_t referenceChannel_ = -1, testedChannel_ = -1;
+  bool closing_ = false;  // closed by the user while the search runs
 };
 
 }  // namespace morvell

@@ -1,5 +1,6 @@
 // The comparison and averaged-values windows offscreen against two
-// simulated transducers on channel A's line.
+// simulated transducers on channel A's line; the comparison's own search on
+// its worker.
 #include <QDir>
 #include <QLabel>
 #include <QSpinBox>
@@ -13,6 +14,9 @@
 #include "core/channelslots.h"
 #include "core/fixedpause.h"
 #include "core/scriptedmessageservice.h"
+#include "core/settingkeys.h"
+#include "core/utf8text.h"
+#include "devices/findtexts.h"
 #include "io4710.h"
 #include "modalhelper.h"
 #include "production/accuracy/fmmaverval.h"
@@ -63,6 +67,42 @@ class AccuracyWindows : public QObject {
     QVERIFY(shown);
     TSensorType identity{};
     QCOMPARE(ipcGetType(ChannelOf(ChannelA), 1, &identity), 1);  // channel A still reads
+  }
+
+  void comparisonSearchesOnItsWorker_data() {
+    QTest::addColumn<int>("last");
+    QTest::addColumn<bool>("two");
+    QTest::newRow("two on the working port") << 5 << true;
+    QTest::newRow("only one") << 4 << false;
+  }
+
+  void comparisonSearchesOnItsWorker() {
+    QFETCH(int, last);
+    QFETCH(bool, two);
+    settings::MinFindAddress.Write(1);
+    settings::MaxFindAddress.Write(last);
+    settings::FindDeviceMask.Write(1);
+    settings::StopOnFindFirst.Write(1);
+    settings::DeviceFindType.Write(1);
+    TfmDART window;
+    bool searched = false;
+    if (two)
+      morvell::testing::WhenModalShown([&](QWidget*) {
+        auto* run = window.findChild<QPushButton*>("RunButton");
+        auto* d1 = window.findChild<QLabel*>("D1Label");
+        // The reading waits for the search's result, taken on this thread.
+        QCOMPARE(run->isEnabled(), !d1->text().isEmpty());
+        morvell::testing::WhenTrue([run] { return run->isEnabled(); }, [&window, &searched, d1] {
+          QCOMPARE(d1->text().left(4), QStringLiteral("0x5 "));
+          searched = true;
+          window.reject();
+        });
+      });
+    QCOMPARE(window.Open(), two);
+    QCOMPARE(searched, two);
+    QCOMPARE(messages_.MessageTexts(), two ? QStringList{} : QStringList{Utf8(findtexts::kTwoDevicesNeeded)});
+    TSensorType identity{};
+    QCOMPARE(ipcGetType(ChannelOf(ChannelA), 1, &identity), 1);  // the working channel given back
   }
 
   void averagedValuesAfterThirtyTwoReadings() {
