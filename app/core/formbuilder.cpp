@@ -11,7 +11,7 @@ namespace {
 
 QGroupBox* NamedGroup(QWidget* parent, const QString& title, const char* name) {
   auto* box = new QGroupBox(title, parent);
-  box->setObjectName(QLatin1String(name));
+  if (name) box->setObjectName(QLatin1String(name));
   return box;
 }
 

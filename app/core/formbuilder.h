@@ -27,8 +27,8 @@ struct TGroupRow {
   QHBoxLayout* row;
 };
 
-// A group box named `name` with `title` (empty: none), laid out as a grid or
-// as a row.
+// A group box named `name` (null: unnamed) with `title` (empty: none), laid
+// out as a grid or as a row.
 TGroupGrid GroupGrid(QWidget* parent, const QString& title, const char* name);
 TGroupRow GroupRow(QWidget* parent, const QString& title, const char* name);
 

@@ -4,6 +4,7 @@
 #include "modules/modulecontrols.h"
 #include "modules/moduletexts.h"
 #include "modules/rk3742/rk3742paneltexts.h"
+#include "core/formbuilder.h"
 #include "core/utf8text.h"
 
 #include <QGridLayout>
@@ -24,36 +25,30 @@ Tfmm3742Test::Tfmm3742Test(QWidget* parent) : TModuleDialog(parent) {
   setModal(false);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QGridLayout;
-  top->addWidget(new QLabel(Utf8(moduletexts::kTestSeconds), this), 0, 0);
   seconds_ = Edit(QStringLiteral("EditSeconds"), this);
   seconds_->setText(QStringLiteral("60"));
-  top->addWidget(seconds_, 0, 1);
+  form::LabelledRow(top, 0, Utf8(moduletexts::kTestSeconds), seconds_);
   active_ = new QRadioButton(Utf8(moduletexts::kTestActive), this);
   active_->setObjectName(QStringLiteral("RadioActive"));
   active_->setChecked(true);
   reactive_ = new QRadioButton(Utf8(moduletexts::kTestReactive), this);
   reactive_->setObjectName(QStringLiteral("RadioReactive"));
-  top->addWidget(active_, 1, 0);
-  top->addWidget(reactive_, 1, 1);
-  top->addWidget(new QLabel(Utf8(moduletexts::kTestState), this), 2, 0);
+  form::PlaceRows(top, {{active_, reactive_}}, 1);
   bits_ = ModuleValue(QStringLiteral("LabelState"), this, 90);
-  top->addWidget(bits_, 2, 1);
-  top->addWidget(new QLabel(Utf8(moduletexts::kTestLeft), this), 3, 0);
+  form::LabelledRow(top, 2, Utf8(moduletexts::kTestState), bits_);
   left_ = ModuleValue(QStringLiteral("LabelLeft"), this, 90);
-  top->addWidget(left_, 3, 1);
+  form::LabelledRow(top, 3, Utf8(moduletexts::kTestLeft), left_);
   layout->addLayout(top);
 
-  auto* table = new QGroupBox(this);
-  table->setObjectName(QStringLiteral("GroupCounters"));
-  auto* grid = new QGridLayout(table);
-  grid->addWidget(new QLabel(Utf8(moduletexts::kTestSensor), table), 0, 1);
-  grid->addWidget(new QLabel(Utf8(moduletexts::kTestReference), table), 0, 2);
+  const auto [table, grid] = form::GroupGrid(this, {}, "GroupCounters");
+  form::PlaceRows(grid, {{new QLabel(Utf8(moduletexts::kTestSensor), table),
+                          new QLabel(Utf8(moduletexts::kTestReference), table)}},
+                  0, 1);
   for (int i = 0; i < 5; ++i) {
-    grid->addWidget(new QLabel(QString::number(i + 1), table), i + 1, 0);
-    sensor_[static_cast<size_t>(i)] = ModuleValue(QStringLiteral("Sensor%1").arg(i + 1), table, 90);
-    reference_[static_cast<size_t>(i)] = ModuleValue(QStringLiteral("Reference%1").arg(i + 1), table, 90);
-    grid->addWidget(sensor_[static_cast<size_t>(i)], i + 1, 1);
-    grid->addWidget(reference_[static_cast<size_t>(i)], i + 1, 2);
+    const auto n = static_cast<size_t>(i);
+    sensor_[n] = ModuleValue(QStringLiteral("Sensor%1").arg(i + 1), table, 90);
+    reference_[n] = ModuleValue(QStringLiteral("Reference%1").arg(i + 1), table, 90);
+    form::PlaceRows(grid, {{new QLabel(QString::number(i + 1), table), sensor_[n], reference_[n]}}, i + 1);
   }
   layout->addWidget(table);
 
@@ -61,9 +56,7 @@ Tfmm3742Test::Tfmm3742Test(QWidget* parent) : TModuleDialog(parent) {
   auto* start = Button(QStringLiteral("ButtonStart"), moduletexts::kTestStart, this);
   auto* state = Button(QStringLiteral("ButtonState"), moduletexts::kTestState, this);
   auto* counters = Button(QStringLiteral("ButtonCounters"), moduletexts::kTestCounters, this);
-  buttons->addWidget(start);
-  buttons->addWidget(state);
-  buttons->addWidget(counters);
+  form::PlaceRow(buttons, {start, state, counters});
   layout->addLayout(buttons);
 
   connect(start, &QPushButton::clicked, this, [this, start] {

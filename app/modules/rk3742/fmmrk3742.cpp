@@ -1,5 +1,6 @@
 #include "modules/rk3742/fmmrk3742.h"
 
+#include "core/formbuilder.h"
 #include "core/littleendian.h"
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
@@ -35,9 +36,7 @@ TfmRK3742::TfmRK3742(QWidget* parent) : TModuleWindow(IO_RK3742, parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(IdentityGroup());
 
-  auto* data = new QGroupBox(this);
-  data->setObjectName(QStringLiteral("GroupInputs"));
-  auto* grid = new QGridLayout(data);
+  const auto [data, grid] = form::GroupGrid(this, {}, "GroupInputs");
   for (int i = 0; i < 8; ++i) {
     grid->addWidget(new QLabel(QString::number(i + 1), data), 0, i + 1);
     inputs_[static_cast<size_t>(i)] = MakeLamp(QStringLiteral("Input%1").arg(i + 1), data);
@@ -50,33 +49,27 @@ TfmRK3742::TfmRK3742(QWidget* parent) : TModuleWindow(IO_RK3742, parent) {
   layout->addWidget(data);
 
   auto* middle = new QHBoxLayout;
-  auto* countersGroup = new QGroupBox(Utf8(moduletexts::k3742Counters), this);
-  countersGroup->setObjectName(QStringLiteral("GroupCounters"));
-  auto* cgrid = new QGridLayout(countersGroup);
+  const auto [countersGroup, cgrid] = form::GroupGrid(this, Utf8(moduletexts::k3742Counters), "GroupCounters");
   for (int i = 0; i < 4; ++i) {
-    cgrid->addWidget(new QLabel(QString::number(i + 5), countersGroup), i, 0);
     counters_[static_cast<size_t>(i)] = ModuleValue(QStringLiteral("Counter%1").arg(i + 5), countersGroup);
-    cgrid->addWidget(counters_[static_cast<size_t>(i)], i, 1);
+    form::LabelledRow(cgrid, i, QString::number(i + 5), counters_[static_cast<size_t>(i)]);
   }
   middle->addWidget(countersGroup);
   statusGroup_ = MakeStatusGroup(modules::TStatusOwner::Rk3742);
   middle->addWidget(statusGroup_);
 
-  noiseGroup_ = new QGroupBox(Utf8(moduletexts::k3742NoiseGroup), this);
-  noiseGroup_->setObjectName(QStringLiteral("GroupNoise"));
-  auto* ngrid = new QGridLayout(noiseGroup_);
+  const form::TGroupGrid noise = form::GroupGrid(this, Utf8(moduletexts::k3742NoiseGroup), "GroupNoise");
+  noiseGroup_ = noise.box;
+  QGridLayout* ngrid = noise.grid;
+  const form::TGroupGrid stability =
+      form::GroupGrid(noiseGroup_, Utf8(moduletexts::k3742StabilityGroup), "GroupStability");
+  stabilityGroup_ = stability.box;
   for (int i = 0; i < 8; ++i) {
-    ngrid->addWidget(new QLabel(QString::number(i + 1), noiseGroup_), i, 0);
-    noise_[static_cast<size_t>(i)] = ModuleValue(QStringLiteral("Noise%1").arg(i + 1), noiseGroup_);
-    ngrid->addWidget(noise_[static_cast<size_t>(i)], i, 1);
-  }
-  stabilityGroup_ = new QGroupBox(Utf8(moduletexts::k3742StabilityGroup), noiseGroup_);
-  stabilityGroup_->setObjectName(QStringLiteral("GroupStability"));
-  auto* sgrid = new QGridLayout(stabilityGroup_);
-  for (int i = 0; i < 8; ++i) {
-    stable_[static_cast<size_t>(i)] = MakeLamp(QStringLiteral("Stable%1").arg(i + 1), stabilityGroup_);
-    sgrid->addWidget(new QLabel(QString::number(i + 1), stabilityGroup_), i, 0);
-    sgrid->addWidget(stable_[static_cast<size_t>(i)], i, 1);
+    const auto n = static_cast<size_t>(i);
+    noise_[n] = ModuleValue(QStringLiteral("Noise%1").arg(i + 1), noiseGroup_);
+    form::LabelledRow(ngrid, i, QString::number(i + 1), noise_[n]);
+    stable_[n] = MakeLamp(QStringLiteral("Stable%1").arg(i + 1), stabilityGroup_);
+    form::LabelledRow(stability.grid, i, QString::number(i + 1), stable_[n]);
   }
   ngrid->addWidget(stabilityGroup_, 0, 2, 8, 1);
   auto* closeNoise = ModuleButton(QStringLiteral("ButtonCloseNoise"), moduletexts::k3742Close, noiseGroup_);
@@ -100,15 +93,8 @@ TfmRK3742::TfmRK3742(QWidget* parent) : TModuleWindow(IO_RK3742, parent) {
   journal_ = ModuleButton(QStringLiteral("ButtonJournal"), moduletexts::k3742Journal, this);
   fixedData_ = ModuleButton(QStringLiteral("ButtonFixedData"), moduletexts::k3742FixedData, this);
   config_ = ModuleButton(QStringLiteral("ButtonConfig"), moduletexts::kConfiguration, this);
-  buttons->addWidget(ReadButton(), 0, 0);
-  buttons->addWidget(MakeResetButton(), 0, 1);
-  buttons->addWidget(counterReset_, 0, 2);
-  buttons->addWidget(noiseButton_, 0, 3);
-  buttons->addWidget(config_, 1, 0);
-  buttons->addWidget(fix_, 1, 1);
-  buttons->addWidget(time_, 1, 2);
-  buttons->addWidget(journal_, 1, 3);
-  buttons->addWidget(fixedData_, 1, 4);
+  form::PlaceRows(buttons, {{ReadButton(), MakeResetButton(), counterReset_, noiseButton_},
+                            {config_, fix_, time_, journal_, fixedData_}});
   layout->addLayout(buttons);
 
   connect(noiseButton_, &QPushButton::clicked, this, [this] {

@@ -1,5 +1,6 @@
 #include "modules/rk3751/fmmrk3751.h"
 
+#include "core/formbuilder.h"
 #include "core/messages.h"
 #include "core/textencoding.h"
 #include "core/utf8text.h"
@@ -33,31 +34,25 @@ TfmRK3751::TfmRK3751(QWidget* parent) : TModuleWindow(IO_RK3751, parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(IdentityGroup());
 
-  auto* test = new QGroupBox(Utf8(moduletexts::k3751TestGroup), this);
-  test->setObjectName(QStringLiteral("GroupTest"));
-  auto* grid = new QGridLayout(test);
-  grid->addWidget(new QLabel(Utf8(moduletexts::k3751Upper), test), 0, 0);
+  const auto [test, grid] = form::GroupGrid(this, Utf8(moduletexts::k3751TestGroup), "GroupTest");
   upper_ = new QLineEdit(test);
   upper_->setObjectName(QStringLiteral("EditUpper"));
   upper_->setMaxLength(IO_RK3751_LINE_CHARS * 2);  // points take no cell of their own
-  grid->addWidget(upper_, 0, 1);
-  grid->addWidget(new QLabel(Utf8(moduletexts::k3751Lower), test), 1, 0);
+  form::LabelledRow(grid, 0, Utf8(moduletexts::k3751Upper), upper_);
   lower_ = new QLineEdit(test);
   lower_->setObjectName(QStringLiteral("EditLower"));
   lower_->setMaxLength(IO_RK3751_LINE_CHARS * 2);
-  grid->addWidget(lower_, 1, 1);
+  form::LabelledRow(grid, 1, Utf8(moduletexts::k3751Lower), lower_);
   show_ = ModuleButton(QStringLiteral("ButtonShow"), moduletexts::k3751Show, test);
   clockButton_ = ModuleButton(QStringLiteral("ButtonClock"), moduletexts::k3751Clock, test, moduletexts::k3751ClockHint);
   erase_ = ModuleButton(QStringLiteral("ButtonErase"), moduletexts::k3751Erase, test);
   blink_ = ModuleButton(QStringLiteral("ButtonBlink"), moduletexts::k3751Blink, test, moduletexts::k3751BlinkHint);
   auto* row = new QHBoxLayout;
-  for (QPushButton* b : {show_, clockButton_, erase_, blink_}) row->addWidget(b);
+  form::PlaceRow(row, {show_, clockButton_, erase_, blink_});
   grid->addLayout(row, 2, 0, 1, 2);
   layout->addWidget(test);
 
-  auto* bright = new QGroupBox(Utf8(moduletexts::k3751Brightness), this);
-  bright->setObjectName(QStringLiteral("GroupBrightness"));
-  auto* brow = new QHBoxLayout(bright);
+  const auto [bright, brow] = form::GroupRow(this, Utf8(moduletexts::k3751Brightness), "GroupBrightness");
   brightness_ = new QScrollBar(Qt::Horizontal, bright);
   brightness_->setObjectName(QStringLiteral("ScrollBrightness"));
   brightness_->setRange(0, 255);
@@ -65,8 +60,7 @@ TfmRK3751::TfmRK3751(QWidget* parent) : TModuleWindow(IO_RK3751, parent) {
   brightnessLabel_->setObjectName(QStringLiteral("LabelBrightness"));
   setBrightness_ = ModuleButton(QStringLiteral("ButtonBrightness"), moduletexts::k3751SetBrightness, bright);
   brow->addWidget(brightness_, 1);
-  brow->addWidget(brightnessLabel_);
-  brow->addWidget(setBrightness_);
+  form::PlaceRow(brow, {brightnessLabel_, setBrightness_});
   layout->addWidget(bright);
 
   preview_ = new TSegmentPreview(this);

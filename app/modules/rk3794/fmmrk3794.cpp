@@ -4,6 +4,7 @@
 #include "modules/modulecontrols.h"
 #include "modules/moduletexts.h"
 #include "modules/rk3794/rk3794texts.h"
+#include "core/formbuilder.h"
 #include "core/utf8text.h"
 
 #include <QEvent>
@@ -33,9 +34,7 @@ TfmRK3794::TfmRK3794(QWidget* parent) : TModuleWindow(IO_RK3794, parent) {
   setObjectName(QStringLiteral("fmRK3794"));
   IdentityGroup()->hide();
   auto* layout = new QVBoxLayout(this);
-  auto* data = new QGroupBox(this);
-  data->setObjectName(QStringLiteral("GroupData"));
-  auto* grid = new QGridLayout(data);
+  const auto [data, grid] = form::GroupGrid(this, {}, "GroupData");
   model_ = ModuleValue(QStringLiteral("LabelModel"), data, 90);
   dataLabel_ = new QLabel(data);
   dataLabel_->setObjectName(QStringLiteral("LabelData"));
@@ -46,37 +45,25 @@ TfmRK3794::TfmRK3794(QWidget* parent) : TModuleWindow(IO_RK3794, parent) {
   stage_ = ModuleValue(QStringLiteral("LabelStage"), data, 90);
   extra_ = ModuleValue(QStringLiteral("LabelExtra"), data, 90);
   lamp_ = MakeLamp(QStringLiteral("LampReading"), data);
-  grid->addWidget(model_, 0, 0);
-  grid->addWidget(lamp_, 0, 1);
-  grid->addWidget(dataLabel_, 1, 0);
-  grid->addWidget(value_, 1, 1);
-  grid->addWidget(range_, 2, 0);
-  grid->addWidget(stage_, 2, 1);
+  form::PlaceRows(grid, {{model_, lamp_}, {dataLabel_, value_}, {range_, stage_}});
   grid->addWidget(extra_, 3, 0, 1, 2);
   layout->addWidget(data);
 
-  auto* rangeGroup = new QGroupBox(Utf8(moduletexts::k3794RangeGroup), this);
-  rangeGroup->setObjectName(QStringLiteral("GroupRange"));
-  auto* rrow = new QHBoxLayout(rangeGroup);
+  const auto [rangeGroup, rrow] = form::GroupRow(this, Utf8(moduletexts::k3794RangeGroup), "GroupRange");
   start_ = new QRadioButton(Utf8(moduletexts::k3794RangeStart), rangeGroup);
   start_->setObjectName(QStringLiteral("RadioRangeStart"));
   start_->setChecked(true);
   end_ = new QRadioButton(Utf8(moduletexts::k3794RangeEnd), rangeGroup);
   end_->setObjectName(QStringLiteral("RadioRangeEnd"));
   setRange_ = ModuleButton(QStringLiteral("ButtonRange"), moduletexts::k3794Apply, rangeGroup);
-  rrow->addWidget(start_);
-  rrow->addWidget(end_);
-  rrow->addWidget(setRange_);
+  form::PlaceRow(rrow, {start_, end_, setRange_});
   layout->addWidget(rangeGroup);
 
-  auto* shiftGroup = new QGroupBox(Utf8(moduletexts::k3794ShiftGroup), this);
-  shiftGroup->setObjectName(QStringLiteral("GroupShift"));
-  auto* srow = new QHBoxLayout(shiftGroup);
+  const auto [shiftGroup, srow] = form::GroupRow(this, Utf8(moduletexts::k3794ShiftGroup), "GroupShift");
   shift_ = new QLineEdit(shiftGroup);
   shift_->setObjectName(QStringLiteral("EditShift"));
   setShift_ = ModuleButton(QStringLiteral("ButtonShift"), moduletexts::k3794Apply, shiftGroup);
-  srow->addWidget(shift_);
-  srow->addWidget(setShift_);
+  form::PlaceRow(srow, {shift_, setShift_});
   layout->addWidget(shiftGroup);
 
   message_ = ModuleValue(QStringLiteral("LabelMessage"), this, 90);

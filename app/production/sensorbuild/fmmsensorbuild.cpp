@@ -18,6 +18,7 @@
 
 #include "core/commandtable.h"
 #include "core/enginecontext.h"
+#include "core/formbuilder.h"
 #include "core/inputcheck.h"
 #include "core/messages.h"
 #include "core/messageservice.h"
@@ -107,8 +108,7 @@ TfmSensorBuild::TfmSensorBuild(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
 
   // The preparation steps: an "Ok" button and an indicator each.
-  auto* steps = new QGroupBox(Utf8(kBridge), this);
-  auto* grid = new QGridLayout(steps);
+  const auto [steps, grid] = form::GroupGrid(this, Utf8(kBridge), nullptr);
   struct TStepRow {
     const char* button;
     const char* hint;
@@ -146,8 +146,7 @@ TfmSensorBuild::TfmSensorBuild(QWidget* parent) : QDialog(parent) {
   layout->addWidget(steps);
 
   // The device under adjustment.
-  auto* device = new QGroupBox(Utf8(kChart), this);
-  auto* deviceRow = new QHBoxLayout(device);
+  const auto [device, deviceRow] = form::GroupRow(this, Utf8(kChart), nullptr);
   addressLabel_ = Label(device, "LabelBuildAddress");
   version_ = Label(device, "SensorVersion");
   revision_ = Label(device, "SensorRevision");
@@ -155,13 +154,11 @@ TfmSensorBuild::TfmSensorBuild(QWidget* parent) : QDialog(parent) {
   nominalVoltage_ = Label(device, "LabelNominalVoltage");
   serial_ = Label(device, "LabelSerialNumber");
   phases_ = Label(device, "LabelPhaseCount");
-  for (QLabel* l : {addressLabel_, version_, revision_, nominalCurrent_, nominalVoltage_, serial_, phases_})
-    deviceRow->addWidget(l);
+  form::PlaceRow(deviceRow, {addressLabel_, version_, revision_, nominalCurrent_, nominalVoltage_, serial_, phases_});
   layout->addWidget(device);
 
   // The passes.
-  auto* passes = new QGroupBox(Utf8(kStarter), this);
-  auto* passGrid = new QGridLayout(passes);
+  const auto [passes, passGrid] = form::GroupGrid(this, Utf8(kStarter), nullptr);
   autoSwitch_ = new QCheckBox(passes);
   autoSwitch_->setObjectName(QStringLiteral("AutoSwitch"));
   autoSwitch_->setToolTip(Utf8(kAutoHint));
@@ -183,48 +180,28 @@ TfmSensorBuild::TfmSensorBuild(QWidget* parent) : QDialog(parent) {
   tickCount_ = Label(passes, "TickCount");
   progress_ = new QProgressBar(passes);
   progress_->setObjectName(QStringLiteral("BuildProgress"));
-  divisor_ = new QSpinBox(passes);
-  divisor_->setObjectName(QStringLiteral("DivisorD2"));
-  divisor_->setRange(0, 1000);
-  passCountEdit_ = new QSpinBox(passes);
-  passCountEdit_->setObjectName(QStringLiteral("ePassCount"));
-  passCountEdit_->setRange(0, 100000);
-  firstRate_ = new QSpinBox(passes);
-  firstRate_->setObjectName(QStringLiteral("FirstCalibrationRate"));
-  firstRate_->setRange(0, 255);
-  secondRate_ = new QSpinBox(passes);
-  secondRate_->setObjectName(QStringLiteral("SecondCalibarationRate"));
-  secondRate_->setRange(0, 255);
+  divisor_ = form::RangeSpin(passes, "DivisorD2", 0, 1000);
+  passCountEdit_ = form::RangeSpin(passes, "ePassCount", 0, 100000);
+  firstRate_ = form::RangeSpin(passes, "FirstCalibrationRate", 0, 255);
+  secondRate_ = form::RangeSpin(passes, "SecondCalibarationRate", 0, 255);
   rateOk_ = Button(passes, "CallibrationRateBtn", servicetexts::kRatesOk);
   rateEsc_ = Button(passes, "EscCallibrationBtn", servicetexts::kRatesEsc);
   rtsSet_ = Button(passes, "RTSSet", kOk);
   rtsExit_ = Button(passes, "RTSExit", servicetexts::kRatesEsc);
   rtsSet_->hide();
   rtsExit_->hide();
-  passGrid->addWidget(autoSwitch_, 0, 0);
-  passGrid->addWidget(hand, 0, 1);
+  form::PlaceRows(passGrid, {{autoSwitch_, hand}});
   passGrid->addWidget(ask_, 1, 0, 1, 2);
   passGrid->addWidget(passOk_, 1, 2);
-  passGrid->addWidget(setD1_, 2, 0);
-  passGrid->addWidget(setD2_, 2, 1);
-  passGrid->addWidget(setPhase_, 2, 2);
-  passGrid->addWidget(rangeLabel_, 3, 0);
-  passGrid->addWidget(setCurrentLabel_, 3, 1);
-  passGrid->addWidget(tickCount_, 3, 2);
+  form::PlaceRows(passGrid, {{setD1_, setD2_, setPhase_}, {rangeLabel_, setCurrentLabel_, tickCount_}}, 2);
   passGrid->addWidget(progress_, 4, 0, 1, 3);
-  passGrid->addWidget(divisor_, 5, 0);
-  passGrid->addWidget(passCountEdit_, 5, 1);
-  passGrid->addWidget(firstRate_, 6, 0);
-  passGrid->addWidget(secondRate_, 6, 1);
-  passGrid->addWidget(rateOk_, 7, 0);
-  passGrid->addWidget(rateEsc_, 7, 1);
-  passGrid->addWidget(rtsSet_, 7, 2);
-  passGrid->addWidget(rtsExit_, 7, 3);
-  passGrid->addWidget(view_, 8, 0);
-  passGrid->addWidget(restore_, 8, 1);
-  passGrid->addWidget(allPass_, 8, 2);
-  passGrid->addWidget(next_, 9, 0);
-  passGrid->addWidget(exit_, 9, 2);
+  form::PlaceRows(passGrid,
+            {{divisor_, passCountEdit_},
+             {firstRate_, secondRate_},
+             {rateOk_, rateEsc_, rtsSet_, rtsExit_},
+             {view_, restore_, allPass_},
+             {next_, nullptr, exit_}},
+            5);
   layout->addWidget(passes);
   ShowRateEditors(false);
 
