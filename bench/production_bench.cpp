@@ -25,9 +25,9 @@
 #include "core/settingkeys.h"
 #include "production/adjustmentpasses.h"
 #include "production/coefficients/startcoefficients.h"
-#include "production/fmmcalibratorrtc.h"
-#include "production/fmmdart.h"
-#include "production/mphasetestarchive.h"
+#include "production/rtc/fmmcalibratorrtc.h"
+#include "production/accuracy/fmmdart.h"
+#include "production/accuracy/mphasetestarchive.h"
 #include "sim_line.h"
 #include "stallprobe.h"
 

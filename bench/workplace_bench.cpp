@@ -36,7 +36,7 @@
 #include "io4710/pause_hook.h"
 #include "machine.h"
 #include "modalhelper.h"
-#include "production/fmmsensorbuild.h"
+#include "production/sensorbuild/fmmsensorbuild.h"
 #include "sim_line.h"
 #include "stallprobe.h"
 #include "stand/stand_server.h"

@@ -1,6 +1,10 @@
 #include "core/portaccess.h"
 
+#include "core/platformsettings.h"
+#include "io4710.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -25,6 +29,15 @@ QString ComPortDevicePath(int port, const QString& portMap) {
 bool PortAccessDenied(const QString& devicePath) {
   const QByteArray path = QFile::encodeName(devicePath);
   return ::access(path.constData(), R_OK | W_OK) != 0 && errno == EACCES;
+}
+
+QString VanishedPortPath(int32_t channel) {
+  const int32_t canal = comGetCanalMode(channel);
+  if (canal <= 0 || canal == IO_CANAL_NETWORK || canal == IO_CANAL_VIRTUAL) return {};
+  const int32_t port = comGetPortNumber(channel);
+  if (port <= 0) return {};
+  const QString path = ComPortDevicePath(port, settings::ComPortMap.Read());
+  return QFileInfo::exists(path) ? QString() : path;
 }
 
 }  // namespace morvell

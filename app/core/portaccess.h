@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace morvell {
 
 // The device file of COM `port` under the port map text ("1=/dev/ttyUSB0;..."),
@@ -13,5 +15,10 @@ QString ComPortDevicePath(int port, const QString& portMap);
 
 // True when the file exists and this user may not read and write it.
 bool PortAccessDenied(const QString& devicePath);
+
+// The device file of an open serial channel that has gone since (a USB
+// adapter unplugged: its device file goes with it), under the program's
+// port map; empty while it is there, and for a channel of no serial port.
+QString VanishedPortPath(int32_t channel);
 
 }  // namespace morvell

@@ -507,7 +507,7 @@ void OpenFoundDevice(int32_t channel, int address, uint32_t speed) {
   OpenDevice(channel, address, found.identity, false, false);
 }
 
-bool FindTwoDevices(TFoundDevice& first, TFoundDevice& second) {
+std::optional<TSearchOptions> BeginTwoDeviceSearch() {
   // The pass takes channels A and B: the reading cycle stops first.
   if (TMainWindowService* main = MainWindow()) main->StopReading(false);
   const int32_t channel = ChannelOf(ChannelA);
@@ -515,22 +515,30 @@ bool FindTwoDevices(TFoundDevice& first, TFoundDevice& second) {
       channel == IO4710_NO_CHANNEL || comGetCanalMode(channel) == IO_CANAL_NETWORK ? 0 : comGetPortNumber(channel);
   const TSearchOptions options = SearchOptions(settings::FindDeviceMask.Read() & 3, settings::StopOnFindFirst.Read() != 0,
                                                settings::DeviceFindType.Read() != 0, priorityPort);
-  using TTwo = std::optional<std::pair<TFoundDevice, TFoundDevice>>;
-  TTwo two;
   if (options.mask == 0) {
     Messages().ShowError(Utf8(findtexts::kNoChannelKind));
-  } else {
-    CloseChannel(ChannelB);
-    if (!ServerHoldsChannelA()) CloseChannel(ChannelA);
-    two = CallWaiting<TTwo>([options] { return TDeviceSearch::FindTwoDevices(options); });
+    return std::nullopt;
   }
+  CloseChannel(ChannelB);
+  if (!ServerHoldsChannelA()) CloseChannel(ChannelA);
+  return options;
+}
+
+void EndTwoDeviceSearch(bool found) {
+  if (!found) Messages().ShowError(Utf8(findtexts::kTwoDevicesNeeded));
+  if (ChannelOf(ChannelA) == IO4710_NO_CHANNEL) ReopenWorkingChannel();
+}
+
+bool FindTwoDevices(TFoundDevice& first, TFoundDevice& second) {
+  using TTwo = std::optional<std::pair<TFoundDevice, TFoundDevice>>;
+  TTwo two;
+  if (const std::optional<TSearchOptions> options = BeginTwoDeviceSearch())
+    two = CallWaiting<TTwo>([o = *options] { return TDeviceSearch::FindTwoDevices(o); });
   if (two) {
     first = two->first;
     second = two->second;
-  } else {
-    Messages().ShowError(Utf8(findtexts::kTwoDevicesNeeded));
   }
-  if (ChannelOf(ChannelA) == IO4710_NO_CHANNEL) ReopenWorkingChannel();
+  EndTwoDeviceSearch(two.has_value());
   return two.has_value();
 }
 

@@ -43,6 +43,13 @@ void OpenFoundDevice(int32_t channel, int address, uint32_t speed);
 // false (with the message) when fewer than two answered. The working
 // channel is given back afterwards.
 bool FindTwoDevices(TFoundDevice& first, TFoundDevice& second);
+// The same in steps, for a window that runs the pass on its own worker:
+// BeginTwoDeviceSearch stops the reading and frees channels A and B (main
+// thread) and gives the stored search options, or nothing (with the message)
+// when no channel kind is chosen; the pass is TDeviceSearch::FindTwoDevices;
+// EndTwoDeviceSearch names a failed search and gives the working channel back.
+std::optional<TSearchOptions> BeginTwoDeviceSearch();
+void EndTwoDeviceSearch(bool found);
 
 class TfmFindDevice : public QDialog {
   Q_OBJECT

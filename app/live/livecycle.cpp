@@ -1,10 +1,12 @@
 #include "live/livecycle.h"
 
+#include "core/channelslots.h"
 #include "core/messages.h"
 #include "core/messageservice.h"
 #include "core/settingkeys.h"
 #include "core/statefolder.h"
 #include "core/mainwindowservice.h"
+#include "core/portaccess.h"
 #include "core/utf8text.h"
 #include "live/livetexts.h"
 #include "live/livetrends.h"
@@ -166,9 +168,25 @@ void TLiveCycle::OnResult(const TReadResult& result, quint64 serial) {
 
 void TLiveCycle::OnFailed(int channel, int address, int error, qint64 whenMs) {
   if (!active_) return;
+  const QString gone = VanishedPortPath(channel);
+  if (!gone.isEmpty()) {
+    PortWentAway(channel, gone);
+    return;
+  }
   const char* reason = error != 0 ? errGetTextError(error) : nullptr;
   LiveTrends().AddFailure(channel, address, reason != nullptr ? QString::fromUtf8(reason) : QString(),
                           std::chrono::system_clock::time_point(std::chrono::milliseconds(whenMs)));
+}
+
+void TLiveCycle::PortWentAway(int channel, const QString& path) {
+  // The channel on a vanished device file never works again: reading stops
+  // and the channel is closed, so that opening the port once the adapter is
+  // back makes a new one.
+  const int32_t port = comGetPortNumber(channel);
+  Stop(false);
+  for (TChannelSlot slot : {ChannelA, ChannelB})
+    if (ChannelOf(slot) == channel) CloseChannel(slot);
+  Messages().ShowError(Utf8(livetexts::kPortWentAway).arg(port).arg(path));
 }
 
 void TLiveCycle::OnStatus(int address, bool ok, quint64 run) {

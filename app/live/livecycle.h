@@ -58,6 +58,8 @@ class TLiveCycle : public QObject, public TLiveData {
   void OnResult(const TReadResult& result, quint64 serial);
   void OnStatus(int address, bool ok, quint64 run);
   void OnFailed(int channel, int address, int error, qint64 whenMs);
+  // The device file of the channel's port has gone (an adapter unplugged).
+  void PortWentAway(int channel, const QString& path);
   // On the reading thread: hands a result over and waits until it is drawn.
   void HandOver(const TReadResult& result);
   void SetDataButton(bool reading, bool fixed);

@@ -16,28 +16,41 @@ TLiveRecorder::~TLiveRecorder() { StopAndJoin(); }
 
 bool TLiveRecorder::Start(const QString& folder, uint64_t maxBytes) {
   if (recording_) return true;
-  // The last recording has been asked to stop and is writing its last rows.
-  if (worker_.Running()) worker_.StopAndJoin();
   if (folder.isEmpty()) {
     Fail(Utf8(trendtexts::kRecordNoFolder));
     return false;
   }
+  failure_.clear();
+  const TTarget target{folder.toStdString(), maxBytes};
+  if (worker_.Running()) {
+    // The last recording is writing its last rows: this one takes over
+    // when it has ended (Ended), its rows queued meanwhile.
+    waiting_ = target;
+    recording_ = true;
+    emit RecordingChanged(true);
+    return true;
+  }
   {
     std::lock_guard lock(mutex_);
-    queue_.clear();
-    stopAsked_ = false;
+    queue_.clear();  // rows a failed recording left behind
   }
-  failure_.clear();
-  const std::string path = folder.toStdString();
-  if (!worker_.Start([this, path, maxBytes](TWorkerContext& context) { Run(context, path, maxBytes); },
-                     [this] { Ended(); }))
-    return false;
+  if (!Launch(target)) return false;
   recording_ = true;
   emit RecordingChanged(true);
   return true;
 }
 
+bool TLiveRecorder::Launch(const TTarget& target) {
+  {
+    std::lock_guard lock(mutex_);
+    stopAsked_ = false;
+  }
+  return worker_.Start([this, target](TWorkerContext& context) { Run(context, target.folder, target.maxBytes); },
+                       [this] { Ended(); });
+}
+
 void TLiveRecorder::Stop() {
+  waiting_.reset();
   {
     std::lock_guard lock(mutex_);
     stopAsked_ = true;
@@ -81,9 +94,12 @@ void TLiveRecorder::Fail(const QString& message) {
 }
 
 void TLiveRecorder::Ended() {
-  // A recording asked for while the last one was ending starts on its own
-  // through Start; here only the state is settled.
-  if (recording_ && !worker_.Running()) {
+  if (waiting_) {
+    const TTarget target = *waiting_;
+    waiting_.reset();
+    if (Launch(target)) return;
+  }
+  if (recording_) {
     recording_ = false;
     emit RecordingChanged(false);
   }

@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 
 namespace morvell {
 
@@ -30,9 +32,10 @@ class TLiveRecorder : public QObject {
   explicit TLiveRecorder(TFilesFactory files = {}, QObject* parent = nullptr);
   ~TLiveRecorder() override;
 
-  // Starts writing to `folder` (files of at most `maxBytes`, 0: one a day),
-  // after the last recording has written its last rows; false when no
-  // folder is set or no thread can be made.
+  // Starts writing to `folder` (files of at most `maxBytes`, 0: one a day);
+  // false when no folder is set or no thread can be made. Never waits: while
+  // the last recording still writes its last rows, rows queue at once and
+  // the new writer opens its files when the last one has ended.
   bool Start(const QString& folder, uint64_t maxBytes);
   // Writes what is queued and ends; returns at once.
   void Stop();
@@ -53,6 +56,11 @@ class TLiveRecorder : public QObject {
   void Failed(const QString& message);
 
  private:
+  struct TTarget {
+    std::string folder;
+    uint64_t maxBytes;
+  };
+  bool Launch(const TTarget& target);
   void Run(TWorkerContext& context, const std::string& folder, uint64_t maxBytes);
   void Fail(const QString& message);
   void Ended();
@@ -64,6 +72,7 @@ class TLiveRecorder : public QObject {
   std::deque<TRecordRow> queue_;  // mutex_
   bool stopAsked_ = false;        // mutex_
   bool recording_ = false;
+  std::optional<TTarget> waiting_;  // a recording started while the last one ends
   QString failure_;
 };
 

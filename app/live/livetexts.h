@@ -114,6 +114,9 @@ inline constexpr const char kE03Overflow[] = "Переполнение буфе�
 // A register clear that cannot go with a read (our own texts: the device it
 // was asked for is no longer read).
 inline constexpr const char kPendingNoDevice[] = "Сброс регистра не отправлен: в опросе нет устройств";
+inline constexpr const char kPortWentAway[] =
+    "Порт COM%1 (%2) пропал: USB-адаптер отключён? Чтение остановлено, порт закрыт. "
+    "Подключите адаптер и откройте порт снова.";
 inline constexpr const char kPendingDropped[] = "Сброс регистра не отправлен: устройство убрано из опроса";
 
 }  // namespace morvell::livetexts

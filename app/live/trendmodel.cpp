@@ -63,6 +63,7 @@ void TTrendModel::Clear() {
   index_.clear();
   started_ = false;
   lastTime_ = 0;
+  agedAt_ = 0;
   epoch_ = 0;
 }
 
@@ -70,6 +71,7 @@ void TTrendModel::Add(int64_t timeMs, int32_t channel, int address, const std::v
   if (!started_) {
     started_ = true;
     epoch_ = timeMs;
+    agedAt_ = timeMs;
   }
   if (timeMs < epoch_) return;
   if (timeMs - epoch_ >= kRebaseAfterMs) Rebase(timeMs);
@@ -87,18 +89,28 @@ void TTrendModel::Add(int64_t timeMs, int32_t channel, int address, const std::v
     }
     Push(series_[static_cast<size_t>(it->second)], time, static_cast<float>(c.Value()));
   }
+  // Series no read feeds any more (a device taken off the list) age too,
+  // once a bucket's time, so that what they hold leaves with the day.
+  if (timeMs - agedAt_ >= limits_.bucketMs) {
+    agedAt_ = timeMs;
+    for (TSeries& s : series_) Age(s, time);
+  }
 }
 
 void TTrendModel::Push(TSeries& s, uint32_t time, float value) {
   if (!s.recent.empty() && time < s.recent.back().time) return;
   s.recent.push_back({time, value});
-  const int64_t fullSince = static_cast<int64_t>(time) - limits_.fullResolutionMs;
+  Age(s, time);
+}
+
+void TTrendModel::Age(TSeries& s, int64_t now) const {
+  const int64_t fullSince = now - limits_.fullResolutionMs;
   while (!s.recent.empty() &&
          (static_cast<int64_t>(s.recent.front().time) < fullSince || s.recent.size() > limits_.maxFullSamples)) {
     Fold(s, s.recent.front());
     s.recent.pop_front();
   }
-  const int64_t keptSince = static_cast<int64_t>(time) - limits_.historyMs;
+  const int64_t keptSince = now - limits_.historyMs;
   while (!s.buckets.empty() && static_cast<int64_t>(s.buckets.front().start) + limits_.bucketMs <= keptSince)
     s.buckets.pop_front();
 }

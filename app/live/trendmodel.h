@@ -90,6 +90,9 @@ class TTrendModel {
     std::deque<TBucket> buckets;  // beyond it, oldest first
   };
   void Push(TSeries& s, uint32_t time, float value);
+  // Folds what left the full-resolution hour into buckets and drops the
+  // buckets older than the history, as of `now` (after the epoch).
+  void Age(TSeries& s, int64_t now) const;
   void Fold(TSeries& s, const TSample& sample) const;
   void Rebase(int64_t time);
   int64_t Absolute(uint32_t time) const { return epoch_ + time; }
@@ -100,6 +103,7 @@ class TTrendModel {
   std::unordered_map<std::string, int> index_;
   int64_t lastTime_ = 0;
   int64_t epoch_ = 0;
+  int64_t agedAt_ = 0;  // when every series was last aged
   bool started_ = false;
 };
 

@@ -40,6 +40,7 @@ namespace {
 
 constexpr settings::TTextKey kColoursKey{"TrendColours", ""};
 constexpr int kRedrawMs = 250;
+constexpr int kLongestRedrawMs = 2000;
 constexpr int64_t kMinSpanMs = 1000;
 constexpr int64_t kMaxSpanMs = 24 * 3600 * 1000;
 constexpr int64_t kCursorMaxAgeMs = 60 * 1000;
@@ -92,7 +93,9 @@ TfmTrends::TfmTrends(TLiveTrends& trends, QWidget* parent) : QWidget(parent, Qt:
   connect(timer_, &QTimer::timeout, this, [this] {
     if (!isVisible()) return;
     if (trends_.Model().SeriesCount() != treeSeries_) FillTree();
-    if (!paused_ && trends_.Revision() != drawnRevision_) Redraw();
+    if (!paused_ && trends_.Revision() != drawnRevision_ &&
+        (!drawnAt_.isValid() || drawnAt_.elapsed() >= RedrawEveryMs()))
+      Redraw();
   });
   connect(&trends_, &TLiveTrends::MarkersChanged, this, &TfmTrends::PlaceMarkers);
 }
@@ -346,21 +349,32 @@ void TfmTrends::OnTimeAxisChanged() {
   ShowRange(timeAxis_->min().toMSecsSinceEpoch(), timeAxis_->max().toMSecsSinceEpoch());
 }
 
+int64_t TfmTrends::RedrawEveryMs() const {
+  // New reads move a long window by less than a pixel between two timer
+  // ticks: it is drawn again once they may have moved it by one.
+  const int64_t width = std::max(1, static_cast<int>(chart_->plotArea().width()));
+  return std::clamp<int64_t>(span_ / width, kRedrawMs, kLongestRedrawMs);
+}
+
 void TfmTrends::Redraw() {
   const TTrendModel& model = trends_.Model();
   drawnRevision_ = trends_.Revision();
+  drawnAt_.start();
   if (!paused_) {
     to_ = model.SeriesCount() > 0 ? model.LastTime() : QDateTime::currentMSecsSinceEpoch();
     from_ = to_ - span_;
   }
-  const int pixels = std::max(1, static_cast<int>(chart_->plotArea().width()));
+  // A stretch of two pixels gives its lowest and its highest point, so a
+  // series draws about as many points as the chart is wide: the chart's
+  // cost (it strokes every series' path again) grows with the points.
+  const int stretches = std::max(1, static_cast<int>(chart_->plotArea().width()) / 2);
   // The points first, the axes' ranges next, the series' data last: each
   // series then lays its points out once.
   std::map<QValueAxis*, std::pair<double, double>> ranges;
   std::vector<QList<QPointF>> lists;
   lists.reserve(plotted_.size());
   for (auto& [series, plotted] : plotted_) {
-    const std::vector<TTrendPoint> points = model.Points(series, from_, to_, pixels);
+    const std::vector<TTrendPoint> points = model.Points(series, from_, to_, stretches);
     QList<QPointF>& list = lists.emplace_back();
     list.reserve(static_cast<qsizetype>(points.size()));
     auto& range = ranges.try_emplace(plotted.axis, std::numeric_limits<double>::max(),

@@ -9,6 +9,7 @@
 
 #include "live/livetrends.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 #include <QWidget>
@@ -67,6 +68,9 @@ class TfmTrends : public QWidget {
   bool SaveData(const QString& path);
   // Redraws from the trends now.
   void Redraw();
+  // How often reads redraw the window: often for a short span, at most once
+  // a pixel's time for a long one.
+  int64_t RedrawEveryMs() const;
   QChart* Chart() const { return chart_; }
 
  protected:
@@ -122,6 +126,7 @@ class TfmTrends : public QWidget {
   bool coloursRead_ = false;
   bool coloursChanged_ = false;
   quint64 drawnRevision_ = 0;
+  QElapsedTimer drawnAt_;  // started at every redraw
 };
 
 }  // namespace morvell

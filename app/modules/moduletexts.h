@@ -1,9 +1,9 @@
-// The texts of the module windows (UTF-8), as the system shows them.
+// The texts every module window shares (UTF-8), as the system shows them;
+// a family's own texts are in its folder.
 #pragma once
 
 namespace morvell::moduletexts {
 
-// Shared by the module windows.
 inline constexpr const char* kSeries = "Серия";
 inline constexpr const char* kType = "Тип";
 inline constexpr const char* kVersion = "Версия";
@@ -21,102 +21,5 @@ inline constexpr const char* kExit = "&Выход";
 inline constexpr const char* kWritingConfiguration = "Запись конфигурации...";
 inline constexpr const char* kReadingConfiguration = "Чтение конфигурации...";
 inline constexpr const char* kComparing = "Сравнение...";
-
-// RK3742.
-inline constexpr const char* k3742Counters = "Счетчики импульсов";
-inline constexpr const char* k3742Direct = "Прямой";
-inline constexpr const char* k3742Bounce = "Дребезг";
-inline constexpr const char* k3742FirmwareRequired = "Поддерживается для програмной версии USO >= 242";
-inline constexpr const char* k3742NoiseGroup = "Время дребезга";
-inline constexpr const char* k3742StabilityGroup = "Стабильность  входов";
-inline constexpr const char* k3742Close = "Закрыть";
-inline constexpr const char* k3742CounterResetHint = "Сброс счетчиков";
-inline constexpr const char* k3742TransferFailed = "Ошибка передачи";
-inline constexpr const char* k3742CountersNotZero = "Состояние счетчиков не равно '0'";
-inline constexpr const char* k3742Fix = "Фиксировать";
-inline constexpr const char* k3742FixFailed = "Ошибка фиксации данных";
-inline constexpr const char* k3742Time = "Время";
-inline constexpr const char* k3742Journal = "Журнал";
-inline constexpr const char* k3742FixedData = "Фиксированные данные";
-inline constexpr const char* k3742CountersLabel = "Счетчики";
-
-// RK3742 configuration.
-inline constexpr const char* k3742CfgCaption = "Конфигурация РК3742";
-inline constexpr const char* k3742CfgTitle = "Конфигурация устройства RK3742";
-inline constexpr const char* k3742CfgNoise = "Анализ дребезга";
-inline constexpr const char* k3742CfgCheckText = "Конфигурация RK3742";
-
-// RK3741.
-inline constexpr const char* k3741MaskNone = "Нет";
-inline constexpr const char* k3741Output = "Выход N";  // followed by the output number
-inline constexpr const char* k3741CfgCaption = "Конфигурация РК3741";
-inline constexpr const char* k3741CfgReadFailed = "Ошибка чтения конфигурации дискретизации";
-inline constexpr const char* k3741HoldReadFailed = "Ошибка чтения конфигурации времени удержания";
-inline constexpr const char* k3741WriteFailed = "Ошибка записи конфигурации";
-inline constexpr const char* k3741Discreteness = "Дискретность";
-
-// RK3747.
-inline constexpr const char* k3747Rise = "Повышение";
-inline constexpr const char* k3747Fall = "Понижение";
-inline constexpr const char* k3747CheckText = "Запись конфигурации DAC";
-
-// RK3751.
-inline constexpr const char* k3751TestGroup = "Тест отображения";
-inline constexpr const char* k3751Upper = "Верхняя строка";
-inline constexpr const char* k3751Lower = "Нижняя строка";
-inline constexpr const char* k3751Show = "Отобразить";
-inline constexpr const char* k3751Clock = "Часы";
-inline constexpr const char* k3751ClockHint = "Запустить часы на индикаторе";
-inline constexpr const char* k3751ClockStopHint = "Остановить";
-inline constexpr const char* k3751Erase = "Стереть";
-inline constexpr const char* k3751Brightness = "Уровень яркости";
-inline constexpr const char* k3751SetBrightness = "Задать";
-inline constexpr const char* k3751Normal = "Обычный";
-inline constexpr const char* k3751NormalHint = "Установить обычный режим отображения";
-inline constexpr const char* k3751Blink = "Мигание";
-inline constexpr const char* k3751BlinkHint = "Установить режим мигания";
-inline constexpr const char* k3751BlinkFailed = "Изменение режима отображения не выполнено";
-
-// PLK36 (RK3760).
-inline constexpr const char* kPlkCount = "Количество позиций";
-inline constexpr const char* kPlkRotation = "Ч/ПЧ Вращение";
-inline constexpr const char* kPlkOk = "Ok";
-inline constexpr const char* kPlkReset = "Сброс состояния";
-inline constexpr const char* kPlkWriting = "Запись конфигурации";
-inline constexpr const char* kPlkCheckText = "Конфигурация количества позиций";
-
-// RK3794.
-inline constexpr const char* k3794RangeGroup = "Ранг  диапазона";
-inline constexpr const char* k3794RangeStart = "Начало диапазона";
-inline constexpr const char* k3794RangeEnd = "Конец диапазона";
-inline constexpr const char* k3794ShiftGroup = "Смещение нуля";
-inline constexpr const char* k3794Apply = "Установить";
-inline constexpr const char* k3794RangeDone = "Диапазон - выполнено";
-inline constexpr const char* k3794RangeNoAnswer = "Диапазон - нет ответа";
-inline constexpr const char* k3794ShiftDone = "Сдвиг 0 - выполнено";
-inline constexpr const char* k3794ShiftNoAnswer = "Сдвиг 0 - нет ответа";
-
-// The counter test.
-inline constexpr const char* kTestCaption = "fmm3742Test";
-inline constexpr const char* kTestStart = "Старт";
-inline constexpr const char* kTestState = "Состояние";
-inline constexpr const char* kTestCounters = "Счетчики";
-inline constexpr const char* kTestSeconds = "Время в секундах";
-inline constexpr const char* kTestActive = "Активная";
-inline constexpr const char* kTestReactive = "Реактивная";
-inline constexpr const char* kTestLeft = "Время до окончания";
-inline constexpr const char* kTestSensor = "Датчик";
-inline constexpr const char* kTestReference = "Эталон";
-inline constexpr const char* kTestStartFailed = "Ошибка СТАРТА";
-inline constexpr const char* kTestStateFailed = "Ошибка Состояния";
-inline constexpr const char* kTestCountersFailed = "Ошибка получения счетчиков";
-
-// The combo test.
-inline constexpr const char* kComboDelay = "Задержка между байтами";
-inline constexpr const char* kComboAddress = "Адрес";
-inline constexpr const char* kComboRandom = "Случайные адреса";
-inline constexpr const char* kComboStart = "Start";
-inline constexpr const char* kComboStop = "Stop";
-inline constexpr const char* kComboCancel = "Cancel";
 
 }  // namespace morvell::moduletexts

@@ -8,7 +8,7 @@
 #include <atomic>
 #include <functional>
 
-#include "coefficients/passformulas.h"
+#include "production/coefficients/passformulas.h"
 #include "io4710.h"
 #include "production/referencereading.h"
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <thread>
 
-#include "coefficients/passformulas.h"
+#include "production/coefficients/passformulas.h"
 #include "io4710.h"
 
 namespace morvell {

@@ -8,7 +8,7 @@
 #include "core/utf8text.h"
 #include "core/worker.h"
 #include "io4710.h"
-#include "production/rtccalibration.h"
+#include "production/rtc/rtccalibration.h"
 #include "tools/utilitytexts.h"
 
 namespace morvell {

@@ -8,7 +8,7 @@
 #include "core/messages.h"
 #include "core/utf8text.h"
 #include "io4710.h"
-#include "production/coefficientdevice.h"
+#include "production/coefficienteditor/coefficientdevice.h"
 #include "production/coefficients/coefficienttexts.h"
 #include "tools/utilitytexts.h"
 

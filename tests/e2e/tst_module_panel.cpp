@@ -13,8 +13,8 @@
 #include "core/questions.h"
 #include "mainwindowrig.h"
 #include "modalhelper.h"
-#include "modules/countertestwindow.h"
-#include "modules/fmmrk3742.h"
+#include "modules/rk3742/countertestwindow.h"
+#include "modules/rk3742/fmmrk3742.h"
 #include "windowlist.h"
 
 #include <QLabel>

@@ -120,3 +120,29 @@ TEST_F(LiveRecorderTest, AQueueTheDiskCannotEmptyEndsTheRecording) {
   stall.unlock();
   recorder_.StopAndJoin();
 }
+
+TEST_F(LiveRecorderTest, ARestartWhileTheLastWriterEndsNeverWaitsForIt) {
+  std::unique_lock stall(disk_->mutex);  // the last writer cannot finish
+  ASSERT_TRUE(recorder_.Start(QStringLiteral("/records"), 0));
+  ASSERT_TRUE(recorder_.Push(Row(1)));
+  recorder_.Stop();
+  // Returns at once (waiting for the blocked writer here would never end),
+  // and takes rows before the new writer has opened its files.
+  ASSERT_TRUE(recorder_.Start(QStringLiteral("/records"), 0));
+  EXPECT_TRUE(recorder_.Recording());
+  ASSERT_TRUE(recorder_.Push(Row(2)));
+  ASSERT_TRUE(recorder_.Push(Row(3)));
+  stall.unlock();
+  ASSERT_TRUE(WaitFor([&] {
+    std::lock_guard lock(disk_->mutex);
+    return disk_->written.find(",3,,1.500,") != std::string::npos;
+  }));
+  EXPECT_TRUE(recorder_.Recording());
+  recorder_.StopAndJoin();
+  std::lock_guard lock(disk_->mutex);
+  const size_t first = disk_->written.find(",1,,1.500,");
+  const size_t second = disk_->written.find(",2,,1.500,");
+  EXPECT_LT(first, second);
+  EXPECT_LT(second, disk_->written.find(",3,,1.500,"));
+  EXPECT_TRUE(recorder_.Failure().isEmpty());
+}

@@ -140,3 +140,24 @@ TEST(TrendModel, SamplesGoingBackAndGapsAreNotDrawnAsValues) {
   EXPECT_FALSE(model.ValueAt(current, 15'000, 1'000).has_value());
   EXPECT_FALSE(model.ValueAt(current, 5'000, 10'000).has_value());
 }
+
+TEST(TrendModel, ADeviceNoLongerReadLetsItsSamplesGoWithTheDay) {
+  TTrendModel model;
+  // Device 1 is read for two hours, then taken off the list; device 2 goes on.
+  int64_t i = 0;
+  for (; i * kStepMs < 2 * kHourMs; ++i) {
+    model.Add(kStart + i * kStepMs, 1, 1, Read(i));
+    model.Add(kStart + i * kStepMs, 1, 2, Read(i));
+  }
+  const int gone = model.Find(1, 1, "I_A");
+  const int64_t removedAt = kStart + i * kStepMs;
+  const size_t whileRead = model.MemoryBytes();
+  // An hour on, its last hour has folded into buckets and still draws.
+  for (; kStart + i * kStepMs < removedAt + kHourMs + kHourMs / 2; ++i) model.Add(kStart + i * kStepMs, 1, 2, Read(i));
+  EXPECT_FALSE(model.Points(gone, removedAt - kHourMs, removedAt, 100).empty());
+  EXPECT_LT(model.MemoryBytes(), whileRead);
+  // A day on, nothing of it is held.
+  for (; kStart + i * kStepMs < removedAt + kDayMs + kHourMs; i += 4) model.Add(kStart + i * kStepMs, 1, 2, Read(i));
+  EXPECT_TRUE(model.Points(gone, kStart, model.LastTime(), 100).empty());
+  EXPECT_EQ(model.Find(1, 1, "I_A"), gone);  // the series keeps its place for the windows that show it
+}

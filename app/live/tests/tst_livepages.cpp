@@ -3,6 +3,8 @@
 // values, a silent device is reported in the status bar, the list changes
 // while reading, and stopping gives the picture back.
 #include "core/channelslots.h"
+#include "core/librarysetup.h"
+#include "core/workingchannel.h"
 #include "core/displayformat.h"
 #include "core/messageservice.h"
 #include "core/scriptedmessageservice.h"
@@ -198,6 +200,31 @@ class LivePagesTest : public QObject {
     const int drawn = cycle_->DrawnCount();
     QTest::qWait(0);
     QCOMPARE(cycle_->DrawnCount(), drawn);
+  }
+
+  void unpluggedAdapterStopsReadingAndTheNextOpenWorks() {
+    auto* data = main_->findChild<QToolButton*>(QStringLiteral("ButtonData"));
+    if (cycle_->DeviceCount() == 0) QCOMPARE(main_->LiveData().AddDevice(ChannelOf(ChannelA), 1), TAddResult::Added);
+    if (!cycle_->IsRunning()) QTest::mouseClick(data, Qt::LeftButton);
+    QVERIFY(cycle_->IsRunning());
+    QVERIFY(WaitDrawn(1));
+    const int port = rig_.Sim().comPort();
+    const QString path = QString::fromStdString(rig_.Sim().path());
+    rig_.Unplug();
+    const QString told = Utf8(livetexts::kPortWentAway).arg(port).arg(path);
+    QVERIFY(QTest::qWaitFor([&] { return service_.MessageTexts().contains(told); }, 30000));
+    QVERIFY(!cycle_->IsRunning());
+    QCOMPARE(ChannelOf(ChannelA), -1);
+    QCOMPARE(service_.MessageTexts().count(told), 1);
+    // Plugged in again: the port opens anew and the reading goes on.
+    rig_.Replug();
+    ApplyPortMap();
+    QVERIFY(ReopenWorkingChannel());
+    main_->LiveData().Clear();
+    QCOMPARE(main_->LiveData().AddDevice(ChannelOf(ChannelA), 1), TAddResult::Added);
+    QTest::mouseClick(data, Qt::LeftButton);
+    QVERIFY(cycle_->IsRunning());
+    QVERIFY(WaitDrawn(2));
   }
 };
 

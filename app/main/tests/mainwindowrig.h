@@ -55,6 +55,8 @@ class TMainWindowRig {
   void Prepare(std::string_view seed, morvell::sim::testing::SimLineOptions options = {}, uint32_t speed = 9600) {
     QDir::setCurrent(dir_.path());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
+    seed_ = seed;
+    options_ = options;
     sim_.emplace(seed, options);
     settings::ComPortMap.Write(QString::fromStdString(sim_->portMap()));
     settings::ComPortA.Write(sim_->comPort());
@@ -97,6 +99,14 @@ class TMainWindowRig {
     sim_.reset();
   }
 
+  // The line goes away as an unplugged USB adapter does (its device file
+  // with it), and comes back under a new name that the port map follows.
+  void Unplug() { sim_.reset(); }
+  void Replug() {
+    sim_.emplace(seed_, options_);
+    settings::ComPortMap.Write(QString::fromStdString(sim_->portMap()));
+  }
+
   morvell::sim::testing::SimLine& Sim() { return *sim_; }
   QString Folder() const { return dir_.path(); }
 
@@ -118,6 +128,8 @@ class TMainWindowRig {
 
  private:
   QTemporaryDir dir_;
+  std::string seed_;
+  morvell::sim::testing::SimLineOptions options_;
   std::optional<morvell::sim::testing::SimLine> sim_;
   std::optional<TMessageServiceScope> scope_;
 };

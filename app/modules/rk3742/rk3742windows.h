@@ -1,5 +1,6 @@
-// The RK3742 journal, clock and fixed data windows, opened by the RK3742
-// window under their class names.
+// The RK3742 panel, its configuration and counter test windows and the
+// command RK3742; the journal, clock and fixed data windows, opened by the
+// panel under their class names.
 #pragma once
 
 namespace morvell {

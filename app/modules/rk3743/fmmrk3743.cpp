@@ -3,6 +3,7 @@
 #include "config/settings/settingrecords.h"
 #include "core/commandtable.h"
 #include "core/displayformat.h"
+#include "core/formbuilder.h"
 #include "core/modbustime.h"
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
@@ -58,44 +59,34 @@ TfmRK3743::TfmRK3743(QWidget* parent) : TModuleWindow(IO_RK3743, parent) {
   layout->addWidget(IdentityGroup());
 
   auto* middle = new QHBoxLayout;
-  auto* inputs = new QGroupBox(Utf8(rk3743texts::kTelesignal), this);
-  inputs->setObjectName(QStringLiteral("GroupInputs"));
-  auto* igrid = new QGridLayout(inputs);
+  const auto [inputs, igrid] = form::GroupGrid(this, Utf8(rk3743texts::kTelesignal), "GroupInputs");
   for (int i = 0; i < modules::kRk3743Inputs; ++i) {
     const auto n = static_cast<size_t>(i);
-    igrid->addWidget(new QLabel(QString::number(i + 1), inputs), i, 0);
     inputs_[n] = MakeLamp(QStringLiteral("Input%1").arg(i + 1), inputs);
-    igrid->addWidget(inputs_[n], i, 1);
     counters_[n] = ModuleValue(QStringLiteral("Counter%1").arg(i + 1), inputs);
-    igrid->addWidget(counters_[n], i, 2);
+    form::PlaceRows(igrid, {{new QLabel(QString::number(i + 1), inputs), inputs_[n], counters_[n]}}, i);
   }
   counterReset_ = ModuleButton(QStringLiteral("ButtonCounterReset"), rk3743texts::kCounterReset, inputs);
   igrid->addWidget(counterReset_, modules::kRk3743Inputs, 0, 1, 3);
   middle->addWidget(inputs);
 
-  auto* outputs = new QGroupBox(Utf8(rk3743texts::kTelecontrol), this);
-  outputs->setObjectName(QStringLiteral("GroupOutputs"));
-  auto* ogrid = new QGridLayout(outputs);
+  const auto [outputs, ogrid] = form::GroupGrid(this, Utf8(rk3743texts::kTelecontrol), "GroupOutputs");
   const char* holdCaptions[] = {rk3743texts::kHold1, rk3743texts::kHold2, rk3743texts::kHold3};
   for (int i = 0; i < modules::kRk3743Outputs; ++i) {
     const auto n = static_cast<size_t>(i);
     outputs_[n] = MakeLamp(QStringLiteral("Output%1").arg(i + 1), outputs);
-    ogrid->addWidget(outputs_[n], 2 * i, 0);
     outputChecks_[n] = new QCheckBox(OutputCaption(i + 1), outputs);
     outputChecks_[n]->setObjectName(QStringLiteral("CheckOutput%1").arg(i + 1));
-    ogrid->addWidget(outputChecks_[n], 2 * i, 1);
-    ogrid->addWidget(new QLabel(Utf8(holdCaptions[i]), outputs), 2 * i + 1, 1);
+    form::PlaceRows(ogrid, {{outputs_[n], outputChecks_[n]}}, 2 * i);
     holdEdits_[n] = ModuleEdit(QStringLiteral("EditHold%1").arg(i + 1), outputs);
     holdEdits_[n]->setText(QStringLiteral("0"));
-    ogrid->addWidget(holdEdits_[n], 2 * i + 1, 2);
+    form::LabelledRow(ogrid, 2 * i + 1, Utf8(holdCaptions[i]), holdEdits_[n], 1);
   }
   setOutputs_ = ModuleButton(QStringLiteral("ButtonSetOutputs"), rk3743texts::kSetOutputs, outputs);
   ogrid->addWidget(setOutputs_, 2 * modules::kRk3743Outputs, 0, 1, 3);
   middle->addWidget(outputs);
 
-  auto* status = new QGroupBox(this);
-  status->setObjectName(QStringLiteral("GroupStatus"));
-  auto* sgrid = new QGridLayout(status);
+  const auto [status, sgrid] = form::GroupGrid(this, {}, "GroupStatus");
   for (int bit = 0; bit < 8; ++bit) {
     const auto n = static_cast<size_t>(bit);
     status_[n] = MakeLamp(QStringLiteral("StatusLamp%1").arg(bit), status);
@@ -123,14 +114,7 @@ TfmRK3743::TfmRK3743(QWidget* parent) : TModuleWindow(IO_RK3743, parent) {
   setpoints_ = ModuleButton(QStringLiteral("ButtonSetpoints"), rk3743texts::kSetpoints, this);
   auto* exit = ModuleButton(QStringLiteral("ButtonExit"), rk3743texts::kExit, this);
   auto* buttons = new QGridLayout;
-  buttons->addWidget(ReadButton(), 0, 0);
-  buttons->addWidget(fix_, 0, 1);
-  buttons->addWidget(fixedData_, 0, 2);
-  buttons->addWidget(time_, 0, 3);
-  buttons->addWidget(config_, 1, 0);
-  buttons->addWidget(journal_, 1, 1);
-  buttons->addWidget(setpoints_, 1, 2);
-  buttons->addWidget(exit, 1, 3);
+  form::PlaceRows(buttons, {{ReadButton(), fix_, fixedData_, time_}, {config_, journal_, setpoints_, exit}});
   layout->addLayout(buttons);
 
   connect(setOutputs_, &QPushButton::clicked, this, &TfmRK3743::SetOutputsClick);

@@ -13,7 +13,7 @@
 #include "core/settingkeys.h"
 #include "devicelinetest.h"
 #include "production/adjustmentpasses.h"
-#include "production/coefficientdevice.h"
+#include "production/coefficienteditor/coefficientdevice.h"
 #include "production/coefficients/coefficienttexts.h"
 #include "production/coefficients/startcoefficients.h"
 

@@ -6,7 +6,7 @@
 #include "core/fixedpause.h"
 #include "core/messages.h"
 #include "devicelinetest.h"
-#include "production/coefficientdevice.h"
+#include "production/coefficienteditor/coefficientdevice.h"
 #include "production/coefficients/coefficienttexts.h"
 #include "tools/reconfiguration.h"
 #include "tools/utilitytexts.h"

@@ -11,7 +11,7 @@
 #include "modules/rk3742/rk3742clockengine.h"
 #include "modules/rk3742/rk3742journalengine.h"
 #include "modules/rk3742/rk3742texts.h"
-#include "modules/rk3742engine.h"
+#include "modules/rk3742/rk3742engine.h"
 #include "modules/rules/rk3742clock.h"
 
 #include <QDateTime>

@@ -9,7 +9,7 @@
 #include "controlclicks.h"
 #include "io4710.h"
 #include "modalhelper.h"
-#include "modules/fmmrk3742.h"
+#include "modules/rk3742/fmmrk3742.h"
 #include "modules/modulelamp.h"
 #include "modules/rk3742/fmmfixeddata.h"
 #include "modules/rk3742/fmmuso37402jornal.h"
