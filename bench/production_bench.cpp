@@ -16,18 +16,18 @@
 #include <string>
 #include <vector>
 
-#include "core/channelslots.h"
+#include "channels/channelslots.h"
 #include "core/fixedpause.h"
 #include "core/scriptedmessageservice.h"
+#include "core/settingkeys.h"
 #include "io4710.h"
 #include "machine.h"
 #include "modalhelper.h"
-#include "core/settingkeys.h"
+#include "production/accuracy/fmmdart.h"
+#include "production/accuracy/mphasetestarchive.h"
 #include "production/adjustmentpasses.h"
 #include "production/coefficients/startcoefficients.h"
 #include "production/rtc/fmmcalibratorrtc.h"
-#include "production/accuracy/fmmdart.h"
-#include "production/accuracy/mphasetestarchive.h"
 #include "sim_line.h"
 #include "stallprobe.h"
 

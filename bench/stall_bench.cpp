@@ -17,14 +17,14 @@
 #include <string>
 #include <vector>
 
-#include "core/channelslots.h"
-#include "core/workingchannel.h"
+#include "channels/channelslots.h"
+#include "channels/workingchannel.h"
 #include "devices/fmmfinddevice.h"
 #include "live/livedata.h"
 #include "machine.h"
-#include "stallprobe.h"
 #include "main/servicecommands.h"
 #include "mainwindowrig.h"
+#include "stallprobe.h"
 #include "tools/fmmframes.h"
 #include "tools/fmmportstat.h"
 #include "windowlist.h"

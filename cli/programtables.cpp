@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/channeltexts.h"
+#include "channels/channeltexts.h"
 #include "devices/devicenames.h"
 
 namespace morvell::cli {

@@ -1,10 +1,10 @@
 #include "config/fmmholdtime.h"
 
 #include "config/setpointtexts.h"
-#include "core/numberfields.h"
-#include "core/placement.h"
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
+#include "ui/numberfields.h"
+#include "ui/placement.h"
 
 #include <QDoubleSpinBox>
 #include <QGridLayout>

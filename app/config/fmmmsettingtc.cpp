@@ -3,10 +3,10 @@
 #include "config/fmmshowsettingschema.h"
 #include "config/settingframe.h"
 #include "config/settingtctexts.h"
-#include "core/placement.h"
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
-#include "core/questions.h"
+#include "ui/placement.h"
+#include "ui/questions.h"
 
 #include <QAction>
 #include <QStatusBar>

@@ -17,11 +17,11 @@
 #include "core/inputcheck.h"
 #include "core/messages.h"
 #include "core/messageservice.h"
-#include "core/numberfields.h"
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
 #include "devices/devicechoice.h"
 #include "profilefields.h"
+#include "ui/numberfields.h"
 
 namespace morvell {
 namespace {

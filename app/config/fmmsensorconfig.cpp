@@ -3,11 +3,11 @@
 #include "config/sensorconfigtexts.h"
 #include "core/commandtable.h"
 #include "core/messages.h"
-#include "core/numberfields.h"
-#include "core/placement.h"
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
 #include "devices/devicechoice.h"
+#include "ui/numberfields.h"
+#include "ui/placement.h"
 
 #include <QCheckBox>
 #include <QComboBox>

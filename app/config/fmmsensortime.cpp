@@ -4,11 +4,11 @@
 #include "config/sensorclock.h"
 #include "config/systemseason.h"
 #include "core/messageservice.h"
-#include "core/numberfields.h"
-#include "core/placement.h"
 #include "core/settingkeys.h"
 #include "core/utf8text.h"
-#include "core/questions.h"
+#include "ui/numberfields.h"
+#include "ui/placement.h"
+#include "ui/questions.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

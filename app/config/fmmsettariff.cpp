@@ -5,12 +5,12 @@
 #include "core/inputcheck.h"
 #include "core/messages.h"
 #include "core/messageservice.h"
-#include "core/placement.h"
 #include "core/textfiles.h"
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
 #include "devices/devicechoice.h"
 #include "tariffscheduleparser.h"
+#include "ui/placement.h"
 
 #include <QDir>
 #include <QFile>

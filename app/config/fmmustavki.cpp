@@ -2,16 +2,16 @@
 
 #include "config/fmmholdtime.h"
 #include "config/fmmmsettingtc.h"
-#include "core/commandtable.h"
 #include "config/setpointtexts.h"
+#include "core/commandtable.h"
 #include "core/messages.h"
 #include "core/messageservice.h"
-#include "core/numberfields.h"
-#include "core/placement.h"
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
 #include "devices/devicechoice.h"
-#include "core/questions.h"
+#include "ui/numberfields.h"
+#include "ui/placement.h"
+#include "ui/questions.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>

@@ -1,8 +1,8 @@
 #include "config/settingframe.h"
 
 #include "config/settingtctexts.h"
-#include "core/numberfields.h"
 #include "core/utf8text.h"
+#include "ui/numberfields.h"
 
 #include <QComboBox>
 #include <QDateEdit>

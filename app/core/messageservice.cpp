@@ -1,7 +1,7 @@
 #include "core/messageservice.h"
 
 #include "core/mainthread.h"
-#include "core/widgetmessageservice.h"
+#include "core/scriptedmessageservice.h"
 
 #include <atomic>
 
@@ -10,6 +10,13 @@ namespace morvell {
 namespace {
 
 std::atomic<TMessageService*> installed{nullptr};
+std::atomic<TMessageService& (*)()> fallback{nullptr};
+
+// A program without the shared dialogs (a logic test) shows nothing.
+TMessageService& QuietMessages() {
+  static TScriptedMessageService quiet;
+  return quiet;
+}
 
 }  // namespace
 
@@ -25,10 +32,14 @@ QString CutMessageText(const QString& text) {
 
 TMessageService& Messages() {
   TMessageService* service = installed.load();
-  return service != nullptr ? *service : WidgetMessages();
+  if (service != nullptr) return *service;
+  TMessageService& (*const standard)() = fallback.load();
+  return standard != nullptr ? standard() : QuietMessages();
 }
 
 TMessageService* SetMessageService(TMessageService* service) { return installed.exchange(service); }
+
+void SetDefaultMessageService(TMessageService& (*service)()) { fallback.store(service); }
 
 TMessageService::~TMessageService() { *alive_ = false; }
 

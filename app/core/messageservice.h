@@ -1,7 +1,7 @@
 // The message service: every message, question, system box, file dialog,
 // activity text and shell request of the program goes through it. Windows
 // call Messages(); tests install a TScriptedMessageService instead of the
-// widget one. Every call may come from any thread: it is carried out on the
+// default one. Every call may come from any thread: it is carried out on the
 // main thread (a worker waits for the answer; activity texts are posted).
 #pragma once
 
@@ -104,12 +104,17 @@ inline constexpr int kMessageTextLimit = 255;
 // units: a surrogate pair is never split).
 QString CutMessageText(const QString& text);
 
-// The service in use. Until one is installed, a widget service.
+// The service in use. Until one is installed, the default one (below).
 TMessageService& Messages();
 
 // Installs `service` (not owned) and gives back the one it replaces; null
-// goes back to the widget service.
+// goes back to the default service.
 TMessageService* SetMessageService(TMessageService* service);
+
+// The default service, handed out by `service` at each use: the widget
+// service of the shared dialogs installs itself here in every program that
+// links them. Without one, a quiet service that shows nothing and answers no.
+void SetDefaultMessageService(TMessageService& (*service)());
 
 // Installs a service for the lifetime of a scope (tests).
 class TMessageServiceScope {

@@ -1,6 +1,6 @@
 #include "devices/devicecatalogue.h"
 
-#include "core/channelslots.h"
+#include "channels/channelslots.h"
 #include "core/messages.h"
 #include "core/messageservice.h"
 #include "core/waitingcall.h"

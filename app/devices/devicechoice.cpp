@@ -1,11 +1,11 @@
 #include "devices/devicechoice.h"
 
-#include "core/channelslots.h"
+#include "channels/channelslots.h"
 #include "core/messages.h"
 #include "core/messageservice.h"
 #include "core/windowregistry.h"
 #include "devices/cataloguetexts.h"
-#include "core/questions.h"
+#include "ui/questions.h"
 
 #include <QWidget>
 

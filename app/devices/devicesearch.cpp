@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "core/channelslots.h"
-#include "core/channelstate.h"
+#include "channels/channelslots.h"
+#include "channels/channelstate.h"
+#include "channels/netservice.h"
 #include "core/displayformat.h"
 #include "core/messages.h"
-#include "core/netservice.h"
 #include "core/utf8text.h"
 #include "devices/devicecatalogue.h"
 #include "devices/findtexts.h"

@@ -16,25 +16,25 @@
 #include <algorithm>
 #include <functional>
 
-#include "core/channelslots.h"
-#include "core/channelstate.h"
+#include "channels/channelslots.h"
+#include "channels/channelstate.h"
+#include "channels/netservice.h"
+#include "channels/workingchannel.h"
+#include "core/commandtable.h"
 #include "core/displayformat.h"
-#include "core/messages.h"
 #include "core/mainwindowservice.h"
+#include "core/messages.h"
 #include "core/messageservice.h"
-#include "core/netservice.h"
-#include "core/placement.h"
 #include "core/settingkeys.h"
+#include "core/utf8text.h"
 #include "core/waitingcall.h"
 #include "core/windowregistry.h"
 #include "core/worker.h"
-#include "core/workingchannel.h"
-#include "core/commandtable.h"
-#include "core/utf8text.h"
 #include "devices/devicecatalogue.h"
 #include "devices/devicenames.h"
 #include "devices/findtexts.h"
 #include "live/livedata.h"
+#include "ui/placement.h"
 
 namespace morvell {
 namespace {

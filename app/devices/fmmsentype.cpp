@@ -4,11 +4,11 @@
 #include "core/littleendian.h"
 #include "core/messages.h"
 #include "core/messageservice.h"
-#include "core/placement.h"
 #include "core/utf8text.h"
 #include "core/waitingcall.h"
 #include "core/windowregistry.h"
 #include "devices/sentypetexts.h"
+#include "ui/placement.h"
 
 #include <QGridLayout>
 #include <QLabel>

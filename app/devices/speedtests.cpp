@@ -1,10 +1,10 @@
 #include "devices/speedtests.h"
 
-#include "core/channelstate.h"
+#include "channels/channelstate.h"
 #include "core/messageservice.h"
 #include "core/worker.h"
-#include "io4710.h"
 #include "devices/cataloguetexts.h"
+#include "io4710.h"
 
 #include <QThread>
 

@@ -21,7 +21,6 @@
 #include "core/littleendian.h"
 #include "core/messages.h"
 #include "core/messageservice.h"
-#include "core/placement.h"
 #include "core/reportwriter.h"
 #include "core/settingkeys.h"
 #include "core/utf8text.h"
@@ -32,6 +31,7 @@
 #include "journaltablemodel.h"
 #include "journaltexts.h"
 #include "journalviewtexts.h"
+#include "ui/placement.h"
 
 namespace morvell {
 namespace {

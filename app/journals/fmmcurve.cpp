@@ -3,12 +3,12 @@
 #include "core/commandtable.h"
 #include "core/messages.h"
 #include "core/messageservice.h"
-#include "core/placement.h"
 #include "core/settingkeys.h"
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
 #include "devices/devicechoice.h"
 #include "journals/curvetexts.h"
+#include "ui/placement.h"
 
 #include <QChart>
 #include <QChartView>

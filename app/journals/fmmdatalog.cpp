@@ -2,11 +2,11 @@
 
 #include "core/commandtable.h"
 #include "core/messageservice.h"
-#include "core/placement.h"
 #include "core/settingkeys.h"
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
 #include "journals/datalogtexts.h"
+#include "ui/placement.h"
 
 #include <QDateTime>
 #include <QGridLayout>

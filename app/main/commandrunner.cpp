@@ -1,10 +1,9 @@
 #include "main/commandrunner.h"
 
-#include "core/channelslots.h"
-#include "core/channelstate.h"
-#include "core/channeltexts.h"
+#include "channels/channelslots.h"
+#include "channels/channelstate.h"
+#include "channels/channeltexts.h"
 #include "core/commandtable.h"
-#include "core/getspeed.h"
 #include "core/mainwindowservice.h"
 #include "core/messages.h"
 #include "core/messageservice.h"
@@ -13,12 +12,13 @@
 #include "core/waitingcall.h"
 #include "core/windowregistry.h"
 #include "devices/devicecatalogue.h"
+#include "io4710.h"
 #include "live/livedata.h"
 #include "live/livetexts.h"
 #include "main/fmmmain.h"
 #include "main/maintexts.h"
-#include "core/questions.h"
-#include "io4710.h"
+#include "ui/getspeed.h"
+#include "ui/questions.h"
 
 #include <QAction>
 

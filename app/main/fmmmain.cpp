@@ -1,19 +1,19 @@
 #include "main/fmmmain.h"
 
+#include "channels/channelslots.h"
+#include "channels/librarysetup.h"
+#include "channels/netservice.h"
+#include "channels/workingchannel.h"
 #include "core/appstate.h"
-#include "core/channelslots.h"
-#include "core/helpdocument.h"
-#include "core/librarysetup.h"
 #include "core/messages.h"
-#include "core/netservice.h"
 #include "core/settingkeys.h"
 #include "core/utf8text.h"
-#include "core/widgetmessageservice.h"
-#include "core/workingchannel.h"
-#include "main/maintexts.h"
 #include "main/commandrunner.h"
+#include "main/maintexts.h"
 #include "main/portmenu.h"
-#include "core/questions.h"
+#include "ui/helpdocument.h"
+#include "ui/questions.h"
+#include "ui/widgetmessageservice.h"
 
 #include <QAction>
 #include <QToolButton>

@@ -3,9 +3,9 @@
 // commands of its menus.
 #pragma once
 
-#include "core/channelhost.h"
-#include "core/mainwindowservice.h"
+#include "channels/channelhost.h"
 #include "core/commandid.h"
+#include "core/mainwindowservice.h"
 #include "live/livedata.h"
 
 #include <QHash>

@@ -1,15 +1,15 @@
 // The button bar and the menus of the main window, and which command each
 // item runs.
-#include "core/channelslots.h"
-#include "core/messageservice.h"
-#include "core/windowregistry.h"
+#include "channels/channelslots.h"
 #include "core/commandtable.h"
+#include "core/messageservice.h"
 #include "core/utf8text.h"
+#include "core/windowregistry.h"
+#include "main/commandrunner.h"
 #include "main/fmmmain.h"
 #include "main/maintexts.h"
-#include "main/commandrunner.h"
 #include "main/portmenu.h"
-#include "core/questions.h"
+#include "ui/questions.h"
 
 #include <QAction>
 #include <QGridLayout>

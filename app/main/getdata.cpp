@@ -1,8 +1,8 @@
 #include "main/getdata.h"
 
 #include "core/inputcheck.h"
-#include "core/placement.h"
 #include "main/maintexts.h"
+#include "ui/placement.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

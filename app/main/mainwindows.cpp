@@ -1,16 +1,16 @@
 #include "main/mainwindows.h"
 
-#include "core/getportnum.h"
-#include "core/getspeed.h"
-#include "core/widgetmessageservice.h"
 #include "core/windowregistry.h"
 #include "devices/fmmfinddevice.h"
+#include "devices/fmmsentype.h"
+#include "live/livecycle.h"
 #include "main/commandrunner.h"
 #include "main/fmmmain.h"
-#include "devices/fmmsentype.h"
 #include "main/getdata.h"
-#include "live/livecycle.h"
 #include "main/servicecommands.h"
+#include "ui/getportnum.h"
+#include "ui/getspeed.h"
+#include "ui/widgetmessageservice.h"
 
 namespace morvell {
 

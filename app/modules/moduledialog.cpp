@@ -1,7 +1,7 @@
 #include "modules/moduledialog.h"
 
-#include "core/placement.h"
 #include "modules/modulecontrols.h"
+#include "ui/placement.h"
 
 #include <QLineEdit>
 #include <QPushButton>

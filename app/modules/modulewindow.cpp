@@ -2,13 +2,13 @@
 
 #include "core/mainwindowservice.h"
 #include "core/messageservice.h"
-#include "core/placement.h"
 #include "core/settingkeys.h"
 #include "core/utf8text.h"
 #include "devices/devicecatalogue.h"
-#include "modules/modulelamp.h"
 #include "modules/moduleidentity.h"
+#include "modules/modulelamp.h"
 #include "modules/moduletexts.h"
+#include "ui/placement.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

@@ -1,21 +1,21 @@
 #include "production/productionwindows.h"
 
 #include "core/commandtable.h"
-#include "core/questions.h"
 #include "core/messageservice.h"
 #include "core/utf8text.h"
 #include "core/waitingcall.h"
 #include "core/windowregistry.h"
 #include "devices/devicechoice.h"
-#include "production/service/checksumcheck.h"
-#include "production/rtc/fmmcalibratorrtc.h"
 #include "production/accuracy/fmmaverval.h"
 #include "production/accuracy/fmmdart.h"
-#include "production/coefficienteditor/fmmk.h"
 #include "production/accuracy/mphasetestarchive.h"
-#include "production/sensorbuild/fmmsensorbuild.h"
-#include "production/service/fmmsetprotocol.h"
+#include "production/coefficienteditor/fmmk.h"
 #include "production/productiontexts.h"
+#include "production/rtc/fmmcalibratorrtc.h"
+#include "production/sensorbuild/fmmsensorbuild.h"
+#include "production/service/checksumcheck.h"
+#include "production/service/fmmsetprotocol.h"
+#include "ui/questions.h"
 
 namespace morvell {
 namespace {

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "channels/channelslots.h"
 #include "core/applogline.h"
-#include "core/channelslots.h"
 #include "core/littleendian.h"
 #include "core/settingkeys.h"
 #include "core/utf8text.h"

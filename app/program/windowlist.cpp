@@ -2,7 +2,6 @@
 
 #include "config/clockwindows.h"
 #include "config/configwindows.h"
-#include "core/corewindows.h"
 #include "core/windowregistry.h"
 #include "journals/fmmagview.h"
 #include "live/livewindows.h"
@@ -15,11 +14,12 @@
 #include "modules/rk3758/rk3758windows.h"
 #include "production/productionwindows.h"
 #include "tools/toolwindows.h"
+#include "ui/uiwindows.h"
 
 namespace morvell {
 
 void RegisterProgramWindows(TWindowRegistry& registry) {
-  RegisterCoreWindows(registry);
+  RegisterUiWindows(registry);
   RegisterMainWindows(registry);
   RegisterLiveWindows(registry);
   RegisterConfigWindows(registry);

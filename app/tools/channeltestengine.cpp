@@ -1,6 +1,6 @@
 #include "tools/channeltestengine.h"
 
-#include "core/channelslots.h"
+#include "channels/channelslots.h"
 #include "core/fixedpause.h"
 #include "devices/speedtests.h"
 #include "tools/porttoolstexts.h"

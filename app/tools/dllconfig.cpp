@@ -1,6 +1,6 @@
 #include "tools/dllconfig.h"
 
-#include "core/librarysetup.h"
+#include "channels/librarysetup.h"
 
 #include <QButtonGroup>
 #include <QCalendarWidget>
@@ -15,16 +15,16 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "core/channelslots.h"
-#include "core/channeltexts.h"
+#include "channels/channelslots.h"
+#include "channels/channeltexts.h"
 #include "core/mainwindowservice.h"
 #include "core/messageservice.h"
-#include "core/placement.h"
 #include "core/settingkeys.h"
 #include "core/statefolder.h"
 #include "core/utf8text.h"
 #include "io4710.h"
 #include "tools/dllconfigengine.h"
+#include "ui/placement.h"
 
 #include <memory>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "tools/dllconfigengine.h"
 
-#include "core/channeltexts.h"
+#include "channels/channeltexts.h"
 #include "core/utf8text.h"
 
 namespace morvell {

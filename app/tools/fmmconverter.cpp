@@ -9,15 +9,15 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "core/channelslots.h"
-#include "core/channelstate.h"
+#include "channels/channelslots.h"
+#include "channels/channelstate.h"
 #include "core/messageservice.h"
-#include "core/placement.h"
 #include "core/settingkeys.h"
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
 #include "io4710.h"
 #include "tools/utilitytexts.h"
+#include "ui/placement.h"
 
 namespace morvell {
 namespace {

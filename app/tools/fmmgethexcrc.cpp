@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "core/messageservice.h"
-#include "core/placement.h"
 #include "core/utf8text.h"
 #include "tools/hexchecksum.h"
 #include "tools/utilitytexts.h"
+#include "ui/placement.h"
 
 namespace morvell {
 

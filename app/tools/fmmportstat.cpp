@@ -5,13 +5,13 @@
 #include <QPushButton>
 #include <chrono>
 
-#include "core/placement.h"
 #include "core/settingkeys.h"
 #include "core/worker.h"
 #include "io4710.h"
 #include "tools/fmmframes.h"
 #include "tools/frametexts.h"
 #include "tools/porttoolstexts.h"
+#include "ui/placement.h"
 
 namespace morvell {
 

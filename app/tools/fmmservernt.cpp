@@ -9,16 +9,16 @@
 
 #include <memory>
 
-#include "core/channelslots.h"
+#include "channels/channelslots.h"
+#include "channels/netservice.h"
 #include "core/messageservice.h"
-#include "core/netservice.h"
-#include "core/placement.h"
 #include "core/settingkeys.h"
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
 #include "core/worker.h"
 #include "io4710.h"
 #include "tools/servernttexts.h"
+#include "ui/placement.h"
 
 namespace morvell {
 namespace {

@@ -11,9 +11,9 @@
 
 #include "core/messages.h"
 #include "core/messageservice.h"
-#include "core/placement.h"
 #include "core/utf8text.h"
 #include "tools/utilitytexts.h"
+#include "ui/placement.h"
 
 namespace morvell {
 namespace {

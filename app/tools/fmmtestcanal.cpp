@@ -11,19 +11,19 @@
 
 #include <utility>
 
-#include "core/channelhost.h"
-#include "core/channelslots.h"
-#include "core/channelstate.h"
+#include "channels/channelhost.h"
+#include "channels/channelslots.h"
+#include "channels/channelstate.h"
+#include "channels/netservice.h"
+#include "channels/workingchannel.h"
 #include "core/mainwindowservice.h"
-#include "core/netservice.h"
-#include "core/placement.h"
 #include "core/settingkeys.h"
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
-#include "core/workingchannel.h"
 #include "io4710.h"
 #include "tools/porttoolstexts.h"
 #include "tools/resultimage.h"
+#include "ui/placement.h"
 
 namespace morvell {
 

@@ -6,12 +6,12 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "core/channelslots.h"
+#include "channels/channelslots.h"
 #include "core/messageservice.h"
 #include "core/utf8text.h"
-#include "core/questions.h"
 #include "tools/reconfiguration.h"
 #include "tools/utilitytexts.h"
+#include "ui/questions.h"
 
 namespace morvell {
 

@@ -10,8 +10,8 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
-#include "core/librarysetup.h"
-#include "core/platformsettings.h"
+#include "channels/librarysetup.h"
+#include "channels/platformsettings.h"
 #include "core/settingkeys.h"
 #include "io4710.h"
 #include "tools/porttoolstexts.h"

@@ -12,12 +12,12 @@
 #include <QVBoxLayout>
 #include <chrono>
 
-#include "core/channelslots.h"
+#include "channels/channelslots.h"
+#include "channels/workingchannel.h"
 #include "core/messageservice.h"
 #include "core/settingkeys.h"
 #include "core/utf8text.h"
 #include "core/worker.h"
-#include "core/workingchannel.h"
 #include "io4710.h"
 #include "tools/porttoolstexts.h"
 #include "tools/resultimage.h"

@@ -1,10 +1,9 @@
 #include "tools/toolwindows.h"
 
-#include "core/channelslots.h"
+#include "channels/channelslots.h"
 #include "core/commandtable.h"
 #include "core/mainwindowservice.h"
 #include "core/windowregistry.h"
-#include "core/questions.h"
 #include "tools/dllconfig.h"
 #include "tools/fmmconverter.h"
 #include "tools/fmmgethexcrc.h"
@@ -15,6 +14,7 @@
 #include "tools/fmmtools.h"
 #include "tools/fmmusedcomports.h"
 #include "tools/fmping.h"
+#include "ui/questions.h"
 
 namespace morvell {
 namespace {

@@ -10,9 +10,9 @@
 #include "core/settingkeys.h"
 #include "io4710.h"
 #include "main/fmmmain.h"
-#include "core/questions.h"
 #include "mainwindowrig.h"
 #include "modalhelper.h"
+#include "ui/questions.h"
 #include "windowlist.h"
 
 #include <QLabel>

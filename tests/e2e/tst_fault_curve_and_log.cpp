@@ -9,9 +9,9 @@
 #include "journals/fmmcurve.h"
 #include "journals/fmmdatalog.h"
 #include "main/fmmmain.h"
-#include "core/questions.h"
 #include "mainwindowrig.h"
 #include "modalhelper.h"
+#include "ui/questions.h"
 #include "windowlist.h"
 
 #include <QDir>

@@ -3,18 +3,18 @@
 // opening its row makes it the working channel and starts the live monitor,
 // "Тип устройства" shows its identity, and the next start of the program
 // opens the port at the speed the search found.
-#include "core/channelslots.h"
+#include "channels/channelslots.h"
+#include "core/commandtable.h"
 #include "core/scriptedmessageservice.h"
 #include "core/settingkeys.h"
 #include "core/windowregistry.h"
-#include "io4710.h"
-#include "core/commandtable.h"
 #include "devices/fmmfinddevice.h"
-#include "main/fmmmain.h"
 #include "devices/fmmsentype.h"
-#include "core/questions.h"
+#include "io4710.h"
+#include "main/fmmmain.h"
 #include "mainwindowrig.h"
 #include "modalhelper.h"
+#include "ui/questions.h"
 #include "windowlist.h"
 
 #include <QAction>

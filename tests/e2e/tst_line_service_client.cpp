@@ -4,7 +4,7 @@
 #include <csignal>
 #include <fstream>
 
-#include "core/channelslots.h"
+#include "channels/channelslots.h"
 #include "core/scriptedmessageservice.h"
 #include "core/settingkeys.h"
 #include "core/windowregistry.h"

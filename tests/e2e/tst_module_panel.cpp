@@ -10,11 +10,11 @@
 #include "devices/devicecatalogue.h"
 #include "io4710.h"
 #include "main/fmmmain.h"
-#include "core/questions.h"
 #include "mainwindowrig.h"
 #include "modalhelper.h"
 #include "modules/rk3742/countertestwindow.h"
 #include "modules/rk3742/fmmrk3742.h"
+#include "ui/questions.h"
 #include "windowlist.h"
 
 #include <QLabel>

@@ -8,9 +8,9 @@
 #include "core/scriptedmessageservice.h"
 #include "io4710.h"
 #include "main/fmmmain.h"
-#include "core/questions.h"
 #include "mainwindowrig.h"
 #include "modalhelper.h"
+#include "ui/questions.h"
 #include "windowlist.h"
 
 #include <QAction>

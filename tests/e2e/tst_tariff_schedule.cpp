@@ -7,9 +7,9 @@
 #include "core/commandtable.h"
 #include "core/scriptedmessageservice.h"
 #include "io4710.h"
-#include "core/questions.h"
 #include "mainwindowrig.h"
 #include "modalhelper.h"
+#include "ui/questions.h"
 #include "windowlist.h"
 
 #include <QDir>

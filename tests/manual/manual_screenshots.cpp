@@ -5,11 +5,11 @@
 // as the first argument. Modal windows are answered as they come up.
 //
 //   manual_screenshots OUTPUT_FOLDER      (QT_QPA_PLATFORM=offscreen)
-#include "core/morvellapplication.h"
-#include "core/startup.h"
-#include "core/windowregistry.h"
 #include "core/commandtable.h"
+#include "core/windowregistry.h"
 #include "main/fmmmain.h"
+#include "ui/morvellapplication.h"
+#include "ui/startup.h"
 #include "windowlist.h"
 
 #include <QAbstractButton>

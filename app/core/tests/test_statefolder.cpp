@@ -1,6 +1,6 @@
 // The state folder: where the program's own files go, whatever the folder
 // the program was started from or installed in.
-#include "core/librarysetup.h"
+#include "channels/librarysetup.h"
 #include "core/statefolder.h"
 
 #include <QDir>

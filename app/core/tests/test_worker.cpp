@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "channels/netservice.h"
 #include "core/mainwindowservice.h"
-#include "core/netservice.h"
 #include "core/scriptedmessageservice.h"
 #include "core/waitingcall.h"
 #include "core/worker.h"

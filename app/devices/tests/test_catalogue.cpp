@@ -7,14 +7,14 @@
 
 #include <cstdio>
 
-#include "core/channelslots.h"
+#include "channels/channelslots.h"
 #include "core/scriptedmessageservice.h"
-#include "io4710.h"
-#include "devices/devicecatalogue.h"
+#include "devicelinetest.h"
 #include "devices/cataloguetexts.h"
+#include "devices/devicecatalogue.h"
 #include "devices/devicenames.h"
 #include "devices/speedtests.h"
-#include "devicelinetest.h"
+#include "io4710.h"
 #include "sim_line.h"
 
 using namespace morvell;

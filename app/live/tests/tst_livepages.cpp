@@ -2,9 +2,9 @@
 // "Данные" with two transducers fills the pages with the simulator's
 // values, a silent device is reported in the status bar, the list changes
 // while reading, and stopping gives the picture back.
-#include "core/channelslots.h"
-#include "core/librarysetup.h"
-#include "core/workingchannel.h"
+#include "channels/channelslots.h"
+#include "channels/librarysetup.h"
+#include "channels/workingchannel.h"
 #include "core/displayformat.h"
 #include "core/messageservice.h"
 #include "core/scriptedmessageservice.h"
@@ -12,9 +12,9 @@
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
 #include "io4710.h"
-#include "main/fmmmain.h"
 #include "live/livecycle.h"
 #include "live/livetexts.h"
+#include "main/fmmmain.h"
 #include "main/maintexts.h"
 #include "mainwindowrig.h"
 

@@ -3,7 +3,7 @@
 // unit), a marker, the view saved as PNG and its data as CSV, the recording
 // written, and a folder that cannot be written ending the recording with a
 // message while the reading goes on.
-#include "core/channelslots.h"
+#include "channels/channelslots.h"
 #include "core/scriptedmessageservice.h"
 #include "core/settingkeys.h"
 #include "core/utf8text.h"

@@ -10,17 +10,17 @@
 //   rig.Stop();                             // in cleanupTestCase
 #pragma once
 
-#include "core/channelslots.h"
-#include "core/corewindows.h"
-#include "core/platformsettings.h"
+#include "channels/channelslots.h"
+#include "channels/platformsettings.h"
+#include "core/commandtable.h"
 #include "core/scriptedmessageservice.h"
 #include "core/settingkeys.h"
 #include "core/windowregistry.h"
-#include "core/commandtable.h"
-#include "main/fmmmain.h"
 #include "live/livedata.h"
+#include "main/fmmmain.h"
 #include "main/mainwindows.h"
 #include "sim_line.h"
+#include "ui/uiwindows.h"
 
 #include <QAction>
 #include <QDir>
@@ -66,7 +66,7 @@ class TMainWindowRig {
 
   // The windows of the program's core and of its main window.
   static void CoreAndMainWindows(TWindowRegistry& registry) {
-    RegisterCoreWindows(registry);
+    RegisterUiWindows(registry);
     RegisterMainWindows(registry);
   }
 

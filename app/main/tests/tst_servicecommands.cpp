@@ -2,21 +2,21 @@
 // the simulated line: clock synchronisation, counter resets, start values,
 // the flash test, the password reset of older devices, single device
 // detection and the search of transducers.
-#include "core/channelslots.h"
+#include "channels/channelslots.h"
+#include "channels/workingchannel.h"
+#include "core/commandtable.h"
 #include "core/fixedpause.h"
 #include "core/messages.h"
 #include "core/scriptedmessageservice.h"
 #include "core/settingkeys.h"
-#include "core/windowregistry.h"
-#include "core/workingchannel.h"
-#include "io4710.h"
-#include "core/commandtable.h"
 #include "core/utf8text.h"
+#include "core/windowregistry.h"
+#include "io4710.h"
 #include "main/fmmmain.h"
-#include "core/questions.h"
 #include "main/servicecommands.h"
 #include "main/servicetexts.h"
 #include "mainwindowrig.h"
+#include "ui/questions.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,11 +1,11 @@
 #include "modules/combo/fmmcombotest.h"
 
-#include "core/channelslots.h"
-#include "core/placement.h"
+#include "channels/channelslots.h"
 #include "core/utf8text.h"
+#include "modules/combo/combotexts.h"
 #include "modules/moduleoutcome.h"
 #include "modules/moduletexts.h"
-#include "modules/combo/combotexts.h"
+#include "ui/placement.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,20 +1,20 @@
 #include "modules/production/fmmbuildrk.h"
 
 #include "buildrktexts.h"
-#include "core/channelslots.h"
-#include "core/channelstate.h"
+#include "channels/channelslots.h"
+#include "channels/channelstate.h"
 #include "core/commandtable.h"
 #include "core/mainwindowservice.h"
 #include "core/messages.h"
 #include "core/messageservice.h"
-#include "core/placement.h"
 #include "core/settingkeys.h"
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
 #include "devices/devicecatalogue.h"
-#include "core/questions.h"
 #include "modules/modulelamp.h"
 #include "modules/rules/statuslamps.h"
+#include "ui/placement.h"
+#include "ui/questions.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

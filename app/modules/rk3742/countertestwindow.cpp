@@ -1,11 +1,11 @@
 #include "modules/rk3742/countertestwindow.h"
 
-#include "modules/rk3742/countertestengine.h"
+#include "core/utf8text.h"
 #include "modules/modulecontrols.h"
 #include "modules/moduletexts.h"
+#include "modules/rk3742/countertestengine.h"
 #include "modules/rk3742/rk3742paneltexts.h"
-#include "core/formbuilder.h"
-#include "core/utf8text.h"
+#include "ui/formbuilder.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

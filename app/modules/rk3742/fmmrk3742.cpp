@@ -1,17 +1,17 @@
 #include "modules/rk3742/fmmrk3742.h"
 
-#include "core/formbuilder.h"
 #include "core/littleendian.h"
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
+#include "modules/modulecontrols.h"
+#include "modules/modulelamp.h"
+#include "modules/moduletexts.h"
 #include "modules/rk3742/countertestwindow.h"
 #include "modules/rk3742/fmmrk3742cfg.h"
-#include "modules/modulelamp.h"
-#include "modules/modulecontrols.h"
-#include "modules/moduletexts.h"
-#include "modules/rk3742/rk3742paneltexts.h"
 #include "modules/rk3742/rk3742engine.h"
+#include "modules/rk3742/rk3742paneltexts.h"
 #include "modules/rules/countertest.h"
+#include "ui/formbuilder.h"
 
 #include <QEvent>
 #include <QGridLayout>

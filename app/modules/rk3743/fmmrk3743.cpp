@@ -3,12 +3,10 @@
 #include "config/settings/settingrecords.h"
 #include "core/commandtable.h"
 #include "core/displayformat.h"
-#include "core/formbuilder.h"
 #include "core/modbustime.h"
 #include "core/utf8text.h"
 #include "core/windowregistry.h"
 #include "io4710.h"
-#include "core/questions.h"
 #include "modules/modulecontrols.h"
 #include "modules/modulelamp.h"
 #include "modules/moduletexts.h"
@@ -17,6 +15,8 @@
 #include "modules/rk3743/rk3743engine.h"
 #include "modules/rk3743/rk3743texts.h"
 #include "modules/rules/statuslamps.h"
+#include "ui/formbuilder.h"
+#include "ui/questions.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

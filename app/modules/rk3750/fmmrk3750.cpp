@@ -6,13 +6,13 @@
 #include "core/messageservice.h"
 #include "core/textencoding.h"
 #include "core/utf8text.h"
-#include "core/questions.h"
 #include "modules/modulecontrols.h"
-#include "modules/modulelamp.h"
 #include "modules/moduleidentity.h"
+#include "modules/modulelamp.h"
 #include "modules/moduletexts.h"
 #include "rk3750texts.h"
 #include "tablefile.h"
+#include "ui/questions.h"
 
 #include <QButtonGroup>
 #include <QFile>

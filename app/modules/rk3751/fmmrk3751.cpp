@@ -1,6 +1,5 @@
 #include "modules/rk3751/fmmrk3751.h"
 
-#include "core/formbuilder.h"
 #include "core/messages.h"
 #include "core/textencoding.h"
 #include "core/utf8text.h"
@@ -8,6 +7,7 @@
 #include "modules/moduletexts.h"
 #include "modules/rk3751/rk3751texts.h"
 #include "modules/rk3751/segmentpreview.h"
+#include "ui/formbuilder.h"
 
 #include <QDateTime>
 #include <QGridLayout>

@@ -6,10 +6,10 @@
 #include "core/messageservice.h"
 #include "core/settingkeys.h"
 #include "core/utf8text.h"
-#include "core/questions.h"
 #include "modules/modulelamp.h"
 #include "modules/rules/statuslamps.h"
 #include "rk3758texts.h"
+#include "ui/questions.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

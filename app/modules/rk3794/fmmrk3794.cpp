@@ -1,11 +1,11 @@
 #include "modules/rk3794/fmmrk3794.h"
 
-#include "modules/modulelamp.h"
+#include "core/utf8text.h"
 #include "modules/modulecontrols.h"
+#include "modules/modulelamp.h"
 #include "modules/moduletexts.h"
 #include "modules/rk3794/rk3794texts.h"
-#include "core/formbuilder.h"
-#include "core/utf8text.h"
+#include "ui/formbuilder.h"
 
 #include <QEvent>
 #include <QGridLayout>

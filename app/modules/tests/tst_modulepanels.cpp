@@ -4,13 +4,13 @@
 // read-back differences, the analog output value and its refusal, the
 // display's blink and preview, the position write, the sensor display and
 // its range, the combo test closed while generating, and a wrong type.
-#include "core/channelslots.h"
+#include "channels/channelslots.h"
+#include "childcontrol.h"
+#include "controlclicks.h"
 #include "core/messages.h"
 #include "core/scriptedmessageservice.h"
 #include "core/settingkeys.h"
 #include "core/utf8text.h"
-#include "childcontrol.h"
-#include "controlclicks.h"
 #include "io4710.h"
 #include "modalhelper.h"
 #include "modules/combo/combotexts.h"
@@ -30,9 +30,9 @@
 #include "modules/rk3751/segmentpreview.h"
 #include "modules/rk3794/fmmrk3794.h"
 #include "modules/rk3794/rk3794texts.h"
-#include "moduleseed.h"
 #include "modules/rules/segmentfont.h"
 #include "modules/rules/statuslamps.h"
+#include "moduleseed.h"
 #include "sim_line.h"
 
 #include <QCheckBox>

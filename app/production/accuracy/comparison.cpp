@@ -1,7 +1,7 @@
 #include "production/accuracy/comparison.h"
 
-#include "core/channelslots.h"
-#include "core/netservice.h"
+#include "channels/channelslots.h"
+#include "channels/netservice.h"
 #include "core/settingkeys.h"
 #include "production/referencereading.h"
 

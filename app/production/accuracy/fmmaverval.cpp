@@ -13,12 +13,12 @@
 #include "core/displayformat.h"
 #include "core/messages.h"
 #include "core/messageservice.h"
-#include "core/placement.h"
 #include "core/reportwriter.h"
 #include "core/utf8text.h"
-#include "production/accuracy/identitywaiting.h"
 #include "production/accuracy/accuracytexts.h"
+#include "production/accuracy/identitywaiting.h"
 #include "production/adjustmentpasses.h"
+#include "ui/placement.h"
 
 namespace morvell {
 namespace {

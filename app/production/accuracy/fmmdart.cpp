@@ -9,9 +9,8 @@
 #include <optional>
 #include <utility>
 
-#include "core/channelslots.h"
+#include "channels/channelslots.h"
 #include "core/displayformat.h"
-#include "core/placement.h"
 #include "core/settingkeys.h"
 #include "core/utf8text.h"
 #include "core/waitingcall.h"
@@ -19,6 +18,7 @@
 #include "devices/fmmfinddevice.h"
 #include "production/accuracy/accuracyrules.h"
 #include "production/accuracy/accuracytexts.h"
+#include "ui/placement.h"
 
 namespace morvell {
 namespace {

@@ -12,12 +12,12 @@
 
 #include "core/displayformat.h"
 #include "core/messageservice.h"
-#include "core/placement.h"
 #include "core/utf8text.h"
-#include "production/accuracy/identitywaiting.h"
 #include "production/accuracy/accuracytexts.h"
-#include "production/coefficients/coefficienttexts.h"
+#include "production/accuracy/identitywaiting.h"
 #include "production/accuracy/phaselog.h"
+#include "production/coefficients/coefficienttexts.h"
+#include "ui/placement.h"
 
 namespace morvell {
 

@@ -10,13 +10,13 @@
 #include <optional>
 
 #include "core/messageservice.h"
-#include "core/numberfields.h"
-#include "core/placement.h"
 #include "core/utf8text.h"
 #include "core/waitingcall.h"
 #include "production/coefficienteditor/coefficientdevice.h"
 #include "production/coefficienteditor/coefficientfile.h"
 #include "production/coefficients/coefficienttexts.h"
+#include "ui/numberfields.h"
+#include "ui/placement.h"
 
 namespace morvell {
 namespace {

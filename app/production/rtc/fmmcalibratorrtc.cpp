@@ -9,12 +9,12 @@
 #include <memory>
 
 #include "core/messageservice.h"
-#include "core/placement.h"
 #include "core/settingkeys.h"
 #include "core/utf8text.h"
 #include "core/waitingcall.h"
-#include "production/rtc/printerclock.h"
 #include "production/productiontexts.h"
+#include "production/rtc/printerclock.h"
+#include "ui/placement.h"
 
 namespace morvell {
 namespace {

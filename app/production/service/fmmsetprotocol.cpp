@@ -6,11 +6,11 @@
 #include <QVBoxLayout>
 
 #include "core/messageservice.h"
-#include "core/placement.h"
 #include "core/utf8text.h"
 #include "core/waitingcall.h"
 #include "production/productiontexts.h"
 #include "production/service/protocolselection.h"
+#include "ui/placement.h"
 
 namespace morvell {
 

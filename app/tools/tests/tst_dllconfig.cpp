@@ -12,7 +12,7 @@
 
 #include <optional>
 
-#include "core/channelslots.h"
+#include "channels/channelslots.h"
 #include "core/scriptedmessageservice.h"
 #include "core/settingkeys.h"
 #include "io4710.h"

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "core/platformsettings.h"
+#include "channels/platformsettings.h"
 #include "core/scriptedmessageservice.h"
 #include "core/settingkeys.h"
 #include "io4710.h"

@@ -6,11 +6,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "core/netservice.h"
-#include "core/platformsettings.h"
+#include "channels/netservice.h"
+#include "channels/platformsettings.h"
 #include "core/scriptedmessageservice.h"
-#include "io4710.h"
 #include "freetcpport.h"
+#include "io4710.h"
 #include "tools/fmmservernt.h"
 
 using namespace morvell;

@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "channels/channelslots.h"
 #include "controlclicks.h"
-#include "core/channelslots.h"
 #include "core/fixedpause.h"
 #include "core/scriptedmessageservice.h"
 #include "core/windowregistry.h"

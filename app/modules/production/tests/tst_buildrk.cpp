@@ -4,9 +4,9 @@
 // lamps; the RK3746 arms and writes nothing; a silent broadcast leaves the
 // window unarmed.
 #include "buildrktexts.h"
+#include "channels/channelslots.h"
 #include "childcontrol.h"
 #include "controlclicks.h"
-#include "core/channelslots.h"
 #include "core/fixedpause.h"
 #include "core/scriptedmessageservice.h"
 #include "core/settingkeys.h"

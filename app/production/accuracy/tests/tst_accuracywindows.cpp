@@ -11,7 +11,7 @@
 
 #include <optional>
 
-#include "core/channelslots.h"
+#include "channels/channelslots.h"
 #include "core/fixedpause.h"
 #include "core/scriptedmessageservice.h"
 #include "core/settingkeys.h"

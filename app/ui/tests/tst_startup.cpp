@@ -1,10 +1,10 @@
 // Start-up: the production switch, windows created in their order, and the
 // crash log written by an exception during creation or in the message loop.
 #include "core/appstate.h"
-#include "core/morvellapplication.h"
 #include "core/scriptedmessageservice.h"
-#include "core/startup.h"
 #include "core/windowregistry.h"
+#include "ui/morvellapplication.h"
+#include "ui/startup.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "core/portaccess.h"
+#include "channels/portaccess.h"
 
-#include "core/platformsettings.h"
+#include "channels/platformsettings.h"
 #include "io4710.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "core/fmmvideomessage.h"
+#include "ui/fmmvideomessage.h"
 
-#include "core/placement.h"
+#include "ui/placement.h"
 
 #include <QLabel>
 #include <QPushButton>

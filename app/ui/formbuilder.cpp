@@ -1,4 +1,4 @@
-#include "core/formbuilder.h"
+#include "ui/formbuilder.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,9 +1,9 @@
-#include "core/widgetmessageservice.h"
+#include "ui/widgetmessageservice.h"
 
-#include "core/fmmvideomessage.h"
-#include "core/fmmyesno.h"
-#include "core/videokvabout.h"
 #include "core/windowregistry.h"
+#include "ui/fmmvideomessage.h"
+#include "ui/fmmyesno.h"
+#include "ui/videokvabout.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -17,6 +17,10 @@
 #include <QTimer>
 
 #include <memory>
+
+// Named by the build (CMakeLists.txt) so that every program linking the
+// shared dialogs keeps this unit and with it the default service below.
+extern "C" const int morvell_widget_messages_anchor = 0;
 
 namespace morvell {
 
@@ -54,6 +58,17 @@ TWidgetMessageService& WidgetMessages() {
   static TWidgetMessageService service;
   return service;
 }
+
+namespace {
+
+TMessageService& DefaultWidgetMessages() { return WidgetMessages(); }
+
+// The widget service is the default of Messages() wherever the shared dialogs
+// are linked: this runs before main, and only the function is handed over
+// (the service itself is made at its first use, once the application exists).
+[[maybe_unused]] const bool kDefaultInstalled = (SetDefaultMessageService(&DefaultWidgetMessages), true);
+
+}  // namespace
 
 bool TWidgetMessageService::DoShowMessage(TMessageKind kind, const QString& text) {
   KeptOrTemporary<TVideoMessage> window(QStringLiteral("TVideoMessage"));

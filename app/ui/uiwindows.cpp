@@ -1,12 +1,12 @@
-#include "core/corewindows.h"
+#include "ui/uiwindows.h"
 
-#include "core/fmmvideomessage.h"
-#include "core/fmmyesno.h"
 #include "core/windowregistry.h"
+#include "ui/fmmvideomessage.h"
+#include "ui/fmmyesno.h"
 
 namespace morvell {
 
-void RegisterCoreWindows(TWindowRegistry& registry) {
+void RegisterUiWindows(TWindowRegistry& registry) {
   registry.RegisterWindow(QStringLiteral("TVideoMessage"), [](QWidget* main) { return new TVideoMessage(main); });
   registry.RegisterWindow(QStringLiteral("TYesNo"), [](QWidget* main) { return new TYesNo(main); });
 }

@@ -1,8 +1,8 @@
-#include "core/getportnum.h"
+#include "ui/getportnum.h"
 
-#include "core/channeltexts.h"
-#include "core/placement.h"
+#include "channels/channeltexts.h"
 #include "io4710.h"
+#include "ui/placement.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

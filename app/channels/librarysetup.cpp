@@ -1,7 +1,7 @@
-#include "core/librarysetup.h"
+#include "channels/librarysetup.h"
 
 
-#include "core/platformsettings.h"
+#include "channels/platformsettings.h"
 #include "core/statefolder.h"
 #include "io4710.h"
 #include "io4710/packet_log.h"

@@ -1,8 +1,8 @@
-#include "core/videokvabout.h"
+#include "ui/videokvabout.h"
 
 #include "core/appstate.h"
 #include "core/messageservice.h"
-#include "core/placement.h"
+#include "ui/placement.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,11 +1,11 @@
-#include "core/workingchannel.h"
+#include "channels/workingchannel.h"
 
-#include "core/channelhost.h"
-#include "core/channelslots.h"
-#include "core/channelstate.h"
-#include "core/channeltexts.h"
+#include "channels/channelhost.h"
+#include "channels/channelslots.h"
+#include "channels/channelstate.h"
+#include "channels/channeltexts.h"
+#include "channels/netservice.h"
 #include "core/messageservice.h"
-#include "core/netservice.h"
 #include "core/settingkeys.h"
 #include "io4710.h"
 

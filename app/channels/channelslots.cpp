@@ -1,12 +1,12 @@
-#include "core/channelslots.h"
+#include "channels/channelslots.h"
 
 #include <algorithm>
 #include <atomic>
 
-#include "core/channelhost.h"
-#include "core/channeltexts.h"
-#include "core/messageservice.h"
+#include "channels/channelhost.h"
+#include "channels/channeltexts.h"
 #include "core/messages.h"
+#include "core/messageservice.h"
 #include "core/settingkeys.h"
 #include "io4710.h"
 

@@ -1,4 +1,4 @@
-#include "core/morvellapplication.h"
+#include "ui/morvellapplication.h"
 
 #include "core/appstate.h"
 #include "core/crashlog.h"

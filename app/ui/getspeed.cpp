@@ -1,9 +1,9 @@
-#include "core/getspeed.h"
+#include "ui/getspeed.h"
 
-#include "core/channelslots.h"
-#include "core/channeltexts.h"
-#include "core/placement.h"
+#include "channels/channelslots.h"
+#include "channels/channeltexts.h"
 #include "io4710.h"
+#include "ui/placement.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
-#include "core/channelstate.h"
+#include "channels/channelstate.h"
 
-#include "core/channelhost.h"
-#include "core/channeltexts.h"
+#include "channels/channelhost.h"
+#include "channels/channeltexts.h"
+#include "channels/netservice.h"
+#include "channels/platformsettings.h"
+#include "channels/portaccess.h"
 #include "core/messageservice.h"
-#include "core/netservice.h"
-#include "core/platformsettings.h"
-#include "core/portaccess.h"
 #include "core/settingkeys.h"
 #include "io4710.h"
 

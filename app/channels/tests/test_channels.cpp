@@ -10,19 +10,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "core/channelhost.h"
-#include "core/channelslots.h"
-#include "core/channelstate.h"
-#include "core/portaccess.h"
-#include "core/librarysetup.h"
-#include "core/netservice.h"
-#include "core/platformsettings.h"
+#include "channels/channelhost.h"
+#include "channels/channelslots.h"
+#include "channels/channelstate.h"
+#include "channels/librarysetup.h"
+#include "channels/netservice.h"
+#include "channels/platformsettings.h"
+#include "channels/portaccess.h"
+#include "channels/workingchannel.h"
 #include "core/scriptedmessageservice.h"
-#include "core/workingchannel.h"
+#include "freetcpport.h"
 #include "io4710.h"
 #include "netserver.h"
 #include "sim_line.h"
-#include "freetcpport.h"
 
 using namespace morvell;
 

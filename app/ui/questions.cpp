@@ -1,11 +1,11 @@
-#include "core/questions.h"
+#include "ui/questions.h"
 
-#include "core/channelslots.h"
+#include "channels/channelslots.h"
 #include "core/inputcheck.h"
 #include "core/messages.h"
 #include "core/messageservice.h"
 #include "core/utf8text.h"
-#include "core/questiontexts.h"
+#include "ui/questiontexts.h"
 
 #include <atomic>
 #include <limits>

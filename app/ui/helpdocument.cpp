@@ -1,4 +1,4 @@
-#include "core/helpdocument.h"
+#include "ui/helpdocument.h"
 
 #include "core/messageservice.h"
 #include "manual/helpwindow.h"

@@ -1,6 +1,6 @@
-#include "core/fmmyesno.h"
+#include "ui/fmmyesno.h"
 
-#include "core/placement.h"
+#include "ui/placement.h"
 
 #include <QKeyEvent>
 #include <QLabel>

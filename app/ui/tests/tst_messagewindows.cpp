@@ -1,15 +1,15 @@
 // The message window, the confirmation box and the about box on real
 // widgets, the placement over the main window, and calls from a worker.
-#include "core/corewindows.h"
-#include "core/helpdocument.h"
+#include "core/appstate.h"
 #include "core/inputcheck.h"
 #include "core/messageservice.h"
-#include "core/placement.h"
 #include "core/scriptedmessageservice.h"
-#include "core/appstate.h"
-#include "core/widgetmessageservice.h"
 #include "core/windowregistry.h"
 #include "modalhelper.h"
+#include "ui/helpdocument.h"
+#include "ui/placement.h"
+#include "ui/uiwindows.h"
+#include "ui/widgetmessageservice.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,7 +35,7 @@ class MessageWindowsTest : public QObject {
       main->setGeometry(100, 50, 634, 448);
       return main;
     });
-    RegisterCoreWindows(Windows());
+    RegisterUiWindows(Windows());
     Windows().CreateAll();
     QVERIFY(Windows().Find<QWidget>(QStringLiteral("TVideoMessage")) != nullptr);
     QVERIFY(Windows().Find<QWidget>(QStringLiteral("TYesNo")) != nullptr);

@@ -1,4 +1,4 @@
-#include "core/netservice.h"
+#include "channels/netservice.h"
 
 #include <QPointer>
 #include <QRegularExpression>
@@ -9,12 +9,12 @@
 #include <mutex>
 #include <vector>
 
-#include "core/channelslots.h"
-#include "core/channelstate.h"
-#include "core/channeltexts.h"
+#include "channels/channelslots.h"
+#include "channels/channelstate.h"
+#include "channels/channeltexts.h"
+#include "channels/platformsettings.h"
 #include "core/mainwindowservice.h"
 #include "core/messageservice.h"
-#include "core/platformsettings.h"
 #include "core/worker.h"
 #include "io4710.h"
 #include "netserver.h"

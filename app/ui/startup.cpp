@@ -1,9 +1,9 @@
-#include "core/startup.h"
+#include "ui/startup.h"
 
 #include "core/appstate.h"
 #include "core/crashlog.h"
-#include "core/morvellapplication.h"
 #include "core/windowregistry.h"
+#include "ui/morvellapplication.h"
 
 #include <QApplication>
 #include <QWidget>
