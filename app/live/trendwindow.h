@@ -68,15 +68,15 @@ class TfmTrends : public QWidget {
   bool SaveData(const QString& path);
   // Redraws from the trends now.
   void Redraw();
-  // How often reads redraw the window: often for a short span, at most once
-  // a pixel's time for a long one.
-  int64_t RedrawEveryMs() const;
   QChart* Chart() const { return chart_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // How often reads redraw the window: often for a short span, at most once
+  // a pixel's time for a long one.
+  int64_t RedrawEveryMs() const;
   struct TPlotted {
     QLineSeries* line = nullptr;
     QValueAxis* axis = nullptr;

@@ -57,8 +57,7 @@ class TMainWindowRig {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
     seed_ = seed;
     options_ = options;
-    sim_.emplace(seed, options);
-    settings::ComPortMap.Write(QString::fromStdString(sim_->portMap()));
+    Replug();
     settings::ComPortA.Write(sim_->comPort());
     settings::ComPortSpeedA.Write(static_cast<int32_t>(speed));
     scope_.emplace(service);
@@ -102,6 +101,7 @@ class TMainWindowRig {
   // The line goes away as an unplugged USB adapter does (its device file
   // with it), and comes back under a new name that the port map follows.
   void Unplug() { sim_.reset(); }
+  // Also the first plug: the line made and the port map pointing at it.
   void Replug() {
     sim_.emplace(seed_, options_);
     settings::ComPortMap.Write(QString::fromStdString(sim_->portMap()));
