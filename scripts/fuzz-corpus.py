@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the seed corpora of the fuzz targets whose inputs are made, not
 collected: device answers framed as on the line, the line service's replies,
-command-line arguments and settings, control commands, and the repository's
-seeds. Run from anywhere; rewrites only the files it names."""
+command-line arguments and settings, control commands, the repository's
+seeds and the line service's configuration. Run from anywhere; rewrites
+only the files it names."""
 import pathlib
 import shutil
 import struct
@@ -105,6 +106,14 @@ def main():
     (CORPUS / "sim_seed").mkdir(parents=True, exist_ok=True)
     for seed in sorted((ROOT / "sim" / "seeds").glob("*.seed")):
         shutil.copyfile(seed, CORPUS / "sim_seed" / seed.name)
+    # The line service's configuration: the packaged file and what it checks.
+    (CORPUS / "lined_config").mkdir(parents=True, exist_ok=True)
+    shutil.copyfile(ROOT / "packaging" / "lined.conf", CORPUS / "lined_config" / "lined.conf")
+    write("lined_config", "two-lines", "listen = ::\nport = 47200\nallow = 10.0.0.0/8; ::1\nidle-timeout = 0\n"
+                                       "factory-unlock-code = 0xFFFFFFFF\n[line Morvell]\ndevice = COM3\n"
+                                       "[line Morvell99]\ndevice = /dev/ttyUSB0\nspeed = 115200\nrts = toggle  # RS-485\n")
+    write("lined_config", "faults", "port = 65500\n[line Morvell9]\ndevice = com3\n[line Morvell2]\ndevice = COM3\n"
+                                    "rts = up\n[line x]\n[ line Morvell3 ]\ndevice = rel;x\nspeed = 12\nspeed = 9600\n")
 
 
 if __name__ == "__main__":
