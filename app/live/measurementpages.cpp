@@ -86,6 +86,15 @@ QLabel* TMeasurementPages::Value(QWidget* page, const QString& name, int row, in
   return label;
 }
 
+void TMeasurementPages::AnalogRows(QWidget* page, int row, const QString& suffix) {
+  for (int input = 0; input < 2; ++input) {
+    const QString n = input ? QStringLiteral("2") : QString();
+    Value(page, QStringLiteral("L_AN%1").arg(input + 1) + suffix, row + input, 0);
+    Value(page, QStringLiteral("AnalogCurrent") + n + suffix, row + input, 1);
+    Value(page, QStringLiteral("LA_N%1X").arg(input + 1) + suffix, row + input, 2);
+  }
+}
+
 QLabel* TMeasurementPages::Lamp(QWidget* page, const QString& name, int row, int column, const QString& caption) {
   auto* grid = static_cast<QGridLayout*>(page->layout());
   auto* lamp = new QLabel(page);
@@ -159,12 +168,7 @@ void TMeasurementPages::BuildEnergy() {
   Value(page, QStringLiteral("EROLabelV"), 3, 0, Utf8(kEnergyRO));
   Value(page, QStringLiteral("FreqLabelV"), 4, 0, Utf8(kFrequency));
   Value(page, QStringLiteral("LabelActiveStatus"), 5, 0, Utf8(kPageSetpoints));
-  Value(page, QStringLiteral("L_AN1"), 6, 0);
-  Value(page, QStringLiteral("AnalogCurrent"), 6, 1);
-  Value(page, QStringLiteral("LA_N1X"), 6, 2);
-  Value(page, QStringLiteral("L_AN2"), 7, 0);
-  Value(page, QStringLiteral("AnalogCurrent2"), 7, 1);
-  Value(page, QStringLiteral("LA_N2X"), 7, 2);
+  AnalogRows(page, 6, {});
   grid->setRowStretch(8, 1);
 }
 
@@ -311,12 +315,7 @@ void TMeasurementPages::BuildNetwork() {
   Value(page, QStringLiteral("PowerFactor"), 3, 0, QStringLiteral("P/S"));
   Value(page, QStringLiteral("NetHZ"), 4, 0, QStringLiteral("F, Hz"));
   Value(page, QStringLiteral("PhaseAmount"), 5, 0, QStringLiteral("N"));
-  Value(page, QStringLiteral("L_AN1_"), 6, 0);
-  Value(page, QStringLiteral("AnalogCurrent_"), 6, 1);
-  Value(page, QStringLiteral("LA_N1X_"), 6, 2);
-  Value(page, QStringLiteral("L_AN2_"), 7, 0);
-  Value(page, QStringLiteral("AnalogCurrent2_"), 7, 1);
-  Value(page, QStringLiteral("LA_N2X_"), 7, 2);
+  AnalogRows(page, 6, QStringLiteral("_"));
   grid->setRowStretch(8, 1);
 }
 

@@ -39,6 +39,8 @@ class TMeasurementPages {
  private:
   QWidget* AddPage(const char* name, const char* caption, const char* hint);
   QLabel* Value(QWidget* page, const QString& name, int row, int column, const QString& caption = {});
+  // The two analog readings' rows (caption, value, unit) from `row` on, their names ending in `suffix`.
+  void AnalogRows(QWidget* page, int row, const QString& suffix);
   QLabel* Lamp(QWidget* page, const QString& name, int row, int column, const QString& caption = {});
   void SetLamp(const QString& name, int picture);
   void Set(const QString& name, const QString& text);
