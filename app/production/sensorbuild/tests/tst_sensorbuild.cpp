@@ -159,13 +159,9 @@ class SensorBuildWindow : public QObject {
     window.show();
     QSignalSpy idle(&window, &TfmSensorBuild::Idle);
     messages_.Answer(QStringLiteral("5"));
-    idle.clear();
-    Click(window, "RunAddress");
-    QTRY_VERIFY_WITH_TIMEOUT(!idle.isEmpty(), kLongMs);
+    QVERIFY(ClickAndWait(window, idle, "RunAddress"));
     QTRY_VERIFY_WITH_TIMEOUT(window.StepsEnabled(), kLongMs);
-    idle.clear();
-    Click(window, "RunRTCCalibration");
-    QTRY_VERIFY_WITH_TIMEOUT(!idle.isEmpty(), kLongMs);
+    QVERIFY(ClickAndWait(window, idle, "RunRTCCalibration"));
     QCOMPARE(messages_.MessageTexts(),
              (QStringList{Utf8(servicetexts::kSwitchToGenerator), Utf8(servicetexts::kSwitchToSensor)}));
     double ppm = -1;
@@ -180,21 +176,15 @@ class SensorBuildWindow : public QObject {
     window.show();
     QSignalSpy idle(&window, &TfmSensorBuild::Idle);
     messages_.Answer(QStringLiteral("5"));
-    idle.clear();
-    Click(window, "RunAddress");
-    QTRY_VERIFY_WITH_TIMEOUT(!idle.isEmpty(), kLongMs);
+    QVERIFY(ClickAndWait(window, idle, "RunAddress"));
     QTRY_VERIFY_WITH_TIMEOUT(window.StepsEnabled(), kLongMs);
-    idle.clear();
-    Click(window, "RunK");
-    QTRY_VERIFY_WITH_TIMEOUT(!idle.isEmpty(), kLongMs);
+    QVERIFY(ClickAndWait(window, idle, "RunK"));
     QCOMPARE(window.Look("dK"), 5);
     sim_->withTransducer(kAddress, [](auto& t) {
       std::string error;
       t.configure("coefficients", std::string(70, '0'), error);
     });
-    idle.clear();
-    Click(window, "BuildPassOK");
-    QTRY_VERIFY_WITH_TIMEOUT(!idle.isEmpty(), kLongMs);
+    QVERIFY(ClickAndWait(window, idle, "BuildPassOK"));
     QCOMPARE(messages_.MessageTexts(), QStringList{Utf8(buildtexts::kZeroK)});
     QCOMPARE(window.Stage(), 0);
   }
@@ -206,9 +196,7 @@ class SensorBuildWindow : public QObject {
     sim_->injectFault(0xFF, "silence always");
     QSignalSpy idle(&window, &TfmSensorBuild::Idle);
     messages_.Answer(QStringLiteral("5"));
-    idle.clear();
-    Click(window, "RunAddress");
-    QTRY_VERIFY_WITH_TIMEOUT(!idle.isEmpty(), kLongMs);
+    QVERIFY(ClickAndWait(window, idle, "RunAddress"));
     QCOMPARE(messages_.MessageTexts(), QStringList{Utf8(buildtexts::kAddressNotSet)});
     QCOMPARE(window.Look("dAddress"), 6);
   }
@@ -220,23 +208,17 @@ class SensorBuildWindow : public QObject {
     window.show();
     QSignalSpy idle(&window, &TfmSensorBuild::Idle);
     messages_.Answer(QStringLiteral("5"));
-    idle.clear();
-    Click(window, "RunAddress");
-    QTRY_VERIFY_WITH_TIMEOUT(!idle.isEmpty(), kLongMs);
+    QVERIFY(ClickAndWait(window, idle, "RunAddress"));
 
     settings::BuildExchangePipe.Write(QStringLiteral("MorvellTestNoStand"));
-    idle.clear();
-    Click(window, "BuildAllPassButton");
-    QTRY_VERIFY_WITH_TIMEOUT(!idle.isEmpty(), kLongMs);
+    QVERIFY(ClickAndWait(window, idle, "BuildAllPassButton"));
     QCOMPARE(messages_.MessageTexts().value(0), Utf8(buildtexts::kServerNotFound));
 
     messages_.Clear();
     settings::BuildExchangePipe.Write(QStringLiteral("MorvellTestStand2"));
     sim::StandServer server(sim_->simulator().stand(), "MorvellTestStand2");
     server.setFault(sim::StandServerFault::ChangedDouble);
-    idle.clear();
-    Click(window, "BuildAllPassButton");
-    QTRY_VERIFY_WITH_TIMEOUT(!idle.isEmpty(), kLongMs);
+    QVERIFY(ClickAndWait(window, idle, "BuildAllPassButton"));
     QCOMPARE(messages_.MessageTexts().value(0), Utf8(buildtexts::kServerSilent));
     QCOMPARE(server.lastStopFlag(), 1);  // released all the same
     QVERIFY(window.findChild<QPushButton*>(QStringLiteral("BuildPassOK"))->isEnabled());
@@ -252,9 +234,7 @@ class SensorBuildWindow : public QObject {
     window.show();
     QSignalSpy idle(&window, &TfmSensorBuild::Idle);
     messages_.Answer(QStringLiteral("5"));
-    idle.clear();
-    Click(window, "RunAddress");
-    QTRY_VERIFY_WITH_TIMEOUT(!idle.isEmpty(), kLongMs);
+    QVERIFY(ClickAndWait(window, idle, "RunAddress"));
     idle.clear();
     Click(window, "BuildAllPassButton");
     auto* tick = window.findChild<QLabel*>(QStringLiteral("TickCount"));
@@ -306,24 +286,18 @@ class SensorBuildWindow : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!idle.isEmpty(), kLongMs);
     QCOMPARE(window.Stage(), phaseTuning ? 4 : 1);
     if (clockCalibration) {
-      idle.clear();
-      Click(window, "RunRTCCalibration");
-      QTRY_VERIFY_WITH_TIMEOUT(!idle.isEmpty(), kLongMs);
+      QVERIFY(ClickAndWait(window, idle, "RunRTCCalibration"));
       QCOMPARE(messages_.MessageTexts(),
                (QStringList{Utf8(servicetexts::kSwitchToGenerator), Utf8(servicetexts::kSwitchToSensor)}));
       messages_.Clear();
       QTRY_VERIFY_WITH_TIMEOUT(window.StepsEnabled(), kLongMs);
     }
     if (phaseTuning) {
-      idle.clear();
-      Click(window, "BuildPassOK");  // the phase pass at the stand's 5 A
-      QTRY_VERIFY_WITH_TIMEOUT(!idle.isEmpty(), kLongMs);
+      QVERIFY(ClickAndWait(window, idle, "BuildPassOK"));  // the phase pass at the stand's 5 A
       QCOMPARE(messages_.MessageTexts(), QStringList{});
       QCOMPARE(window.Stage(), 1);
     }
-    idle.clear();
-    Click(window, "BuildAllPassButton");
-    QTRY_VERIFY_WITH_TIMEOUT(!idle.isEmpty(), kLongMs);
+    QVERIFY(ClickAndWait(window, idle, "BuildAllPassButton"));
     QCOMPARE(messages_.MessageTexts(), QStringList{});
     QCOMPARE(window.Stage(), 0);
     QCOMPARE(server.lastStopFlag(), 1);
@@ -348,6 +322,15 @@ class SensorBuildWindow : public QObject {
     for (const char* line : {coefficienttexts::kRange1Values, coefficienttexts::kRange2Values})
       QVERIFY2(text.contains(Utf8(line)), line);
     QCOMPARE(text.contains(Utf8(coefficienttexts::kPhaseValues)), phaseTuning);
+  }
+
+  // Clicks the button and waits until the window is idle again.
+  static bool ClickAndWait(TfmSensorBuild& window, QSignalSpy& idle, const char* name) {
+    idle.clear();
+    auto* button = window.findChild<QPushButton*>(QLatin1String(name));
+    if (!button) return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return QTest::qWaitFor([&] { return !idle.isEmpty(); }, kLongMs);
   }
 
   static void Click(TfmSensorBuild& window, const char* name) {
