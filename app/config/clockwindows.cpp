@@ -14,10 +14,10 @@ void RegisterClockWindows(TWindowRegistry& registry) {
   registry.RegisterCommand(CommandName(TCommand::ClockCorrection), [&registry](const TOpenRequest& r) {
     auto* window = registry.Find<TfmSensorTime>(QStringLiteral("TfmSensorTime"));
     return window && r.identity && window->OpenForDevice(r.channel, r.address, *r.identity);
-  }, TCommandOpening{TBeforeOpen::Nothing, TReadingAround::PausedWhileAsking, false, AskDeviceStep(TCapability::ClockCorrection)});
+  }, TCommandOpening{.reading = TReadingAround::PausedWhileAsking, .ask = AskDeviceStep(TCapability::ClockCorrection)});
   const std::pair<TCommand, TCommandOpening> syncs[] = {
-      {TCommand::SecondSync, {TBeforeOpen::Nothing, TReadingAround::Keeps, false, AskDeviceStep(TCapability::SecondSync)}},
-      {TCommand::SecondSyncBroadcast, {TBeforeOpen::Broadcast}}};
+      {TCommand::SecondSync, {.ask = AskDeviceStep(TCapability::SecondSync)}},
+      {TCommand::SecondSyncBroadcast, {.before = TBeforeOpen::Broadcast}}};
   for (const auto& [command, opening] : syncs) {
     registry.RegisterCommand(CommandName(command), [&registry](const TOpenRequest& r) {
       auto* window = registry.Find<TfmSynkTime>(QStringLiteral("TfmSynkTime"));

@@ -202,7 +202,7 @@ void RegisterCurveStopWindow(TWindowRegistry& registry) {
   registry.RegisterCommand(CommandName(TCommand::CurveConfig), [&registry](const TOpenRequest& r) {
     auto* window = registry.Find<TfmCfgStopCurve>(QStringLiteral("TfmCfgStopCurve"));
     return window && window->OpenForDevice(r.channel, r.address);
-  }, TCommandOpening{TBeforeOpen::Nothing, TReadingAround::Keeps, false, [](TOpenRequest& r) { return AskCurveDevice(r, true); }});
+  }, TCommandOpening{.ask = [](TOpenRequest& r) { return AskCurveDevice(r, true); }});
 }
 
 void TfmCfgStopCurve::done(int result) {

@@ -221,7 +221,7 @@ void RegisterProfilesConfigWindow(TWindowRegistry& registry) {
     if (r.identity) identity = *r.identity;
     window->OpenForDevice(r.channel, r.address, identity);
     return true;
-  }, TCommandOpening{TBeforeOpen::Nothing, TReadingAround::Keeps, false, AskDeviceStep(TCapability::ProfilesConfig)});
+  }, TCommandOpening{.ask = AskDeviceStep(TCapability::ProfilesConfig)});
 }
 
 void TfmProfillesConfigForm::done(int result) {

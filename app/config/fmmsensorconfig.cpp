@@ -249,7 +249,7 @@ void RegisterSensorConfigWindow(TWindowRegistry& registry) {
   registry.RegisterCommand(CommandName(TCommand::SensorConfig), [&registry](const TOpenRequest& r) {
     auto* window = registry.Find<TfmSensorConfig>(QStringLiteral("TfmSensorConfig"));
     return window && window->OpenForDevice(r.channel, r.address, r.identity);
-  }, TCommandOpening{TBeforeOpen::Nothing, TReadingAround::Keeps, false, AskDeviceStep(TCapability::SensorConfig)});
+  }, TCommandOpening{.ask = AskDeviceStep(TCapability::SensorConfig)});
 }
 
 void TfmSensorConfig::done(int result) {

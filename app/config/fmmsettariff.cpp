@@ -223,7 +223,7 @@ void RegisterTariffWindow(TWindowRegistry& registry) {
   registry.RegisterCommand(CommandName(TCommand::Tariffs), [&registry](const TOpenRequest& r) {
     auto* window = registry.Find<TfmSetTariff>(QStringLiteral("TfmSetTariff"));
     return window && window->OpenForDevice(r.channel, r.address);
-  }, TCommandOpening{TBeforeOpen::Nothing, TReadingAround::Keeps, true, AskDeviceStep(TCapability::Tariffs)});
+  }, TCommandOpening{.repaint = true, .ask = AskDeviceStep(TCapability::Tariffs)});
 }
 
 }  // namespace morvell

@@ -199,7 +199,7 @@ void RegisterTelecontrolWindows(TWindowRegistry& registry) {
     auto* window = registry.Find<TfmSetTU>(QStringLiteral("TfmSetTU"));
     const int count = r.extra.value(QStringLiteral("telecontrol"), r.identity->telecontrolCount).toInt();
     return window && window->OpenForDevice(r.channel, r.address, count);
-  }, TCommandOpening{TBeforeOpen::Nothing, TReadingAround::Keeps, false, AskTelecontrolDevice});
+  }, TCommandOpening{.ask = AskTelecontrolDevice});
 }
 
 void TTelecontrolDialog::done(int result) {

@@ -297,7 +297,7 @@ void RegisterSetpointWindows(TWindowRegistry& registry) {
     // Created for this opening only.
     TfmUstavki window(registry.MainWindow());
     return window.OpenForDevice(r.channel, r.address, *r.identity);
-  }, TCommandOpening{TBeforeOpen::Nothing, TReadingAround::Keeps, false, AskSetpointDevice});
+  }, TCommandOpening{.ask = AskSetpointDevice});
 }
 
 void TfmUstavki::done(int result) {

@@ -477,7 +477,7 @@ void RegisterFindDeviceWindow(TWindowRegistry& registry) {
     if (!window || window->Searching() || window->isVisible()) return false;
     window->ShowSearchWindow(r.channel);
     return true;
-  }, TCommandOpening{TBeforeOpen::ForgetReading, TReadingAround::Keeps, true});
+  }, TCommandOpening{.before = TBeforeOpen::ForgetReading, .repaint = true});
 }
 
 void OpenFoundDevice(int32_t channel, int address, uint32_t speed) {

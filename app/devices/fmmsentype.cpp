@@ -187,7 +187,7 @@ void RegisterDeviceTypeWindow(TWindowRegistry& registry) {
   registry.RegisterCommand(CommandName(TCommand::DeviceType), [&registry](const TOpenRequest& r) {
     auto* window = registry.Find<TfmDeviceType>(QStringLiteral("TfmDeviceType"));
     return window && window->ShowDeviceInfo(r.channel, r.address);
-  }, TCommandOpening{TBeforeOpen::AskAddress});
+  }, TCommandOpening{.before = TBeforeOpen::AskAddress});
 }
 
 }  // namespace morvell

@@ -449,7 +449,7 @@ void RegisterCurveWindow(TWindowRegistry& registry) {
   registry.RegisterCommand(CommandName(TCommand::CurveView), [&registry](const TOpenRequest& r) {
     auto* window = registry.Find<TfmCurve>(QStringLiteral("TfmCurve"));
     return window && r.channel != -1 && window->OpenForDevice(r.channel, r.address, r.identity);
-  }, TCommandOpening{TBeforeOpen::Nothing, TReadingAround::Keeps, false, [](TOpenRequest& r) { return AskCurveDevice(r, false); }});
+  }, TCommandOpening{.ask = [](TOpenRequest& r) { return AskCurveDevice(r, false); }});
 }
 
 }  // namespace morvell

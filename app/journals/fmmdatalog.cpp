@@ -121,7 +121,7 @@ void RegisterDataLogWindow(TWindowRegistry& registry) {
   registry.RegisterCommand(CommandName(TCommand::AveragedData), [&registry](const TOpenRequest& r) {
     auto* window = registry.Find<TfmDataLog>(QStringLiteral("TfmDataLog"));
     return window && r.channel != -1 && window->OpenForDevice(r.channel, r.address);
-  }, TCommandOpening{TBeforeOpen::AskAddress});
+  }, TCommandOpening{.before = TBeforeOpen::AskAddress});
 }
 
 }  // namespace morvell

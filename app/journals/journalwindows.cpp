@@ -21,7 +21,7 @@ void RegisterJournalWindows(TWindowRegistry& registry) {
     // The viewer could not be prepared: the older window for the same device.
     auto* older = registry.Find<TfmMagInfo>(QStringLiteral("TfmMagInfo"));
     return older && older->OpenForDevice(r.channel, r.address, *r.identity);
-  }, TCommandOpening{TBeforeOpen::Nothing, TReadingAround::PausedAfterAsking, false, AskDeviceStep(TCapability::Journals)});
+  }, TCommandOpening{.reading = TReadingAround::PausedAfterAsking, .ask = AskDeviceStep(TCapability::Journals)});
   RegisterCurveWindow(registry);
   RegisterDataLogWindow(registry);
 }

@@ -21,7 +21,7 @@ void RegisterModuleCommand(TWindowRegistry& registry, TCommand command, const ch
   registry.RegisterCommand(CommandName(command), [&registry, name](const TOpenRequest& r) {
     auto* window = registry.Find<T>(name);
     return window && window->ShowModule(r.channel, r.address);
-  }, TCommandOpening{TBeforeOpen::AskAddress});
+  }, TCommandOpening{.before = TBeforeOpen::AskAddress});
 }
 
 // The module windows, their configuration windows, the combo test; the

@@ -45,7 +45,7 @@ void RegisterProductionWindows(TWindowRegistry& registry) {
   registry.RegisterCommand(CommandName(TCommand::AverageValues), [&registry](const TOpenRequest& r) {
     auto* window = registry.Find<TfmmAvVal>(QStringLiteral("TfmmAvVal"));
     return window && window->Open(r.channel, r.address);
-  }, TCommandOpening{TBeforeOpen::AskAddress});
+  }, TCommandOpening{.before = TBeforeOpen::AskAddress});
   registry.RegisterCommand(CommandName(TCommand::CompareReference), [&registry](const TOpenRequest&) {
     auto* window = registry.Find<TfmDART>(QStringLiteral("TfmDART"));
     return window && window->Open();
@@ -53,20 +53,20 @@ void RegisterProductionWindows(TWindowRegistry& registry) {
   registry.RegisterCommand(CommandName(TCommand::PhaseLog), [&registry](const TOpenRequest& r) {
     auto* window = registry.Find<TfmPhaseTestArchive>(QStringLiteral("TfmPhaseTestArchive"));
     return window && window->Open(r.channel, r.address);
-  }, TCommandOpening{TBeforeOpen::Nothing, TReadingAround::Keeps, false, AskIdentifiedDevice});
+  }, TCommandOpening{.ask = AskIdentifiedDevice});
   registry.RegisterCommand(CommandName(TCommand::Coefficients), [&registry](const TOpenRequest& r) {
     auto* window = registry.Find<TfmK>(QStringLiteral("TfmK"));
     return window && window->ShowFromDevice(r.channel, r.address);
-  }, TCommandOpening{TBeforeOpen::AskAddress});
+  }, TCommandOpening{.before = TBeforeOpen::AskAddress});
 
   registry.RegisterCommand(CommandName(TCommand::SetProtocol), [&registry](const TOpenRequest& r) {
     auto* window = registry.Find<TfmSetProtocol>(QStringLiteral("TfmSetProtocol"));
     return window && window->Open(r.channel, r.address);
-  }, TCommandOpening{TBeforeOpen::Nothing, TReadingAround::Keeps, false, AskProtocolChange});
+  }, TCommandOpening{.ask = AskProtocolChange});
   registry.RegisterCommand(CommandName(TCommand::CalibrateRTC), [&registry](const TOpenRequest& r) {
     auto* window = registry.Find<TfmCalibratorRTC>(QStringLiteral("TfmCalibratorRTC"));
     return window && window->OpenInteractive(r.channel, r.address);
-  }, TCommandOpening{TBeforeOpen::AskAddress});
+  }, TCommandOpening{.before = TBeforeOpen::AskAddress});
   // The firmware checksum check runs itself: its text in a system box.
   registry.RegisterCommand(CommandName(TCommand::HexChecksum), [](const TOpenRequest& r) {
     const int32_t channel = r.channel;
@@ -78,7 +78,7 @@ void RegisterProductionWindows(TWindowRegistry& registry) {
     });
     Messages().SystemBox(Utf8(servicetexts::kChecksumCaption), text, TBoxButtons::Ok, TBoxIcon::Information);
     return true;
-  }, TCommandOpening{TBeforeOpen::AskAddress});
+  }, TCommandOpening{.before = TBeforeOpen::AskAddress});
 }
 
 }  // namespace morvell

@@ -58,7 +58,7 @@ void RegisterToolWindows(TWindowRegistry& registry) {
     if (!window || r.channel == -1) return false;
     window->ShowPortMonitor(r.channel);
     return true;
-  }, TCommandOpening{TBeforeOpen::NeedsChannel});
+  }, TCommandOpening{.before = TBeforeOpen::NeedsChannel});
   registry.RegisterWindow(QStringLiteral("TfmUsedComPort"), [](QWidget* main) { return new TfmUsedComPort(main); });
   registry.RegisterCommand(QStringLiteral("UsedComPorts"), [&registry](const TOpenRequest&) {
     auto* window = registry.Find<TfmUsedComPort>(QStringLiteral("TfmUsedComPort"));
@@ -70,7 +70,7 @@ void RegisterToolWindows(TWindowRegistry& registry) {
   registry.RegisterCommand(CommandName(TCommand::Ping), [&registry](const TOpenRequest&) {
     auto* window = registry.Find<TfmmPing>(QStringLiteral("TfmmPing"));
     return window && window->ShowPortLoopTest();
-  }, TCommandOpening{TBeforeOpen::ForgetReading});
+  }, TCommandOpening{.before = TBeforeOpen::ForgetReading});
   registry.RegisterWindow(QStringLiteral("TConverter"), [](QWidget* main) { return new TConverter(main); });
   // The converter changes the working channel's port speed: the reading cycle waits meanwhile.
   registry.RegisterCommand(CommandName(TCommand::RK3744), [&registry](const TOpenRequest& r) {

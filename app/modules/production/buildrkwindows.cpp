@@ -12,7 +12,7 @@ void RegisterBuildRkWindow(TWindowRegistry& registry) {
   registry.RegisterCommand(CommandName(TCommand::BuildRK), [&registry, name](const TOpenRequest&) {
     auto* window = registry.Find<TfmBuildRK>(name);
     return window && window->Open();
-  }, TCommandOpening{TBeforeOpen::Nothing, TReadingAround::Paused});
+  }, TCommandOpening{.reading = TReadingAround::Paused});
 }
 
 }  // namespace morvell

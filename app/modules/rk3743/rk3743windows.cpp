@@ -15,7 +15,7 @@ void RegisterRk3743Windows(TWindowRegistry& registry) {
   registry.RegisterCommand(CommandName(TCommand::RK3743), [&registry](const TOpenRequest& r) {
     auto* window = registry.Find<TfmRK3743>(QStringLiteral("TfmRK3743"));
     return window && window->ShowModule(r.channel, r.address);
-  }, TCommandOpening{TBeforeOpen::AskAddress});
+  }, TCommandOpening{.before = TBeforeOpen::AskAddress});
 }
 
 }  // namespace morvell

@@ -12,7 +12,7 @@ void RegisterRk3750Window(TWindowRegistry& registry) {
   registry.RegisterCommand(CommandName(TCommand::RK3750), [&registry, name](const TOpenRequest& r) {
     auto* window = registry.Find<TfmRK3750>(name);
     return window && window->ShowModule(r.channel, r.address);
-  }, TCommandOpening{TBeforeOpen::AskAddress});
+  }, TCommandOpening{.before = TBeforeOpen::AskAddress});
 }
 
 }  // namespace morvell

@@ -12,7 +12,7 @@ void RegisterRk3758Window(TWindowRegistry& registry) {
   registry.RegisterCommand(CommandName(TCommand::RK3758), [&registry, name](const TOpenRequest& r) {
     auto* window = registry.Find<Tfm3758>(name);
     return window && window->Open(r.channel, r.address);
-  }, TCommandOpening{TBeforeOpen::AskAddress});
+  }, TCommandOpening{.before = TBeforeOpen::AskAddress});
 }
 
 }  // namespace morvell

@@ -462,7 +462,7 @@ void RegisterSensorBuildWindow(TWindowRegistry& registry) {
   registry.RegisterCommand(CommandName(TCommand::Build4710), [&registry](const TOpenRequest& r) {
     TfmSensorBuild window(registry.MainWindow());
     return window.Open(r.channel);
-  }, TCommandOpening{TBeforeOpen::Nothing, TReadingAround::Paused});
+  }, TCommandOpening{.reading = TReadingAround::Paused});
 }
 
 }  // namespace morvell
