@@ -51,6 +51,16 @@ count_killed_run() {
   echo "fuzz_$t: a killed run counted with ${execs:-0} executions" >&2
 }
 
+# Inputs beyond the largest real one only add lines of the same kinds: the
+# settings file and the simulator's control commands (16 a run) are fuzzed up
+# to 2 KB, every other target up to libFuzzer's 4 KB.
+max_len_of() {
+  case $1 in
+    cli_settings | sim_control) echo 2048 ;;
+    *) echo 4096 ;;
+  esac
+}
+
 run_target() {
   local t=$1 work="$long/$1" log="$long/$1.log" done_execs done_seconds start execs
   mkdir -p "$work"
@@ -61,7 +71,7 @@ run_target() {
   start=$(date +%s)
   echo "$start" >"$long/$t.running"
   if ! "$build/fuzz/fuzz_$t" "$work" -runs=$((runs - done_execs)) -max_total_time=$((minutes * 60)) \
-      -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$long/$t-" >"$log" 2>&1; then
+      -max_len="$(max_len_of "$t")" -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$long/$t-" >"$log" 2>&1; then
     rm -f "$long/$t.running"
     echo "fuzz_$t found a fault: see $log and $long/$t-*" >&2
     tail -n 30 "$log" >&2
@@ -73,7 +83,7 @@ run_target() {
   read -r done_execs done_seconds <<<"$(read_total "$t")"
   echo "fuzz_$t: $done_execs executions in ${done_seconds}s over all runs" >&2
 }
-export -f read_total count_killed_run run_target
+export -f read_total count_killed_run max_len_of run_target
 export runs build long minutes
 
 status=0
