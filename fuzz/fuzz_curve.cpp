@@ -4,18 +4,13 @@
 // and the crash-curve conversion points at the last sample.
 #include <cmath>
 
+#include "fuzz_check.h"
 #include "io4710.h"
 #include "memory_line.h"
 
 using io4710::fuzzing::MemoryLine;
 
-namespace {
-
-void check(bool ok) {
-  if (!ok) __builtin_trap();
-}
-
-}  // namespace
+using morvell::fuzzing::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MemoryLine line(data, size);

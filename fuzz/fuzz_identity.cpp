@@ -3,6 +3,7 @@
 // record then goes through the model checks and the size rules that read it.
 #include <cstring>
 
+#include "fuzz_check.h"
 #include "io4710.h"
 #include "memory_line.h"
 
@@ -10,9 +11,7 @@ using io4710::fuzzing::MemoryLine;
 
 namespace {
 
-void check(bool ok) {
-  if (!ok) __builtin_trap();
-}
+using morvell::fuzzing::check;
 
 bool isTransducer(int32_t model) { return model == IO_MODEL_4710 || model == IO_MODEL_0517; }
 

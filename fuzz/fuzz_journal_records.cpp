@@ -6,15 +6,14 @@
 #include <cstring>
 #include <memory>
 
+#include "fuzz_check.h"
 #include "journalrecord.h"
 
 namespace {
 
 constexpr size_t kContextBytes = 12;
 
-void check(bool ok) {
-  if (!ok) __builtin_trap();
-}
+using morvell::fuzzing::check;
 
 uint32_t Le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
 

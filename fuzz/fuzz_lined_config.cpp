@@ -6,16 +6,11 @@
 #include <set>
 #include <string>
 
+#include "fuzz_check.h"
 #include "lineconfig.h"
 #include "pipe_names.h"
 
-namespace {
-
-void check(bool ok) {
-  if (!ok) __builtin_trap();
-}
-
-}  // namespace
+using morvell::fuzzing::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace morvell::lined;

@@ -4,15 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "referencevalues.h"
 
-namespace {
-
-void check(bool ok) {
-  if (!ok) __builtin_trap();
-}
-
-}  // namespace
+using morvell::fuzzing::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using morvell::TReferenceLayout;

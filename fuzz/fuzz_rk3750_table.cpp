@@ -4,15 +4,10 @@
 // written again parses to the same start, step and numbers.
 #include <cstring>
 
+#include "fuzz_check.h"
 #include "tablefile.h"
 
-namespace {
-
-void check(bool ok) {
-  if (!ok) __builtin_trap();
-}
-
-}  // namespace
+using morvell::fuzzing::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace morvell::rk3750;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "fuzz_check.h"
 #include "io4710/tariffs.h"
 #include "tariffschedule.h"
 #include "tariffschedulecheck.h"
@@ -14,9 +15,7 @@
 
 namespace {
 
-void check(bool ok) {
-  if (!ok) __builtin_trap();
-}
+using morvell::fuzzing::check;
 
 bool Field(int64_t value, int64_t highest) { return value == morvell::kEmptyField || (value >= 0 && value <= highest); }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz_check.h"
 #include "textfilejornal.h"
 
 using morvell::CTextFileJornal;
@@ -11,9 +12,7 @@ using morvell::TCellKind;
 
 namespace {
 
-void check(bool ok) {
-  if (!ok) __builtin_trap();
-}
+using morvell::fuzzing::check;
 
 // Input: margin, decimal separator, row count, header length, header text,
 // then per column kind, digits, precision, skip/extra and text length, then the rows.
